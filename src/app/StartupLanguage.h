@@ -1,0 +1,28 @@
+#ifndef STARTUPLANGUAGE_H
+#define STARTUPLANGUAGE_H
+
+#include <QString>
+
+// Finds the language file the program starts with.
+class StartupLanguage
+{
+public:
+    // Settings identity shared by start-up and the title bars.
+    static const char *organisation();
+    static const char *application();
+
+    // Reads the stored code ("language", default "RUS"). The settings are
+    // opened and closed here; nothing is written.
+    static QString storedCode();
+
+    // "<appDir>/language/<code>.xml" when that file exists; otherwise the
+    // first file with the exact suffix "xml" in the language folder, in
+    // directory order; otherwise an empty string.
+    // A code that is not a plain file name (a path separator or "..") is
+    // treated as missing, so nothing outside the language folder is read.
+    static QString resolvePath(const QString &appDir, const QString &code);
+
+    static bool isPlainCode(const QString &code);
+};
+
+#endif // STARTUPLANGUAGE_H

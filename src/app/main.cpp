@@ -1,0 +1,45 @@
+#include <QApplication>
+#include <QIcon>
+#include <QTimer>
+#include <cstdio>
+
+#include "LanguageTable.h"
+#include "StartupLanguage.h"
+#include "Widget.h"
+#include "adaptiveDpiServer.h"
+
+int main(int argc, char *argv[])
+{
+    // The kit scales every control itself, one factor per screen.
+    QCoreApplication::setAttribute(Qt::AA_DisableHighDpiScaling, true);
+    QApplication app(argc, argv);
+
+    adaptiveDpiServer::Instance()->Start();
+
+    const QString path = StartupLanguage::resolvePath(QCoreApplication::applicationDirPath(),
+                                                      StartupLanguage::storedCode());
+    if (path.isEmpty()) {
+        std::fprintf(stderr, "camSitePlanner: no language file (*.xml) in %s/language\n",
+                     qPrintable(QCoreApplication::applicationDirPath()));
+        return 1;
+    }
+    LanguageTable::load(path);
+
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/res/installTool.ico")));
+
+    // Start-up check used by the installation tests: report the language file
+    // in use and leave as soon as the window is up.
+    if (qEnvironmentVariableIsSet("CAMSITE_STARTUP_CHECK")) {
+        std::printf("language=%s\n", qPrintable(path));
+        std::fflush(stdout);
+        QTimer::singleShot(0, &app, &QCoreApplication::quit);
+    }
+
+    int rc = 0;
+    {
+        Widget w;
+        w.show();
+        rc = app.exec();
+    }
+    return rc;
+}

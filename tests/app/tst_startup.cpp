@@ -1,0 +1,224 @@
+#include <QtTest>
+#include <QDirIterator>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include "LanguageTable.h"
+#include "StartupLanguage.h"
+
+// Start-up runs the installed program from a scratch application folder, so
+// the language search and the settings are the real ones.
+class tst_startup : public QObject
+{
+    Q_OBJECT
+
+private:
+    struct Run {
+        int exitCode = -1;
+        QString language;
+        QString stderrText;
+    };
+
+    static void writeLanguage(const QString &path, const QStringList &entries)
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<language>\n";
+        for (const QString &e : entries)
+            xml += "  <string>" + e.toUtf8() + "</string>\n";
+        xml += "</language>\n";
+        f.write(xml);
+    }
+
+    static QStringList entries(const QString &tag)
+    {
+        QStringList list;
+        for (int i = 0; i < 161; ++i)
+            list << QStringLiteral("%1-%2").arg(tag).arg(i);
+        return list;
+    }
+
+    // An application folder with the program and the given language files.
+    QString makeAppDir(QTemporaryDir &dir, const QStringList &languageFiles)
+    {
+        const QString app = dir.path() + QStringLiteral("/app");
+        QDir().mkpath(app + QStringLiteral("/language"));
+        const QString program = app + QStringLiteral("/camSitePlanner");
+        if (!QFile::copy(QStringLiteral(CAMSITE_BIN_DIR "/camSitePlanner"), program))
+            return QString();
+        for (const QString &name : languageFiles)
+            writeLanguage(app + QStringLiteral("/language/") + name, entries(name));
+        return app;
+    }
+
+    Run run(const QString &app, const QString &configHome)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+        env.insert(QStringLiteral("CAMSITE_STARTUP_CHECK"), QStringLiteral("1"));
+        p.setProcessEnvironment(env);
+        p.start(app + QStringLiteral("/camSitePlanner"), QStringList());
+        Run r;
+        if (!p.waitForFinished(60000)) {
+            p.kill();
+            p.waitForFinished();
+            return r;
+        }
+        r.exitCode = p.exitCode();
+        const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
+        for (const QString &line : out.split(QLatin1Char('\n')))
+            if (line.startsWith(QLatin1String("language=")))
+                r.language = line.mid(9);
+        r.stderrText = QString::fromLocal8Bit(p.readAllStandardError());
+        return r;
+    }
+
+    static void storeCode(const QString &configHome, const QString &code)
+    {
+        QSettings s(configHome + QStringLiteral("/NORVALE/camSitePlanner.conf"), QSettings::IniFormat);
+        s.setValue(QStringLiteral("language"), code);
+    }
+
+    static QString readCode(const QString &configHome)
+    {
+        QSettings s(configHome + QStringLiteral("/NORVALE/camSitePlanner.conf"), QSettings::IniFormat);
+        return s.value(QStringLiteral("language")).toString();
+    }
+
+    static QString firstXmlInDirectoryOrder(const QString &folder)
+    {
+        QDirIterator it(folder, QDir::Files);
+        while (it.hasNext()) {
+            it.next();
+            if (it.fileInfo().suffix() == QLatin1String("xml"))
+                return it.filePath();
+        }
+        return QString();
+    }
+
+private slots:
+    void noStoredCodeUsesRussian()
+    {
+        QTemporaryDir dir;
+        const QString app = makeAppDir(dir, {QStringLiteral("ENU.xml"), QStringLiteral("RUS.xml")});
+        QVERIFY(!app.isEmpty());
+        const Run r = run(app, dir.path() + QStringLiteral("/config"));
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.language, app + QStringLiteral("/language/RUS.xml"));
+    }
+
+    void storedCodeWithoutFileTakesFirstXml_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::newRow("not installed") << QStringLiteral("FRA");
+        // A code that would leave the language folder is never used as a path.
+        QTest::newRow("parent path") << QStringLiteral("../outside");
+        QTest::newRow("absolute path") << QStringLiteral("/tmp/outside");
+    }
+
+    void storedCodeWithoutFileTakesFirstXml()
+    {
+        QFETCH(QString, code);
+        QTemporaryDir dir;
+        const QString app = makeAppDir(dir, {QStringLiteral("ENU.xml"), QStringLiteral("RUS.xml")});
+        QVERIFY(!app.isEmpty());
+        writeLanguage(dir.path() + QStringLiteral("/app/outside.xml"), entries(QStringLiteral("outside")));
+        const QString config = dir.path() + QStringLiteral("/config");
+        storeCode(config, code);
+
+        const Run r = run(app, config);
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.language, firstXmlInDirectoryOrder(app + QStringLiteral("/language")));
+        QCOMPARE(readCode(config), code);
+    }
+
+    void upperCaseSuffixIsNotALanguageFile()
+    {
+        QTemporaryDir dir;
+        const QString app = makeAppDir(dir, {QStringLiteral("readme.XML")});
+        QVERIFY(!app.isEmpty());
+        const Run r = run(app, dir.path() + QStringLiteral("/config"));
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY(r.language.isEmpty()); // no window was built
+        QVERIFY(r.stderrText.contains(QLatin1String("language")));
+    }
+
+    void resolvePathPrefersStoredCode()
+    {
+        QTemporaryDir dir;
+        QDir().mkpath(dir.path() + QStringLiteral("/language"));
+        writeLanguage(dir.path() + QStringLiteral("/language/ENU.xml"), entries(QStringLiteral("e")));
+        writeLanguage(dir.path() + QStringLiteral("/language/CHS.xml"), entries(QStringLiteral("c")));
+        QCOMPARE(StartupLanguage::resolvePath(dir.path(), QStringLiteral("CHS")),
+                 dir.path() + QStringLiteral("/language/CHS.xml"));
+        QCOMPARE(StartupLanguage::resolvePath(dir.path() + QStringLiteral("/none"), QStringLiteral("CHS")),
+                 QString());
+    }
+
+    void loader_data()
+    {
+        QTest::addColumn<QByteArray>("xml");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("nested string")
+            << QByteArray("<r><string>x</string><group><string>y</string></group></r>")
+            << QStringList{QStringLiteral("x"), QStringLiteral("y")};
+        QTest::newRow("empty entry keeps its place")
+            << QByteArray("<r><string>a</string><string/><string>c</string></r>")
+            << QStringList{QStringLiteral("a"), QString(), QStringLiteral("c")};
+        QTest::newRow("attributes and other elements ignored")
+            << QByteArray("<lang code=\"ENU\"><title>t</title><string id=\"1\">a</string><strings>b</strings></lang>")
+            << QStringList{QStringLiteral("a")};
+        QByteArray broken = "<r>";
+        QStringList ten;
+        for (int i = 0; i < 10; ++i) {
+            broken += "<string>" + QByteArray::number(i) + "</string>";
+            ten << QString::number(i);
+        }
+        broken += "<string>oops</strin></r>";
+        QTest::newRow("syntax error after ten") << broken << ten;
+        QTest::newRow("child element stops reading")
+            << QByteArray("<r><string>one<b>two</b></string><string>three</string></r>")
+            << QStringList{QStringLiteral("one")};
+        QTest::newRow("not xml") << QByteArray("plain text") << QStringList();
+    }
+
+    void loader()
+    {
+        QFETCH(QByteArray, xml);
+        QFETCH(QStringList, expected);
+        QTemporaryDir dir;
+        const QString path = dir.path() + QStringLiteral("/t.xml");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(xml);
+        f.close();
+
+        LanguageTable::release();
+        LanguageTable::load(path);
+        QCOMPARE(LanguageTable::count(), expected.size());
+        for (int i = 0; i < expected.size(); ++i)
+            QCOMPARE(LanguageTable::text(i), expected.at(i));
+        LanguageTable::release();
+        QCOMPARE(LanguageTable::instance(), nullptr);
+    }
+
+    void textOutsideTheFileIsEmpty()
+    {
+        LanguageTable::release();
+        QCOMPARE(LanguageTable::text(3), QString());
+        LanguageTable::load(QStringLiteral("/nonexistent/file.xml"));
+        QVERIFY(LanguageTable::instance() != nullptr);
+        QCOMPARE(LanguageTable::count(), 0);
+        QCOMPARE(LanguageTable::text(0), QString());
+        QCOMPARE(LanguageTable::text(-1), QString());
+        QCOMPARE(LanguageTable::text(160), QString());
+        LanguageTable::release();
+        LanguageTable::release(); // harmless without a table
+    }
+};
+
+QTEST_MAIN(tst_startup)
+#include "tst_startup.moc"
