@@ -177,7 +177,7 @@ private slots:
             broken += "<string>" + QByteArray::number(i) + "</string>";
             ten << QString::number(i);
         }
-        broken += "<string>oops</strin></r>";
+        broken += "<oops attr=></r>";
         QTest::newRow("syntax error after ten") << broken << ten;
         QTest::newRow("child element stops reading")
             << QByteArray("<r><string>one<b>two</b></string><string>three</string></r>")

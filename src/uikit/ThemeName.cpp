@@ -1,0 +1,3 @@
+#include "ThemeName.h"
+
+const QString g_themeName = QStringLiteral("darkgreen");

@@ -1,0 +1,149 @@
+#include "LanguageTable.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QXmlStreamReader>
+#include <QtTest>
+
+namespace {
+
+const int kEntryCount = 161;
+
+QString languagePath(const QString &code)
+{
+    return QStringLiteral(CAMSITE_SOURCE_DIR "/language/%1.xml").arg(code);
+}
+
+// The placeholders (%1, %2, ...) of a text, so formats stay usable with arg()
+// in every language.
+QSet<QString> placeholders(const QString &text)
+{
+    static const QRegularExpression re(QStringLiteral("%\\d+"));
+    QSet<QString> found;
+    auto it = re.globalMatch(text);
+    while (it.hasNext())
+        found.insert(it.next().captured());
+    return found;
+}
+
+QStringList loadEntries(const QString &code)
+{
+    LanguageTable::load(languagePath(code));
+    const QStringList entries = LanguageTable::instance() ? LanguageTable::instance()->entries()
+                                                          : QStringList();
+    LanguageTable::release();
+    return entries;
+}
+
+} // namespace
+
+class tst_LanguageFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+    void wellFormed_data();
+    void wellFormed();
+    void entries_data();
+    void entries();
+};
+
+// A failed check leaves the table loaded; the next row must start clean.
+void tst_LanguageFiles::cleanup()
+{
+    LanguageTable::release();
+}
+
+void tst_LanguageFiles::wellFormed_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::newRow("ENU") << "ENU";
+    QTest::newRow("RUS") << "RUS";
+    QTest::newRow("CHS") << "CHS";
+}
+
+// The table loader silently stops at the first XML error, so a broken tail
+// would only show up as missing texts. Read the whole document here.
+void tst_LanguageFiles::wellFormed()
+{
+    QFETCH(QString, code);
+    QFile file(languagePath(code));
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+    QXmlStreamReader reader(&file);
+    bool rootSeen = false;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement() && !rootSeen) {
+            rootSeen = true;
+            QCOMPARE(reader.name().toString(), QStringLiteral("language"));
+            QCOMPARE(reader.attributes().value(QLatin1String("code")).toString(), code);
+        }
+    }
+    QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
+    QVERIFY(rootSeen);
+}
+
+void tst_LanguageFiles::entries_data()
+{
+    wellFormed_data();
+}
+
+void tst_LanguageFiles::entries()
+{
+    QFETCH(QString, code);
+    const QStringList reference = loadEntries(QStringLiteral("ENU"));
+    QCOMPARE(reference.size(), kEntryCount);
+
+    LanguageTable::load(languagePath(code));
+    QCOMPARE(LanguageTable::count(), kEntryCount);
+
+    for (int n = 0; n < kEntryCount; ++n) {
+        const QString text = LanguageTable::text(n);
+        // 98 and 103 are never shown; they only keep the positions.
+        if (n != 98 && n != 103)
+            QVERIFY2(!text.trimmed().isEmpty(), qPrintable(QStringLiteral("entry %1 is empty").arg(n)));
+        // Line breaks belong to the three-line about notice only; elsewhere
+        // they would come from file formatting and break labels and combos.
+        if (n != 132)
+            QVERIFY2(!text.contains(QLatin1Char('\n')),
+                     qPrintable(QStringLiteral("entry %1 has a line break").arg(n)));
+        QVERIFY2(placeholders(text) == placeholders(reference.at(n)),
+                 qPrintable(QStringLiteral("entry %1: placeholders differ from ENU").arg(n)));
+    }
+
+    // Texts the program finds again by comparing a combo's or a menu
+    // action's current text: equal texts would pick the wrong mode, plate,
+    // mounting or language.
+    QList<QList<int>> distinctGroups = {
+        {12, 13, 14, 114, 137, 138}, // working-mode combo, visible and thermal items
+        {135, 136},                  // camera type
+        {17, 18},                    // installation mode
+        {29, 30, 31},                // plate type
+        {143, 144},                  // detection target
+    };
+    QList<int> menu = {62, 63, 133};
+    for (int n = 64; n <= 96; ++n) {
+        if (n != 90) // overwritten by 96 (same code), never offered
+            menu.append(n);
+    }
+    distinctGroups.append(menu);
+
+    for (const QList<int> &group : distinctGroups) {
+        QHash<QString, int> seen;
+        for (int n : group) {
+            const QString text = LanguageTable::text(n);
+            QVERIFY2(!seen.contains(text),
+                     qPrintable(QStringLiteral("entries %1 and %2 are both \"%3\"")
+                                    .arg(seen.value(text)).arg(n).arg(text)));
+            seen.insert(text, n);
+        }
+    }
+
+    LanguageTable::release();
+    QCOMPARE(LanguageTable::count(), 0);
+}
+
+QTEST_MAIN(tst_LanguageFiles)
+#include "tst_languagefiles.moc"
