@@ -1,0 +1,68 @@
+#ifndef BATCHCALCULATOR_H
+#define BATCHCALCULATOR_H
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class CalculationCase;
+class QIODevice;
+
+// The batch calculator behind camsite-calc: reads one case per JSON line
+// (or CSV row), runs the same coverage engine or thermal calculator as the
+// window, and writes one result per case.
+class BatchCalculator
+{
+public:
+    enum Kind { Visible, Thermal };
+
+    enum ExitCode {
+        ExitSuccess = 0,
+        ExitIoFailure = 1, // input could not be read or output not written
+        ExitBadInput = 2   // bad arguments, language file, or at least one bad case
+    };
+
+    struct Options
+    {
+        Kind kind = Visible;
+        bool csv = false;
+        bool help = false;
+        QString language = QStringLiteral("ENU");
+    };
+
+    // Arguments without the program name. False with a message for the user.
+    static bool parseArguments(const QStringList &arguments, Options *options, QString *error);
+    // A language code names a file in the language folder and nothing else.
+    static bool isValidLanguageCode(const QString &code);
+    static QString helpText();
+
+    explicit BatchCalculator(const Options &options);
+    ~BatchCalculator();
+
+    // Visible runs read the texts of the error entries from
+    // languageDir/CODE.xml. False with a message when that is impossible.
+    bool prepare(const QString &languageDir, QString *error);
+
+    // Processes the whole input; returns an ExitCode.
+    int run(QIODevice *in, QIODevice *out, QIODevice *err);
+
+private:
+    int runJson(QIODevice *in, QIODevice *out);
+    int runCsv(QIODevice *in, QIODevice *out);
+    void report(long line, std::string_view message);
+    void reportKey(long line, std::string_view key, std::string_view problem);
+    bool flush(QIODevice *out, bool force);
+
+    Options m_options;
+    std::array<std::string, 4> m_errorTexts;
+    std::unique_ptr<CalculationCase> m_case;
+    QIODevice *m_err = nullptr;
+    std::string m_out;
+    bool m_writeFailed = false;
+};
+
+#endif // BATCHCALCULATOR_H

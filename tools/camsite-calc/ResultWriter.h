@@ -1,0 +1,32 @@
+#ifndef RESULTWRITER_H
+#define RESULTWRITER_H
+
+#include "CalculationCase.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Formats result rows into a byte buffer: one JSON object per line, or CSV
+// cells. Numbers use the shortest text that reads back as the same double.
+class ResultWriter
+{
+public:
+    explicit ResultWriter(const std::vector<FieldInfo> &outputs);
+
+    // {"name":value,...}\n
+    void appendJsonRow(std::string &out, const OutputValue *values) const;
+    // value,value... with a comma in front when cells precede them; no line end.
+    void appendCsvCells(std::string &out, const OutputValue *values, bool afterCells) const;
+
+    static void appendNumber(std::string &out, double v);
+    static void appendInteger(std::string &out, long long v);
+    // A JSON string literal with its quotes.
+    static void appendJsonString(std::string &out, std::string_view s);
+
+private:
+    std::vector<std::string> m_prefixes; // {"L1": then ,"W1": ...
+    size_t m_count;
+};
+
+#endif // RESULTWRITER_H

@@ -1,0 +1,163 @@
+#include "ThermalCase.h"
+
+#include "ThermalRangeCalculator.h"
+
+namespace {
+
+enum Input {
+    ResolutionWidth, ResolutionHeight, PixelSize, FocalLength, HorizontalFov, VerticalFov,
+    PitchAngle, HorizontalAngle, InstallHeight, ShowDetection, ShowRecognition,
+    ShowIdentification, Number, Mode, DetectionTarget, FirePointWidth, FirePointHeight,
+    TargetWidth, TargetHeight, Model, InputCount
+};
+
+const std::vector<FieldInfo> &inputTable()
+{
+    static const std::vector<FieldInfo> table = {
+        { "resolutionWidth", FieldInfo::Integer, "px", "sensor columns" },
+        { "resolutionHeight", FieldInfo::Integer, "px", "sensor rows" },
+        { "pixelSize", FieldInfo::Integer, "um", "detector pixel pitch; cameras placed on the plan use 12, 0 gives no ranges" },
+        { "focalLength", FieldInfo::Real, "mm", "lens focal length; only 3.2 and 7 have fire and target criteria" },
+        { "horizontalFov", FieldInfo::Real, "degrees", "full horizontal field of view" },
+        { "verticalFov", FieldInfo::Real, "degrees", "full vertical field of view" },
+        { "pitchAngle", FieldInfo::Real, "degrees", "downward tilt of the optical axis below the horizontal" },
+        { "horizontalAngle", FieldInfo::Real, "degrees", "rotation of the camera on the plan (not used by the ranges)" },
+        { "installHeight", FieldInfo::Real, "m", "mounting height above the ground" },
+        { "showDetection", FieldInfo::Boolean, "", "draw the detection ring (default true; not used by the ranges)" },
+        { "showRecognition", FieldInfo::Boolean, "", "draw the recognition ring (default true; not used by the ranges)" },
+        { "showIdentification", FieldInfo::Boolean, "", "draw the identification ring (default true; not used by the ranges)" },
+        { "number", FieldInfo::Integer, "", "running number of the camera (not used by the ranges)" },
+        { "mode", FieldInfo::Integer, "", "0 fire point, 1 detection/recognition/identification, 2 sized target" },
+        { "detectionTarget", FieldInfo::Integer, "", "mode 1 standard target: 0 person, other vehicle" },
+        { "firePointWidth", FieldInfo::Real, "m", "fire point size (mode 0)" },
+        { "firePointHeight", FieldInfo::Real, "m", "fire point size (mode 0)" },
+        { "targetWidth", FieldInfo::Real, "m", "target size (modes 1 and 2)" },
+        { "targetHeight", FieldInfo::Real, "m", "target size (modes 1 and 2)" },
+        { "model", FieldInfo::Text, "",
+          "catalogue model \"256*192@3.2mm\" or \"256*192@7mm\": sets the resolution, focal length "
+          "and both fields of view unless those keys are given too" },
+    };
+    return table;
+}
+
+const std::vector<FieldInfo> &outputTable()
+{
+    static const std::vector<FieldInfo> table = {
+        { "blindDistance", FieldInfo::Real, "m", "camera foot to the near edge of the view" },
+        { "coverageDistance", FieldInfo::Real, "m", "to the far edge of the drawn coverage" },
+        { "fireDistance", FieldInfo::Real, "m", "farthest distance at which the fire point is detected" },
+        { "targetDistance", FieldInfo::Real, "m", "farthest distance at which the sized target is detected" },
+        { "detectionDistance", FieldInfo::Real, "m", "detection range of the standard target" },
+        { "recognitionDistance", FieldInfo::Real, "m", "recognition range of the standard target" },
+        { "identificationDistance", FieldInfo::Real, "m", "identification range of the standard target" },
+        { "pixelsPerMetre", FieldInfo::Real, "px/m", "horizontal pixels per metre of ground width at coverageDistance" },
+    };
+    return table;
+}
+
+} // namespace
+
+ThermalCase::ThermalCase()
+{
+    static_assert(InputCount == 20, "input table and enum disagree");
+    static_assert(InputCount <= 32, "m_given holds one bit per input");
+}
+
+const std::vector<ThermalCase::CatalogueModel> &ThermalCase::catalogue()
+{
+    static const std::vector<CatalogueModel> models = {
+        { "256*192@3.2mm", 256, 192, 3.2, 56.0, 42.2, 0.5 },
+        { "256*192@7mm", 256, 192, 7.0, 24.8, 18.7, 1.0 },
+    };
+    return models;
+}
+
+const std::vector<FieldInfo> &ThermalCase::inputs() const
+{
+    return inputTable();
+}
+
+const std::vector<FieldInfo> &ThermalCase::outputs() const
+{
+    return outputTable();
+}
+
+void ThermalCase::reset()
+{
+    m_info = ipcInfo();
+    m_given = 0;
+    m_model = nullptr;
+}
+
+bool ThermalCase::set(int input, const InputValue &value, std::string *problem)
+{
+    if (value.kind == InputValue::Absent)
+        return true;
+    m_given |= 1u << unsigned(input);
+    ipcInfo &c = m_info;
+    switch (input) {
+    case ResolutionWidth: return toInteger(value, &c.resolutionWidth, problem);
+    case ResolutionHeight: return toInteger(value, &c.resolutionHeight, problem);
+    case PixelSize: return toInteger(value, &c.pixelSize, problem);
+    case FocalLength: return toReal(value, &c.focalLength, problem);
+    case HorizontalFov: return toReal(value, &c.horizontalFov, problem);
+    case VerticalFov: return toReal(value, &c.verticalFov, problem);
+    case PitchAngle: return toReal(value, &c.pitchAngle, problem);
+    case HorizontalAngle: return toReal(value, &c.horizontalAngle, problem);
+    case InstallHeight: return toReal(value, &c.installHeight, problem);
+    case ShowDetection: return toBoolean(value, &c.showDetection, problem);
+    case ShowRecognition: return toBoolean(value, &c.showRecognition, problem);
+    case ShowIdentification: return toBoolean(value, &c.showIdentification, problem);
+    case Number: return toInteger(value, &c.number, problem);
+    case Mode: return toInteger(value, &c.mode, problem);
+    case DetectionTarget: return toInteger(value, &c.detectionTarget, problem);
+    case FirePointWidth: return toReal(value, &c.firePointWidth, problem);
+    case FirePointHeight: return toReal(value, &c.firePointHeight, problem);
+    case TargetWidth: return toReal(value, &c.targetWidth, problem);
+    case TargetHeight: return toReal(value, &c.targetHeight, problem);
+    case Model: {
+        std::string_view name;
+        if (!toText(value, &name, problem))
+            return false;
+        for (const CatalogueModel &m : catalogue()) {
+            if (name == m.name) {
+                m_model = &m;
+                return true;
+            }
+        }
+        *problem = "unknown model \"" + std::string(name)
+            + "\" (known: 256*192@3.2mm 256*192@7mm)";
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+void ThermalCase::evaluate()
+{
+    if (m_model) {
+        auto keep = [this](int input) { return (m_given & (1u << unsigned(input))) != 0; };
+        ipcInfo &c = m_info;
+        c.specValue = m_model->specValue;
+        if (!keep(ResolutionWidth))
+            c.resolutionWidth = m_model->resolutionWidth;
+        if (!keep(ResolutionHeight))
+            c.resolutionHeight = m_model->resolutionHeight;
+        if (!keep(FocalLength))
+            c.focalLength = m_model->focalLength;
+        if (!keep(HorizontalFov))
+            c.horizontalFov = m_model->horizontalFov;
+        if (!keep(VerticalFov))
+            c.verticalFov = m_model->verticalFov;
+    }
+
+    ThermalRangeCalculator::calculate(m_info);
+
+    const ipcInfo &c = m_info;
+    const double values[8] = { c.blindDistance, c.coverageDistance, c.fireDistance,
+                               c.targetDistance, c.detectionDistance, c.recognitionDistance,
+                               c.identificationDistance, c.pixelsPerMetre };
+    for (size_t i = 0; i < 8; ++i)
+        m_results[i] = OutputValue::number(values[i]);
+}

@@ -1,0 +1,49 @@
+#include "BatchCalculator.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <cstdio>
+
+namespace {
+
+void say(QFile &device, const QString &text)
+{
+    device.write(text.toUtf8());
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+
+    QFile in;
+    QFile out;
+    QFile err;
+    // Unbuffered: the calculator gathers its output in large blocks itself.
+    in.open(fileno(stdin), QIODevice::ReadOnly | QIODevice::Unbuffered);
+    out.open(fileno(stdout), QIODevice::WriteOnly | QIODevice::Unbuffered);
+    err.open(fileno(stderr), QIODevice::WriteOnly | QIODevice::Unbuffered);
+
+    QStringList arguments = app.arguments();
+    arguments.removeFirst();
+
+    BatchCalculator::Options options;
+    QString error;
+    if (!BatchCalculator::parseArguments(arguments, &options, &error)) {
+        say(err, QStringLiteral("camsite-calc: %1\nTry \"camsite-calc --help\".\n").arg(error));
+        return BatchCalculator::ExitBadInput;
+    }
+    if (options.help) {
+        say(out, BatchCalculator::helpText());
+        return BatchCalculator::ExitSuccess;
+    }
+
+    BatchCalculator calculator(options);
+    if (!calculator.prepare(QCoreApplication::applicationDirPath() + QStringLiteral("/language"), &error)) {
+        say(err, QStringLiteral("camsite-calc: %1\n").arg(error));
+        return BatchCalculator::ExitBadInput;
+    }
+    return calculator.run(&in, &out, &err);
+}
