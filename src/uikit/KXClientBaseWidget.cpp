@@ -1,0 +1,56 @@
+#include "KXClientBaseWidget.h"
+
+#include "ScaleRules.h"
+
+#include <QColor>
+
+KXClientBaseWidget::KXClientBaseWidget(QWidget *parent)
+    : QWidget(parent)
+    , m_metrics{0, 0}
+    , m_colors{QStringLiteral("#00000000"), QStringLiteral("#FFFFFFFF")}
+{
+    // Without it a plain QWidget ignores the background rule of its sheet.
+    setAttribute(Qt::WA_StyledBackground, true);
+}
+
+void KXClientBaseWidget::SetBackgroundColor(const QColor &color)
+{
+    m_colors[ColorBackground] = color.name();
+}
+
+void KXClientBaseWidget::SetBorderColor(const QColor &color)
+{
+    m_colors[ColorBorder] = color.name();
+}
+
+void KXClientBaseWidget::SetBorderWidth(int width)
+{
+    m_metrics[MetricBorderWidth] = width;
+}
+
+void KXClientBaseWidget::SetBorderRadius(int radius)
+{
+    m_metrics[MetricBorderRadius] = radius;
+}
+
+void KXClientBaseWidget::SetScale(double scale)
+{
+    if (ScaleRules::IsNullScale(scale) || ScaleRules::IsSameScale(scale, m_scale))
+        return;
+    m_scale = scale;
+    ScaleRules::ApplyFixedHeight(this, GetBaseHeight(), scale);
+    ScaleRules::ApplyFixedWidth(this, GetBaseWidth(), scale);
+    ScaleRules::PropagateToChildren(this, scale);
+    m_layoutScaler.Apply(this, scale);
+    UpdateStyleSheet(scale);
+}
+
+void KXClientBaseWidget::UpdateStyleSheet(double scale)
+{
+    setStyleSheet(QStringLiteral("KXClientBaseWidget{background-color: %1;border-radius: %2px;"
+                                 "border: %3px solid %4;}")
+                      .arg(m_colors.at(ColorBackground))
+                      .arg(m_metrics.at(MetricBorderRadius) * scale)
+                      .arg(m_metrics.at(MetricBorderWidth) * scale)
+                      .arg(m_colors.at(ColorBorder)));
+}

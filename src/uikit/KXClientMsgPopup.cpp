@@ -1,0 +1,338 @@
+#include "KXClientMsgPopup.h"
+
+#include "IColorConfig.h"
+#include "IiconBase.h"
+#include "KXClientBaseLabel.h"
+#include "KXDialogBaseTitleBar.h"
+#include "OpenFolder.h"
+#include "ScaleRules.h"
+#include "adaptiveDpiServer.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPropertyAnimation>
+#include <QScreen>
+#include <QSpacerItem>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kTickMs = 1000;
+constexpr int kSlideMs = 200;
+constexpr int kFadeMs = 1000;
+constexpr int kSpacing = 10;
+constexpr double kTextWidth = 160.0;
+
+QSpacerItem *centringSpacer()
+{
+    return new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
+}
+
+QString backgroundSheet(const QColor &color)
+{
+    return QStringLiteral("QDialog{background: %1}").arg(IColorConfig::ColorToString(color));
+}
+
+} // namespace
+
+KXClientMsgPopup *KXClientMsgPopup::Instance()
+{
+    // Deleted with the event loop's last deferred deletions, while the
+    // application object still exists; a later call builds a new one.
+    static QPointer<KXClientMsgPopup> instance;
+    if (!instance) {
+        instance = new KXClientMsgPopup;
+        if (QCoreApplication *app = QCoreApplication::instance()) {
+            connect(app, &QCoreApplication::aboutToQuit, instance.data(),
+                    &QObject::deleteLater);
+        }
+    }
+    return instance.data();
+}
+
+KXClientMsgPopup::KXClientMsgPopup(QWidget *parent)
+    : QDialog(parent)
+    , IWidgetBase(220.0, 165.0)
+{
+    setObjectName(QStringLiteral("KXClientMsgPopup"));
+    setWindowTitle(QCoreApplication::translate("KXClientMsgPopup", "Dialog"));
+    // Frameless, on top of everything, no task-bar entry.
+    setWindowFlags(Qt::ToolTip);
+    resize(220, 165);
+
+    m_MainLayout = new QVBoxLayout(this);
+    m_MainLayout->setObjectName(QStringLiteral("m_MainLayout"));
+    m_MainLayout->setSpacing(kSpacing);
+    m_MainLayout->setContentsMargins(0, 0, 0, kSpacing);
+
+    m_TitleBar = new KXDialogBaseTitleBar(this);
+    m_TitleBar->setObjectName(QStringLiteral("m_TitleBar"));
+    m_TitleBar->setFrameShape(QFrame::StyledPanel);
+    m_TitleBar->setFrameShadow(QFrame::Raised);
+    m_MainLayout->addWidget(m_TitleBar);
+
+    horizontalLayout = new QHBoxLayout;
+    horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
+    horizontalLayout->setSpacing(6);
+    m_LabImg = new KXClientBaseLabel(this);
+    m_LabImg->setObjectName(QStringLiteral("m_LabImg"));
+    horizontalLayout->addItem(centringSpacer());
+    horizontalLayout->addWidget(m_LabImg);
+    horizontalLayout->addItem(centringSpacer());
+    m_MainLayout->addLayout(horizontalLayout);
+
+    m_TextLayout = new QHBoxLayout;
+    m_TextLayout->setObjectName(QStringLiteral("m_TextLayout"));
+    m_TextLayout->setSpacing(6);
+    m_LabText = new KXClientBaseLabel(this);
+    m_LabText->setObjectName(QStringLiteral("m_LabText"));
+    m_TextLayout->addItem(centringSpacer());
+    m_TextLayout->addWidget(m_LabText);
+    m_TextLayout->addItem(centringSpacer());
+    m_MainLayout->addLayout(m_TextLayout);
+
+    m_LabImg->SetText(QString());
+    m_LabText->SetText(QString());
+    m_LabText->SetBaseWidth(kTextWidth);
+    m_LabText->SetBaseHeight(0.0);
+    m_LabText->setAlignment(Qt::AlignCenter);
+    m_LabText->setWordWrap(true);
+    m_LabText->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse
+                                       | Qt::LinksAccessibleByKeyboard);
+    m_LabText->setTextFormat(Qt::RichText);
+
+    m_TitleBar->SetIconVisible(false);
+    m_TitleBar->SetTitleVisible(false);
+
+    setStyleSheet(backgroundSheet(QColor(IColorConfig::GetColor(101))));
+    SetSuccess(true);
+
+    m_tickTimer = new QTimer(this);
+    m_tickTimer->setInterval(kTickMs);
+
+    m_slide = new QPropertyAnimation(this, "geometry", this);
+    m_slide->setDuration(kSlideMs);
+
+    m_fade = new QPropertyAnimation(this, "windowOpacity", this);
+    m_fade->setDuration(kFadeMs);
+    m_fade->setStartValue(1.0);
+    m_fade->setEndValue(0.0);
+
+    connect(m_TitleBar, &KXDialogBaseTitleBar::closeRequest, this, &KXClientMsgPopup::ClosePopup);
+    connect(m_LabText, &QLabel::linkActivated, this, &KXClientMsgPopup::OpenFolder);
+    connect(m_tickTimer, &QTimer::timeout, this, &KXClientMsgPopup::tick);
+}
+
+void KXClientMsgPopup::SetCloseButtonVisible(bool visible)
+{
+    m_TitleBar->SetCloseButtonVisible(visible);
+}
+
+void KXClientMsgPopup::SetAutoCloseSeconds(int seconds)
+{
+    m_autoCloseLimit = static_cast<quint8>(std::clamp(seconds, 0, 255));
+}
+
+void KXClientMsgPopup::SetIcon(const QString &path)
+{
+    m_LabImg->SetImage(path);
+    // Once scaled, the popup rescales only when the factor changes, so a
+    // new image must take its size here.
+    if (m_scaledOnce)
+        m_LabImg->SetScale(m_scale);
+}
+
+void KXClientMsgPopup::SetMsg(const QString &text)
+{
+    m_LabText->clear();
+    m_LabText->SetText(text);
+    m_msg = text;
+}
+
+void KXClientMsgPopup::ShowPopup()
+{
+    if (isVisible()) {
+        stopCountdown();
+        close();
+    }
+    if (m_autoCloseLimit > 1) {
+        m_tickCount = 0;
+        m_tickTimer->start();
+    }
+    setWindowOpacity(1.0);
+    show();
+}
+
+void KXClientMsgPopup::ClosePopup()
+{
+    stopCountdown();
+    close();
+}
+
+void KXClientMsgPopup::SetSuccess(bool success)
+{
+    SetIcon(IiconBase::GetIconPath(success ? QStringLiteral("common/CustomDialog/success")
+                                           : QStringLiteral("common/CustomDialog/failed")));
+    SetTextColor(QColor(IColorConfig::GetColor(success ? 102 : 103)));
+    SetTitleBarColors(QColor(IColorConfig::GetColor(success ? 104 : 105)),
+                      QColor(IColorConfig::GetColor(106)));
+}
+
+void KXClientMsgPopup::SetTextColor(const QColor &color)
+{
+    m_LabText->SetTextColor(color);
+    // The popup is not rescaled at every show, so the colour must show now.
+    m_LabText->RefreshStyle();
+}
+
+void KXClientMsgPopup::SetBackgroundColor(const QColor &color)
+{
+    setStyleSheet(backgroundSheet(color));
+}
+
+void KXClientMsgPopup::SetTitleBarColors(const QColor &background, const QColor &title)
+{
+    m_TitleBar->setStyleSheet(QStringLiteral("KXDialogBaseTitleBar{background: %1}")
+                                  .arg(IColorConfig::ColorToString(background)));
+    m_TitleBar->SetTitleColor(title);
+}
+
+void KXClientMsgPopup::SetScale(double scale)
+{
+    if (ScaleRules::IsNullScale(scale))
+        return;
+    // Kept here too, not only at show: the DPI watcher scales the popup for
+    // the screen its window is on just before the show event compares.
+    m_scale = scale;
+    m_scaledOnce = true;
+    m_LabImg->SetScale(scale);
+    m_LabText->SetScale(scale);
+    m_TitleBar->SetScale(scale);
+    const int spacing = ScaleRules::Truncated(kSpacing, scale);
+    m_MainLayout->setSpacing(spacing);
+    m_MainLayout->setContentsMargins(0, 0, 0, spacing);
+    setFixedWidth(qMax(0, ScaleRules::Truncated(GetBaseWidth(), scale)));
+    setMinimumHeight(qMax(0, ScaleRules::Truncated(GetBaseHeight(), scale)));
+}
+
+QRect KXClientMsgPopup::SlideStart(const QRect &available, const QSize &size, double scale)
+{
+    const QRect end = SlideEnd(available, size, scale);
+    return QRect(QPoint(end.x(), available.y() + available.height()), size);
+}
+
+QRect KXClientMsgPopup::SlideEnd(const QRect &available, const QSize &size, double scale)
+{
+    const int x = static_cast<int>(
+        std::trunc(available.x() + available.width() - size.width() - scale));
+    return QRect(QPoint(x, available.y() + available.height() - size.height()), size);
+}
+
+QScreen *KXClientMsgPopup::ScreenUnderCursor()
+{
+    const QPoint pointer = QCursor::pos();
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    for (QScreen *screen : screens) {
+        if (screen->availableGeometry().contains(pointer))
+            return screen;
+    }
+    // Over a task bar, or outside every screen.
+    return QGuiApplication::primaryScreen();
+}
+
+bool KXClientMsgPopup::IsCountingDown() const
+{
+    return m_tickTimer->isActive();
+}
+
+bool KXClientMsgPopup::IsFading() const
+{
+    return m_fade->state() == QAbstractAnimation::Running;
+}
+
+bool KXClientMsgPopup::IsSliding() const
+{
+    return m_slide->state() == QAbstractAnimation::Running;
+}
+
+void KXClientMsgPopup::showEvent(QShowEvent *event)
+{
+    QScreen *screen = ScreenUnderCursor();
+    const double factor = adaptiveDpiServer::ScaleOfScreen(screen);
+    if (!ScaleRules::IsNullScale(factor) && !ScaleRules::IsSameScale(factor, m_scale))
+        SetScale(factor);
+
+    m_LabText->setToolTip(QString());
+    adjustSize();
+
+    if (screen) {
+        const QRect available = screen->availableGeometry();
+        m_slide->stop();
+        m_slide->setStartValue(SlideStart(available, size(), m_scale));
+        m_slide->setEndValue(SlideEnd(available, size(), m_scale));
+        m_slide->start();
+    }
+    QDialog::showEvent(event);
+}
+
+void KXClientMsgPopup::enterEvent(QEvent *event)
+{
+    stopCountdown();
+    setWindowOpacity(1.0);
+    activateWindow();
+    QDialog::enterEvent(event);
+}
+
+void KXClientMsgPopup::hideEvent(QHideEvent *event)
+{
+    // However the window went (also Escape), no countdown may outlive it
+    // and close the next message early.
+    stopCountdown();
+    QDialog::hideEvent(event);
+}
+
+void KXClientMsgPopup::leaveEvent(QEvent *event)
+{
+    // Hiding under the pointer also sends a leave; that must not restart.
+    if (m_autoCloseLimit > 1 && isVisible()) {
+        m_tickCount = 0;
+        m_tickTimer->start();
+    }
+    QDialog::leaveEvent(event);
+}
+
+void KXClientMsgPopup::OpenFolder(QString url)
+{
+    // Windows turns the separators into its own; the popup stays open.
+    ::OpenFolder::Show(::OpenFolder::LocalPath(url));
+}
+
+void KXClientMsgPopup::tick()
+{
+    // The limit was set to "stay" while counting.
+    if (m_autoCloseLimit <= 1) {
+        stopCountdown();
+        return;
+    }
+    ++m_tickCount;
+    if (m_autoCloseLimit == m_tickCount + 1) {
+        m_fade->start();
+    } else if (m_tickCount >= m_autoCloseLimit) {
+        // At or past the limit: a limit lowered while counting still closes.
+        stopCountdown();
+        close();
+    }
+}
+
+void KXClientMsgPopup::stopCountdown()
+{
+    m_tickTimer->stop();
+    m_fade->stop();
+}

@@ -1,0 +1,102 @@
+#ifndef KXCLIENTMSGPOPUP_H
+#define KXCLIENTMSGPOPUP_H
+
+#include "IWidgetBase.h"
+
+#include <QDialog>
+#include <QRect>
+
+class KXClientBaseLabel;
+class KXDialogBaseTitleBar;
+class QHBoxLayout;
+class QPropertyAnimation;
+class QScreen;
+class QTimer;
+class QVBoxLayout;
+
+// The program's one message window: it slides up at the bottom right of the
+// screen under the pointer, shows an icon and a (rich) message, and closes
+// itself after a number of seconds, fading out during the last one. Hovering
+// holds it; leaving starts the full time again. Callers configure it before
+// every ShowPopup, since the settings of the last caller stay.
+class KXClientMsgPopup : public QDialog, public IWidgetBase
+{
+    Q_OBJECT
+    Q_INTERFACES(IWidgetBase)
+
+public:
+    // The single popup, created without parent on first use.
+    static KXClientMsgPopup *Instance();
+
+    void SetCloseButtonVisible(bool visible);
+    // Seconds until the popup closes itself; 0 or 1 keep it until closed.
+    // Held in 8 bits: larger values are capped at 255.
+    void SetAutoCloseSeconds(int seconds);
+    void SetIcon(const QString &path);
+    void SetMsg(const QString &text);
+    void ShowPopup();
+    void ClosePopup();
+    // Success (blue) or failure (red) look: icon, text and title bar.
+    void SetSuccess(bool success);
+    void SetTextColor(const QColor &color);
+    void SetBackgroundColor(const QColor &color);
+    void SetTitleBarColors(const QColor &background, const QColor &title);
+
+    void SetScale(double scale) override;
+
+    // Where the slide starts and ends for a popup of size on a screen with
+    // the available area available: below the area's bottom edge, then
+    // resting on it, at the right edge less scale pixels.
+    static QRect SlideStart(const QRect &available, const QSize &size, double scale);
+    static QRect SlideEnd(const QRect &available, const QSize &size, double scale);
+
+    // The screen the popup appears on: the first one whose available area
+    // holds the pointer, else the primary screen.
+    static QScreen *ScreenUnderCursor();
+
+    QString Msg() const { return m_msg; }
+    int AutoCloseSeconds() const { return m_autoCloseLimit; }
+    int TickCount() const { return m_tickCount; }
+    bool IsCountingDown() const;
+    bool IsFading() const;
+    bool IsSliding() const;
+    double CurrentScale() const { return m_scale; }
+    KXDialogBaseTitleBar *TitleBar() const { return m_TitleBar; }
+    KXClientBaseLabel *ImageLabel() const { return m_LabImg; }
+    KXClientBaseLabel *TextLabel() const { return m_LabText; }
+    QVBoxLayout *MainLayout() const { return m_MainLayout; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void enterEvent(QEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private slots:
+    void OpenFolder(QString url);
+    void tick();
+
+private:
+    explicit KXClientMsgPopup(QWidget *parent = nullptr);
+
+    void stopCountdown();
+
+    QVBoxLayout *m_MainLayout = nullptr;
+    KXDialogBaseTitleBar *m_TitleBar = nullptr;
+    QHBoxLayout *horizontalLayout = nullptr;
+    KXClientBaseLabel *m_LabImg = nullptr;
+    QHBoxLayout *m_TextLayout = nullptr;
+    KXClientBaseLabel *m_LabText = nullptr;
+
+    // Matches no real factor, so the first show always scales.
+    double m_scale = 0.1;
+    bool m_scaledOnce = false;
+    quint8 m_tickCount = 0;
+    quint8 m_autoCloseLimit = 6;
+    QTimer *m_tickTimer = nullptr;
+    QString m_msg;
+    QPropertyAnimation *m_slide = nullptr;
+    QPropertyAnimation *m_fade = nullptr;
+};
+
+#endif // KXCLIENTMSGPOPUP_H

@@ -1,0 +1,652 @@
+#include "IiconBase.h"
+#include "KXClientBaseLabel.h"
+#include "KXClientMsgPopup.h"
+#include "KXClientSvgPushBtn.h"
+#include "KXDialogBaseTitleBar.h"
+#include "OpenFolder.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusContext>
+#include <QDBusError>
+#include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(QMargins)
+
+namespace {
+
+// Stands in for the desktop's file manager on a private bus.
+class FakeFileManager : public QObject, protected QDBusContext
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
+
+public:
+    bool failing = false;
+    QList<QStringList> shown;
+    QStringList startupIds;
+
+public slots:
+    void ShowItems(const QStringList &uris, const QString &startupId)
+    {
+        if (failing) {
+            sendErrorReply(QDBusError::Failed, QStringLiteral("cannot show"));
+            return;
+        }
+        shown.append(uris);
+        startupIds.append(startupId);
+    }
+};
+
+// Receives what would go to QDesktopServices' default handler.
+class UrlSpy : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl &url) { opened.append(url); }
+};
+
+// Counts hide events of the popup, to see a close in between.
+class HideCounter : public QObject
+{
+public:
+    int hides = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide)
+            ++hides;
+        return false;
+    }
+};
+
+void tick(KXClientMsgPopup *popup, int times = 1)
+{
+    for (int i = 0; i < times; ++i)
+        QVERIFY(QMetaObject::invokeMethod(popup, "tick"));
+}
+
+} // namespace
+
+class tst_MsgPopup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void singleInstanceAndLook();
+    void failureLook();
+    void sizeAtFactor_data();
+    void sizeAtFactor();
+    void newIconTakesItsSize();
+    void slideRects_data();
+    void slideRects();
+    void slidesToBottomRight();
+
+    void staysWithLimitZeroOrOne_data();
+    void staysWithLimitZeroOrOne();
+    void countdownSteps_data();
+    void countdownSteps();
+    void shortLimitClosesOnTime();
+    void showWhileVisibleRestarts();
+    void hoverHoldsPopup();
+    void limitIsHeldInEightBits_data();
+    void limitIsHeldInEightBits();
+
+    void titleBarDrag();
+    void titleBarClose();
+
+    void explorerArguments_data();
+    void explorerArguments();
+    void linkShowsFileInFileManager();
+    void noFileManagerOpensFolder_data();
+    void noFileManagerOpensFolder();
+
+private:
+    bool hasBus() const { return m_fileManagerBus.isConnected(); }
+
+    QTemporaryDir m_dir;
+    QProcess m_busDaemon;
+    QDBusConnection m_fileManagerBus{QStringLiteral("none")};
+    FakeFileManager m_fileManager;
+    UrlSpy m_urls;
+};
+
+void tst_MsgPopup::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_urls, "open");
+
+    // A private session bus of our own, with no activatable services, so
+    // the desktop the tests run on cannot answer instead of the fake.
+    const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+    if (daemon.isEmpty())
+        return;
+    const QString config = m_dir.filePath(QStringLiteral("bus.conf"));
+    QFile file(config);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+               " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+               "<busconfig><type>session</type>"
+               "<listen>unix:dir=" + m_dir.path().toUtf8() + "</listen><auth>EXTERNAL</auth>"
+               "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+               "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n");
+    file.close();
+    m_busDaemon.start(daemon, {QStringLiteral("--config-file=") + config,
+                               QStringLiteral("--nofork"), QStringLiteral("--print-address")});
+    QVERIFY(m_busDaemon.waitForStarted());
+    QTRY_VERIFY(m_busDaemon.canReadLine());
+    const QByteArray address = m_busDaemon.readLine().trimmed();
+    QVERIFY(!address.isEmpty());
+    // Read by the first use of the session bus, which is still to come.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+
+    m_fileManagerBus = QDBusConnection::connectToBus(QString::fromUtf8(address),
+                                                     QStringLiteral("fake-file-manager"));
+    QVERIFY(m_fileManagerBus.isConnected());
+    QVERIFY(m_fileManagerBus.registerObject(QLatin1String(OpenFolder::ObjectPath), &m_fileManager,
+                                            QDBusConnection::ExportAllSlots));
+    QVERIFY(QDBusConnection::sessionBus().isConnected());
+    QVERIFY(m_fileManagerBus.interface()->isServiceRegistered(
+        QDBusConnection::sessionBus().baseService()));
+}
+
+void tst_MsgPopup::init()
+{
+    if (hasBus())
+        m_fileManagerBus.registerService(QLatin1String(OpenFolder::Service));
+    m_fileManager.failing = false;
+    m_fileManager.shown.clear();
+    m_fileManager.startupIds.clear();
+    m_urls.opened.clear();
+
+    // Every caller configures the popup fully before showing it.
+    KXClientMsgPopup *popup = KXClientMsgPopup::Instance();
+    popup->SetCloseButtonVisible(true);
+    popup->SetAutoCloseSeconds(6);
+    popup->SetSuccess(true);
+    popup->SetMsg(QStringLiteral("Done"));
+}
+
+void tst_MsgPopup::cleanup()
+{
+    KXClientMsgPopup::Instance()->ClosePopup();
+}
+
+void tst_MsgPopup::cleanupTestCase()
+{
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    if (m_busDaemon.state() != QProcess::NotRunning) {
+        m_busDaemon.terminate();
+        if (!m_busDaemon.waitForFinished(3000))
+            m_busDaemon.kill();
+    }
+}
+
+void tst_MsgPopup::singleInstanceAndLook()
+{
+    KXClientMsgPopup *popup = KXClientMsgPopup::Instance();
+    QCOMPARE(KXClientMsgPopup::Instance(), popup);
+    QVERIFY(!popup->parent());
+    // Frameless, on top and without task-bar entry, whatever hints Qt adds.
+    QCOMPARE(popup->windowType(), Qt::ToolTip);
+    QCOMPARE(popup->objectName(), QStringLiteral("KXClientMsgPopup"));
+    QCOMPARE(popup->styleSheet(), QStringLiteral("QDialog{background: #fff5f7f8}"));
+    QCOMPARE(popup->TitleBar()->styleSheet(),
+             QStringLiteral("KXDialogBaseTitleBar{background: #ff0f4cb2}"));
+    QCOMPARE(popup->ImageLabel()->ImagePath(),
+             IiconBase::GetIconPath(QStringLiteral("common/CustomDialog/success")));
+    QVERIFY(popup->TextLabel()->styleSheet().contains(QLatin1String("color: #ff0f4cb2;")));
+    QVERIFY(popup->TitleBar()->TitleLabel()->styleSheet().contains(
+        QLatin1String("color: #ffffffff;")));
+    QCOMPARE(popup->TextLabel()->textFormat(), Qt::RichText);
+    QVERIFY(popup->TextLabel()->wordWrap());
+
+    // Only the close button shows in the title bar.
+    QVERIFY(popup->TitleBar()->IconLabel()->isHidden());
+    QVERIFY(popup->TitleBar()->TitleLabel()->isHidden());
+    QVERIFY(!popup->TitleBar()->CloseButton()->isHidden());
+    popup->SetCloseButtonVisible(false);
+    QVERIFY(popup->TitleBar()->CloseButton()->isHidden());
+
+    popup->SetMsg(QStringLiteral("Saved<br><a href=\"x\">x</a>"));
+    QCOMPARE(popup->Msg(), QStringLiteral("Saved<br><a href=\"x\">x</a>"));
+    QCOMPARE(popup->TextLabel()->Text(), popup->Msg());
+}
+
+void tst_MsgPopup::failureLook()
+{
+    KXClientMsgPopup *popup = KXClientMsgPopup::Instance();
+    popup->SetSuccess(false);
+    QCOMPARE(popup->ImageLabel()->ImagePath(),
+             IiconBase::GetIconPath(QStringLiteral("common/CustomDialog/failed")));
+    QCOMPARE(popup->TitleBar()->styleSheet(),
+             QStringLiteral("KXDialogBaseTitleBar{background: #ffe43333}"));
+    // Visible at once, without waiting for a change of factor.
+    QVERIFY(popup->TextLabel()->styleSheet().contains(QLatin1String("color: #ffe43333;")));
+
+    popup->SetTextColor(Qt::black);
+    popup->SetBackgroundColor(Qt::white);
+    popup->SetTitleBarColors(QColor(46, 58, 77), QColor(1, 185, 209));
+    QVERIFY(popup->TextLabel()->styleSheet().contains(QLatin1String("color: #ff000000;")));
+    QCOMPARE(popup->styleSheet(), QStringLiteral("QDialog{background: #ffffffff}"));
+    QCOMPARE(popup->TitleBar()->styleSheet(),
+             QStringLiteral("KXDialogBaseTitleBar{background: #ff2e3a4d}"));
+    QVERIFY(popup->TitleBar()->TitleLabel()->styleSheet().contains(
+        QLatin1String("color: #ff01b9d1;")));
+}
+
+void tst_MsgPopup::sizeAtFactor_data()
+{
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("minimumHeight");
+    QTest::addColumn<int>("spacing");
+    QTest::addColumn<int>("titleHeight");
+    QTest::addColumn<QMargins>("titleMargins");
+    QTest::addColumn<int>("textWidth");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<int>("closeButton");
+
+    QTest::newRow("1") << 1.0 << 220 << 165 << 10 << 32 << QMargins(6, 0, 12, 0) << 160 << 72
+                       << 24;
+    QTest::newRow("1.5") << 1.5 << 330 << 247 << 15 << 48 << QMargins(9, 0, 18, 0) << 240 << 108
+                         << 36;
+    QTest::newRow("2") << 2.0 << 440 << 330 << 20 << 64 << QMargins(12, 0, 24, 0) << 320 << 144
+                       << 48;
+}
+
+void tst_MsgPopup::sizeAtFactor()
+{
+    QFETCH(double, scale);
+    QFETCH(int, width);
+    QFETCH(int, minimumHeight);
+    QFETCH(int, spacing);
+    QFETCH(int, titleHeight);
+    QFETCH(QMargins, titleMargins);
+    QFETCH(int, textWidth);
+    QFETCH(int, icon);
+    QFETCH(int, closeButton);
+
+    KXClientMsgPopup *popup = KXClientMsgPopup::Instance();
+    popup->SetScale(scale);
+    QCOMPARE(popup->minimumWidth(), width);
+    QCOMPARE(popup->maximumWidth(), width);
+    QCOMPARE(popup->minimumHeight(), minimumHeight);
+    QCOMPARE(popup->MainLayout()->spacing(), spacing);
+    QCOMPARE(popup->MainLayout()->contentsMargins(), QMargins(0, 0, 0, spacing));
+    QCOMPARE(popup->TitleBar()->height(), titleHeight);
+    QCOMPARE(popup->TitleBar()->layout()->contentsMargins(), titleMargins);
+    QCOMPARE(popup->TextLabel()->width(), textWidth);
+    QCOMPARE(popup->ImageLabel()->size(), QSize(icon, icon));
+    QCOMPARE(popup->TitleBar()->CloseButton()->size(), QSize(closeButton, closeButton));
+
+    // The popup grows with its text, never shrinks below the minimum.
+    popup->SetMsg(QStringLiteral("w ").repeated(30));
+    popup->adjustSize();
+    QVERIFY(popup->height() > minimumHeight);
+    QCOMPARE(popup->width(), width);
+}
+
+void tst_MsgPopup::newIconTakesItsSize()
+{
+    QImage wide(40, 20, QImage::Format_ARGB32);
+    wide.fill(Qt::red);
+    const QString path = m_dir.filePath(QStringLiteral("wide.png"));
+    QVERIFY(wide.save(path));
+
+    KXClientMsgPopup *popup = KXClientMsgPopup::Instance();
+    popup->SetScale(1.5);
+    popup->SetIcon(path);
+    QCOMPARE(popup->ImageLabel()->size(), QSize(60, 30));
+    // A missing image leaves the size as it was.
+    popup->SetIcon(m_dir.filePath(QStringLiteral("missing.png")));
+    QCOMPARE(popup->ImageLabel()->size(), QSize(60, 30));
+}
+
+void tst_MsgPopup::slideRects_data()
+{
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<QRect>("start");
+    QTest::addColumn<QRect>("end");
+
+    // The popup ends with its bottom on the available area's bottom edge.
+    QTest::newRow("top at 40") << QRect(0, 40, 1920, 1000) << QSize(330, 250) << 1.5
+                               << QRect(1588, 1040, 330, 250) << QRect(1588, 790, 330, 250);
+    QTest::newRow("second screen") << QRect(1920, 0, 800, 600) << QSize(220, 165) << 1.0
+                                   << QRect(2499, 600, 220, 165) << QRect(2499, 435, 220, 165);
+}
+
+void tst_MsgPopup::slideRects()
+{
+    QFETCH(QRect, available);
+    QFETCH(QSize, size);
+    QFETCH(double, scale);
+    QFETCH(QRect, start);
+    QFETCH(QRect, end);
+    QCOMPARE(KXClientMsgPopup::SlideStart(available, size, scale), start);
+    QCOMPARE(KXClientMsgPopup::SlideEnd(available, size, scale), end);
+}
+
+void tst_MsgPopup::slidesToBottomRight()
+{
+    KXClientMsgPopup *popup = KXClientMsgPopup::Instance();
+    popup->ShowPopup();
+    QVERIFY(popup->isVisible());
+    QVERIFY(popup->IsSliding());
+    QScreen *screen = KXClientMsgPopup::ScreenUnderCursor();
+    QVERIFY(screen);
+    const QRect available = screen->availableGeometry();
+    QTRY_VERIFY(!popup->IsSliding());
+    QCOMPARE(popup->geometry(),
+             KXClientMsgPopup::SlideEnd(available, popup->size(), popup->CurrentScale()));
+    QCOMPARE(popup->windowOpacity(), 1.0);
+}
+
+void tst_MsgPopup::staysWithLimitZeroOrOne_data()
+{
+    QTest::addColumn<int>("limit");
+    QTest::newRow("0") << 0;
+    QTest::newRow("1") << 1;
+}
+
+void tst_MsgPopup::staysWithLimitZeroOrOne()
+{
+    QFETCH(int, limit);
+    KXClientMsgPopup *popup = KXClientMsgPopup::Instance();
+    popup->SetAutoCloseSeconds(limit);
+    popup->ShowPopup();
+    QVERIFY(!popup->IsCountingDown());
+    tick(popup, 3);
+    QVERIFY(popup->isVisible());
+    QVERIFY(!popup->IsFading());
+
+    // Leaving does not start a countdown either.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(popup, &leave);
+    QVERIFY(!popup->IsCountingDown());
+
+    popup->ClosePopup();
+    QVERIFY(!popup->isVisible());
+}
+
+void tst_MsgPopup::countdownSteps_data()
+{
+    QTest::addColumn<int>("limit");
+    QTest::newRow("2") << 2;
+    QTest::newRow("5") << 5;
+    QTest::newRow("30") << 30; // the scale input's message
+}
+
+void tst_MsgPopup::countdownSteps()
+{
+    QFETCH(int, limit);
+    KXClientMsgPopup *popup = KXClientMsgPopup::Instance();
+    popup->SetAutoCloseSeconds(limit);
+    popup->ShowPopup();
+    QVERIFY(popup->IsCountingDown());
+    QCOMPARE(popup->TickCount(), 0);
+
+    tick(popup, limit - 2);
+    QVERIFY(popup->isVisible());
+    QVERIFY(!popup->IsFading());
+    tick(popup); // the last second starts
+    QVERIFY(popup->isVisible());
+    QVERIFY(popup->IsFading());
+    tick(popup);
+    QVERIFY(!popup->isVisible());
+    QVERIFY(!popup->IsCountingDown());
+    QVERIFY(!popup->IsFading());
+}
+
+void tst_MsgPopup::shortLimitClosesOnTime()
+{
+    KXClientMsgPopup *popup = KXClientMsgPopup::Instance();
+    popup->SetAutoCloseSeconds(2);
+    QElapsedTimer clock;
+    clock.start();
+    popup->ShowPopup();
+
+    // Lower bounds only, with room for a coarse timer firing a little early.
+    QTRY_VERIFY_WITH_TIMEOUT(popup->IsFading(), 3000);
+    QVERIFY2(clock.elapsed() >= 850, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(popup->isVisible());
+    QTRY_VERIFY(popup->windowOpacity() < 1.0);
+
+    QTRY_VERIFY_WITH_TIMEOUT(!popup->isVisible(), 3000);
+    QVERIFY2(clock.elapsed() >= 1800, qPrintable(QString::number(clock.elapsed())));
+
+    // The next message starts opaque again.
+    popup->SetAutoCloseSeconds(0);
+    popup->ShowPopup();
+    QCOMPARE(popup->windowOpacity(), 1.0);
+}
+
+void tst_MsgPopup::showWhileVisibleRestarts()
+{
+    KXClientMsgPopup *popup = KXClientMsgPopup::Instance();
+    popup->SetAutoCloseSeconds(6);
+    popup->ShowPopup();
+    QTRY_VERIFY(!popup->IsSliding());
+    tick(popup, 5);
+    QVERIFY(popup->IsFading());
+
+    HideCounter hides;
+    popup->installEventFilter(&hides);
+    popup->SetMsg(QStringLiteral("Again"));
+    popup->ShowPopup();
+    popup->removeEventFilter(&hides);
+
+    QCOMPARE(hides.hides, 1); // closed, then slid in again
+    QVERIFY(popup->isVisible());
+    QVERIFY(popup->IsSliding());
+    QVERIFY(!popup->IsFading());
+    QCOMPARE(popup->windowOpacity(), 1.0);
+    QCOMPARE(popup->TickCount(), 0);
+    QVERIFY(popup->IsCountingDown());
+    tick(popup, 4);
+    QVERIFY(popup->isVisible());
+    QVERIFY(!popup->IsFading());
+}
+
+void tst_MsgPopup::hoverHoldsPopup()
+{
+    KXClientMsgPopup *popup = KXClientMsgPopup::Instance();
+    popup->SetAutoCloseSeconds(3);
+    popup->ShowPopup();
+    tick(popup, 2);
+    QVERIFY(popup->IsFading());
+    QTRY_VERIFY(popup->windowOpacity() < 1.0);
+
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(popup, &enter);
+    QVERIFY(!popup->IsCountingDown());
+    QVERIFY(!popup->IsFading());
+    QCOMPARE(popup->windowOpacity(), 1.0);
+
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(popup, &leave);
+    QVERIFY(popup->IsCountingDown());
+    QCOMPARE(popup->TickCount(), 0); // the full time again
+    tick(popup);
+    QVERIFY(!popup->IsFading());
+
+    // A leave that comes with hiding must not wind up a closed popup.
+    popup->ClosePopup();
+    QApplication::sendEvent(popup, &leave);
+    QVERIFY(!popup->IsCountingDown());
+}
+
+void tst_MsgPopup::limitIsHeldInEightBits_data()
+{
+    QTest::addColumn<int>("given");
+    QTest::addColumn<int>("held");
+    QTest::newRow("30") << 30 << 30;
+    QTest::newRow("255") << 255 << 255;
+    QTest::newRow("300 capped") << 300 << 255;
+    QTest::newRow("negative stays") << -4 << 0;
+}
+
+void tst_MsgPopup::limitIsHeldInEightBits()
+{
+    QFETCH(int, given);
+    QFETCH(int, held);
+    KXClientMsgPopup::Instance()->SetAutoCloseSeconds(given);
+    QCOMPARE(KXClientMsgPopup::Instance()->AutoCloseSeconds(), held);
+}
+
+void tst_MsgPopup::titleBarDrag()
+{
+    // The window must see every press, move and release as well.
+    struct MouseCounter : QObject
+    {
+        int events = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove
+                || event->type() == QEvent::MouseButtonRelease)
+                ++events;
+            return false;
+        }
+    } counter;
+    QWidget window;
+    window.installEventFilter(&counter);
+    auto *bar = new KXDialogBaseTitleBar(&window);
+    bar->resize(300, 32);
+    QSignalSpy moves(bar, &KXDialogBaseTitleBar::moveWindowRequest);
+
+    auto send = [bar](QEvent::Type type, const QPoint &global, Qt::MouseButton button,
+                      Qt::MouseButtons buttons) {
+        QMouseEvent event(type, bar->mapFromGlobal(global), global, button, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(bar, &event);
+    };
+
+    send(QEvent::MouseButtonPress, QPoint(100, 100), Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, QPoint(110, 107), Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseMove, QPoint(105, 107), Qt::NoButton, Qt::LeftButton);
+    QCOMPARE(moves.count(), 2);
+    QCOMPARE(moves.at(0).at(0).toPoint(), QPoint(10, 7));
+    QCOMPARE(moves.at(1).at(0).toPoint(), QPoint(-5, 0));
+    send(QEvent::MouseButtonRelease, QPoint(105, 107), Qt::LeftButton, Qt::NoButton);
+    QCOMPARE(counter.events, 4);
+
+    // After the release a move with a button held elsewhere reports nothing.
+    send(QEvent::MouseMove, QPoint(130, 130), Qt::NoButton, Qt::RightButton);
+    QCOMPARE(moves.count(), 2);
+    // A right-button drag does not move the window.
+    send(QEvent::MouseButtonPress, QPoint(100, 100), Qt::RightButton, Qt::RightButton);
+    send(QEvent::MouseMove, QPoint(120, 100), Qt::NoButton, Qt::RightButton);
+    QCOMPARE(moves.count(), 2);
+}
+
+void tst_MsgPopup::titleBarClose()
+{
+    KXClientMsgPopup *popup = KXClientMsgPopup::Instance();
+    popup->SetAutoCloseSeconds(0);
+    popup->ShowPopup();
+    QTRY_VERIFY(!popup->IsSliding());
+    KXClientSvgPushBtn *close = popup->TitleBar()->CloseButton();
+    QVERIFY(close->isVisible());
+    QCOMPARE(close->FrameSize(), QSizeF(16, 16)); // the 64 x 16 sprite of four frames
+    QSignalSpy requests(popup->TitleBar(), &KXDialogBaseTitleBar::closeRequest);
+    QTest::mouseClick(close, Qt::LeftButton);
+    QCOMPARE(requests.count(), 1);
+    QVERIFY(!popup->isVisible());
+}
+
+void tst_MsgPopup::explorerArguments_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("native");
+
+    QTest::newRow("forward") << "C:/Users/x/report.pdf" << "C:\\Users\\x\\report.pdf";
+    QTest::newRow("mixed") << "C:/Users\\x/my report.xlsx" << "C:\\Users\\x\\my report.xlsx";
+    QTest::newRow("already native") << "D:\\out\\a.pdf" << "D:\\out\\a.pdf";
+}
+
+void tst_MsgPopup::explorerArguments()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, native);
+    QCOMPARE(OpenFolder::ExplorerArguments(path), (QStringList{QStringLiteral("/select,"), native}));
+}
+
+void tst_MsgPopup::linkShowsFileInFileManager()
+{
+    if (!hasBus())
+        QSKIP("dbus-daemon is not installed");
+    const QString file = m_dir.filePath(QStringLiteral("my reports/plan.pdf"));
+    KXClientMsgPopup *popup = KXClientMsgPopup::Instance();
+    popup->SetAutoCloseSeconds(0);
+    popup->SetMsg(QStringLiteral("Exported<br><a href=\"%1\">%1</a>").arg(file));
+    popup->ShowPopup();
+
+    // What a click on the link emits.
+    QVERIFY(QMetaObject::invokeMethod(popup->TextLabel(), "linkActivated", Q_ARG(QString, file)));
+    QTRY_COMPARE(m_fileManager.shown.size(), 1);
+    QCOMPARE(m_fileManager.shown.at(0), QStringList{QUrl::fromLocalFile(file).toString(
+                                            QUrl::FullyEncoded)});
+    QVERIFY(m_fileManager.shown.at(0).at(0).contains(QLatin1String("my%20reports")));
+    QCOMPARE(m_fileManager.startupIds.at(0), QString());
+    QVERIFY(m_urls.opened.isEmpty());
+    QVERIFY(popup->isVisible()); // the popup stays
+
+    // A file URL as link target names the same file.
+    QVERIFY(QMetaObject::invokeMethod(popup->TextLabel(), "linkActivated",
+                                      Q_ARG(QString, QUrl::fromLocalFile(file).toString())));
+    QTRY_COMPARE(m_fileManager.shown.size(), 2);
+    QCOMPARE(m_fileManager.shown.at(1), m_fileManager.shown.at(0));
+}
+
+void tst_MsgPopup::noFileManagerOpensFolder_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("no bus") << "no bus";
+    QTest::newRow("not registered") << "not registered";
+    QTest::newRow("error reply") << "error reply";
+}
+
+void tst_MsgPopup::noFileManagerOpensFolder()
+{
+    QFETCH(QString, fault);
+    const QString file = m_dir.filePath(QStringLiteral("out/plan.pdf"));
+
+    if (fault == QLatin1String("no bus")) {
+        OpenFolder::ShowOnBus(file, QDBusConnection(QStringLiteral("never connected")));
+    } else {
+        if (!hasBus())
+            QSKIP("dbus-daemon is not installed");
+        if (fault == QLatin1String("not registered"))
+            QVERIFY(m_fileManagerBus.unregisterService(QLatin1String(OpenFolder::Service)));
+        else
+            m_fileManager.failing = true;
+        OpenFolder::ShowOnBus(file, QDBusConnection::sessionBus());
+    }
+
+    QTRY_COMPARE(m_urls.opened.size(), 1);
+    QCOMPARE(m_urls.opened.at(0), QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("out"))));
+    QVERIFY(m_fileManager.shown.isEmpty());
+}
+
+QTEST_MAIN(tst_MsgPopup)
+#include "tst_msgpopup.moc"
