@@ -1,0 +1,55 @@
+#ifndef GRAPHICSITEMBASE_H
+#define GRAPHICSITEMBASE_H
+
+#include <QObject>
+#include <QPixmap>
+
+class QGraphicsItem;
+class QPointF;
+class QString;
+
+// What every item on the site plan has in common, so the view can treat
+// cameras, icons, lines and polygons alike. Plan items derive from
+// QGraphicsItemGroup first and from this second; they add no signals of
+// their own, so they need no meta-object of their own either.
+class GraphicsItemBase : public QObject
+{
+    Q_OBJECT
+public:
+    explicit GraphicsItemBase(QObject *parent = nullptr);
+    ~GraphicsItemBase() override;
+
+    // The focus look of lines and polygons (red pen, draggable ends).
+    bool focused = false;
+    // Set once by camera items.
+    bool isIpc = false;
+    // Set once by lines and polygons: the things a scale can be measured on.
+    bool isShape = false;
+
+signals:
+    // The user took hold of the item.
+    void focusSig();
+    // The user changed the item's data on the plan (a camera was turned).
+    void itemChanged();
+
+public slots:
+    virtual void setFocused(bool on);
+    // The view's zoom changed; keep on-screen sizes constant.
+    virtual void zoomChanged(qreal zoom);
+    // The record or the plan scale changed; rebuild from them.
+    virtual void updateItem();
+
+protected:
+    // A plan picture from the resources. Should a picture be missing, a
+    // neutral disc of the given size stands in, so the item keeps its size
+    // and can still be grabbed.
+    static QPixmap planPicture(const QString &path, int fallbackSize = 30);
+    // A mouse position (scene coordinates) in the item's parent and in the
+    // item itself. The position a scene event carries in item coordinates
+    // can be a step behind when the item turns or moves during a drag, so
+    // drags map from the scene position each time.
+    static QPointF toParent(const QGraphicsItem *item, const QPointF &scenePos);
+    static QPointF toItem(const QGraphicsItem *item, const QPointF &scenePos);
+};
+
+#endif // GRAPHICSITEMBASE_H

@@ -1,0 +1,28 @@
+#ifndef PLANSCALE_H
+#define PLANSCALE_H
+
+#include <QString>
+#include <QtGlobal>
+
+// Plan-wide values shared by every item on the site plan. The view is the
+// only writer; items read them when they size themselves.
+
+// Metres on the ground per scene unit. Set by the scale calibration.
+extern double metresPerPixel;
+// Current zoom factor of the plan view. Sizes that must look the same on
+// screen at any zoom (handles, text offsets, pen widths) are divided by it.
+extern double viewZoom;
+// True until the plan has been calibrated once.
+extern bool scaleNotSet;
+
+// 1 / zoom, or 1 for a zoom that cannot be divided by (0, negative, not
+// finite), so an item never gets an infinite scale.
+qreal inverseZoom(qreal zoom);
+
+// A length in metres as shown on the plan: the whole metres, truncated
+// (12.9 m reads "12"). A value a rounding error short of a whole number
+// counts as that number, so a line drawn exactly over the calibration line
+// reads the calibrated length rather than one metre less.
+QString wholeMetres(double metres);
+
+#endif // PLANSCALE_H

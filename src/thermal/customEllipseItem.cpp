@@ -1,0 +1,119 @@
+#include "customEllipseItem.h"
+
+#include <QPainter>
+
+customEllipseItem::customEllipseItem(QGraphicsItem *parent)
+    : QGraphicsItem(parent)
+{
+}
+
+void customEllipseItem::setStartAngle(int angle)
+{
+    if (angle == m_startAngle)
+        return;
+    m_startAngle = angle;
+    invalidatePaths();
+    update();
+}
+
+void customEllipseItem::setSpanAngle(int angle)
+{
+    if (angle == m_spanAngle)
+        return;
+    m_spanAngle = angle;
+    invalidatePaths();
+    update();
+}
+
+void customEllipseItem::setRect(qreal x, qreal y, qreal w, qreal h)
+{
+    const QRectF rect(x, y, w, h);
+    if (rect == m_outerRect)
+        return;
+    prepareGeometryChange();
+    m_outerRect = rect;
+    invalidatePaths();
+    update();
+}
+
+void customEllipseItem::setInnerRect(qreal x, qreal y, qreal w, qreal h)
+{
+    const QRectF rect(x, y, w, h);
+    if (rect == m_innerRect)
+        return;
+    m_innerRect = rect;
+    invalidatePaths();
+    update();
+}
+
+void customEllipseItem::setPen(const QPen &pen)
+{
+    if (pen == m_pen)
+        return;
+    prepareGeometryChange();
+    m_pen = pen;
+    update();
+}
+
+void customEllipseItem::setBrush(const QBrush &brush)
+{
+    if (brush == m_brush)
+        return;
+    m_brush = brush;
+    update();
+}
+
+QRectF customEllipseItem::boundingRect() const
+{
+    if (m_pen.style() == Qt::NoPen)
+        return m_outerRect;
+    // Half the outline lies outside the outer circle.
+    const qreal half = m_pen.widthF() / 2.0;
+    return m_outerRect.adjusted(-half, -half, half, half);
+}
+
+QPainterPath customEllipseItem::shape() const
+{
+    buildPaths();
+    return m_shapePath;
+}
+
+void customEllipseItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    buildPaths();
+    painter->setPen(m_pen);
+    painter->setBrush(m_brush);
+    painter->drawPath(m_bandPath);
+}
+
+void customEllipseItem::invalidatePaths()
+{
+    m_pathsValid = false;
+}
+
+void customEllipseItem::buildPaths() const
+{
+    if (m_pathsValid)
+        return;
+
+    const qreal start = m_startAngle / 16;
+    const qreal span = m_spanAngle / 16;
+
+    QPainterPath pie;
+    pie.moveTo(0, 0);
+    pie.arcTo(m_outerRect, start, span);
+    pie.closeSubpath();
+    m_shapePath = pie;
+
+    QPainterPath band;
+    band.moveTo(0, 0);
+    band.arcTo(m_outerRect, start, span);
+    // Going back along the inner circle leaves the stretch from the centre
+    // to the inner circle covered twice, which the odd-even fill cuts away.
+    if (!m_innerRect.isEmpty())
+        band.arcTo(m_innerRect, span + start, -span);
+    band.closeSubpath();
+    m_bandPath = band;
+
+    m_pathsValid = true;
+}

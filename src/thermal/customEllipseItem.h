@@ -1,0 +1,56 @@
+#ifndef CUSTOMELLIPSEITEM_H
+#define CUSTOMELLIPSEITEM_H
+
+#include <QBrush>
+#include <QGraphicsItem>
+#include <QPainterPath>
+#include <QPen>
+#include <QRectF>
+
+// One distance band of a camera's coverage: a ring segment between two
+// circles centred on the item's origin, or a pie when there is no inner
+// circle. Angles are in 1/16 degree as for QPainterPath::arcTo (0 along +x,
+// positive counter-clockwise on screen); only whole degrees are drawn.
+class customEllipseItem : public QGraphicsItem
+{
+public:
+    explicit customEllipseItem(QGraphicsItem *parent = nullptr);
+
+    void setStartAngle(int angle);
+    void setSpanAngle(int angle);
+    void setRect(qreal x, qreal y, qreal w, qreal h);
+    void setInnerRect(qreal x, qreal y, qreal w, qreal h);
+    void setPen(const QPen &pen);
+    void setBrush(const QBrush &brush);
+
+    int startAngle() const { return m_startAngle; }
+    int spanAngle() const { return m_spanAngle; }
+    QRectF outerRect() const { return m_outerRect; }
+    QRectF innerRect() const { return m_innerRect; }
+    QPen pen() const { return m_pen; }
+    QBrush brush() const { return m_brush; }
+
+    QRectF boundingRect() const override;
+    QPainterPath shape() const override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option,
+               QWidget *widget = nullptr) override;
+
+private:
+    void invalidatePaths();
+    void buildPaths() const;
+
+    int m_startAngle = 0;
+    int m_spanAngle = 0;
+    QRectF m_outerRect;
+    QRectF m_innerRect;
+    QPen m_pen;
+    QBrush m_brush;
+
+    // Built on first use after a change; zooming never touches the band, so
+    // a repaint reuses them.
+    mutable QPainterPath m_shapePath;
+    mutable QPainterPath m_bandPath;
+    mutable bool m_pathsValid = false;
+};
+
+#endif // CUSTOMELLIPSEITEM_H

@@ -1,0 +1,418 @@
+#include "ipcGraphicsItem.h"
+
+#include "PlanScale.h"
+#include "ThermalRangeCalculator.h"
+#include "customEllipseItem.h"
+#include "ipcInfo.h"
+
+#include <QFont>
+#include <QGraphicsPixmapItem>
+#include <QGraphicsSceneMouseEvent>
+#include <QGraphicsSimpleTextItem>
+#include <QLineF>
+#include <QPen>
+#include <QTransform>
+
+#include <cmath>
+
+namespace {
+
+// Item data key under which each range text keeps the radius of its band.
+constexpr int ReferenceRadiusKey = Qt::UserRole + 1;
+// The rotation handle sits this many screen pixels behind the camera.
+constexpr qreal HandleDistance = 40.0;
+constexpr int BandAlpha = 150;
+
+QColor withBandAlpha(QColor c)
+{
+    c.setAlpha(BandAlpha);
+    return c;
+}
+
+// Metres to scene units. Without a usable scale there is nothing to draw;
+// this keeps infinities and NaN out of the band rectangles.
+qreal toScene(double metres, double scale)
+{
+    if (!(scale > 0.0) || !std::isfinite(scale))
+        return 0.0;
+    const double r = metres / scale;
+    return std::isfinite(r) && r > 0.0 ? r : 0.0;
+}
+
+void setCircle(customEllipseItem *sector, qreal r)
+{
+    sector->setRect(-r, -r, 2 * r, 2 * r);
+}
+
+void setInnerCircle(customEllipseItem *sector, qreal r)
+{
+    sector->setInnerRect(-r, -r, 2 * r, 2 * r);
+}
+
+QString oneDecimal(double v)
+{
+    return QString::number(v, 'f', 1);
+}
+
+} // namespace
+
+ipcGraphicsItem::ipcGraphicsItem(QSharedPointer<ipcInfo> info, QGraphicsItem *parent)
+    : QGraphicsItemGroup(parent)
+    , m_info(std::move(info))
+{
+    isIpc = true;
+
+    m_cameraIcon = new QGraphicsPixmapItem(planPicture(QStringLiteral(":/res/graphicsScene/ipcItemIcon.png")));
+    m_rotationHandle = new QGraphicsPixmapItem(planPicture(QStringLiteral(":/res/graphicsScene/rotation.png")));
+    m_nameLabel = new QGraphicsSimpleTextItem;
+    m_blindLabel = new QGraphicsSimpleTextItem;
+    m_rangeLabel = new QGraphicsSimpleTextItem;
+    m_recognitionLabel = new QGraphicsSimpleTextItem;
+    m_detectionLabel = new QGraphicsSimpleTextItem;
+    m_blindSector = new customEllipseItem;
+    m_rangeSector = new customEllipseItem;
+    m_recognitionSector = new customEllipseItem;
+    m_detectionSector = new customEllipseItem;
+    m_edgeLineLeft = new QGraphicsLineItem;
+    m_edgeLineRight = new QGraphicsLineItem;
+
+    QFont labelFont = m_nameLabel->font();
+    labelFont.setPixelSize(15);
+    for (QGraphicsSimpleTextItem *label : { m_nameLabel, m_blindLabel, m_rangeLabel,
+                                            m_recognitionLabel, m_detectionLabel })
+        label->setFont(labelFont);
+
+    const QSizeF icon = m_cameraIcon->pixmap().size();
+    m_cameraIcon->setPos(-icon.width() / 2, -icon.height() / 2);
+    m_cameraIcon->setTransformationMode(Qt::SmoothTransformation);
+    // The whole square grabs, transparent corners too.
+    m_cameraIcon->setShapeMode(QGraphicsPixmapItem::BoundingRectShape);
+
+    const QSizeF handle = m_rotationHandle->pixmap().size();
+    m_rotationHandle->setPos(-HandleDistance - handle.width() / 2, -handle.height() / 2);
+    m_rotationHandle->setTransformationMode(Qt::SmoothTransformation);
+    m_rotationHandle->setShapeMode(QGraphicsPixmapItem::BoundingRectShape);
+    m_rotationHandle->setVisible(false);
+
+    // One screen pixel at every zoom. A cosmetic pen gives that without
+    // touching the lines' geometry on each zoom step: these lines reach out
+    // to the working distance, and re-indexing hundreds of such long items
+    // in the scene on every step costs far more than a frame.
+    QPen edgePen(QBrush(QColor(245, 132, 67)), 1, Qt::DashLine);
+    edgePen.setCosmetic(true);
+    m_edgeLineLeft->setPen(edgePen);
+    m_edgeLineRight->setPen(edgePen);
+    m_edgeLineLeft->setPos(0, 0);
+    m_edgeLineRight->setPos(0, 0);
+
+    m_blindSector->setBrush(QBrush(QColor(218, 223, 229, 100), Qt::SolidPattern));
+    for (customEllipseItem *sector : { m_blindSector, m_rangeSector, m_recognitionSector, m_detectionSector }) {
+        sector->setPen(Qt::NoPen);
+        sector->setZValue(0);
+    }
+
+    m_cameraIcon->setZValue(2);
+    m_rotationHandle->setZValue(2);
+    for (QGraphicsSimpleTextItem *label : { m_nameLabel, m_blindLabel, m_rangeLabel,
+                                            m_recognitionLabel, m_detectionLabel })
+        label->setZValue(1);
+    m_edgeLineLeft->setZValue(-1);
+    m_edgeLineRight->setZValue(-1);
+
+    for (QGraphicsItem *child : std::initializer_list<QGraphicsItem *>{
+             m_cameraIcon, m_rotationHandle, m_nameLabel, m_blindLabel, m_rangeLabel,
+             m_recognitionLabel, m_detectionLabel, m_blindSector, m_rangeSector,
+             m_recognitionSector, m_detectionSector, m_edgeLineLeft, m_edgeLineRight })
+        addToGroup(child);
+
+    zoomChanged(viewZoom);
+    updateItem();
+}
+
+void ipcGraphicsItem::updateItem()
+{
+    if (!m_info)
+        return;
+    ipcInfo &c = *m_info;
+
+    m_nameLabel->setText(QStringLiteral("No.%1:%2").arg(QString::number(c.number), c.name));
+
+    m_recognitionSector->setBrush(QBrush(withBandAlpha(c.recognitionColor), Qt::SolidPattern));
+    m_detectionSector->setBrush(QBrush(withBandAlpha(c.detectionColor), Qt::SolidPattern));
+    const QColor rangeColor = c.mode == 0 ? c.fireColor
+                            : c.mode == 1 ? c.identificationColor
+                                          : c.targetColor;
+    m_rangeSector->setBrush(QBrush(withBandAlpha(rangeColor), Qt::SolidPattern));
+
+    ThermalRangeCalculator::instance()->calculate(m_info);
+
+    const double s = metresPerPixel;
+    const qreal r0 = toScene(c.blindDistance, s);
+    const qreal rA = toScene(c.coverageDistance, s);
+    const qreal rD = toScene(c.detectionDistance, s);
+    const qreal rR = toScene(c.recognitionDistance, s);
+    const qreal rI = toScene(c.identificationDistance, s);
+    const qreal e = toScene(c.mode == 0 ? c.fireDistance : c.targetDistance, s);
+    const double halfFov = std::isfinite(c.horizontalFov) ? c.horizontalFov * 0.5 : 0.0;
+    const int h = int(std::trunc(qBound(-360.0, halfFov, 360.0)));
+
+    for (customEllipseItem *sector : { m_blindSector, m_rangeSector, m_recognitionSector, m_detectionSector }) {
+        sector->setStartAngle(-h * 16);
+        sector->setSpanAngle(h * 32);
+    }
+
+    setCircle(m_blindSector, r0);
+    m_blindSector->setInnerRect(0, 0, 0, 0);
+
+    m_driMode = c.mode == 1;
+    if (!m_driMode) {
+        setCircle(m_rangeSector, rA);
+        setInnerCircle(m_rangeSector, r0);
+        m_rangeSector->setVisible(true);
+        m_recognitionSector->setVisible(false);
+        m_detectionSector->setVisible(false);
+        m_edgeLineLeft->setVisible(true);
+        m_edgeLineRight->setVisible(true);
+
+        m_rangeLabel->setText(QStringLiteral("%1\n%2PPM").arg(oneDecimal(c.coverageDistance),
+                                                               oneDecimal(c.pixelsPerMetre)));
+        m_rangeLabel->setVisible(true);
+        m_rangeLabel->setData(ReferenceRadiusKey, rA);
+        m_recognitionLabel->setVisible(false);
+        m_detectionLabel->setVisible(false);
+
+        m_identificationShown = true;
+        m_recognitionShown = false;
+        m_detectionShown = false;
+    } else {
+        m_edgeLineLeft->setVisible(false);
+        m_edgeLineRight->setVisible(false);
+
+        setCircle(m_rangeSector, rI);
+        setInnerCircle(m_rangeSector, r0);
+        setCircle(m_recognitionSector, rR);
+        setInnerCircle(m_recognitionSector, rI);
+        setCircle(m_detectionSector, rD);
+        setInnerCircle(m_detectionSector, rR);
+
+        m_rangeLabel->setText(QStringLiteral("I\n%1").arg(oneDecimal(c.identificationDistance)));
+        m_recognitionLabel->setText(QStringLiteral("R\n%1").arg(oneDecimal(c.recognitionDistance)));
+        m_detectionLabel->setText(QStringLiteral("D\n%1").arg(oneDecimal(c.detectionDistance)));
+        m_rangeLabel->setData(ReferenceRadiusKey, rI);
+        m_recognitionLabel->setData(ReferenceRadiusKey, rR);
+        m_detectionLabel->setData(ReferenceRadiusKey, rD);
+
+        m_identificationShown = !(r0 >= rI || !c.showIdentification);
+        if (!m_identificationShown)
+            setInnerCircle(m_recognitionSector, r0);
+
+        m_recognitionShown = !(r0 >= rR || !c.showRecognition);
+        if (!m_recognitionShown)
+            setInnerCircle(m_detectionSector, m_identificationShown ? rI : r0);
+
+        m_detectionShown = !(r0 >= rD || !c.showDetection);
+
+        m_rangeSector->setVisible(m_identificationShown);
+        m_rangeLabel->setVisible(m_identificationShown);
+        m_recognitionSector->setVisible(m_recognitionShown);
+        m_recognitionLabel->setVisible(m_recognitionShown);
+        m_detectionSector->setVisible(m_detectionShown);
+        m_detectionLabel->setVisible(m_detectionShown);
+    }
+
+    // The dashed edges carry the two sides of the sector on from the drawn
+    // coverage to the working distance.
+    const QLineF edge(rA, 0, e, 0);
+    m_edgeLineLeft->setLine(edge);
+    m_edgeLineRight->setLine(edge);
+    m_edgeLineLeft->setRotation(-h);
+    m_edgeLineRight->setRotation(h);
+
+    m_blindLabel->setText(oneDecimal(c.blindDistance));
+
+    applyTextFlip();
+    rotateTo(std::isfinite(c.horizontalAngle) ? c.horizontalAngle : 0.0);
+    zoomChanged(viewZoom);
+}
+
+void ipcGraphicsItem::zoomChanged(qreal zoom)
+{
+    const qreal k = inverseZoom(zoom);
+
+    for (QGraphicsItem *child : std::initializer_list<QGraphicsItem *>{
+             m_cameraIcon, m_rotationHandle, m_nameLabel, m_blindLabel, m_rangeLabel,
+             m_recognitionLabel, m_detectionLabel })
+        child->setScale(k);
+
+    const QSizeF icon = m_cameraIcon->pixmap().size();
+    m_cameraIcon->setPos(-icon.width() / 2 * k, -icon.height() / 2 * k);
+    const QSizeF handle = m_rotationHandle->pixmap().size();
+    m_rotationHandle->setPos((-HandleDistance - handle.width() / 2) * k, -handle.height() / 2 * k);
+
+    placeNameLabel(zoom);
+
+    const QRectF blind = m_blindLabel->boundingRect();
+    m_blindLabel->setPos(20, std::trunc(-blind.height() / 2 * k));
+    for (QGraphicsSimpleTextItem *label : { m_rangeLabel, m_recognitionLabel, m_detectionLabel }) {
+        const QRectF r = label->boundingRect();
+        const qreal reference = label->data(ReferenceRadiusKey).toReal();
+        label->setPos(std::trunc(reference - r.width() * k), std::trunc(-r.height() / 2 * k));
+    }
+
+    tidyLabels();
+}
+
+void ipcGraphicsItem::setFocused(bool on)
+{
+    m_rotationHandle->setVisible(on);
+}
+
+QRectF ipcGraphicsItem::boundingRect() const
+{
+    // The group draws nothing itself and is grabbed through its icon and
+    // handle, which the scene finds on their own. A box that followed the
+    // zoom would make every zoom step re-index the group together with all
+    // of its children, the long bands included: with hundreds of cameras
+    // that alone takes far longer than a frame.
+    return QRectF();
+}
+
+QPainterPath ipcGraphicsItem::shape() const
+{
+    // Only the icon and the handle can be grabbed; the bands and texts let
+    // clicks through to whatever lies below.
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    path.addRect(iconRect());
+    path.addRect(handleRect());
+    return path;
+}
+
+void ipcGraphicsItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
+{
+    m_moving = false;
+    m_rotating = false;
+    const QPointF p = toItem(this, event->scenePos());
+    if (iconRect().contains(p)) {
+        m_moving = true;
+        m_lastPos = toParent(this, event->scenePos());
+        setFocused(true);
+        emit focusSig();
+        event->accept();
+    } else if (m_rotationHandle->isVisible() && handleRect().contains(p)) {
+        m_rotating = true;
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void ipcGraphicsItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
+{
+    const QPointF q = toParent(this, event->scenePos());
+    if (m_moving) {
+        moveBy(q.x() - m_lastPos.x(), q.y() - m_lastPos.y());
+        m_lastPos = q;
+    } else if (m_rotating) {
+        const QPointF c = pos();
+        const QLineF reference(c, c + QPointF(-50, 0));
+        const QLineF toMouse(c, q);
+        if (!toMouse.isNull()) {
+            // The handle follows the mouse, so the camera looks away from it.
+            qreal a = 360 - reference.angleTo(toMouse);
+            if (a == 360)
+                a = 0;
+            rotateTo(a);
+            if (m_info)
+                m_info->horizontalAngle = a;
+        }
+    }
+    event->accept();
+}
+
+void ipcGraphicsItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (m_rotating) {
+        const qreal r = rotation();
+        m_textFlip = (r > 90 && r < 270) ? 180 : 0;
+        applyTextFlip();
+        emit itemChanged();
+    }
+    m_moving = false;
+    m_rotating = false;
+    m_lastPos = QPointF(0, 0);
+    event->accept();
+}
+
+void ipcGraphicsItem::rotateTo(qreal angle)
+{
+    // The name label stays where it is and upright however the camera turns.
+    const QPointF labelInParent = mapToParent(m_nameLabel->pos());
+    setRotation(angle);
+    m_nameLabel->setPos(mapFromParent(labelInParent));
+    m_nameLabel->setRotation(-angle);
+}
+
+void ipcGraphicsItem::placeNameLabel(qreal zoom)
+{
+    const qreal k = inverseZoom(zoom);
+    const qreal iconHalfHeight = int(m_cameraIcon->pixmap().height()) / 2;
+    const QPointF anchor = scenePos()
+        + QPointF(-m_nameLabel->boundingRect().width() / 2 * k, (iconHalfHeight + 10) * k);
+    m_nameLabel->setPos(mapFromScene(anchor));
+}
+
+void ipcGraphicsItem::applyTextFlip()
+{
+    // Turned about the centre of the text itself through the item transform,
+    // which is applied before the zoom scale: the text stays on the same
+    // spot at its band's edge, it only reads the other way round.
+    for (QGraphicsSimpleTextItem *label : { m_blindLabel, m_rangeLabel, m_recognitionLabel, m_detectionLabel }) {
+        if (m_textFlip == 0) {
+            label->setTransform(QTransform());
+            continue;
+        }
+        const QPointF c = label->boundingRect().center();
+        QTransform t;
+        t.translate(c.x(), c.y());
+        t.rotate(m_textFlip);
+        t.translate(-c.x(), -c.y());
+        label->setTransform(t);
+    }
+}
+
+void ipcGraphicsItem::tidyLabels()
+{
+    auto collide = [](QGraphicsItem *a, QGraphicsItem *b) {
+        return a->collidesWithItem(b, Qt::IntersectsItemShape);
+    };
+
+    if (!m_driMode) {
+        const bool clash = collide(m_blindLabel, m_rangeLabel);
+        m_blindLabel->setVisible(!clash);
+        m_rangeLabel->setVisible(!clash);
+        return;
+    }
+
+    // A label whose band is hidden is not drawn, so it must not push aside
+    // the label next to it.
+    const bool c1 = m_identificationShown && collide(m_blindLabel, m_rangeLabel);
+    m_blindLabel->setVisible(!c1);
+    m_rangeLabel->setVisible(!c1 && m_identificationShown);
+
+    const bool c2 = m_identificationShown && collide(m_rangeLabel, m_recognitionLabel);
+    m_recognitionLabel->setVisible(!c2 && m_recognitionShown);
+
+    const bool c3 = m_recognitionShown && collide(m_recognitionLabel, m_detectionLabel);
+    m_detectionLabel->setVisible(!c3 && m_detectionShown);
+}
+
+QRectF ipcGraphicsItem::iconRect() const
+{
+    return m_cameraIcon->mapRectToParent(m_cameraIcon->boundingRect());
+}
+
+QRectF ipcGraphicsItem::handleRect() const
+{
+    return m_rotationHandle->mapRectToParent(m_rotationHandle->boundingRect());
+}

@@ -1,0 +1,95 @@
+#ifndef IPCGRAPHICSITEM_H
+#define IPCGRAPHICSITEM_H
+
+#include "GraphicsItemBase.h"
+
+#include <QGraphicsItemGroup>
+#include <QPointF>
+#include <QRectF>
+#include <QSharedPointer>
+
+class QGraphicsLineItem;
+class QGraphicsPixmapItem;
+class QGraphicsSimpleTextItem;
+class customEllipseItem;
+struct ipcInfo;
+
+// A thermal camera on the site plan: its icon at the mounting point, its
+// ground coverage drawn to scale as distance bands, distance labels, a name
+// label and a rotation handle. The group's origin is the camera position and
+// its rotation the camera's direction (clockwise on screen, 0 along +x).
+// Icons and texts keep their screen size at every zoom.
+class ipcGraphicsItem : public QGraphicsItemGroup, public GraphicsItemBase
+{
+public:
+    explicit ipcGraphicsItem(QSharedPointer<ipcInfo> info, QGraphicsItem *parent = nullptr);
+
+    QSharedPointer<ipcInfo> info() const { return m_info; }
+
+    // Recomputes the record's coverage, then rebuilds bands and labels.
+    void updateItem() override;
+    // Cheap: only sizes and places icons and texts, never recomputes.
+    void zoomChanged(qreal zoom) override;
+    // Shows or hides the rotation handle.
+    void setFocused(bool on) override;
+
+    QRectF boundingRect() const override;
+    QPainterPath shape() const override;
+
+    QGraphicsPixmapItem *cameraIcon() const { return m_cameraIcon; }
+    QGraphicsPixmapItem *rotationHandle() const { return m_rotationHandle; }
+    QGraphicsSimpleTextItem *nameLabel() const { return m_nameLabel; }
+    QGraphicsSimpleTextItem *blindLabel() const { return m_blindLabel; }
+    QGraphicsSimpleTextItem *rangeLabel() const { return m_rangeLabel; }
+    QGraphicsSimpleTextItem *recognitionLabel() const { return m_recognitionLabel; }
+    QGraphicsSimpleTextItem *detectionLabel() const { return m_detectionLabel; }
+    customEllipseItem *blindSector() const { return m_blindSector; }
+    customEllipseItem *rangeSector() const { return m_rangeSector; }
+    customEllipseItem *recognitionSector() const { return m_recognitionSector; }
+    customEllipseItem *detectionSector() const { return m_detectionSector; }
+    QGraphicsLineItem *edgeLineLeft() const { return m_edgeLineLeft; }
+    QGraphicsLineItem *edgeLineRight() const { return m_edgeLineRight; }
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
+
+private:
+    void rotateTo(qreal angle);
+    void placeNameLabel(qreal zoom);
+    void applyTextFlip();
+    void tidyLabels();
+    QRectF iconRect() const;
+    QRectF handleRect() const;
+
+    bool m_moving = false;
+    bool m_rotating = false;
+    QPointF m_lastPos;
+    QGraphicsPixmapItem *m_cameraIcon = nullptr;
+    QGraphicsPixmapItem *m_rotationHandle = nullptr;
+    QGraphicsSimpleTextItem *m_nameLabel = nullptr;
+    QGraphicsSimpleTextItem *m_blindLabel = nullptr;
+    QGraphicsSimpleTextItem *m_rangeLabel = nullptr;
+    QGraphicsSimpleTextItem *m_recognitionLabel = nullptr;
+    QGraphicsSimpleTextItem *m_detectionLabel = nullptr;
+    customEllipseItem *m_blindSector = nullptr;
+    customEllipseItem *m_rangeSector = nullptr;
+    customEllipseItem *m_recognitionSector = nullptr;
+    customEllipseItem *m_detectionSector = nullptr;
+    QGraphicsLineItem *m_edgeLineLeft = nullptr;
+    QGraphicsLineItem *m_edgeLineRight = nullptr;
+    QSharedPointer<ipcInfo> m_info;
+
+    // Rotation of the range texts (0 or 180), set when a turn by the handle
+    // ends so that a camera looking left does not show its texts upside down.
+    qreal m_textFlip = 0;
+    // Which bands the last updateItem() left shown; the label tidying must
+    // not let a label of a hidden band hide a visible one.
+    bool m_driMode = false;
+    bool m_identificationShown = false;
+    bool m_recognitionShown = false;
+    bool m_detectionShown = false;
+};
+
+#endif // IPCGRAPHICSITEM_H

@@ -1,0 +1,52 @@
+#ifndef POLYGONASSISTEDDRAWINGITEM_H
+#define POLYGONASSISTEDDRAWINGITEM_H
+
+#include "GraphicsItemBase.h"
+
+#include <QGraphicsItemGroup>
+#include <QList>
+#include <QPolygonF>
+
+class QGraphicsEllipseItem;
+class QGraphicsPolygonItem;
+class lineGraphicsItem;
+
+// The rubber band the view shows while a line or a polygon is being drawn:
+// one measured segment per placed point, the last one following the mouse,
+// a shaded preview of the polygon so far and a dot under the mouse. Works in
+// the coordinates of its parent (the scene).
+class polygonAssistedDrawingItem : public QGraphicsItemGroup, public GraphicsItemBase
+{
+public:
+    explicit polygonAssistedDrawingItem(QGraphicsItem *parent = nullptr);
+
+    void reset();
+    void addPoint(const QPointF &p);
+    // Follows the mouse. Once three points exist, a position within 10
+    // screen pixels of the first point snaps onto it, which closes the
+    // polygon.
+    void moveTo(const QPointF &a);
+    // The first segment; a null line when nothing was placed.
+    QLineF takeLine() const;
+    // The points placed, once the last segment has been closed onto the
+    // first point; otherwise an empty polygon.
+    QPolygonF takePolygon() const;
+
+    QPolygonF points() const { return m_points; }
+    QGraphicsPolygonItem *preview() const { return m_preview; }
+    QGraphicsEllipseItem *marker() const { return m_marker; }
+    const QList<lineGraphicsItem *> &segments() const { return m_segments; }
+
+    void zoomChanged(qreal zoom) override;
+
+    // The guide itself is never a target for the mouse; its parts are.
+    QRectF boundingRect() const override;
+
+private:
+    QPolygonF m_points;
+    QGraphicsPolygonItem *m_preview = nullptr;
+    QGraphicsEllipseItem *m_marker = nullptr;
+    QList<lineGraphicsItem *> m_segments;
+};
+
+#endif // POLYGONASSISTEDDRAWINGITEM_H

@@ -1,0 +1,243 @@
+#include "polygonGraphicsItem.h"
+
+#include "PlanScale.h"
+
+#include <QFont>
+#include <QGraphicsPolygonItem>
+#include <QGraphicsSceneMouseEvent>
+#include <QGraphicsSimpleTextItem>
+#include <QLineF>
+#include <QPen>
+
+#include <cmath>
+
+namespace {
+
+constexpr qreal VertexHandle = 5.0;
+constexpr qreal LabelLift = 20.0;
+
+QLineF edge(const QPolygonF &polygon, int i)
+{
+    return QLineF(polygon.at(i), polygon.at((i + 1) % polygon.size()));
+}
+
+// Whole scene units, so at the deepest zoom the pen becomes a cosmetic
+// one-pixel line.
+qreal penWidthFor(qreal zoom)
+{
+    return std::trunc(2.0 * inverseZoom(zoom));
+}
+
+} // namespace
+
+polygonGraphicsItem::polygonGraphicsItem(QGraphicsItem *parent)
+    : QGraphicsItemGroup(parent)
+{
+    isShape = true;
+
+    m_shapeItem = new QGraphicsPolygonItem;
+    m_shapeItem->setPen(QPen(QBrush(Qt::black), penWidthFor(viewZoom), Qt::SolidLine));
+    m_shapeItem->setBrush(Qt::NoBrush);
+    m_shapeItem->setZValue(0);
+    m_shapeItem->setPos(0, 0);
+    addToGroup(m_shapeItem);
+    geometryChanged();
+}
+
+void polygonGraphicsItem::setPolygon(const QPolygonF &scenePoints)
+{
+    if (scenePoints.isEmpty())
+        return;
+
+    qDeleteAll(m_edgeLabels);
+    m_edgeLabels.clear();
+
+    setPos(scenePoints.first());
+    const QPolygonF local = mapFromScene(scenePoints);
+    m_shapeItem->setPolygon(local);
+
+    for (int i = 0; i < local.size(); ++i) {
+        auto *label = new QGraphicsSimpleTextItem;
+        QFont font = label->font();
+        font.setPixelSize(20);
+        label->setFont(font);
+        label->setZValue(1);
+        label->setPos(edge(local, i).center() - QPointF(0, LabelLift));
+        addToGroup(label);
+        m_edgeLabels.insert(i, label);
+    }
+    relabel();
+    for (QGraphicsSimpleTextItem *label : qAsConst(m_edgeLabels))
+        label->setVisible(metresPerPixel != 0.0);
+
+    geometryChanged();
+    zoomChanged(viewZoom);
+}
+
+QPolygonF polygonGraphicsItem::polygon() const
+{
+    return m_shapeItem->polygon();
+}
+
+QPolygonF polygonGraphicsItem::scenePolygon() const
+{
+    return m_shapeItem->mapToScene(m_shapeItem->polygon());
+}
+
+void polygonGraphicsItem::setFocused(bool on)
+{
+    focused = on;
+    applyPen(on ? QColor(Qt::red) : QColor(Qt::black), viewZoom);
+}
+
+void polygonGraphicsItem::zoomChanged(qreal zoom)
+{
+    placeLabels(zoom);
+    applyPen(m_shapeItem->pen().color(), zoom);
+    // The vertex handles keep their screen size.
+    geometryChanged();
+}
+
+void polygonGraphicsItem::updateItem()
+{
+    relabel();
+    for (QGraphicsSimpleTextItem *label : qAsConst(m_edgeLabels))
+        label->setVisible(true);
+}
+
+QRectF polygonGraphicsItem::boundingRect() const
+{
+    return m_bounds;
+}
+
+QPainterPath polygonGraphicsItem::shape() const
+{
+    if (m_shapeValid)
+        return m_shapePath;
+
+    const QPolygonF outline = polygon();
+    QPainterPath inside;
+    inside.addPolygon(outline);
+    inside.closeSubpath();
+
+    const qreal half = VertexHandle * inverseZoom(viewZoom);
+    QPainterPath handles;
+    handles.setFillRule(Qt::WindingFill);
+    for (const QPointF &v : outline)
+        handles.addRect(QRectF(v.x() - half, v.y() - half, 2 * half, 2 * half));
+
+    // United rather than appended: appended squares would punch holes where
+    // they overlap the inside.
+    m_shapePath = outline.isEmpty() ? QPainterPath() : inside.united(handles);
+    m_shapeValid = true;
+    return m_shapePath;
+}
+
+void polygonGraphicsItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
+{
+    const QPointF p = toItem(this, event->scenePos());
+    if (focused) {
+        const int v = vertexAt(p);
+        if (v != -1) {
+            m_dragVertex = v;
+            event->accept();
+            return;
+        }
+    }
+    if (!polygon().containsPoint(p, Qt::OddEvenFill)) {
+        event->ignore();
+        return;
+    }
+    applyPen(Qt::red, viewZoom);
+    m_lastPos = event->scenePos();
+    emit focusSig();
+    event->accept();
+}
+
+void polygonGraphicsItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
+{
+    const QPointF mouse = event->scenePos();
+    if (focused && m_dragVertex != -1) {
+        QPolygonF points = scenePolygon();
+        if (m_dragVertex < points.size()) {
+            points[m_dragVertex] = mouse;
+            // Vertex 0 is the item's origin, so the origin goes with it.
+            if (m_dragVertex == 0)
+                setPos(toParent(this, mouse));
+            m_shapeItem->setPolygon(mapFromScene(points));
+            placeLabels(viewZoom);
+            relabel();
+            geometryChanged();
+        }
+    } else {
+        const QPointF delta = toParent(this, mouse) - toParent(this, m_lastPos);
+        moveBy(delta.x(), delta.y());
+        m_lastPos = mouse;
+    }
+    event->accept();
+}
+
+void polygonGraphicsItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
+{
+    focused = true;
+    m_dragVertex = -1;
+    m_lastPos = QPointF(0, 0);
+    event->accept();
+}
+
+void polygonGraphicsItem::applyPen(const QColor &colour, qreal zoom)
+{
+    const QPen pen(QBrush(colour), penWidthFor(zoom), Qt::SolidLine);
+    if (pen != m_shapeItem->pen())
+        m_shapeItem->setPen(pen);
+}
+
+void polygonGraphicsItem::placeLabels(qreal zoom)
+{
+    const qreal k = inverseZoom(zoom);
+    const QPolygonF outline = polygon();
+    for (auto it = m_edgeLabels.cbegin(); it != m_edgeLabels.cend(); ++it) {
+        if (it.key() >= outline.size())
+            continue;
+        it.value()->setScale(k);
+        it.value()->setPos(edge(outline, it.key()).center() - QPointF(0, LabelLift * k));
+    }
+}
+
+void polygonGraphicsItem::relabel()
+{
+    const QPolygonF outline = scenePolygon();
+    for (auto it = m_edgeLabels.cbegin(); it != m_edgeLabels.cend(); ++it) {
+        if (it.key() >= outline.size())
+            continue;
+        it.value()->setText(wholeMetres(edge(outline, it.key()).length() * metresPerPixel));
+    }
+}
+
+void polygonGraphicsItem::geometryChanged()
+{
+    m_shapeValid = false;
+    // The bounds are the outline plus the handle squares; cheap to get
+    // without building the united path.
+    const qreal half = VertexHandle * inverseZoom(viewZoom);
+    const QPolygonF outline = polygon();
+    const QRectF bounds = outline.isEmpty()
+        ? QRectF()
+        : outline.boundingRect().adjusted(-half, -half, half, half);
+    if (bounds != m_bounds) {
+        prepareGeometryChange();
+        m_bounds = bounds;
+    }
+}
+
+int polygonGraphicsItem::vertexAt(const QPointF &p) const
+{
+    const qreal half = VertexHandle * inverseZoom(viewZoom);
+    const QPolygonF outline = polygon();
+    for (int i = 0; i < outline.size(); ++i) {
+        const QPointF &v = outline.at(i);
+        if (QRectF(v.x() - half, v.y() - half, 2 * half, 2 * half).contains(p))
+            return i;
+    }
+    return -1;
+}

@@ -1,0 +1,65 @@
+#ifndef POLYGONGRAPHICSITEM_H
+#define POLYGONGRAPHICSITEM_H
+
+#include "GraphicsItemBase.h"
+
+#include <QGraphicsItemGroup>
+#include <QMap>
+#include <QPainterPath>
+#include <QPointF>
+#include <QPolygonF>
+
+class QGraphicsPolygonItem;
+class QGraphicsSimpleTextItem;
+
+// A measured polygon on the plan: each edge is labelled with its length in
+// whole metres. Edge i runs from vertex i to vertex i + 1, the last one back
+// to vertex 0. Grabbing the inside moves it; once it has the focus its
+// vertices can be dragged.
+class polygonGraphicsItem : public QGraphicsItemGroup, public GraphicsItemBase
+{
+public:
+    explicit polygonGraphicsItem(QGraphicsItem *parent = nullptr);
+
+    // Scene coordinates; an empty polygon is ignored.
+    void setPolygon(const QPolygonF &scenePoints);
+
+    // The outline as it is now, in item and in scene coordinates.
+    QPolygonF polygon() const;
+    QPolygonF scenePolygon() const;
+    QGraphicsPolygonItem *shapeItem() const { return m_shapeItem; }
+    const QMap<int, QGraphicsSimpleTextItem *> &edgeLabels() const { return m_edgeLabels; }
+
+    void setFocused(bool on) override;
+    void zoomChanged(qreal zoom) override;
+    // Relabels with the current plan scale.
+    void updateItem() override;
+
+    QRectF boundingRect() const override;
+    QPainterPath shape() const override;
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
+
+private:
+    void applyPen(const QColor &colour, qreal zoom);
+    void placeLabels(qreal zoom);
+    void relabel();
+    void geometryChanged();
+    int vertexAt(const QPointF &p) const;
+
+    int m_dragVertex = -1;
+    QPointF m_lastPos;
+    QGraphicsPolygonItem *m_shapeItem = nullptr;
+    QMap<int, QGraphicsSimpleTextItem *> m_edgeLabels;
+
+    // The outline with its vertex handles; rebuilt on the first call after
+    // a change, so a zoom over many polygons only marks them stale.
+    mutable QPainterPath m_shapePath;
+    mutable bool m_shapeValid = false;
+    QRectF m_bounds;
+};
+
+#endif // POLYGONGRAPHICSITEM_H

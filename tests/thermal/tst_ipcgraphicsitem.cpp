@@ -1,0 +1,583 @@
+#include "PlanScale.h"
+#include "ThermalRangeCalculator.h"
+#include "customEllipseItem.h"
+#include "ipcGraphicsItem.h"
+#include "ipcInfo.h"
+
+#include <QGraphicsLineItem>
+#include <QGraphicsPixmapItem>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsView>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// The tele catalogue lens (7 mm, 12 µm pitch, 24.8° x 18.7°). On a 10 m mast
+// tilted 30° its blind distance (12.2 m) is short of the I distance
+// (36.9 m); tilted 5° the blind distance passes I (39.1 m), from 30 m it
+// passes R too (117 m), from 100 m even D (391 m).
+QSharedPointer<ipcInfo> camera(int mode, double height = 10, double pitch = 30)
+{
+    auto c = QSharedPointer<ipcInfo>::create();
+    c->resolutionWidth = 256;
+    c->resolutionHeight = 192;
+    c->pixelSize = 12;
+    c->focalLength = 7.0;
+    c->horizontalFov = 24.8;
+    c->verticalFov = 18.7;
+    c->pitchAngle = pitch;
+    c->installHeight = height;
+    c->mode = mode;
+    c->firePointWidth = 2;
+    c->firePointHeight = 2;
+    c->targetWidth = 1.8;
+    c->targetHeight = 0.5;
+    c->number = 3;
+    c->name = QStringLiteral("Gate");
+    c->fireColor = QColor(250, 0, 0);
+    c->targetColor = QColor(0, 0, 250);
+    c->identificationColor = QColor(0, 250, 0);
+    c->recognitionColor = QColor(250, 250, 0);
+    c->detectionColor = QColor(0, 250, 250);
+    return c;
+}
+
+enum Dist { Zero, Blind, Coverage, Ident, Recog, Detect };
+
+double metres(const ipcInfo &c, Dist d)
+{
+    switch (d) {
+    case Zero: return 0;
+    case Blind: return c.blindDistance;
+    case Coverage: return c.coverageDistance;
+    case Ident: return c.identificationDistance;
+    case Recog: return c.recognitionDistance;
+    case Detect: return c.detectionDistance;
+    }
+    return 0;
+}
+
+QRectF circle(double r)
+{
+    return QRectF(-r, -r, 2 * r, 2 * r);
+}
+
+bool nearRect(const QRectF &a, const QRectF &b)
+{
+    const double e = 1e-6;
+    return std::fabs(a.left() - b.left()) < e && std::fabs(a.top() - b.top()) < e
+        && std::fabs(a.width() - b.width()) < e && std::fabs(a.height() - b.height()) < e;
+}
+
+// Rotation of an item as it appears on screen, in [0, 360).
+double screenAngle(const QGraphicsItem *item)
+{
+    const QTransform t = item->sceneTransform();
+    double a = std::atan2(t.m12(), t.m11()) * 180.0 / M_PI;
+    a = std::fmod(a + 360.0, 360.0);
+    return std::fabs(a - 360.0) < 1e-6 ? 0.0 : a;
+}
+
+void dragMove(QWidget *viewport, const QPoint &to)
+{
+    QMouseEvent move(QEvent::MouseMove, to, viewport->mapToGlobal(to), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+}
+
+// Press at one scene point, drag through the view and release at another.
+void drag(QGraphicsView *view, const QPointF &from, const QPointF &to)
+{
+    QWidget *vp = view->viewport();
+    const QPoint a = view->mapFromScene(from);
+    const QPoint b = view->mapFromScene(to);
+    QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, a);
+    dragMove(vp, (a + b) / 2);
+    dragMove(vp, b);
+    QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, b);
+}
+
+} // namespace
+
+class tst_ipcGraphicsItem : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void bands_data();
+    void bands();
+    void halfAngleIsTruncated_data();
+    void halfAngleIsTruncated();
+    void updateRunsTheCalculatorFirst();
+    void zoomDoesNotRecompute();
+    void scaleChangeRescalesAndZeroScaleStaysFinite();
+
+    void labelsTidyWhenZoomingOut_data();
+    void labelsTidyWhenZoomingOut();
+    void hiddenBandLabelHidesNothing();
+
+    void constantScreenSize_data();
+    void constantScreenSize();
+
+    void rotationDragWritesAngle_data();
+    void rotationDragWritesAngle();
+    void panelAngleKeepsTextFlip();
+    void moveByIconOnly();
+
+private:
+    struct Plan {
+        QGraphicsScene scene;
+        QGraphicsView view{ &scene };
+    };
+    std::unique_ptr<Plan> showPlan(qreal zoom);
+};
+
+void tst_ipcGraphicsItem::init()
+{
+    metresPerPixel = 0.15;
+    viewZoom = 1.0;
+}
+
+std::unique_ptr<tst_ipcGraphicsItem::Plan> tst_ipcGraphicsItem::showPlan(qreal zoom)
+{
+    auto plan = std::make_unique<Plan>();
+    plan->scene.setSceneRect(-2000, -2000, 4000, 4000);
+    plan->view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    plan->view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    plan->view.resize(800, 600);
+    viewZoom = zoom;
+    plan->view.setTransform(QTransform::fromScale(zoom, zoom));
+    plan->view.centerOn(0, 0);
+    plan->view.show();
+    if (!QTest::qWaitForWindowExposed(&plan->view))
+        return nullptr;
+    return plan;
+}
+
+void tst_ipcGraphicsItem::bands_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<double>("height");
+    QTest::addColumn<double>("pitch");
+    QTest::addColumn<bool>("showD");
+    QTest::addColumn<bool>("showR");
+    QTest::addColumn<bool>("showI");
+    // Each band as "inner,outer" distances; -1 for a hidden band.
+    QTest::addColumn<int>("rangeInner");
+    QTest::addColumn<int>("rangeOuter");
+    QTest::addColumn<int>("recogInner");
+    QTest::addColumn<int>("detectInner");
+    QTest::addColumn<bool>("edges");
+
+    const int hidden = -1;
+    QTest::newRow("fire") << 0 << 10.0 << 30.0 << true << true << true
+                          << int(Blind) << int(Coverage) << hidden << hidden << true;
+    QTest::newRow("sized target") << 2 << 10.0 << 30.0 << true << true << true
+                                  << int(Blind) << int(Coverage) << hidden << hidden << true;
+    QTest::newRow("fire ignores D/R/I flags") << 0 << 10.0 << 30.0 << false << false << false
+                                              << int(Blind) << int(Coverage) << hidden << hidden << true;
+    QTest::newRow("DRI all") << 1 << 10.0 << 30.0 << true << true << true
+                             << int(Blind) << int(Ident) << int(Ident) << int(Recog) << false;
+    QTest::newRow("DRI without R") << 1 << 10.0 << 30.0 << true << false << true
+                                   << int(Blind) << int(Ident) << hidden << int(Ident) << false;
+    QTest::newRow("DRI without I") << 1 << 10.0 << 30.0 << true << true << false
+                                   << hidden << hidden << int(Blind) << int(Recog) << false;
+    QTest::newRow("DRI without I and R") << 1 << 10.0 << 30.0 << true << false << false
+                                         << hidden << hidden << hidden << int(Blind) << false;
+    QTest::newRow("DRI without D") << 1 << 10.0 << 30.0 << false << true << true
+                                   << int(Blind) << int(Ident) << int(Ident) << hidden << false;
+    QTest::newRow("DRI blind past I") << 1 << 10.0 << 5.0 << true << true << true
+                                      << hidden << hidden << int(Blind) << int(Recog) << false;
+    QTest::newRow("DRI blind past R") << 1 << 30.0 << 5.0 << true << true << true
+                                      << hidden << hidden << hidden << int(Blind) << false;
+    QTest::newRow("DRI blind past D") << 1 << 100.0 << 5.0 << true << true << true
+                                      << hidden << hidden << hidden << hidden << false;
+}
+
+void tst_ipcGraphicsItem::bands()
+{
+    QFETCH(int, mode);
+    QFETCH(double, height);
+    QFETCH(double, pitch);
+    QFETCH(bool, showD);
+    QFETCH(bool, showR);
+    QFETCH(bool, showI);
+    QFETCH(int, rangeInner);
+    QFETCH(int, rangeOuter);
+    QFETCH(int, recogInner);
+    QFETCH(int, detectInner);
+    QFETCH(bool, edges);
+
+    auto info = camera(mode, height, pitch);
+    info->showDetection = showD;
+    info->showRecognition = showR;
+    info->showIdentification = showI;
+    ipcGraphicsItem item(info);
+    const ipcInfo &c = *info;
+    const double s = metresPerPixel;
+
+    QCOMPARE(item.blindSector()->outerRect(), circle(c.blindDistance / s));
+    QVERIFY(item.blindSector()->innerRect().isEmpty());
+
+    // Zoom 1 keeps these labels well apart, so a label shows exactly when
+    // its band does.
+    QCOMPARE(item.rangeSector()->isVisible(), rangeInner != -1);
+    QCOMPARE(item.rangeLabel()->isVisible(), rangeInner != -1);
+    if (rangeInner != -1) {
+        QVERIFY(nearRect(item.rangeSector()->innerRect(), circle(metres(c, Dist(rangeInner)) / s)));
+        QVERIFY(nearRect(item.rangeSector()->outerRect(), circle(metres(c, Dist(rangeOuter)) / s)));
+    }
+    const bool dri = mode == 1;
+    QCOMPARE(item.recognitionSector()->isVisible(), recogInner != -1);
+    QCOMPARE(item.recognitionLabel()->isVisible(), recogInner != -1);
+    if (recogInner != -1) {
+        QVERIFY(nearRect(item.recognitionSector()->innerRect(), circle(metres(c, Dist(recogInner)) / s)));
+        QVERIFY(nearRect(item.recognitionSector()->outerRect(), circle(c.recognitionDistance / s)));
+    }
+    QCOMPARE(item.detectionSector()->isVisible(), detectInner != -1);
+    QCOMPARE(item.detectionLabel()->isVisible(), detectInner != -1);
+    if (detectInner != -1) {
+        QVERIFY(nearRect(item.detectionSector()->innerRect(), circle(metres(c, Dist(detectInner)) / s)));
+        QVERIFY(nearRect(item.detectionSector()->outerRect(), circle(c.detectionDistance / s)));
+    }
+    QCOMPARE(item.edgeLineLeft()->isVisible(), edges);
+    QCOMPARE(item.edgeLineRight()->isVisible(), edges);
+    QVERIFY(item.blindLabel()->isVisible());
+
+    // Band colours are the record's with alpha 150.
+    QColor range = mode == 0 ? c.fireColor : dri ? c.identificationColor : c.targetColor;
+    range.setAlpha(150);
+    QCOMPARE(item.rangeSector()->brush().color(), range);
+    QColor recog = c.recognitionColor;
+    recog.setAlpha(150);
+    QCOMPARE(item.recognitionSector()->brush().color(), recog);
+
+    QCOMPARE(item.nameLabel()->text(), QStringLiteral("No.3:Gate"));
+    QCOMPARE(item.blindLabel()->text(), QString::number(c.blindDistance, 'f', 1));
+    if (dri) {
+        QCOMPARE(item.rangeLabel()->text(), "I\n" + QString::number(c.identificationDistance, 'f', 1));
+        QCOMPARE(item.detectionLabel()->text(), "D\n" + QString::number(c.detectionDistance, 'f', 1));
+    } else {
+        QCOMPARE(item.rangeLabel()->text(), QString::number(c.coverageDistance, 'f', 1) + "\n"
+                                                + QString::number(c.pixelsPerMetre, 'f', 1) + "PPM");
+        // The dashed edges run on from the coverage to the working distance.
+        const double work = mode == 0 ? c.fireDistance : c.targetDistance;
+        QCOMPARE(item.edgeLineLeft()->line(), QLineF(c.coverageDistance / s, 0, work / s, 0));
+    }
+}
+
+void tst_ipcGraphicsItem::halfAngleIsTruncated_data()
+{
+    QTest::addColumn<double>("fov");
+    QTest::addColumn<int>("half");
+    QTest::newRow("24.8") << 24.8 << 12;
+    QTest::newRow("56") << 56.0 << 28;
+    QTest::newRow("1.9") << 1.9 << 0;
+}
+
+void tst_ipcGraphicsItem::halfAngleIsTruncated()
+{
+    QFETCH(double, fov);
+    QFETCH(int, half);
+    auto info = camera(0);
+    info->horizontalFov = fov;
+    ipcGraphicsItem item(info);
+    for (customEllipseItem *band : { item.blindSector(), item.rangeSector(),
+                                     item.recognitionSector(), item.detectionSector() }) {
+        QCOMPARE(band->startAngle(), -half * 16);
+        QCOMPARE(band->spanAngle(), half * 32);
+    }
+    QCOMPARE(item.edgeLineLeft()->rotation(), qreal(-half));
+    QCOMPARE(item.edgeLineRight()->rotation(), qreal(half));
+
+    // The band is the pie of ±half around +x: just inside and just outside
+    // the edge at half the radius.
+    const double r = item.rangeSector()->outerRect().width() / 4;
+    const double in = (half - 0.5) * M_PI / 180, out = (half + 0.5) * M_PI / 180;
+    if (half > 0)
+        QVERIFY(item.rangeSector()->shape().contains(QPointF(r * std::cos(in), r * std::sin(in))));
+    QVERIFY(!item.rangeSector()->shape().contains(QPointF(r * std::cos(out), -r * std::sin(out))));
+}
+
+void tst_ipcGraphicsItem::updateRunsTheCalculatorFirst()
+{
+    auto info = camera(1);
+    ipcGraphicsItem item(info);
+    ipcInfo expected = *info;
+    ThermalRangeCalculator::calculate(expected);
+
+    // Stale figures and a changed input: the item must not draw either.
+    info->blindDistance = 999;
+    info->identificationDistance = -4;
+    info->installHeight = 20;
+    expected.installHeight = 20;
+    ThermalRangeCalculator::calculate(expected);
+    item.updateItem();
+
+    QCOMPARE(info->blindDistance, expected.blindDistance);
+    QCOMPARE(info->identificationDistance, expected.identificationDistance);
+    QVERIFY(nearRect(item.blindSector()->outerRect(), circle(expected.blindDistance / metresPerPixel)));
+    QVERIFY(nearRect(item.rangeSector()->outerRect(), circle(expected.identificationDistance / metresPerPixel)));
+}
+
+void tst_ipcGraphicsItem::zoomDoesNotRecompute()
+{
+    auto info = camera(0);
+    ipcGraphicsItem item(info);
+    const QRectF band = item.rangeSector()->outerRect();
+    info->blindDistance = 999;
+    info->installHeight = 50;
+    item.zoomChanged(0.2);
+    item.zoomChanged(2.0);
+    QCOMPARE(info->blindDistance, 999.0);
+    QCOMPARE(item.rangeSector()->outerRect(), band);
+}
+
+void tst_ipcGraphicsItem::scaleChangeRescalesAndZeroScaleStaysFinite()
+{
+    auto info = camera(1);
+    ipcGraphicsItem item(info);
+    const double w = item.detectionSector()->outerRect().width();
+    metresPerPixel = 0.3;
+    item.updateItem();
+    QVERIFY(std::fabs(item.detectionSector()->outerRect().width() - w / 2) < 1e-6);
+
+    metresPerPixel = 0;
+    item.updateItem();
+    for (customEllipseItem *band : { item.blindSector(), item.rangeSector(),
+                                     item.recognitionSector(), item.detectionSector() }) {
+        const QRectF r = band->outerRect();
+        QVERIFY(std::isfinite(r.x()) && std::isfinite(r.width()));
+        QCOMPARE(r.width(), 0.0);
+    }
+    const QRectF b = item.sceneBoundingRect();
+    QVERIFY(std::isfinite(b.x()) && std::isfinite(b.width()));
+    for (QGraphicsSimpleTextItem *label : { item.rangeLabel(), item.recognitionLabel(), item.detectionLabel() })
+        QVERIFY(std::isfinite(label->pos().x()));
+}
+
+void tst_ipcGraphicsItem::labelsTidyWhenZoomingOut_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("fire") << 0;
+    QTest::newRow("sized target") << 2;
+}
+
+void tst_ipcGraphicsItem::labelsTidyWhenZoomingOut()
+{
+    QFETCH(int, mode);
+    ipcGraphicsItem item(camera(mode));
+    QVERIFY(item.blindLabel()->isVisible());
+    QVERIFY(item.rangeLabel()->isVisible());
+    QVERIFY(!item.blindLabel()->collidesWithItem(item.rangeLabel()));
+
+    // Texts keep their screen size while the coverage shrinks, until the two
+    // labels meet: then neither is shown.
+    viewZoom = 0.05;
+    item.zoomChanged(viewZoom);
+    QVERIFY(item.blindLabel()->collidesWithItem(item.rangeLabel()));
+    QVERIFY(!item.blindLabel()->isVisible());
+    QVERIFY(!item.rangeLabel()->isVisible());
+
+    viewZoom = 1.0;
+    item.zoomChanged(viewZoom);
+    QVERIFY(item.blindLabel()->isVisible());
+    QVERIFY(item.rangeLabel()->isVisible());
+
+    // Each range text keeps its right edge on its band's outer edge.
+    const QRectF r = item.rangeLabel()->mapRectToParent(item.rangeLabel()->boundingRect());
+    QVERIFY(std::fabs(r.right() - item.rangeSector()->outerRect().right()) < 1.0);
+}
+
+void tst_ipcGraphicsItem::hiddenBandLabelHidesNothing()
+{
+    // Mode 1 at a coarse scale: the I and R labels would overlap and the
+    // outer D band is far enough away. The R label gives way to the I label;
+    // with the I band hidden, its label must not push the R label (or the
+    // blind label) away.
+    metresPerPixel = 0.6;
+    auto info = camera(1);
+    ipcGraphicsItem item(info);
+    viewZoom = 0.5;
+    item.zoomChanged(viewZoom);
+    QVERIFY(item.rangeLabel()->collidesWithItem(item.recognitionLabel()));
+    QVERIFY(item.rangeLabel()->isVisible() != item.blindLabel()->collidesWithItem(item.rangeLabel()));
+    QVERIFY(!item.recognitionLabel()->isVisible());
+    QVERIFY(item.detectionLabel()->isVisible());
+
+    info->showIdentification = false;
+    item.updateItem();
+    item.zoomChanged(viewZoom);
+    QVERIFY(item.rangeLabel()->collidesWithItem(item.recognitionLabel()));
+    QVERIFY(!item.rangeLabel()->isVisible());
+    QVERIFY(item.recognitionLabel()->isVisible());
+    QVERIFY(item.blindLabel()->isVisible());
+}
+
+void tst_ipcGraphicsItem::constantScreenSize_data()
+{
+    QTest::addColumn<double>("zoom");
+    QTest::addColumn<double>("angle");
+    QTest::newRow("0.512") << 0.512 << 0.0;
+    QTest::newRow("1, turned 90") << 1.0 << 90.0;
+    QTest::newRow("3.05, turned 200") << 3.05 << 200.0;
+    QTest::newRow("0.069, turned 45") << 0.069 << 45.0;
+}
+
+void tst_ipcGraphicsItem::constantScreenSize()
+{
+    QFETCH(double, zoom);
+    QFETCH(double, angle);
+    auto info = camera(0);
+    info->horizontalAngle = angle;
+    viewZoom = zoom;
+    ipcGraphicsItem item(info);
+    item.setPos(100, 50);
+    item.zoomChanged(zoom);
+    item.setFocused(true);
+    QCOMPARE(item.rotation(), angle);
+
+    const double k = 1.0 / zoom;
+    const QSizeF icon = item.cameraIcon()->pixmap().size();
+    const QRectF iconRect = item.cameraIcon()->sceneBoundingRect();
+    QVERIFY(std::fabs(iconRect.center().x() - 100) < 1e-6 && std::fabs(iconRect.center().y() - 50) < 1e-6);
+    if (int(angle) % 90 == 0)
+        QVERIFY(std::fabs(iconRect.width() - icon.width() * k) < 1e-6);
+
+    // The handle stays 40 screen pixels behind the camera.
+    const QPointF handle = item.rotationHandle()->sceneBoundingRect().center();
+    QVERIFY(std::fabs(QLineF(QPointF(100, 50), handle).length() - 40 * k) < 1e-6);
+
+    // The name label is upright, centred under the icon, 10 pixels below it.
+    const QGraphicsSimpleTextItem *name = item.nameLabel();
+    QCOMPARE(screenAngle(name), 0.0);
+    const QRectF nameRect = name->sceneBoundingRect();
+    QVERIFY(std::fabs(nameRect.center().x() - 100) < 1e-6);
+    QVERIFY(std::fabs(nameRect.top() - (50 + (int(icon.height()) / 2 + 10) * k)) < 1e-6);
+    QVERIFY(std::fabs(nameRect.height() - name->boundingRect().height() * k) < 1e-6);
+
+    // Only icon and handle make up the item's area; the handle counts while
+    // hidden too.
+    item.setFocused(false);
+    QVERIFY(item.contains(QPointF(0, 0)));
+    QVERIFY(item.contains(item.mapFromScene(handle)));
+    QVERIFY(!item.contains(QPointF(icon.width() / 2 * k + 1, 0)));
+    QVERIFY(!item.contains(QPointF(0, icon.height() / 2 * k + 1)));
+}
+
+void tst_ipcGraphicsItem::rotationDragWritesAngle_data()
+{
+    QTest::addColumn<QPointF>("mouse");
+    QTest::addColumn<double>("angle");
+    QTest::addColumn<double>("textAngle");
+    // The handle follows the mouse; the camera looks away from it. A camera
+    // looking left gets its texts turned back the right way up.
+    QTest::newRow("mouse right") << QPointF(60, 0) << 180.0 << 0.0;
+    QTest::newRow("mouse above") << QPointF(0, -60) << 90.0 << 90.0;
+    QTest::newRow("mouse left") << QPointF(-60, 0) << 0.0 << 0.0;
+    QTest::newRow("mouse below") << QPointF(0, 60) << 270.0 << 270.0;
+    QTest::newRow("mouse above right") << QPointF(60, -60) << 135.0 << 315.0;
+}
+
+void tst_ipcGraphicsItem::rotationDragWritesAngle()
+{
+    QFETCH(QPointF, mouse);
+    QFETCH(double, angle);
+    QFETCH(double, textAngle);
+
+    auto plan = showPlan(1.0);
+    QVERIFY(plan);
+    auto info = camera(1);
+    info->horizontalAngle = 30;
+    auto *item = new ipcGraphicsItem(info);
+    plan->scene.addItem(item);
+    item->updateItem();
+    item->setFocused(true);
+    QSignalSpy changed(item, &GraphicsItemBase::itemChanged);
+
+    const QPointF handle = item->rotationHandle()->sceneBoundingRect().center();
+    drag(&plan->view, handle, mouse);
+
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(info->horizontalAngle, angle);
+    QCOMPARE(item->rotation(), angle);
+    QCOMPARE(item->pos(), QPointF(0, 0));
+    for (QGraphicsSimpleTextItem *label : { item->blindLabel(), item->rangeLabel(),
+                                            item->recognitionLabel(), item->detectionLabel() })
+        QVERIFY2(std::fabs(screenAngle(label) - textAngle) < 1e-6, qPrintable(label->text()));
+    QCOMPARE(screenAngle(item->nameLabel()), 0.0);
+}
+
+void tst_ipcGraphicsItem::panelAngleKeepsTextFlip()
+{
+    auto plan = showPlan(1.0);
+    QVERIFY(plan);
+    auto info = camera(0);
+    auto *item = new ipcGraphicsItem(info);
+    plan->scene.addItem(item);
+    QSignalSpy changed(item, &GraphicsItemBase::itemChanged);
+
+    // Set through the panel: the camera turns, its texts are not flipped.
+    info->horizontalAngle = 180;
+    item->updateItem();
+    QCOMPARE(item->rotation(), 180.0);
+    QCOMPARE(screenAngle(item->rangeLabel()), 180.0);
+    QCOMPARE(changed.count(), 0);
+
+    // A drag to 180° flips them; going back to 0° through the panel keeps
+    // the flip as it was.
+    item->setFocused(true);
+    drag(&plan->view, item->rotationHandle()->sceneBoundingRect().center(), QPointF(60, 0));
+    QCOMPARE(screenAngle(item->rangeLabel()), 0.0);
+    info->horizontalAngle = 0;
+    item->updateItem();
+    QCOMPARE(item->rotation(), 0.0);
+    QCOMPARE(screenAngle(item->rangeLabel()), 180.0);
+    // The flipped text still sits at its band's edge.
+    const QRectF r = item->rangeLabel()->mapRectToParent(item->rangeLabel()->boundingRect());
+    QVERIFY(std::fabs(r.right() - item->rangeSector()->outerRect().right()) < 1.0);
+}
+
+void tst_ipcGraphicsItem::moveByIconOnly()
+{
+    const qreal zoom = 0.512;
+    auto plan = showPlan(zoom);
+    QVERIFY(plan);
+    auto info = camera(0);
+    auto *item = new ipcGraphicsItem(info);
+    plan->scene.addItem(item);
+    QSignalSpy focus(item, &GraphicsItemBase::focusSig);
+    QSignalSpy changed(item, &GraphicsItemBase::itemChanged);
+
+    // A press on a band or a label is not the camera's.
+    const QPointF band(item->rangeSector()->outerRect().right() * 0.6, 0);
+    drag(&plan->view, band, band + QPointF(100, 100));
+    const QPointF label = item->rangeLabel()->sceneBoundingRect().center();
+    drag(&plan->view, label, label + QPointF(100, 100));
+    QCOMPARE(item->pos(), QPointF(0, 0));
+    QCOMPARE(focus.count(), 0);
+    QVERIFY(!item->rotationHandle()->isVisible());
+
+    // The hidden handle cannot be grabbed either.
+    const QPointF handle = item->rotationHandle()->sceneBoundingRect().center();
+    drag(&plan->view, handle, QPointF(300, 0));
+    QCOMPARE(item->rotation(), 0.0);
+
+    // The icon moves it, and the handle shows.
+    drag(&plan->view, QPointF(0, 0), QPointF(200, 100));
+    QCOMPARE(focus.count(), 1);
+    QVERIFY(item->rotationHandle()->isVisible());
+    QVERIFY(QLineF(item->pos(), QPointF(200, 100)).length() < 2 / zoom);
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(info->horizontalAngle, 0.0);
+}
+
+QTEST_MAIN(tst_ipcGraphicsItem)
+#include "tst_ipcgraphicsitem.moc"
