@@ -1,0 +1,75 @@
+#ifndef COLORSETTINGWIDGET_H
+#define COLORSETTINGWIDGET_H
+
+#include "KXClientBaseWidget.h"
+#include "ipcInfo.h"
+
+#include <QColor>
+#include <QSharedPointer>
+
+#include <memory>
+
+class KXClientBaseFrame;
+class KXClientBaseLabel;
+class KXClientToolButton;
+class colorSelectedWidget;
+class driColorSelectWidget;
+
+namespace Ui {
+class colorSettingWidget;
+}
+
+// The colour strip over the plan: the five drawing colours of the current
+// camera, each group with a button that opens a popup picker. A pick recolours
+// the current camera and also becomes the colour new cameras start with.
+class colorSettingWidget : public KXClientBaseWidget
+{
+    Q_OBJECT
+
+public:
+    // The colours the next new camera receives, one set for the whole
+    // program. They follow the last pick and the last selected camera, and
+    // stay invalid until the first panel is built.
+    static QColor defaultTargetColor;
+    static QColor defaultFireColor;
+    static QColor defaultDetectionColor;
+    static QColor defaultRecognitionColor;
+    static QColor defaultIdentificationColor;
+
+    explicit colorSettingWidget(QWidget *parent = nullptr);
+    ~colorSettingWidget() override;
+
+    // The camera whose colours the strip shows and edits; null for none.
+    void setCurrentIpc(QSharedPointer<ipcInfo> ipc);
+    QSharedPointer<ipcInfo> currentIpc() const { return m_currentIpc; }
+
+    void retranslateUi();
+
+    // Also shrinks the strip to its content: it has no width of its own,
+    // and a strip left at the width of a larger factor stretches its frames.
+    void SetScale(double scale) override;
+
+    // The popups are windows of their own, outside this widget's tree.
+    colorSelectedWidget *targetPopup() const { return m_targetPopup.get(); }
+    colorSelectedWidget *firePopup() const { return m_firePopup.get(); }
+    driColorSelectWidget *driPopup() const { return m_driPopup.get(); }
+
+signals:
+    // The current camera's record was recoloured and needs redrawing.
+    void updateCurIpc();
+
+private:
+    void showPopup(KXClientBaseFrame *popup, KXClientToolButton *button, int xOffset);
+    void pickColor(KXClientBaseLabel *swatch, QColor *defaultColor, QColor ipcInfo::*field,
+                   const QColor &c);
+    void showColors(const QColor &target, const QColor &fire, const QColor &detection,
+                    const QColor &recognition, const QColor &identification);
+
+    std::unique_ptr<Ui::colorSettingWidget> ui;
+    QSharedPointer<ipcInfo> m_currentIpc;
+    std::unique_ptr<colorSelectedWidget> m_targetPopup;
+    std::unique_ptr<colorSelectedWidget> m_firePopup;
+    std::unique_ptr<driColorSelectWidget> m_driPopup;
+};
+
+#endif // COLORSETTINGWIDGET_H

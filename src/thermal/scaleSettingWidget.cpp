@@ -1,0 +1,83 @@
+#include "scaleSettingWidget.h"
+#include "ui_scaleSettingWidget.h"
+
+#include "IColorConfig.h"
+#include "IiconBase.h"
+#include "KXClientMsgPopup.h"
+#include "LanguageTable.h"
+
+#include <QColor>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kFailureSeconds = 30;
+
+} // namespace
+
+scaleSettingWidget::scaleSettingWidget(QWidget *parent)
+    : KXClientBaseWidget(parent)
+    , ui(new Ui::scaleSettingWidget)
+{
+    ui->setupUi(this);
+
+    ui->m_labTips->SetFontPixelSize(14);
+
+    ui->m_lineNum->SetBaseWidth(90);
+    ui->m_lineNum->SetBaseHeight(35);
+    ui->m_lineNum->SetMetrics(1, 2);
+    const QColor border(IColorConfig::GetColor(85));
+    ui->m_lineNum->SetColors(border, border, QColor(IColorConfig::GetColor(4)));
+
+    ui->m_btnOk->SetBaseWidth(90);
+    ui->m_btnOk->SetBaseHeight(35);
+    const QColor hover(1, 170, 193);
+    ui->m_btnOk->SetBackgroundColors(QColor(1, 185, 209), hover, hover, hover);
+    ui->m_btnOk->SetTextColors(Qt::white, Qt::white, Qt::white,
+                               QColor(IColorConfig::GetColor(6)));
+
+    connect(ui->m_btnOk, &QPushButton::clicked, this, &scaleSettingWidget::confirm);
+
+    retranslateUi();
+}
+
+scaleSettingWidget::~scaleSettingWidget() = default;
+
+void scaleSettingWidget::clearInput()
+{
+    ui->m_lineNum->clear();
+}
+
+void scaleSettingWidget::retranslateUi()
+{
+    ui->m_labTips->SetText(LanguageTable::text(105));
+    ui->m_btnOk->setText(LanguageTable::text(106));
+}
+
+bool scaleSettingWidget::parseDistance(const QString &text, qreal *metres)
+{
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    // toDouble accepts "nan" and "inf"; neither gives the plan a scale.
+    if (!ok || !std::isfinite(value) || value <= 0.0)
+        return false;
+    if (metres)
+        *metres = value;
+    return true;
+}
+
+void scaleSettingWidget::confirm()
+{
+    qreal metres = 0.0;
+    if (parseDistance(ui->m_lineNum->text(), &metres)) {
+        emit scaleChangeSig(metres);
+        return;
+    }
+    KXClientMsgPopup *popup = KXClientMsgPopup::Instance();
+    popup->SetCloseButtonVisible(true);
+    popup->SetAutoCloseSeconds(kFailureSeconds);
+    popup->SetIcon(IiconBase::GetIconPath(QStringLiteral("common/CustomDialog/failed")));
+    popup->SetMsg(LanguageTable::text(104));
+    popup->ShowPopup();
+}

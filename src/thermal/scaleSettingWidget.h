@@ -1,0 +1,41 @@
+#ifndef SCALESETTINGWIDGET_H
+#define SCALESETTINGWIDGET_H
+
+#include "KXClientBaseWidget.h"
+
+#include <memory>
+
+namespace Ui {
+class scaleSettingWidget;
+}
+
+// The metres input of the scale calibration: the user types the real length
+// of the line just drawn and confirms. Only a positive, finite length leaves
+// this widget; anything else is refused with the failure popup, and the text
+// stays for correction.
+class scaleSettingWidget : public KXClientBaseWidget
+{
+    Q_OBJECT
+
+public:
+    explicit scaleSettingWidget(QWidget *parent = nullptr);
+    ~scaleSettingWidget() override;
+
+    void clearInput();
+    void retranslateUi();
+
+    // The length text, if it is a usable calibration distance: a number
+    // greater than 0 that is neither infinite nor NaN.
+    static bool parseDistance(const QString &text, qreal *metres);
+
+signals:
+    void scaleChangeSig(qreal metres);
+
+private slots:
+    void confirm();
+
+private:
+    std::unique_ptr<Ui::scaleSettingWidget> ui;
+};
+
+#endif // SCALESETTINGWIDGET_H

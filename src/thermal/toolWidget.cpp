@@ -1,0 +1,54 @@
+#include "toolWidget.h"
+#include "ui_toolWidget.h"
+
+#include "KXClientToolButton.h"
+#include "LanguageTable.h"
+
+#include <QColor>
+
+toolWidget::toolWidget(QWidget *parent)
+    : KXClientBaseWidget(parent)
+    , ui(new Ui::toolWidget)
+{
+    ui->setupUi(this);
+
+    m_tools = {
+        {ui->m_btnImage, ":/res/graphicsScene/image.png", 107, OpLoadPicture},
+        {ui->m_btnAddIpc, ":/res/graphicsScene/ipc.png", 108, OpPlaceMarker},
+        {ui->m_btnAddCar, ":/res/graphicsScene/car.png", 109, OpPlaceCar},
+        {ui->m_btnAddPerson, ":/res/graphicsScene/persion.png", 110, OpPlacePerson},
+        {ui->m_btnAddLine, ":/res/graphicsScene/line.png", 111, OpDrawLine},
+        {ui->m_btnAddPolygon, ":/res/graphicsScene/polygon.png", 112, OpDrawPolygon},
+        {ui->m_btnScale, ":/res/graphicsScene/scale.png", 113, OpCalibrate},
+    };
+
+    for (const Tool &tool : qAsConst(m_tools)) {
+        KXClientToolButton *button = tool.button;
+        button->setCheckable(false);
+        button->SetBaseWidth(36);
+        button->SetBaseHeight(36);
+        button->SetIconSize(QSizeF(36, 36));
+        button->SetIcon(QString::fromLatin1(tool.icon));
+        const int operation = tool.operation;
+        connect(button, &QToolButton::clicked, this, [this, operation] {
+            emit operationSig(operation);
+        });
+    }
+
+    SetBackgroundColor(Qt::white);
+    SetBorderColor(QColor(130, 135, 144));
+    SetBorderWidth(1);
+    SetBorderRadius(0);
+    SetBaseWidth(272);
+    SetBaseHeight(36);
+
+    retranslateUi();
+}
+
+toolWidget::~toolWidget() = default;
+
+void toolWidget::retranslateUi()
+{
+    for (const Tool &tool : qAsConst(m_tools))
+        tool.button->setToolTip(LanguageTable::text(tool.tooltipEntry));
+}
