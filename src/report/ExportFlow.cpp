@@ -1,0 +1,114 @@
+#include "ExportFlow.h"
+
+#include "IiconBase.h"
+#include "KXClientMsgPopup.h"
+#include "LanguageTable.h"
+#include "PdfReport.h"
+#include "ThermalReportData.h"
+#include "VisibleReportData.h"
+#include "XlsxReport.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace {
+
+// Runs the writer for target; attempted tells whether a file was tried at
+// all (the thermal page may have nothing to export).
+bool writeReport(ExportFlow::Target target, const QString &path,
+                 const ExportFlow::VisibleSource &visible, const ExportFlow::ThermalSource &thermal,
+                 bool &attempted)
+{
+    attempted = false;
+    switch (target) {
+    case ExportFlow::Workbook:
+    case ExportFlow::VisiblePdf: {
+        if (!visible)
+            return false;
+        const VisibleReportData data = visible();
+        attempted = true;
+        return target == ExportFlow::Workbook ? XlsxReport::exportXlsx(data, path)
+                                              : PdfReport::exportVisiblePdf(data, path);
+    }
+    case ExportFlow::ThermalPdf: {
+        ThermalReportData data;
+        if (!thermal || !thermal(data))
+            return false;
+        attempted = true;
+        return PdfReport::exportThermalPdf(data, path);
+    }
+    case ExportFlow::NoTarget:
+        break;
+    }
+    return false;
+}
+
+} // namespace
+
+bool ExportFlow::isThermalMode(int panelMode)
+{
+    return panelMode >= 4 && panelMode <= 6;
+}
+
+QString ExportFlow::fileFilter(int panelMode)
+{
+    return isThermalMode(panelMode) ? QStringLiteral("(*.pdf)")
+                                    : QStringLiteral("(*.xlsx);;(*.pdf)");
+}
+
+ExportFlow::Target ExportFlow::targetFor(const QString &path, int panelMode)
+{
+    if (path.isEmpty())
+        return NoTarget;
+    const QString suffix = QFileInfo(path).suffix();
+    if (suffix == QLatin1String("xlsx"))
+        return Workbook;
+    if (suffix == QLatin1String("pdf"))
+        return isThermalMode(panelMode) ? ThermalPdf : VisiblePdf;
+    return NoTarget;
+}
+
+QString ExportFlow::askPath(QWidget *parent, const QString &translatedFilter)
+{
+    return QFileDialog::getSaveFileName(parent, LanguageTable::text(37),
+                                        QCoreApplication::applicationDirPath(), translatedFilter);
+}
+
+ExportFlow::Outcome ExportFlow::run(const QString &path, int panelMode,
+                                    const VisibleSource &visible, const ThermalSource &thermal)
+{
+    bool attempted = false;
+    const bool ok = writeReport(targetFor(path, panelMode), path, visible, thermal, attempted);
+    if (!attempted)
+        return NotExported;
+    showExportResult(ok, path);
+    return ok ? Saved : Failed;
+}
+
+QString ExportFlow::resultMessage(bool ok, const QString &path)
+{
+    if (!ok)
+        return LanguageTable::text(39);
+    // The message is rich text: a path with "&", "<" or a quote must not
+    // break the link. The label hands the unescaped href to the popup.
+    const QString escaped = path.toHtmlEscaped();
+    return QStringLiteral("%1<br><a href=\"%2\">%2</a>").arg(LanguageTable::text(38), escaped);
+}
+
+QString ExportFlow::resultIcon(bool ok)
+{
+    return IiconBase::GetIconPath(ok ? QStringLiteral("common/CustomDialog/success")
+                                     : QStringLiteral("common/CustomDialog/failed"));
+}
+
+void ExportFlow::showExportResult(bool ok, const QString &path)
+{
+    KXClientMsgPopup *popup = KXClientMsgPopup::Instance();
+    popup->SetSuccess(ok);
+    popup->SetIcon(resultIcon(ok));
+    popup->SetMsg(resultMessage(ok, path));
+    popup->SetCloseButtonVisible(true);
+    popup->SetAutoCloseSeconds(ResultSeconds);
+    popup->ShowPopup();
+}

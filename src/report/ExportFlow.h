@@ -1,0 +1,60 @@
+#ifndef EXPORTFLOW_H
+#define EXPORTFLOW_H
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+struct ThermalReportData;
+struct VisibleReportData;
+
+// What the export button does once the main window has its inputs: which
+// file types to offer, which writer a chosen name goes to, and the result
+// message. The data sources are asked only when their writer runs, so an
+// export to an unknown suffix reads nothing.
+class ExportFlow
+{
+public:
+    enum Target { NoTarget, Workbook, VisiblePdf, ThermalPdf };
+    enum Outcome {
+        NotExported, // cancelled, unknown suffix, or no data (already told)
+        Saved,       // written; the success message is up
+        Failed       // not written; the failure message is up
+    };
+
+    // Modes 4, 5 and 6 plan thermal cameras.
+    static bool isThermalMode(int panelMode);
+    // Save-dialog filter: "(*.pdf)" for the thermal modes, else
+    // "(*.xlsx);;(*.pdf)". The caller passes it through its tr().
+    static QString fileFilter(int panelMode);
+    // Decided by the file's suffix exactly as typed: "xlsx" and "pdf" only,
+    // so "REPORT.PDF" goes nowhere.
+    static Target targetFor(const QString &path, int panelMode);
+
+    // The save dialog: string-table entry 37 as caption, starting in the
+    // program's folder. Empty when cancelled.
+    static QString askPath(QWidget *parent, const QString &translatedFilter);
+
+    // Fills the report data from the main window.
+    using VisibleSource = std::function<VisibleReportData()>;
+    // Fills the thermal data; false when there is nothing to export (the
+    // thermal page has said so itself).
+    using ThermalSource = std::function<bool(ThermalReportData &)>;
+
+    // Writes path with the writer its suffix chooses and shows the result.
+    // The caller marks its export popup as shown unless NotExported comes
+    // back.
+    static Outcome run(const QString &path, int panelMode, const VisibleSource &visible,
+                       const ThermalSource &thermal);
+    // The popup for a finished export: success icon, entry 38 and a link to
+    // the file (the popup shows it in the file manager), or failure icon
+    // and entry 39. Closes itself after 5 seconds.
+    static void showExportResult(bool ok, const QString &path);
+    static QString resultMessage(bool ok, const QString &path);
+    static QString resultIcon(bool ok);
+
+    static constexpr int ResultSeconds = 5;
+};
+
+#endif // EXPORTFLOW_H

@@ -1,0 +1,52 @@
+#ifndef PDFTABLE_H
+#define PDFTABLE_H
+
+#include <QColor>
+#include <QFont>
+#include <QRect>
+#include <QStringList>
+
+class QPagedPaintDevice;
+class QPaintDevice;
+class QPainter;
+
+// The grid and cell text drawing shared by both PDF reports. Coordinates are
+// device pixels of the page.
+class PdfTable
+{
+public:
+    // Fill of the cells of a table drawn without a fill colour of its own:
+    // every other cell, starting with the first.
+    static QColor stripeColor() { return QColor(54, 205, 225, 200); }
+
+    // Draws rows x columns cells from y down, text k going into cell k
+    // (row by row; cells past the list stay empty). Columns share the
+    // viewport width less margin on each side; even columns are widthShift
+    // wider and odd ones widthShift narrower. A row that would run past the
+    // page's bottom starts a new page at y = 0. On return y lies below the
+    // last row, so the next table continues there. An invalid fill stripes
+    // the cells with stripeColor().
+    static void drawPdfTable(QPainter &painter, QPagedPaintDevice &writer, int &y, int margin,
+                             int rows, int columns, int rowHeight, const QFont &font,
+                             const QStringList &texts, int widthShift, const QColor &fill);
+
+    // Draws text into rect with the given alignment flags, shrinking the
+    // painter's font a pixel at a time (not below 9 px) until it fits, and
+    // wrapping at word boundaries when the cell is tall enough for several
+    // lines. Nothing is drawn outside rect.
+    static void drawFittedText(QPainter &painter, const QRect &rect, int flags, const QString &text);
+
+    struct Fit
+    {
+        QFont font;
+        bool wordWrap = false;
+    };
+    // The font and wrapping drawFittedText settles on, measured for device
+    // (the screen when null).
+    static Fit fitText(const QFont &start, const QRect &rect, const QString &text,
+                       QPaintDevice *device = nullptr);
+
+    static constexpr int MinimumPixelSize = 9;
+};
+
+#endif // PDFTABLE_H

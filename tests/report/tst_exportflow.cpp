@@ -1,0 +1,274 @@
+#include "ExportFlow.h"
+#include "KXClientMsgPopup.h"
+#include "LanguageTable.h"
+#include "ThermalReportData.h"
+#include "VisibleReportData.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(ExportFlow::Target)
+
+namespace {
+
+VisibleReportData visibleData()
+{
+    VisibleReportData d;
+    d.modelType = 1;
+    QPixmap diagram(200, 100);
+    diagram.fill(Qt::darkBlue);
+    d.diagram = diagram;
+    d.labModel = QStringLiteral("Working mode:");
+    d.comboModel = QStringLiteral("Face capture");
+    return d;
+}
+
+ThermalReportData thermalData()
+{
+    ThermalReportData d;
+    QPixmap plan(300, 200);
+    plan.fill(Qt::darkGreen);
+    d.plan = plan;
+    auto camera = QSharedPointer<ipcInfo>::create();
+    camera->number = 1;
+    camera->name = QStringLiteral("North gate");
+    d.cameras << camera;
+    return d;
+}
+
+// Counts how often the flow asked for each kind of data.
+struct Sources
+{
+    int visibleCalls = 0;
+    int thermalCalls = 0;
+    bool thermalHasCameras = true;
+
+    ExportFlow::VisibleSource visible()
+    {
+        return [this] {
+            ++visibleCalls;
+            return visibleData();
+        };
+    }
+    ExportFlow::ThermalSource thermal()
+    {
+        return [this](ThermalReportData &d) {
+            ++thermalCalls;
+            if (!thermalHasCameras)
+                return false;
+            d = thermalData();
+            return true;
+        };
+    }
+};
+
+// The link targets of a rich-text message, as the label would hand them on.
+QStringList anchors(const QString &html)
+{
+    QTextDocument doc;
+    doc.setHtml(html);
+    QStringList hrefs;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QString href = it.fragment().charFormat().anchorHref();
+            if (!href.isEmpty())
+                hrefs << href;
+        }
+    }
+    return hrefs;
+}
+
+QString plainText(const QString &html)
+{
+    QTextDocument doc;
+    doc.setHtml(html);
+    return doc.toPlainText();
+}
+
+} // namespace
+
+class tst_ExportFlow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+
+    void fileFilter_data();
+    void fileFilter();
+    void targetFor_data();
+    void targetFor();
+    void nothingHappensWithoutTarget_data();
+    void nothingHappensWithoutTarget();
+    void thermalWithoutCamerasTouchesNothing();
+    void writesAndReports_data();
+    void writesAndReports();
+    void failureIsReported();
+    void messageKeepsOddPathsIntact();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void tst_ExportFlow::initTestCase()
+{
+    LanguageTable::load(QStringLiteral(CAMSITE_SOURCE_DIR "/language/ENU.xml"));
+    QVERIFY(LanguageTable::count() >= 161);
+    QVERIFY(m_dir.isValid());
+}
+
+void tst_ExportFlow::cleanupTestCase()
+{
+    LanguageTable::release();
+}
+
+void tst_ExportFlow::cleanup()
+{
+    KXClientMsgPopup::Instance()->ClosePopup();
+    KXClientMsgPopup::Instance()->SetMsg(QString());
+}
+
+void tst_ExportFlow::fileFilter_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("filter");
+    for (int mode = 1; mode <= 3; ++mode)
+        QTest::addRow("visible %d", mode) << mode << QStringLiteral("(*.xlsx);;(*.pdf)");
+    for (int mode = 4; mode <= 6; ++mode)
+        QTest::addRow("thermal %d", mode) << mode << QStringLiteral("(*.pdf)");
+}
+
+void tst_ExportFlow::fileFilter()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, filter);
+    QCOMPARE(ExportFlow::fileFilter(mode), filter);
+}
+
+void tst_ExportFlow::targetFor_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<ExportFlow::Target>("target");
+
+    QTest::newRow("workbook") << "/tmp/r.xlsx" << 2 << ExportFlow::Workbook;
+    QTest::newRow("visible pdf") << "/tmp/r.pdf" << 1 << ExportFlow::VisiblePdf;
+    QTest::newRow("thermal pdf, fire") << "/tmp/r.pdf" << 4 << ExportFlow::ThermalPdf;
+    QTest::newRow("thermal pdf, target") << "/tmp/r.pdf" << 5 << ExportFlow::ThermalPdf;
+    QTest::newRow("thermal pdf, D/R/I") << "/tmp/r.pdf" << 6 << ExportFlow::ThermalPdf;
+    QTest::newRow("last suffix counts") << "/tmp/r.xlsx.pdf" << 3 << ExportFlow::VisiblePdf;
+    QTest::newRow("capital PDF") << "/tmp/r.PDF" << 1 << ExportFlow::NoTarget;
+    QTest::newRow("capital XLSX") << "/tmp/r.XLSX" << 1 << ExportFlow::NoTarget;
+    QTest::newRow("no suffix") << "/tmp/report" << 1 << ExportFlow::NoTarget;
+    QTest::newRow("other suffix") << "/tmp/r.xls" << 1 << ExportFlow::NoTarget;
+    QTest::newRow("cancelled") << "" << 1 << ExportFlow::NoTarget;
+}
+
+void tst_ExportFlow::targetFor()
+{
+    QFETCH(QString, path);
+    QFETCH(int, mode);
+    QFETCH(ExportFlow::Target, target);
+    QCOMPARE(ExportFlow::targetFor(path, mode), target);
+}
+
+void tst_ExportFlow::nothingHappensWithoutTarget_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("capitals") << "report.PDF";
+    QTest::newRow("text file") << "report.txt";
+    QTest::newRow("cancelled") << "";
+}
+
+void tst_ExportFlow::nothingHappensWithoutTarget()
+{
+    QFETCH(QString, name);
+    Sources sources;
+    const QString path = name.isEmpty() ? QString() : m_dir.filePath(name);
+    QCOMPARE(ExportFlow::run(path, 1, sources.visible(), sources.thermal()), ExportFlow::NotExported);
+    QCOMPARE(sources.visibleCalls + sources.thermalCalls, 0);
+    QVERIFY(path.isEmpty() || !QFile::exists(path));
+    QVERIFY(!KXClientMsgPopup::Instance()->isVisible());
+}
+
+void tst_ExportFlow::thermalWithoutCamerasTouchesNothing()
+{
+    Sources sources;
+    sources.thermalHasCameras = false;
+    const QString path = m_dir.filePath(QStringLiteral("empty-plan.pdf"));
+    QCOMPARE(ExportFlow::run(path, 6, sources.visible(), sources.thermal()), ExportFlow::NotExported);
+    QCOMPARE(sources.thermalCalls, 1);
+    QCOMPARE(sources.visibleCalls, 0);
+    QVERIFY(!QFile::exists(path));
+    // The thermal page shows its own message; the flow adds none.
+    QVERIFY(KXClientMsgPopup::Instance()->Msg().isEmpty());
+}
+
+void tst_ExportFlow::writesAndReports_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("visibleCalls");
+    QTest::addColumn<int>("thermalCalls");
+    QTest::addColumn<QByteArray>("magic");
+    QTest::newRow("workbook") << "flow.xlsx" << 1 << 1 << 0 << QByteArray("PK");
+    QTest::newRow("visible pdf") << "flow-visible.pdf" << 2 << 1 << 0 << QByteArray("%PDF");
+    QTest::newRow("thermal pdf") << "flow-thermal.pdf" << 4 << 0 << 1 << QByteArray("%PDF");
+}
+
+void tst_ExportFlow::writesAndReports()
+{
+    QFETCH(QString, name);
+    QFETCH(int, mode);
+    QFETCH(int, visibleCalls);
+    QFETCH(int, thermalCalls);
+    QFETCH(QByteArray, magic);
+
+    Sources sources;
+    const QString path = m_dir.filePath(name);
+    QCOMPARE(ExportFlow::run(path, mode, sources.visible(), sources.thermal()), ExportFlow::Saved);
+    QCOMPARE(sources.visibleCalls, visibleCalls);
+    QCOMPARE(sources.thermalCalls, thermalCalls);
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.read(magic.size()) == magic);
+
+    KXClientMsgPopup *popup = KXClientMsgPopup::Instance();
+    QVERIFY(popup->isVisible());
+    QCOMPARE(popup->Msg(), ExportFlow::resultMessage(true, path));
+    QCOMPARE(popup->AutoCloseSeconds(), 5);
+    QCOMPARE(anchors(popup->Msg()), QStringList{path});
+    QCOMPARE(plainText(popup->Msg()), LanguageTable::text(38) + QLatin1Char('\n') + path);
+}
+
+void tst_ExportFlow::failureIsReported()
+{
+    Sources sources;
+    const QString path = m_dir.filePath(QStringLiteral("gone/flow.xlsx"));
+    QCOMPARE(ExportFlow::run(path, 1, sources.visible(), sources.thermal()), ExportFlow::Failed);
+    KXClientMsgPopup *popup = KXClientMsgPopup::Instance();
+    QVERIFY(popup->isVisible());
+    QCOMPARE(popup->Msg(), LanguageTable::text(39));
+
+    QCOMPARE(ExportFlow::resultIcon(false), QStringLiteral(":/res/darkgreen/png/common/CustomDialog/failed.png"));
+    QCOMPARE(ExportFlow::resultIcon(true), QStringLiteral(":/res/darkgreen/png/common/CustomDialog/success.png"));
+    QVERIFY(QFile::exists(ExportFlow::resultIcon(false)));
+    QVERIFY(QFile::exists(ExportFlow::resultIcon(true)));
+}
+
+void tst_ExportFlow::messageKeepsOddPathsIntact()
+{
+    const QString path = QStringLiteral("/tmp/Tom & \"Jerry\" <site>.pdf");
+    const QString message = ExportFlow::resultMessage(true, path);
+    QCOMPARE(anchors(message), QStringList{path});
+    QVERIFY(plainText(message).endsWith(path));
+}
+
+QTEST_MAIN(tst_ExportFlow)
+#include "tst_exportflow.moc"
