@@ -1,12 +1,15 @@
 #include "painterWidget.h"
 
+#include "CurrentLanguage.h"
 #include "LanguageTable.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QToolTip>
 
 painterWidget::painterWidget(QWidget *parent)
-    : QWidget(parent)
+    : KXClientBaseWidget(parent)
 {
     // Tooltips over cut-off labels follow the pointer without a pressed button.
     setMouseTracking(true);
@@ -45,6 +48,21 @@ void painterWidget::paintEvent(QPaintEvent *event)
 
 void painterWidget::drawScene(QPainter &painter, const CoverageResult &result)
 {
-    Q_UNUSED(result)
-    painter.fillRect(rect(), palette().window());
+    painter.fillRect(rect(), Qt::white);
+    // Before the window is first shown no factor has been handed down yet.
+    const double scale = CurrentScale() > 0 ? CurrentScale() : 1.0;
+    m_diagram.paint(painter, size(), scale, m_param, result, currentLanguage);
+}
+
+void painterWidget::mouseMoveEvent(QMouseEvent *event)
+{
+    const QVector<SceneDiagram::TipRegion> &regions = m_diagram.tipRegions();
+    const int index = SceneDiagram::tooltipAt(regions, event->pos());
+    if (index >= 0) {
+        const SceneDiagram::TipRegion &tip = regions.at(index);
+        QToolTip::showText(mapToGlobal(tip.rect.center()), tip.text, this, tip.rect);
+    } else {
+        QToolTip::hideText();
+    }
+    KXClientBaseWidget::mouseMoveEvent(event);
 }

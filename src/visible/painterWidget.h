@@ -2,16 +2,16 @@
 #define PAINTERWIDGET_H
 
 #include "CoverageEngine.h"
+#include "KXClientBaseWidget.h"
+#include "SceneDiagram.h"
 #include "sceneParam.h"
-
-#include <QWidget>
 
 class QPainter;
 
 // The visible-light diagram. Every repaint recomputes the coverage from the
 // current record, reports the figures, draws, and reports the error last so
 // that the main window can clear an earlier message.
-class painterWidget : public QWidget
+class painterWidget : public KXClientBaseWidget
 {
     Q_OBJECT
 
@@ -25,6 +25,7 @@ public:
     // The values of the last repaint, including the extents kept across
     // repaints that stopped at the early checks.
     const CoverageEngine &engine() const { return m_engine; }
+    const SceneDiagram &diagram() const { return m_diagram; }
 
 signals:
     void RangeValueSignal(qreal L1, qreal W1, qreal L2, qreal W2, qreal L3, qreal W3, qreal L4,
@@ -34,6 +35,8 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // Shows the full text of a label cut off at the border.
+    void mouseMoveEvent(QMouseEvent *event) override;
     // Draws the diagram for one repaint. result is also reachable through
     // engine().result() and is only valid during this repaint.
     virtual void drawScene(QPainter &painter, const CoverageResult &result);
@@ -41,6 +44,7 @@ protected:
 private:
     sceneParam m_param;
     CoverageEngine m_engine;
+    SceneDiagram m_diagram;
 };
 
 #endif // PAINTERWIDGET_H
