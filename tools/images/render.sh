@@ -2,13 +2,14 @@
 # Regenerates every compiled-in PNG under res/ from its SVG source.
 # Sources live in tools/images/, except the themed images, whose SVG twins sit
 # beside their PNGs under res/darkgreen/png/ and are compiled in as well.
-# Needs the Qt-based renderer svg2png (in.svg out.png WIDTH HEIGHT); set SVG2PNG
-# to use another copy. Usage: tools/images/render.sh
+# Uses the Qt-based renderer svg2png (in.svg out.png WIDTH HEIGHT) that the
+# build puts in build/tools; set SVG2PNG to use another copy.
+# Usage: tools/images/render.sh
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-svg2png=${SVG2PNG:-svg2png}
+svg2png=${SVG2PNG:-$root/build/tools/svg2png}
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 theme=res/darkgreen/png
 
