@@ -8,7 +8,7 @@
 
 namespace {
 
-const int kEntryCount = 161;
+const int kEntryCount = 164;
 
 QString languagePath(const QString &code)
 {

@@ -1,0 +1,231 @@
+#include "GraphicsItemBase.h"
+#include "LanguageTable.h"
+#include "PlanScale.h"
+#include "ThermalGraphicsView.h"
+#include "ipcGraphicsItem.h"
+#include "ipcInfo.h"
+
+#include <QGraphicsPixmapItem>
+#include <QImage>
+#include <QImageWriter>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+// A busy site plan: 500 cameras in all three modes, 200 measured lines and
+// 50 polygons over a calibrated site picture, in a full-HD view. What the
+// user feels is one wheel step (the view's zoom plus every item resizing
+// its handles and labels) and the repaint that follows; both have to fit in
+// a frame. Rendering the plan for the report is measured for reference.
+class bench_SitePlan : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void zoomStep();
+    void zoomStepAndRepaint();
+    void viewportRepaint();
+    void viewportRepaintZoomedIn();
+    void viewportRepaintTenthOfThePlan();
+    void renderPlan();
+
+private:
+    void click(const QPoint &at);
+    void wheel(int delta);
+
+    std::unique_ptr<ThermalGraphicsView> m_view;
+    QTemporaryDir m_dir;
+};
+
+void bench_SitePlan::click(const QPoint &at)
+{
+    QTest::mousePress(m_view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(m_view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+void bench_SitePlan::wheel(int delta)
+{
+    QWidget *vp = m_view->viewport();
+    const QPointF at = vp->rect().center();
+    QWheelEvent event(at, QPointF(vp->mapToGlobal(at.toPoint())), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(vp, &event);
+}
+
+void bench_SitePlan::initTestCase()
+{
+    LanguageTable::load(QStringLiteral(CAMSITE_SOURCE_DIR "/language/ENU.xml"));
+    QVERIFY(m_dir.isValid());
+
+    // A 3000 x 2000 site: fields, a road grid and building blocks.
+    QImage site(3000, 2000, QImage::Format_RGB32);
+    site.fill(QColor(190, 204, 170));
+    {
+        QPainter p(&site);
+        for (int x = 100; x < 3000; x += 500)
+            p.fillRect(x, 0, 40, 2000, QColor(120, 120, 120));
+        for (int y = 150; y < 2000; y += 450)
+            p.fillRect(0, y, 3000, 40, QColor(120, 120, 120));
+        for (int x = 180; x < 2900; x += 500)
+            for (int y = 230; y < 1900; y += 450)
+                p.fillRect(x, y, 300, 250, QColor(170, 110, 90));
+    }
+    const QString path = m_dir.filePath(QStringLiteral("site.png"));
+    QVERIFY(QImageWriter(path).write(site));
+
+    m_view = std::make_unique<ThermalGraphicsView>();
+    m_view->resize(1920, 1080);
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    QVERIFY(m_view->loadBackground(path));
+
+    // Calibrate: 500 scene units between two road centres are 250 m.
+    QWidget *vp = m_view->viewport();
+    const QPointF a = m_view->backgroundItem()->mapToScene(QPointF(120, 1000));
+    const QPointF b = m_view->backgroundItem()->mapToScene(QPointF(620, 1000));
+    m_view->operationSlot(ThermalGraphicsView::OpScale);
+    click(m_view->mapFromScene(a));
+    QMouseEvent move(QEvent::MouseMove, m_view->mapFromScene(b), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(vp, &move);
+    click(m_view->mapFromScene(b));
+    m_view->scaleChangeSlot(250.0);
+    QVERIFY(!scaleNotSet);
+
+    QRandomGenerator random(20240611);
+    auto viewPoint = [&]() {
+        return QPoint(40 + random.bounded(1840), 120 + random.bounded(920));
+    };
+
+    for (int i = 0; i < 200; ++i) {
+        m_view->operationSlot(ThermalGraphicsView::OpLine);
+        click(viewPoint());
+        click(viewPoint());
+    }
+    for (int i = 0; i < 50; ++i) {
+        m_view->operationSlot(ThermalGraphicsView::OpPolygon);
+        const QPoint c = viewPoint();
+        const QPoint corners[] = { c, c + QPoint(80, 0), c + QPoint(90, 60), c + QPoint(-10, 70) };
+        for (const QPoint &p : corners)
+            click(p);
+        click(c);
+    }
+
+    const QRectF area = m_view->backgroundItem()->sceneBoundingRect();
+    for (int i = 0; i < 500; ++i) {
+        auto c = QSharedPointer<ipcInfo>::create();
+        const bool tele = i % 2;
+        c->resolutionWidth = 256;
+        c->resolutionHeight = 192;
+        c->pixelSize = 12;
+        c->focalLength = tele ? 7.0 : 3.2;
+        c->horizontalFov = tele ? 24.8 : 56.0;
+        c->verticalFov = tele ? 18.7 : 42.2;
+        c->pitchAngle = 5 + i % 20;
+        c->installHeight = 4 + i % 8;
+        c->horizontalAngle = random.bounded(360);
+        c->mode = i % 3;
+        c->firePointWidth = 2;
+        c->firePointHeight = 2;
+        c->targetWidth = 0.5;
+        c->targetHeight = 1.8;
+        c->targetColor = QColor(111, 232, 182);
+        c->fireColor = QColor(227, 103, 119);
+        c->detectionColor = QColor(107, 182, 151);
+        c->recognitionColor = QColor(150, 238, 218);
+        c->identificationColor = QColor(212, 242, 183);
+        c->number = i + 1;
+        c->name = QStringLiteral("Camera-%1").arg(i + 1);
+        m_view->addIpcItem(c);
+        m_view->currentIpcItem()->setPos(area.left() + random.bounded(int(area.width())),
+                                         area.top() + random.bounded(int(area.height())));
+    }
+    QCOMPARE(m_view->items().size(), 750);
+    qInfo("plan: %d items in the scene, zoom %.3f, %.3f m per scene unit",
+          m_view->scene()->items().size(), viewZoom, metresPerPixel);
+}
+
+void bench_SitePlan::cleanupTestCase()
+{
+    m_view.reset();
+}
+
+void bench_SitePlan::zoomStep()
+{
+    // In and out in turn, so every step stays within the zoom limits.
+    int delta = 120;
+    QBENCHMARK {
+        wheel(delta);
+        delta = -delta;
+    }
+}
+
+void bench_SitePlan::zoomStepAndRepaint()
+{
+    // The frame the user waits for after a wheel step: the step itself, the
+    // scene taking in the items' new sizes, and the repaint.
+    QImage frame(m_view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    int delta = 120;
+    QBENCHMARK {
+        wheel(delta);
+        delta = -delta;
+        m_view->viewport()->render(&frame);
+    }
+}
+
+void bench_SitePlan::viewportRepaint()
+{
+    QImage frame(m_view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    QBENCHMARK {
+        m_view->viewport()->render(&frame);
+    }
+}
+
+void bench_SitePlan::viewportRepaintZoomedIn()
+{
+    for (int i = 0; i < 6; ++i)
+        wheel(120);
+    QImage frame(m_view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    QBENCHMARK {
+        m_view->viewport()->render(&frame);
+    }
+    for (int i = 0; i < 6; ++i)
+        wheel(-120);
+}
+
+void bench_SitePlan::viewportRepaintTenthOfThePlan()
+{
+    // A plan of an ordinary size for comparison: 50 cameras, 20 lines and
+    // 5 polygons, the rest hidden.
+    QList<QGraphicsItem *> hidden;
+    int cameras = 0, shapes = 0;
+    for (GraphicsItemBase *item : m_view->items()) {
+        const bool keep = item->isIpc ? cameras++ % 10 == 0 : shapes++ % 10 == 0;
+        if (!keep) {
+            auto *graphics = dynamic_cast<QGraphicsItem *>(item);
+            graphics->setVisible(false);
+            hidden << graphics;
+        }
+    }
+    QImage frame(m_view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    QBENCHMARK {
+        m_view->viewport()->render(&frame);
+    }
+    for (QGraphicsItem *graphics : qAsConst(hidden))
+        graphics->setVisible(true);
+}
+
+void bench_SitePlan::renderPlan()
+{
+    QBENCHMARK {
+        const QPixmap plan = m_view->renderPlan();
+        QVERIFY(!plan.isNull());
+    }
+}
+
+QTEST_MAIN(bench_SitePlan)
+#include "bench_siteplan.moc"

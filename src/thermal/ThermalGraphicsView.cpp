@@ -1,0 +1,932 @@
+#include "ThermalGraphicsView.h"
+
+#include "GraphicsItemBase.h"
+#include "IColorConfig.h"
+#include "IiconBase.h"
+#include "KXClientIconPushBtn.h"
+#include "KXClientMsgPopup.h"
+#include "LanguageTable.h"
+#include "PlanScale.h"
+#include "ThermalGraphicsScene.h"
+#include "colorSettingWidget.h"
+#include "customPixmapItem.h"
+#include "ipcGraphicsItem.h"
+#include "ipcInfo.h"
+#include "lineGraphicsItem.h"
+#include "polygonAssistedDrawingItem.h"
+#include "polygonGraphicsItem.h"
+#include "scaleSettingWidget.h"
+#include "toolWidget.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGraphicsPixmapItem>
+#include <QGraphicsProxyWidget>
+#include <QImage>
+#include <QImageReader>
+#include <QInputDialog>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QResizeEvent>
+#include <QWheelEvent>
+
+#include <cmath>
+
+namespace {
+
+// String-table entries of the plan's texts. 161 to 163 are the messages
+// about site pictures that cannot be shown as they are.
+constexpr int TextNoScale = 97;
+constexpr int TextNothingToMeasure = 98;
+constexpr int TextOpenPictureCaption = 99;
+constexpr int TextDelete = 100;
+constexpr int TextMarkerTitle = 101;
+constexpr int TextMarkerLabel = 102;
+constexpr int TextPictureUnreadable = 161;
+constexpr int TextPictureReduced = 162;
+constexpr int TextPictureTooLarge = 163;
+
+// The tool bar sits below the colour panel, which is this tall on screen.
+constexpr int ColorPanelHeight = 36;
+
+// Both coordinates equal, with the tolerance of qFuzzyCompare and an
+// absolute one for values at zero, where a relative comparison never holds.
+bool samePoint(const QPointF &a, const QPointF &b)
+{
+    auto same = [](qreal x, qreal y) {
+        if (qFuzzyIsNull(x) || qFuzzyIsNull(y))
+            return std::fabs(x - y) <= 1e-12;
+        return qFuzzyCompare(x, y);
+    };
+    return same(a.x(), b.x()) && same(a.y(), b.y());
+}
+
+QGraphicsItem *graphicsItem(GraphicsItemBase *item)
+{
+    return dynamic_cast<QGraphicsItem *>(item);
+}
+
+// Pixels the decoder holds for a picture of source size shown at shown.
+// Qt's PNG and BMP readers decode at full size and reduce afterwards; the
+// JPEG reader lets the decoder reduce by 2, 4 or 8 while it reads.
+qint64 decodePixels(const QByteArray &format, const QSize &source, const QSize &shown)
+{
+    const qint64 full = qint64(source.width()) * qint64(source.height());
+    if (shown == source || (format != "jpeg" && format != "jpg"))
+        return full;
+    qint64 d = 1;
+    while (d < 8 && source.width() / (d * 2) >= shown.width()
+           && source.height() / (d * 2) >= shown.height())
+        d *= 2;
+    return full / (d * d);
+}
+
+// Restores the cursor when a long load ends, however it ends.
+class WaitCursor
+{
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    Q_DISABLE_COPY(WaitCursor)
+};
+
+} // namespace
+
+ThermalGraphicsView::ThermalGraphicsView(QWidget *parent)
+    : QGraphicsView(parent)
+{
+    m_scene = new ThermalGraphicsScene(this);
+    m_backgroundItem = new QGraphicsPixmapItem;
+    m_scaleLine = new lineGraphicsItem;
+    m_drawingGuide = new polygonAssistedDrawingItem;
+    m_toolBar = new toolWidget(nullptr);
+    m_colorPanel = new colorSettingWidget(nullptr);
+    m_scaleInput = new scaleSettingWidget(nullptr);
+    m_deleteButton = new KXClientIconPushBtn(nullptr);
+
+    initialise();
+
+    connect(m_toolBar, &toolWidget::operationSig, this, &ThermalGraphicsView::operationSlot);
+    connect(m_scaleInput, &scaleSettingWidget::scaleChangeSig, this, &ThermalGraphicsView::scaleChangeSlot);
+    connect(m_deleteButton, &QPushButton::clicked, this, &ThermalGraphicsView::deleteItem);
+    connect(m_colorPanel, &colorSettingWidget::updateCurIpc, this, &ThermalGraphicsView::updateCurrentIpcItem);
+    connect(this, &ThermalGraphicsView::selectedIpcSig, m_colorPanel, &colorSettingWidget::setCurrentIpc);
+}
+
+ThermalGraphicsView::~ThermalGraphicsView()
+{
+    restoreCursor();
+    // The scene owns the plan items and the floating controls. It is taken
+    // down here, while the view is still whole, and with nothing connected
+    // that could reach back into the view on the way out.
+    for (GraphicsItemBase *item : qAsConst(m_items))
+        item->disconnect(this);
+    m_items.clear();
+    m_currentIpcItem = nullptr;
+    m_focusedItem = nullptr;
+    m_toolBar->disconnect(this);
+    m_scaleInput->disconnect(this);
+    m_deleteButton->disconnect(this);
+    m_colorPanel->disconnect(this);
+    disconnect(this, nullptr, m_colorPanel, nullptr);
+    setScene(nullptr);
+    delete m_scene;
+    m_scene = nullptr;
+}
+
+void ThermalGraphicsView::initialise()
+{
+    setScene(m_scene);
+    setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scene->setStickyFocus(true);
+    m_scene->setSceneRect(-1000, -1000, 2000, 2000);
+
+    m_toolBarProxy = m_scene->addWidget(m_toolBar);
+    m_toolBarProxy->setZValue(5);
+    m_colorPanelProxy = m_scene->addWidget(m_colorPanel);
+    m_colorPanelProxy->setZValue(5);
+    m_scaleInputProxy = m_scene->addWidget(m_scaleInput);
+    m_scaleInputProxy->setZValue(5);
+    m_scaleInputProxy->hide();
+
+    m_backgroundItem->setVisible(false);
+    m_backgroundItem->setZValue(0);
+    // The picture is the plan's whole area, transparent parts included, and
+    // a mask of a large picture would be costly to build for every hit test.
+    m_backgroundItem->setShapeMode(QGraphicsPixmapItem::BoundingRectShape);
+    m_backgroundItem->setTransformationMode(Qt::SmoothTransformation);
+    m_scene->addItem(m_backgroundItem);
+    m_scaleLine->setLengthVisible(false);
+    m_scaleLine->setVisible(false);
+    m_scene->addItem(m_scaleLine);
+    m_drawingGuide->setVisible(false);
+    m_scene->addItem(m_drawingGuide);
+
+    m_deleteButton->SetBaseHeight(35);
+    m_deleteButton->SetBaseWidth(70);
+    m_deleteButton->SetMetrics(5, 0, 0, 2);
+    m_deleteButton->SetBackgroundColors(Qt::white, Qt::white, Qt::white, Qt::white);
+    const QColor deleteText(1, 170, 193);
+    m_deleteButton->SetTextColors(deleteText, deleteText, deleteText, QColor(IColorConfig::GetColor(6)));
+    m_deleteButtonProxy = m_scene->addWidget(m_deleteButton);
+    m_deleteButtonProxy->setZValue(5);
+    m_deleteButtonProxy->hide();
+
+    // The floating controls are not in the page's widget tree, so they only
+    // get their sizes from here; start them at the plain factor.
+    SetScale(1.0);
+
+    viewZoom = InitialZoom;
+    scale(InitialZoom, InitialZoom);
+    centerOn(mapToScene(viewport()->rect().center()));
+
+    placeOverlays();
+    applyZoomToItems();
+    retranslateUi();
+}
+
+void ThermalGraphicsView::SetScale(double scale)
+{
+    if (!(scale > 0.0) || !std::isfinite(scale))
+        return;
+    m_uiScale = scale;
+    for (QWidget *control : std::initializer_list<QWidget *>{ m_toolBar, m_colorPanel, m_scaleInput, m_deleteButton }) {
+        if (IWidgetBase *scalable = IWidgetBase::FromObject(control))
+            scalable->SetScale(scale);
+    }
+    if (m_toolBarProxy)
+        placeOverlays();
+}
+
+// --- overlays and zoom ---------------------------------------------------
+
+void ThermalGraphicsView::placeProxy(QGraphicsProxyWidget *proxy, const QPointF &scenePoint)
+{
+    // A hidden proxy takes its widget's whole-pixel position back when it is
+    // shown, which at a deep zoom is several screen pixels off; so a
+    // control is shown first and placed afterwards.
+    proxy->show();
+    proxy->setPos(scenePoint);
+}
+
+void ThermalGraphicsView::placeOverlays()
+{
+    const qreal k = inverseZoom(viewZoom);
+    m_colorPanelProxy->setPos(mapToScene(QPoint(0, 0)));
+    m_colorPanelProxy->setScale(k);
+    m_toolBarProxy->setPos(mapToScene(QPoint(0, int(ColorPanelHeight * m_uiScale))));
+    m_toolBarProxy->setScale(k);
+}
+
+void ThermalGraphicsView::applyZoomToItems()
+{
+    m_scaleLine->zoomChanged(viewZoom);
+    m_drawingGuide->zoomChanged(viewZoom);
+    for (GraphicsItemBase *item : qAsConst(m_items))
+        item->zoomChanged(viewZoom);
+    const qreal k = inverseZoom(viewZoom);
+    m_scaleInputProxy->setScale(k);
+    m_deleteButtonProxy->setScale(k);
+}
+
+void ThermalGraphicsView::zoomBy(qreal factor, const QPointF &centre)
+{
+    viewZoom *= factor;
+    scale(factor, factor);
+    centerOn(centre);
+    placeOverlays();
+    applyZoomToItems();
+}
+
+QRectF ThermalGraphicsView::visibleSceneRect() const
+{
+    return QRectF(mapToScene(QPoint(0, 0)), mapToScene(QPoint(viewport()->width(), viewport()->height())))
+        .normalized();
+}
+
+void ThermalGraphicsView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (m_scaleInputProxy->isVisible()) {
+        event->ignore();
+        return;
+    }
+    if (viewZoom < MaxZoom)
+        zoomBy(ZoomStep, mapToScene(event->pos()));
+    QGraphicsView::mouseDoubleClickEvent(event);
+}
+
+void ThermalGraphicsView::wheelEvent(QWheelEvent *event)
+{
+    if (m_scaleInputProxy->isVisible()) {
+        event->ignore();
+        return;
+    }
+    const QPointF centre = mapToScene(event->position().toPoint());
+    if (event->angleDelta().y() > 0) {
+        if (viewZoom < MaxZoom)
+            zoomBy(ZoomStep, centre);
+    } else {
+        const qreal limit = m_backgroundItem->isVisible() ? MinZoomWithPicture : MinZoomWithoutPicture;
+        if (viewZoom > limit)
+            zoomBy(1.0 / ZoomStep, centre);
+    }
+    event->accept();
+}
+
+void ThermalGraphicsView::resizeEvent(QResizeEvent *event)
+{
+    QGraphicsView::resizeEvent(event);
+    centerOn(0, 0);
+    placeOverlays();
+}
+
+// --- tools -----------------------------------------------------------------
+
+void ThermalGraphicsView::operationSlot(int type)
+{
+    switch (type) {
+    case OpLoadPicture: {
+        const QString path = choosePicturePath();
+        if (!path.isEmpty())
+            loadBackground(path);
+        break;
+    }
+    case OpCameraMarker:
+    case OpCar:
+    case OpPerson:
+        if (metresPerPixel == 0.0) {
+            showFailure(LanguageTable::text(TextNoScale));
+            return;
+        }
+        if (type == OpCameraMarker) {
+            const QString name = chooseMarkerName();
+            if (name.isEmpty())
+                return;
+            m_markerName = name;
+        }
+        m_operation = type;
+        setCrossCursor();
+        break;
+    case OpLine:
+    case OpPolygon:
+        m_mouseState = StateShapeArmed;
+        m_operation = type;
+        restoreCursor();
+        m_drawingGuide->reset();
+        m_drawingGuide->setVisible(true);
+        break;
+    case OpScale:
+        if (!hasShape() && !m_backgroundItem->isVisible()) {
+            showFailure(LanguageTable::text(TextNothingToMeasure));
+            return;
+        }
+        m_toolBarProxy->setEnabled(false);
+        m_mouseState = StateIdle;
+        m_operation = OpScale;
+        restoreCursor();
+        break;
+    default:
+        break;
+    }
+}
+
+QString ThermalGraphicsView::choosePicturePath()
+{
+    return QFileDialog::getOpenFileName(this, LanguageTable::text(TextOpenPictureCaption),
+                                        QStringLiteral("/home"),
+                                        tr("Images (*.png *.jpeg *.jpg *.bmp)"));
+}
+
+QString ThermalGraphicsView::chooseMarkerName()
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(this, LanguageTable::text(TextMarkerTitle),
+                                               LanguageTable::text(TextMarkerLabel),
+                                               QLineEdit::Normal, QString(), &ok);
+    return ok ? text : QString();
+}
+
+bool ThermalGraphicsView::hasShape() const
+{
+    for (GraphicsItemBase *item : m_items) {
+        if (item->isShape)
+            return true;
+    }
+    return false;
+}
+
+void ThermalGraphicsView::setCrossCursor()
+{
+    restoreCursor();
+    QApplication::setOverrideCursor(Qt::CrossCursor);
+    m_crossCursor = true;
+}
+
+void ThermalGraphicsView::restoreCursor()
+{
+    // Only the view's own override: a wait cursor someone else set stays.
+    if (!m_crossCursor)
+        return;
+    QApplication::restoreOverrideCursor();
+    m_crossCursor = false;
+}
+
+void ThermalGraphicsView::cancelTool()
+{
+    m_operation = OpNone;
+    m_drawingGuide->setVisible(false);
+    restoreCursor();
+    // An armed calibration disabled the tool bar; with no metres input
+    // open nothing else would enable it again.
+    if (!m_scaleInputProxy->isVisible())
+        m_toolBarProxy->setEnabled(true);
+}
+
+void ThermalGraphicsView::showFailure(const QString &text, int seconds)
+{
+    KXClientMsgPopup *popup = KXClientMsgPopup::Instance();
+    popup->SetCloseButtonVisible(true);
+    popup->SetAutoCloseSeconds(seconds);
+    popup->SetSuccess(false);
+    popup->SetIcon(IiconBase::GetIconPath(QStringLiteral("common/CustomDialog/failed")));
+    popup->SetMsg(text);
+    popup->ShowPopup();
+}
+
+void ThermalGraphicsView::showPictureMessage(bool failure, int entry, const QString &path,
+                                             const QString &detail)
+{
+    // The popup shows rich text: the file name must not be read as markup.
+    QString text = LanguageTable::text(entry).toHtmlEscaped();
+    if (!text.isEmpty())
+        text += QStringLiteral("<br>");
+    text += QFileInfo(path).fileName().toHtmlEscaped();
+    if (!detail.isEmpty())
+        text += QStringLiteral("<br>") + detail.toHtmlEscaped();
+
+    if (failure) {
+        showFailure(text);
+        return;
+    }
+    KXClientMsgPopup *popup = KXClientMsgPopup::Instance();
+    popup->SetCloseButtonVisible(true);
+    popup->SetAutoCloseSeconds(10);
+    popup->SetSuccess(true);
+    popup->SetIcon(IiconBase::GetIconPath(QStringLiteral("common/CustomDialog/info")));
+    popup->SetMsg(text);
+    popup->ShowPopup();
+}
+
+// --- site picture ------------------------------------------------------------
+
+QSize ThermalGraphicsView::shownPictureSize(const QSize &pictureSize)
+{
+    if (pictureSize.isEmpty())
+        return pictureSize;
+    QSize shown = pictureSize;
+    if (shown.width() > MaxPictureSide || shown.height() > MaxPictureSide)
+        shown = shown.scaled(MaxPictureSide, MaxPictureSide, Qt::KeepAspectRatio);
+    const qint64 area = qint64(shown.width()) * qint64(shown.height());
+    if (area > MaxPicturePixels) {
+        const double k = std::sqrt(double(MaxPicturePixels) / double(area));
+        shown = QSize(int(std::floor(shown.width() * k)), int(std::floor(shown.height() * k)));
+    }
+    return shown.expandedTo(QSize(1, 1));
+}
+
+bool ThermalGraphicsView::loadBackground(const QString &path)
+{
+    QImageReader reader(path);
+    // Only the header is read here, so a huge picture costs nothing yet.
+    const QSize size = reader.size();
+    if (!reader.canRead() || !size.isValid() || size.isEmpty()) {
+        showPictureMessage(true, TextPictureUnreadable, path, QString());
+        return false;
+    }
+
+    const QSize shown = shownPictureSize(size);
+    const QString sizes = QStringLiteral("%1 \u00d7 %2 px").arg(size.width()).arg(size.height());
+    if (decodePixels(reader.format(), size, shown) > MaxDecodePixels) {
+        showPictureMessage(true, TextPictureTooLarge, path, sizes);
+        return false;
+    }
+    const bool reduced = shown != size;
+    if (reduced)
+        reader.setScaledSize(shown);
+
+    QPixmap picture;
+    {
+        WaitCursor wait;
+        const QImage image = reader.read();
+        if (!image.isNull())
+            picture = QPixmap::fromImage(image);
+    }
+    if (picture.isNull()) {
+        showPictureMessage(true, TextPictureUnreadable, path, QString());
+        return false;
+    }
+
+    m_backgroundItem->setPixmap(picture);
+    m_backgroundItem->setVisible(true);
+    const QPointF centre = mapToScene(viewport()->rect().center());
+    m_backgroundItem->setPos(centre - QPointF(picture.width() / 2, picture.height() / 2));
+    m_scene->setGridVisible(false);
+    // The whole picture must be reachable when zooming onto a point near
+    // its edge, not only by panning.
+    m_scene->setSceneRect(m_scene->sceneRect().united(m_backgroundItem->sceneBoundingRect()));
+
+    if (reduced) {
+        showPictureMessage(false, TextPictureReduced, path,
+                           sizes + QStringLiteral(" \u2192 %1 \u00d7 %2 px").arg(picture.width()).arg(picture.height()));
+    }
+    return true;
+}
+
+// --- calibration ---------------------------------------------------------------
+
+void ThermalGraphicsView::scaleChangeSlot(qreal metres)
+{
+    const qreal length = m_scaleLine->sceneLine().length();
+    // The input only sends positive distances and the mouse never draws a
+    // zero-length line; anything else would give an unusable scale.
+    if (!(metres > 0.0) || !std::isfinite(metres))
+        return;
+    if (length > 0.0 && std::isfinite(length)) {
+        const double mpp = metres / length;
+        if (std::isfinite(mpp) && mpp > 0.0) {
+            scaleNotSet = false;
+            metresPerPixel = mpp;
+            for (GraphicsItemBase *item : qAsConst(m_items))
+                item->updateItem();
+        }
+    }
+    m_scaleInputProxy->hide();
+    m_toolBarProxy->setEnabled(true);
+    m_scaleLine->setVisible(false);
+}
+
+// --- cameras ---------------------------------------------------------------------
+
+void ThermalGraphicsView::setCurrentItem(ipcGraphicsItem *item)
+{
+    if (m_currentIpcItem)
+        m_currentIpcItem->setFocused(false);
+    m_currentIpcItem = item;
+    if (item) {
+        item->setFocused(true);
+        emit selectedIpcSig(item->info());
+    } else {
+        emit selectedIpcSig(QSharedPointer<ipcInfo>());
+    }
+}
+
+void ThermalGraphicsView::addIpcItem(QSharedPointer<ipcInfo> info)
+{
+    if (!info)
+        return;
+    auto *item = new ipcGraphicsItem(info);
+    m_scene->addItem(item);
+    m_items.append(item);
+    if (m_currentIpcItem)
+        item->setPos(m_currentIpcItem->pos() + QPointF(10, 10));
+    else
+        item->setPos(mapToScene(viewport()->rect().center()));
+    setCurrentItem(item);
+    connect(item, &GraphicsItemBase::itemChanged, this, &ThermalGraphicsView::ipcInfoChanged);
+    connect(item, &GraphicsItemBase::focusSig, this, &ThermalGraphicsView::focusSlot);
+}
+
+void ThermalGraphicsView::setCurrentIpc(QSharedPointer<ipcInfo> info)
+{
+    m_colorPanel->setCurrentIpc(info);
+    if (!info)
+        return;
+    for (GraphicsItemBase *item : qAsConst(m_items)) {
+        if (!item->isIpc)
+            continue;
+        auto *camera = static_cast<ipcGraphicsItem *>(item);
+        if (camera->info() == info) {
+            setCurrentItem(camera);
+            return;
+        }
+    }
+}
+
+void ThermalGraphicsView::removeIpc(QSharedPointer<ipcInfo> info)
+{
+    if (!info)
+        return;
+    for (GraphicsItemBase *item : qAsConst(m_items)) {
+        if (item->isIpc && static_cast<ipcGraphicsItem *>(item)->info() == info) {
+            m_focusedItem = item;
+            m_deleteButtonProxy->hide();
+            removePlanItem(item);
+            return;
+        }
+    }
+}
+
+void ThermalGraphicsView::updateCurrentIpcItem()
+{
+    if (m_currentIpcItem)
+        m_currentIpcItem->updateItem();
+}
+
+void ThermalGraphicsView::ipcInfoChanged()
+{
+    if (m_currentIpcItem)
+        emit selectedIpcSig(m_currentIpcItem->info());
+}
+
+void ThermalGraphicsView::focusSlot()
+{
+    auto *source = qobject_cast<GraphicsItemBase *>(sender());
+    if (!source || !m_items.contains(source))
+        return;
+    if (source->isIpc && source != m_currentIpcItem)
+        setCurrentItem(static_cast<ipcGraphicsItem *>(source));
+    for (GraphicsItemBase *item : qAsConst(m_items)) {
+        if (item != source && item != m_currentIpcItem)
+            item->setFocused(false);
+    }
+}
+
+void ThermalGraphicsView::deleteItem()
+{
+    m_deleteButtonProxy->hide();
+    if (!m_focusedItem)
+        return;
+    removePlanItem(m_focusedItem);
+}
+
+void ThermalGraphicsView::removePlanItem(GraphicsItemBase *item)
+{
+    if (item->isIpc) {
+        auto *camera = static_cast<ipcGraphicsItem *>(item);
+        if (camera == m_currentIpcItem) {
+            ipcGraphicsItem *next = nullptr;
+            for (GraphicsItemBase *other : qAsConst(m_items)) {
+                if (other != item && other->isIpc) {
+                    next = static_cast<ipcGraphicsItem *>(other);
+                    break;
+                }
+            }
+            setCurrentItem(next);
+        }
+        emit deleteIpcSig(camera->info());
+    }
+
+    QGraphicsItem *graphics = graphicsItem(item);
+    m_items.removeAll(item);
+    if (m_focusedItem == item)
+        m_focusedItem = nullptr;
+    if (m_currentIpcItem == item)
+        m_currentIpcItem = nullptr;
+    if (graphics) {
+        graphics->setVisible(false);
+        m_scene->removeItem(graphics);
+    }
+    // Nothing refers to the item any more; deleting it also lets go of its
+    // share of the camera record.
+    item->disconnect(this);
+    delete graphics;
+}
+
+void ThermalGraphicsView::addPlanItem(GraphicsItemBase *item)
+{
+    m_scene->addItem(graphicsItem(item));
+    m_items.append(item);
+    connect(item, &GraphicsItemBase::focusSig, this, &ThermalGraphicsView::focusSlot);
+}
+
+// --- plan picture ------------------------------------------------------------------
+
+QPixmap ThermalGraphicsView::renderPlan()
+{
+    const bool toolBarShown = m_toolBarProxy->isVisible();
+    const bool colorPanelShown = m_colorPanelProxy->isVisible();
+    auto hideControls = [this]() {
+        m_toolBarProxy->setVisible(false);
+        m_colorPanelProxy->setVisible(false);
+    };
+    auto showControls = [&]() {
+        m_toolBarProxy->setVisible(toolBarShown);
+        m_colorPanelProxy->setVisible(colorPanelShown);
+    };
+    const QPainter::RenderHints hints =
+        QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform;
+
+    if (m_backgroundItem->isVisible()) {
+        const QRectF target = m_backgroundItem->sceneBoundingRect();
+        const QSize size(int(target.width()), int(target.height()));
+        if (size.isEmpty())
+            return QPixmap();
+        QPixmap plan(size);
+        plan.fill(Qt::white);
+        QPainter painter(&plan);
+        painter.setRenderHints(hints);
+        hideControls();
+        // The picture is drawn one pixel per scene unit. Icons, texts and
+        // pens are sized for the zoom on screen; drawn as they stand they
+        // would come out tiny or huge depending on the zoom at the moment
+        // of the export, so for the picture they are sized as at zoom 1.
+        const qreal shownZoom = viewZoom;
+        viewZoom = 1.0;
+        applyZoomToItems();
+        m_scene->render(&painter, QRectF(plan.rect()), target, Qt::KeepAspectRatio);
+        viewZoom = shownZoom;
+        applyZoomToItems();
+        showControls();
+        return plan;
+    }
+
+    const QSize size = viewport()->size();
+    if (size.isEmpty())
+        return QPixmap();
+    QPixmap plan(size);
+    plan.fill(Qt::white);
+    QPainter painter(&plan);
+    painter.setRenderHints(hints);
+    hideControls();
+    render(&painter);
+    showControls();
+    return plan;
+}
+
+void ThermalGraphicsView::retranslateUi()
+{
+    m_toolBar->retranslateUi();
+    m_scaleInput->retranslateUi();
+    // The colour panel lives in the scene, outside the page's widget tree,
+    // so a language switch reaches it only through here.
+    m_colorPanel->retranslateUi();
+    m_deleteButton->setText(LanguageTable::text(TextDelete));
+}
+
+// --- mouse -----------------------------------------------------------------------------
+
+bool ThermalGraphicsView::isFloatingControl(const QGraphicsItem *item) const
+{
+    return item == m_toolBarProxy || item == m_colorPanelProxy || item == m_scaleInputProxy
+        || item == m_deleteButtonProxy;
+}
+
+GraphicsItemBase *ThermalGraphicsView::planItemFor(QGraphicsItem *item) const
+{
+    if (!item)
+        return nullptr;
+    for (GraphicsItemBase *planItem : m_items) {
+        if (graphicsItem(planItem) == item)
+            return planItem;
+    }
+    return nullptr;
+}
+
+void ThermalGraphicsView::mousePressEvent(QMouseEvent *event)
+{
+    const QPointF p = mapToScene(event->pos());
+    QGraphicsItem *hit = m_scene->itemAt(p, QTransform());
+    if (hit)
+        hit = hit->topLevelItem();
+
+    if (hit == m_toolBarProxy && m_operation != OpNone
+        && (m_mouseState == StateIdle || m_mouseState == StateShapeArmed))
+        cancelTool();
+
+    if (m_scaleInputProxy->isVisible() && hit != m_scaleInputProxy) {
+        m_scaleInputProxy->hide();
+        m_toolBarProxy->setEnabled(true);
+        m_scaleLine->setVisible(false);
+    }
+
+    if (m_deleteButtonProxy->isVisible() && hit != m_deleteButtonProxy) {
+        m_focusedItem = nullptr;
+        m_deleteButtonProxy->hide();
+    }
+
+    for (GraphicsItemBase *item : qAsConst(m_items)) {
+        if (!item->isIpc && graphicsItem(item) != hit)
+            item->setFocused(false);
+    }
+
+    switch (m_operation) {
+    case OpCameraMarker:
+    case OpCar:
+    case OpPerson:
+        m_mouseState = StateIconPressed;
+        break;
+    case OpLine:
+        if (m_mouseState == StateShapeArmed)
+            m_mouseState = StateLinePressed;
+        break;
+    case OpPolygon:
+        if (m_mouseState == StateShapeArmed)
+            m_mouseState = StatePolygonPressed;
+        break;
+    case OpScale:
+        if (m_mouseState == StateIdle)
+            m_mouseState = StateScalePressed;
+        break;
+    default: {
+        bool pan = false;
+        if (m_backgroundItem->isVisible()) {
+            pan = !hit || hit == m_backgroundItem || !hit->mapToScene(hit->shape()).contains(p);
+        }
+        if (!pan) {
+            QGraphicsView::mousePressEvent(event);
+            return;
+        }
+        m_panAnchor = event->pos();
+        m_mouseState = StatePanning;
+        m_panViewRect = visibleSceneRect();
+        break;
+    }
+    }
+    event->accept();
+}
+
+void ThermalGraphicsView::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPointF p = mapToScene(event->pos());
+    switch (m_mouseState) {
+    case StatePanning: {
+        const QPointF a = mapToScene(m_panAnchor);
+        const QPointF b = p;
+        m_panViewRect.translate(a - b);
+        const QRectF sceneArea = m_scene->sceneRect();
+        if (!sceneArea.contains(m_panViewRect))
+            m_scene->setSceneRect(sceneArea.united(m_panViewRect));
+        centerOn(m_panViewRect.center());
+        placeOverlays();
+        m_panAnchor = event->pos();
+        break;
+    }
+    case StateScaleDragging: {
+        // The scale line lies directly in the scene. A line dragged back
+        // onto its start keeps a length, so the scale can never divide by 0.
+        const QPointF start = m_scaleLine->parentLine().p1();
+        m_scaleLine->setLine(start, samePoint(p, start) ? p + QPointF(1, 1) : p);
+        m_scaleLine->setLengthVisible(false);
+        break;
+    }
+    case StateShapeArmed:
+    case StateLineDrawing:
+    case StatePolygonDrawing:
+        m_drawingGuide->moveTo(m_drawingGuide->mapFromScene(p));
+        break;
+    default:
+        QGraphicsView::mouseMoveEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void ThermalGraphicsView::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QPointF p = mapToScene(event->pos());
+    const QPointF guidePoint = m_drawingGuide->mapFromScene(p);
+    switch (m_mouseState) {
+    case StatePanning:
+        m_mouseState = StateIdle;
+        m_panAnchor = QPoint(0, 0);
+        m_panViewRect = QRectF();
+        break;
+    case StateIconPressed: {
+        const int kind = m_operation == OpCar      ? customPixmapItem::Car
+                       : m_operation == OpPerson ? customPixmapItem::Person
+                                                 : customPixmapItem::CameraMarker;
+        auto *icon = new customPixmapItem(kind, m_markerName);
+        icon->setPos(p);
+        restoreCursor();
+        addPlanItem(icon);
+        m_operation = OpNone;
+        m_mouseState = StateIdle;
+        break;
+    }
+    case StateScalePressed:
+        m_scaleLine->setLine(p, p + QPointF(1, 1));
+        m_scaleLine->setLengthVisible(false);
+        m_scaleLine->setFocused(true);
+        m_scaleLine->setVisible(true);
+        m_mouseState = StateScaleDragging;
+        break;
+    case StateScaleDragging: {
+        m_scaleInput->clearInput();
+        const QSizeF box = m_scaleInputProxy->sceneBoundingRect().size();
+        const QRectF visible = visibleSceneRect();
+        const qreal w = std::trunc(box.width());
+        const qreal h = std::trunc(box.height());
+        QPointF at = p;
+        if (p.x() + w > visible.right())
+            at.rx() -= w;
+        if (p.y() + h > visible.bottom())
+            at.ry() -= h;
+        placeProxy(m_scaleInputProxy, at);
+        m_mouseState = StateIdle;
+        m_operation = OpNone;
+        restoreCursor();
+        break;
+    }
+    case StateLinePressed:
+        m_drawingGuide->addPoint(guidePoint);
+        m_mouseState = StateLineDrawing;
+        break;
+    case StateLineDrawing: {
+        m_drawingGuide->moveTo(guidePoint);
+        const QLineF guideLine = m_drawingGuide->takeLine();
+        if (!guideLine.isNull()) {
+            auto *line = new lineGraphicsItem;
+            line->setLine(m_drawingGuide->mapToScene(guideLine.p1()), m_drawingGuide->mapToScene(guideLine.p2()));
+            addPlanItem(line);
+        }
+        m_drawingGuide->setVisible(false);
+        m_drawingGuide->reset();
+        m_operation = OpNone;
+        m_mouseState = StateIdle;
+        break;
+    }
+    case StatePolygonPressed:
+        m_drawingGuide->addPoint(guidePoint);
+        m_mouseState = StatePolygonDrawing;
+        break;
+    case StatePolygonDrawing: {
+        m_drawingGuide->moveTo(guidePoint);
+        const QPolygonF outline = m_drawingGuide->takePolygon();
+        if (!outline.isEmpty()) {
+            auto *polygon = new polygonGraphicsItem;
+            polygon->setPolygon(m_drawingGuide->mapToScene(outline));
+            addPlanItem(polygon);
+            m_drawingGuide->setVisible(false);
+            m_drawingGuide->reset();
+            m_operation = OpNone;
+            m_mouseState = StateIdle;
+        } else {
+            m_drawingGuide->addPoint(guidePoint);
+        }
+        break;
+    }
+    default: {
+        QGraphicsView::mouseReleaseEvent(event);
+        if (event->button() != Qt::RightButton)
+            return;
+        QGraphicsItem *hit = m_scene->itemAt(p, QTransform());
+        if (hit)
+            hit = hit->topLevelItem();
+        if (!hit || hit == m_backgroundItem || hit == m_scaleLine || hit == m_drawingGuide
+            || isFloatingControl(hit))
+            return;
+        GraphicsItemBase *planItem = planItemFor(hit);
+        if (!planItem)
+            return;
+        m_focusedItem = planItem;
+        placeProxy(m_deleteButtonProxy, p);
+        return;
+    }
+    }
+    event->accept();
+}

@@ -1,0 +1,201 @@
+#ifndef THERMALGRAPHICSVIEW_H
+#define THERMALGRAPHICSVIEW_H
+
+#include "IWidgetBase.h"
+
+#include <QGraphicsView>
+#include <QList>
+#include <QPoint>
+#include <QPointF>
+#include <QRectF>
+#include <QSharedPointer>
+#include <QSize>
+#include <QString>
+
+class GraphicsItemBase;
+class KXClientIconPushBtn;
+class QGraphicsItem;
+class QGraphicsPixmapItem;
+class QGraphicsProxyWidget;
+class ThermalGraphicsScene;
+class colorSettingWidget;
+class ipcGraphicsItem;
+class lineGraphicsItem;
+class polygonAssistedDrawingItem;
+class scaleSettingWidget;
+class toolWidget;
+struct ipcInfo;
+
+// The site plan editor of the thermal page. The user loads a picture of
+// the site, calibrates its scale on a line of known length, places thermal
+// cameras and marker icons, draws measured lines and polygons, pans, zooms,
+// selects and deletes. The tool bar, the colour panel, the scale input and
+// the delete button float inside the scene and keep their size and place on
+// screen at every zoom and pan.
+class ThermalGraphicsView : public QGraphicsView, public IWidgetBase
+{
+    Q_OBJECT
+    Q_INTERFACES(IWidgetBase)
+
+public:
+    // The tool chosen in the tool bar; the tool bar sends these numbers.
+    enum Operation {
+        OpNone = 1,         // select, move and pan
+        OpLoadPicture = 2,
+        OpCameraMarker = 3,
+        OpCar = 4,
+        OpPerson = 5,
+        OpLine = 6,
+        OpPolygon = 7,
+        OpScale = 8,
+    };
+
+    enum MouseState {
+        StateIdle = 1,
+        StatePanning = 2,
+        StateIconPressed = 3,      // the icon is placed on release
+        StateScalePressed = 4,     // calibration: first press received
+        StateScaleDragging = 5,    // calibration: the line end follows the mouse
+        StateShapeArmed = 6,       // line or polygon tool chosen, no point yet
+        StateLinePressed = 7,
+        StateLineDrawing = 8,      // first point set, the rubber band follows
+        StatePolygonPressed = 9,
+        StatePolygonDrawing = 10,  // collecting points
+    };
+
+    // The zoom moves in steps of this factor from InitialZoom.
+    static constexpr qreal ZoomStep = 1.25;
+    static constexpr qreal InitialZoom = 0.512;
+    // Zooming in stops at the first step at or above this.
+    static constexpr qreal MaxZoom = 3.0;
+    // Zooming out stops at the first step at or below these: far out over a
+    // site picture, barely past the start on the empty grid.
+    static constexpr qreal MinZoomWithPicture = 0.078125;
+    static constexpr qreal MinZoomWithoutPicture = 0.5;
+
+    // Site pictures are shown at most this large; a larger one is loaded
+    // reduced to fit (and the user is told).
+    static constexpr int MaxPictureSide = 8192;
+    static constexpr qint64 MaxPicturePixels = 64LL * 1000 * 1000;
+    // Pixels a picture may take while it is decoded. PNG and BMP decode at
+    // full size before they are reduced; JPEG decodes at a fraction. A
+    // picture that needs more is refused rather than risking the memory.
+    static constexpr qint64 MaxDecodePixels = 128LL * 1000 * 1000;
+
+    explicit ThermalGraphicsView(QWidget *parent = nullptr);
+    ~ThermalGraphicsView() override;
+
+    void addIpcItem(QSharedPointer<ipcInfo> info);
+    void setCurrentIpc(QSharedPointer<ipcInfo> info);
+    void removeIpc(QSharedPointer<ipcInfo> info);
+    // Redraws the current camera after its record was edited.
+    void updateCurrentIpcItem();
+    // The plan for the report: the site picture's area when one is shown,
+    // else what the view shows. The tool bar and colour panel are left out.
+    QPixmap renderPlan();
+    void retranslateUi();
+
+    // Shows the picture at path as the site plan. A picture that cannot be
+    // read leaves the plan as it was and tells the user; a very large one
+    // is reduced. Returns whether a picture was loaded.
+    bool loadBackground(const QString &path);
+
+    void SetScale(double scale) override;
+
+    int operation() const { return m_operation; }
+    int mouseState() const { return m_mouseState; }
+    QString markerName() const { return m_markerName; }
+    QPoint panAnchor() const { return m_panAnchor; }
+    QRectF panViewRect() const { return m_panViewRect; }
+    ipcGraphicsItem *currentIpcItem() const { return m_currentIpcItem; }
+    GraphicsItemBase *focusedItem() const { return m_focusedItem; }
+    ThermalGraphicsScene *planScene() const { return m_scene; }
+    QGraphicsPixmapItem *backgroundItem() const { return m_backgroundItem; }
+    lineGraphicsItem *scaleLine() const { return m_scaleLine; }
+    polygonAssistedDrawingItem *drawingGuide() const { return m_drawingGuide; }
+    toolWidget *toolBar() const { return m_toolBar; }
+    QGraphicsProxyWidget *toolBarProxy() const { return m_toolBarProxy; }
+    colorSettingWidget *colorPanel() const { return m_colorPanel; }
+    QGraphicsProxyWidget *colorPanelProxy() const { return m_colorPanelProxy; }
+    scaleSettingWidget *scaleInput() const { return m_scaleInput; }
+    QGraphicsProxyWidget *scaleInputProxy() const { return m_scaleInputProxy; }
+    KXClientIconPushBtn *deleteButton() const { return m_deleteButton; }
+    QGraphicsProxyWidget *deleteButtonProxy() const { return m_deleteButtonProxy; }
+    const QList<GraphicsItemBase *> &items() const { return m_items; }
+
+    // The size a picture of the given size is shown at: itself, or reduced
+    // to fit MaxPictureSide and MaxPicturePixels keeping its proportions.
+    static QSize shownPictureSize(const QSize &pictureSize);
+
+signals:
+    void selectedIpcSig(QSharedPointer<ipcInfo> info);
+    void deleteIpcSig(QSharedPointer<ipcInfo> info);
+
+public slots:
+    void operationSlot(int type);
+    void scaleChangeSlot(qreal scale);
+    void deleteItem();
+    void ipcInfoChanged();
+    void focusSlot();
+
+protected:
+    // The picture the user picks; empty when the dialog is cancelled.
+    virtual QString choosePicturePath();
+    // The name of the next camera marker; empty when cancelled.
+    virtual QString chooseMarkerName();
+
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void initialise();
+    void placeOverlays();
+    static void placeProxy(QGraphicsProxyWidget *proxy, const QPointF &scenePoint);
+    void applyZoomToItems();
+    // Multiplies the zoom by factor and centres on centre (scene).
+    void zoomBy(qreal factor, const QPointF &centre);
+    void setCurrentItem(ipcGraphicsItem *item);
+    void removePlanItem(GraphicsItemBase *item);
+    void cancelTool();
+    void setCrossCursor();
+    void restoreCursor();
+    void showFailure(const QString &text, int seconds = 10);
+    void showPictureMessage(bool failure, int entry, const QString &path, const QString &detail);
+    void addPlanItem(GraphicsItemBase *item);
+    bool hasShape() const;
+    bool isFloatingControl(const QGraphicsItem *item) const;
+    GraphicsItemBase *planItemFor(QGraphicsItem *item) const;
+    QRectF visibleSceneRect() const;
+
+    int m_operation = OpNone;
+    int m_mouseState = StateIdle;
+    QString m_markerName;
+    QPoint m_panAnchor;
+    QRectF m_panViewRect;
+    ipcGraphicsItem *m_currentIpcItem = nullptr;
+    GraphicsItemBase *m_focusedItem = nullptr;
+    ThermalGraphicsScene *m_scene = nullptr;
+    QGraphicsPixmapItem *m_backgroundItem = nullptr;
+    lineGraphicsItem *m_scaleLine = nullptr;
+    polygonAssistedDrawingItem *m_drawingGuide = nullptr;
+    toolWidget *m_toolBar = nullptr;
+    QGraphicsProxyWidget *m_toolBarProxy = nullptr;
+    colorSettingWidget *m_colorPanel = nullptr;
+    QGraphicsProxyWidget *m_colorPanelProxy = nullptr;
+    scaleSettingWidget *m_scaleInput = nullptr;
+    QGraphicsProxyWidget *m_scaleInputProxy = nullptr;
+    KXClientIconPushBtn *m_deleteButton = nullptr;
+    QGraphicsProxyWidget *m_deleteButtonProxy = nullptr;
+    QList<GraphicsItemBase *> m_items;
+
+    // Whether the cross cursor override is ours to take back.
+    bool m_crossCursor = false;
+    // Screen factor of the floating controls.
+    double m_uiScale = 1.0;
+};
+
+#endif // THERMALGRAPHICSVIEW_H

@@ -1,0 +1,82 @@
+#include "ipcListModel.h"
+
+ipcListModel::ipcListModel(QObject *parent)
+    : QAbstractListModel(parent)
+{
+    ipcInfo::registerMetaTypes();
+}
+
+int ipcListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_cameras.size();
+}
+
+QVariant ipcListModel::data(const QModelIndex &index, int role) const
+{
+    const int row = index.row();
+    if (!index.isValid() || row < 0 || row >= m_cameras.size() || row >= m_hoverFlags.size())
+        return QVariant();
+    const QSharedPointer<ipcInfo> &camera = m_cameras.at(row);
+
+    switch (role) {
+    case Qt::DisplayRole:
+        // The position in the list, not the camera's number: numbers keep
+        // their gaps after a deletion, positions do not.
+        return QStringLiteral("   %1. %2").arg(row + 1).arg(camera ? camera->name : QString());
+    case RecordRole:
+        return QVariant::fromValue(camera);
+    case HoverRole:
+        return m_hoverFlags.at(row);
+    default:
+        return QVariant();
+    }
+}
+
+void ipcListModel::addIpc(QSharedPointer<ipcInfo> info)
+{
+    // A row stands for a camera on the plan; there is none without a record.
+    if (!info)
+        return;
+    const int row = m_cameras.size();
+    beginInsertRows(QModelIndex(), row, row);
+    m_cameras.append(info);
+    m_hoverFlags.append(false);
+    endInsertRows();
+}
+
+void ipcListModel::removeIpc(QSharedPointer<ipcInfo> info)
+{
+    const int row = indexOf(info);
+    if (row < 0)
+        return;
+    beginRemoveRows(QModelIndex(), row, row);
+    m_cameras.removeAt(row);
+    m_hoverFlags.removeAt(row);
+    endRemoveRows();
+}
+
+int ipcListModel::indexOf(QSharedPointer<ipcInfo> info) const
+{
+    if (!info)
+        return -1;
+    for (int row = 0; row < m_cameras.size(); ++row) {
+        if (m_cameras.at(row).data() == info.data())
+            return row;
+    }
+    return -1;
+}
+
+void ipcListModel::setHoverRows(const QList<int> &rows)
+{
+    for (int row = 0; row < m_hoverFlags.size(); ++row)
+        m_hoverFlags[row] = rows.contains(row);
+    if (!m_hoverFlags.isEmpty())
+        emit dataChanged(index(0), index(m_hoverFlags.size() - 1), {HoverRole});
+}
+
+void ipcListModel::refreshIpc(QSharedPointer<ipcInfo> info)
+{
+    const int row = indexOf(info);
+    if (row >= 0)
+        emit dataChanged(index(row), index(row), {Qt::DisplayRole});
+}

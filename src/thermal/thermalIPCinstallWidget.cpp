@@ -1,0 +1,247 @@
+#include "thermalIPCinstallWidget.h"
+#include "ui_thermalIPCinstallWidget.h"
+
+#include "IColorConfig.h"
+#include "IFontConfig.h"
+#include "KXClientMsgPopup.h"
+#include "LanguageTable.h"
+#include "PlanScale.h"
+#include "ThermalCatalogue.h"
+#include "ThermalGraphicsView.h"
+#include "colorSettingWidget.h"
+#include "ipcListDelegate.h"
+#include "ipcListModel.h"
+
+#include <QAbstractItemView>
+#include <QColor>
+#include <QEvent>
+#include <QFont>
+#include <QPixmap>
+
+namespace {
+
+constexpr int kEntryNoScale = 97;
+constexpr int kEntryList = 115;
+constexpr int kEntryHideList = 116;
+constexpr int kEntryShowList = 117;
+constexpr int kEntryAdd = 118;
+constexpr int kEntryCameraName = 121;
+constexpr int kEntryNoCamera = 127;
+
+} // namespace
+
+thermalIPCinstallWidget::thermalIPCinstallWidget(QWidget *parent)
+    : KXClientBaseWidget(parent)
+    , ui(std::make_unique<Ui::thermalIPCinstallWidget>())
+{
+    ipcInfo::registerMetaTypes();
+    ui->setupUi(this);
+
+    ui->m_ipListWidget->SetBaseWidth(220);
+    ui->m_labipcIcon1->SetImage(QStringLiteral(":/res/graphicsScene/ipc.png"));
+    QFont titleFont = IFontConfig::GetFont();
+    titleFont.setBold(true);
+    ui->m_labList->SetFont(titleFont);
+    ui->m_labList->SetFontPixelSize(16);
+
+    const QSizeF iconSize(30, 30);
+    ui->m_btnHide->SetIcon(QStringLiteral(":/res/hide.png"));
+    ui->m_btnShow->SetIcon(QStringLiteral(":/res/show.png"));
+    ui->m_btnipcIcon->SetIcon(QStringLiteral(":/res/graphicsScene/ipc.png"));
+    for (KXClientToolButton *button : {ui->m_btnHide, ui->m_btnShow, ui->m_btnipcIcon}) {
+        button->SetIconSize(iconSize);
+        button->setCheckable(false);
+    }
+
+    ui->m_btnAdd->SetBaseWidth(90);
+    ui->m_btnAdd->SetBaseHeight(25);
+    const QColor accent(1, 185, 209);
+    const QColor accentDark(1, 170, 193);
+    ui->m_btnAdd->SetBackgroundColors(accent, accentDark, accentDark, accentDark);
+    ui->m_btnAdd->SetTextColors(Qt::white, Qt::white, Qt::white, QColor(IColorConfig::GetColor(6)));
+
+    m_model = new ipcListModel(this);
+    m_delegate = new ipcListDelegate(this);
+    ui->listView->setModel(m_model);
+    ui->listView->setItemDelegate(m_delegate);
+    ui->listView->SetItemHeight(35);
+    ui->listView->setMouseTracking(true);
+    ui->listView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ui->listView->installEventFilter(this);
+
+    // The list starts collapsed to its strip.
+    ui->m_ipListWidget->hide();
+    ui->m_simpleWidget->show();
+
+    ThermalGraphicsView *plan = ui->graphicsView;
+    connect(ui->m_btnAdd, &QPushButton::clicked, this, &thermalIPCinstallWidget::addIpc);
+    connect(plan, &ThermalGraphicsView::deleteIpcSig, m_model, &ipcListModel::removeIpc);
+    connect(m_delegate, &ipcListDelegate::deleteIpcSig, plan, &ThermalGraphicsView::removeIpc);
+    connect(ui->m_btnHide, &QToolButton::clicked, this, &thermalIPCinstallWidget::hideList);
+    connect(ui->m_btnShow, &QToolButton::clicked, this, &thermalIPCinstallWidget::showList);
+    connect(ui->m_btnipcIcon, &QToolButton::clicked, this, &thermalIPCinstallWidget::showList);
+    connect(plan, &ThermalGraphicsView::selectedIpcSig, this,
+            &thermalIPCinstallWidget::planSelectionChanged);
+    connect(ui->listView, &QAbstractItemView::clicked, this,
+            &thermalIPCinstallWidget::listRowClicked);
+    connect(ui->listView, &QAbstractItemView::entered, this,
+            &thermalIPCinstallWidget::listRowEntered);
+
+    retranslateUi();
+}
+
+thermalIPCinstallWidget::~thermalIPCinstallWidget() = default;
+
+void thermalIPCinstallWidget::setRecordFactory(RecordFactory factory)
+{
+    m_recordFactory = std::move(factory);
+}
+
+ThermalGraphicsView *thermalIPCinstallWidget::view() const
+{
+    return ui->graphicsView;
+}
+
+bool thermalIPCinstallWidget::isListShown() const
+{
+    return !ui->m_ipListWidget->isHidden();
+}
+
+ipcInfo thermalIPCinstallWidget::defaultRecord()
+{
+    const QMap<QString, ipcInfo> catalogue = ThermalCatalogue::models();
+    ipcInfo info = catalogue.isEmpty() ? ipcInfo() : catalogue.first();
+    info.pixelSize = 12;
+    // The parameter panel's own start values for a thermal camera.
+    info.pitchAngle = 10;
+    info.installHeight = 2.5;
+    info.mode = 0;
+    info.detectionTarget = 0;
+    info.firePointWidth = 1.0;
+    info.firePointHeight = 1.0;
+    info.targetWidth = 0.5;
+    info.targetHeight = 1.8;
+    info.targetColor = colorSettingWidget::defaultTargetColor;
+    info.fireColor = colorSettingWidget::defaultFireColor;
+    info.detectionColor = colorSettingWidget::defaultDetectionColor;
+    info.recognitionColor = colorSettingWidget::defaultRecognitionColor;
+    info.identificationColor = colorSettingWidget::defaultIdentificationColor;
+    return info;
+}
+
+void thermalIPCinstallWidget::addIpc()
+{
+    if (scaleNotSet || metresPerPixel == 0) {
+        showFailure(kEntryNoScale);
+        return;
+    }
+
+    ++m_cameraCount;
+    ipcInfo record;
+    if (m_currentIpc)
+        record = *m_currentIpc;
+    else if (m_recordFactory)
+        record = m_recordFactory();
+    else
+        record = defaultRecord();
+
+    auto info = QSharedPointer<ipcInfo>::create(record);
+    info->name = QStringLiteral("%1-%2").arg(LanguageTable::text(kEntryCameraName)).arg(m_cameraCount);
+    info->number = m_cameraCount;
+
+    m_model->addIpc(info);
+    // Makes the new camera current, which comes back through
+    // planSelectionChanged and selects its row.
+    ui->graphicsView->addIpcItem(info);
+}
+
+void thermalIPCinstallWidget::updateCurrentIpc()
+{
+    ui->graphicsView->updateCurrentIpcItem();
+    m_model->refreshIpc(m_currentIpc);
+}
+
+bool thermalIPCinstallWidget::getExportData(QPixmap &plan, QList<QSharedPointer<ipcInfo>> &cameras)
+{
+    cameras = m_model->cameras();
+    plan = ui->graphicsView->renderPlan();
+    if (cameras.isEmpty()) {
+        showFailure(kEntryNoCamera);
+        return false;
+    }
+    return true;
+}
+
+void thermalIPCinstallWidget::retranslateUi()
+{
+    ui->m_labList->SetText(LanguageTable::text(kEntryList));
+    ui->m_btnAdd->setText(LanguageTable::text(kEntryAdd));
+    ui->m_btnHide->setToolTip(LanguageTable::text(kEntryHideList));
+    ui->m_btnShow->setToolTip(LanguageTable::text(kEntryShowList));
+    ui->m_btnipcIcon->setToolTip(LanguageTable::text(kEntryList));
+    ui->graphicsView->retranslateUi();
+}
+
+bool thermalIPCinstallWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    // Once the pointer is gone only the current row keeps its delete icon.
+    if (watched == ui->listView && event->type() == QEvent::Leave)
+        m_model->setHoverRows({currentRow()});
+    return KXClientBaseWidget::eventFilter(watched, event);
+}
+
+void thermalIPCinstallWidget::planSelectionChanged(QSharedPointer<ipcInfo> info)
+{
+    m_currentIpc = info;
+    const int row = m_model->indexOf(info);
+    if (row != -1) {
+        m_model->setHoverRows({row});
+        ui->listView->setCurrentIndex(m_model->index(row));
+    }
+    emit selectedIpcSig(info);
+}
+
+void thermalIPCinstallWidget::listRowClicked(const QModelIndex &index)
+{
+    if (!index.isValid())
+        return;
+    const auto info = index.data(ipcListModel::RecordRole).value<QSharedPointer<ipcInfo>>();
+    ui->graphicsView->setCurrentIpc(info);
+    ui->listView->setCurrentIndex(index);
+    m_model->setHoverRows({index.row()});
+}
+
+void thermalIPCinstallWidget::listRowEntered(const QModelIndex &index)
+{
+    if (index.isValid())
+        m_model->setHoverRows({currentRow(), index.row()});
+}
+
+void thermalIPCinstallWidget::showList()
+{
+    ui->m_ipListWidget->show();
+    ui->m_simpleWidget->hide();
+}
+
+void thermalIPCinstallWidget::hideList()
+{
+    ui->m_ipListWidget->hide();
+    ui->m_simpleWidget->show();
+}
+
+int thermalIPCinstallWidget::currentRow() const
+{
+    const QModelIndex current = ui->listView->currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+void thermalIPCinstallWidget::showFailure(int entry)
+{
+    KXClientMsgPopup *popup = KXClientMsgPopup::Instance();
+    popup->SetSuccess(false);
+    popup->SetCloseButtonVisible(true);
+    popup->SetAutoCloseSeconds(10);
+    popup->SetIcon(IiconBase::GetIconPath(QStringLiteral("common/CustomDialog/failed")));
+    popup->SetMsg(LanguageTable::text(entry));
+    popup->ShowPopup();
+}

@@ -1,0 +1,95 @@
+#ifndef THERMALIPCINSTALLWIDGET_H
+#define THERMALIPCINSTALLWIDGET_H
+
+#include "KXClientBaseWidget.h"
+#include "ipcInfo.h"
+
+#include <QList>
+#include <QSharedPointer>
+
+#include <functional>
+#include <memory>
+
+class QModelIndex;
+class QPixmap;
+class ThermalGraphicsView;
+class ipcListDelegate;
+class ipcListModel;
+
+namespace Ui {
+class thermalIPCinstallWidget;
+}
+
+// The thermal page: a collapsible list of the cameras placed on the plan,
+// with an add button, beside the site plan view. The page keeps list and
+// plan in step in both directions and passes every change of the current
+// camera on as selectedIpcSig.
+class thermalIPCinstallWidget : public KXClientBaseWidget
+{
+    Q_OBJECT
+
+public:
+    // Builds the record of a camera added while no camera is current. The
+    // main window installs one that reads its parameter panel:
+    //     page->setRecordFactory([this] { return ipcInfoFromPanel(); });
+    // Without one the page starts from the first catalogue model with the
+    // panel's start-up values and the colour panel's current defaults.
+    using RecordFactory = std::function<ipcInfo()>;
+
+    explicit thermalIPCinstallWidget(QWidget *parent = nullptr);
+    ~thermalIPCinstallWidget() override;
+
+    void setRecordFactory(RecordFactory factory);
+
+    // Redraws the current camera on the plan (and its row) after its record
+    // was edited elsewhere.
+    void updateCurrentIpc();
+    // The plan picture and the placed cameras for the report. With no
+    // camera on the plan the user is told so and the result is false.
+    bool getExportData(QPixmap &plan, QList<QSharedPointer<ipcInfo>> &cameras);
+    void retranslateUi();
+
+    ThermalGraphicsView *view() const;
+    ipcListModel *listModel() const { return m_model; }
+    ipcListDelegate *listDelegate() const { return m_delegate; }
+    QSharedPointer<ipcInfo> currentIpc() const { return m_currentIpc; }
+    int cameraCount() const { return m_cameraCount; }
+    bool isListShown() const;
+
+    // The record a new camera starts from when there is neither a current
+    // camera nor a record factory.
+    static ipcInfo defaultRecord();
+
+public slots:
+    // The add button: places a new camera on a calibrated plan.
+    void addIpc();
+
+signals:
+    // The current camera changed; a null pointer when there is none.
+    void selectedIpcSig(QSharedPointer<ipcInfo> info);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private slots:
+    void planSelectionChanged(QSharedPointer<ipcInfo> info);
+    void listRowClicked(const QModelIndex &index);
+    void listRowEntered(const QModelIndex &index);
+    void showList();
+    void hideList();
+
+private:
+    static void showFailure(int entry);
+    int currentRow() const;
+
+    std::unique_ptr<Ui::thermalIPCinstallWidget> ui;
+    // Cameras added so far; it never goes down, so numbers and default
+    // names are not handed out twice.
+    int m_cameraCount = 0;
+    QSharedPointer<ipcInfo> m_currentIpc;
+    ipcListModel *m_model = nullptr;
+    ipcListDelegate *m_delegate = nullptr;
+    RecordFactory m_recordFactory;
+};
+
+#endif // THERMALIPCINSTALLWIDGET_H

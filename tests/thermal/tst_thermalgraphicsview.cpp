@@ -1,0 +1,1211 @@
+#include "KXClientBaseLabel.h"
+#include "KXClientIconPushBtn.h"
+#include "KXClientMsgPopup.h"
+#include "LanguageTable.h"
+#include "PlanScale.h"
+#include "ThermalGraphicsScene.h"
+#include "ThermalGraphicsView.h"
+#include "colorSettingWidget.h"
+#include "customEllipseItem.h"
+#include "customPixmapItem.h"
+#include "ipcGraphicsItem.h"
+#include "ipcInfo.h"
+#include "lineGraphicsItem.h"
+#include "polygonAssistedDrawingItem.h"
+#include "polygonGraphicsItem.h"
+#include "scaleSettingWidget.h"
+#include "toolWidget.h"
+
+#include <QFile>
+#include <QGraphicsPixmapItem>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsSimpleTextItem>
+#include <QImageWriter>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// The view with the two dialogs replaced by answers the test sets.
+class PlanView : public ThermalGraphicsView
+{
+public:
+    using ThermalGraphicsView::ThermalGraphicsView;
+    QString picturePath;
+    QString markerAnswer;
+
+protected:
+    QString choosePicturePath() override { return picturePath; }
+    QString chooseMarkerName() override { return markerAnswer; }
+};
+
+void moveMouse(QWidget *viewport, const QPoint &to, Qt::MouseButtons buttons = Qt::LeftButton)
+{
+    QMouseEvent move(QEvent::MouseMove, to, viewport->mapToGlobal(to), Qt::NoButton, buttons,
+                     Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+}
+
+void click(QWidget *viewport, const QPoint &at, Qt::MouseButton button = Qt::LeftButton)
+{
+    QTest::mousePress(viewport, button, Qt::NoModifier, at);
+    QTest::mouseRelease(viewport, button, Qt::NoModifier, at);
+}
+
+void wheel(QWidget *viewport, const QPoint &at, int delta)
+{
+    QWheelEvent event(QPointF(at), QPointF(viewport->mapToGlobal(at)), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &event);
+}
+
+// A camera record with the optics of the catalogue's narrow lens.
+QSharedPointer<ipcInfo> camera(const QString &name, int mode = 1)
+{
+    auto c = QSharedPointer<ipcInfo>::create();
+    c->resolutionWidth = 256;
+    c->resolutionHeight = 192;
+    c->pixelSize = 12;
+    c->focalLength = 7.0;
+    c->horizontalFov = 24.8;
+    c->verticalFov = 18.7;
+    c->pitchAngle = 10;
+    c->installHeight = 5;
+    c->mode = mode;
+    c->firePointWidth = 2;
+    c->firePointHeight = 2;
+    c->targetWidth = 0.5;
+    c->targetHeight = 1.8;
+    c->targetColor = QColor(111, 232, 182);
+    c->fireColor = QColor(227, 103, 119);
+    c->detectionColor = QColor(107, 182, 151);
+    c->recognitionColor = QColor(150, 238, 218);
+    c->identificationColor = QColor(212, 242, 183);
+    c->name = name;
+    return c;
+}
+
+QImage sitePicture(const QSize &size, const QColor &ground = QColor(196, 206, 176))
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(ground);
+    QPainter p(&image);
+    p.fillRect(QRect(0, size.height() / 2 - 20, size.width(), 40), QColor(110, 110, 110));
+    p.fillRect(QRect(size.width() / 5, size.height() / 8, size.width() / 4, size.height() / 4),
+               QColor(150, 90, 70));
+    return image;
+}
+
+// A site as a user would load it: fields, a fenced compound with
+// buildings and a car park, roads, trees and a pond, at 4 px per metre.
+QImage drawnSite(const QSize &size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QColor(176, 192, 146));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const int w = size.width(), h = size.height();
+
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(164, 182, 134));
+    p.drawEllipse(QRect(w / 10, h * 6 / 10, w / 3, h / 4));
+    p.drawEllipse(QRect(w * 7 / 10, h / 20, w / 4, h / 5));
+
+    // Roads with dashed centre lines.
+    p.setBrush(QColor(96, 98, 102));
+    p.drawRect(QRect(0, h * 3 / 4, w, 60));
+    p.drawRect(QRect(w * 3 / 5, 0, 50, h * 3 / 4));
+    QPen dash(QColor(240, 240, 240), 3, Qt::CustomDashLine);
+    dash.setDashPattern({ 6, 6 });
+    p.setPen(dash);
+    p.drawLine(0, h * 3 / 4 + 30, w, h * 3 / 4 + 30);
+    p.drawLine(w * 3 / 5 + 25, 0, w * 3 / 5 + 25, h * 3 / 4);
+
+    // The compound: concrete yard, buildings with shadows, car park.
+    const QRect yard(w / 8, h / 8, w * 9 / 20, h * 11 / 20);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(206, 204, 196));
+    p.drawRect(yard);
+    const QRect buildings[] = { QRect(yard.left() + 40, yard.top() + 40, 360, 220),
+                                QRect(yard.left() + 460, yard.top() + 60, 220, 320),
+                                QRect(yard.left() + 60, yard.top() + 330, 260, 160) };
+    const QColor roofs[] = { QColor(150, 96, 78), QColor(186, 180, 170), QColor(120, 132, 150) };
+    for (int i = 0; i < 3; ++i) {
+        p.setBrush(QColor(0, 0, 0, 60));
+        p.drawRect(buildings[i].translated(12, 12));
+        p.setBrush(roofs[i]);
+        p.setPen(QPen(roofs[i].darker(140), 3));
+        p.drawRect(buildings[i]);
+        p.setPen(QPen(roofs[i].darker(120), 2));
+        p.drawLine(buildings[i].left(), buildings[i].center().y(), buildings[i].right(),
+                   buildings[i].center().y());
+        p.setPen(Qt::NoPen);
+    }
+    const QRect park(yard.left() + 380, yard.bottom() - 200, 320, 170);
+    p.setBrush(QColor(140, 142, 146));
+    p.drawRect(park);
+    p.setPen(QPen(QColor(250, 250, 250), 2));
+    for (int x = park.left() + 10; x < park.right(); x += 32) {
+        p.drawLine(x, park.top() + 5, x, park.top() + 60);
+        p.drawLine(x, park.bottom() - 60, x, park.bottom() - 5);
+    }
+    // The gate road from the yard to the main road.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(96, 98, 102));
+    p.drawRect(QRect(park.center().x() - 25, yard.bottom(), 50, h * 3 / 4 - yard.bottom()));
+
+    // Fence around the yard.
+    QPen fence(QColor(60, 72, 60), 4, Qt::DashDotLine);
+    p.setPen(fence);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(yard.adjusted(-10, -10, 10, 10));
+
+    // Trees and a pond.
+    p.setPen(QPen(QColor(46, 92, 40), 2));
+    for (int i = 0; i < 26; ++i) {
+        const int x = (i * 397) % w;
+        const int y = h * 3 / 4 + 90 + (i * 53) % (h / 4 - 100);
+        p.setBrush(QColor(70 + (i * 7) % 30, 130 + (i * 11) % 30, 60));
+        p.drawEllipse(QPoint(x, y), 22, 22);
+    }
+    p.setBrush(QColor(120, 170, 200));
+    p.setPen(QPen(QColor(80, 120, 150), 3));
+    p.drawEllipse(QRect(w * 7 / 10, h * 3 / 10, w / 6, h / 6));
+    return image;
+}
+
+QString writePicture(const QString &path, const QImage &image)
+{
+    QImageWriter writer(path);
+    return writer.write(image) ? path : QString();
+}
+
+// The viewport point showing the centre of an item's scene rectangle.
+QPoint viewPointOf(const QGraphicsView &view, const QGraphicsItem *item)
+{
+    return view.mapFromScene(item->sceneBoundingRect().center());
+}
+
+} // namespace
+
+class tst_ThermalGraphicsView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void startState();
+    void gridFollowsThePicture();
+    void calibrationEndToEnd();
+    void calibrationLineBackOnItsStart();
+    void calibrationNeedsSomethingToMeasure();
+    void scaleChangeRefusesUnusableValues_data();
+    void scaleChangeRefusesUnusableValues();
+    void lineClicks_data();
+    void lineClicks();
+    void polygonClosesOnlyAfterThreePoints();
+    void placingIcons_data();
+    void placingIcons();
+    void iconsNeedAScale();
+    void wheelZoomLimits_data();
+    void wheelZoomLimits();
+    void doubleClickZoomsIn();
+    void overlaysKeepScreenSizeAndPlace();
+    void screenFactorReachesTheControls();
+    void panOnlyWithPicture();
+    void toolBarCancelsArmedTool_data();
+    void toolBarCancelsArmedTool();
+    void rightClickDeleteButton_data();
+    void rightClickDeleteButton();
+    void deleteButtonRemovesItem();
+    void currentCamera();
+    void deletingCurrentCameraSelectsNextFirst();
+    void badPicturesKeepThePlan_data();
+    void badPicturesKeepThePlan();
+    void largePictureIsReduced();
+    void hugePictureIsRefused();
+    void shownPictureSize_data();
+    void shownPictureSize();
+    void renderPlan();
+    void screenshots();
+
+private:
+    std::unique_ptr<PlanView> m_view;
+    QTemporaryDir m_dir;
+    QString m_goodPicture;
+};
+
+void tst_ThermalGraphicsView::initTestCase()
+{
+    LanguageTable::release();
+    LanguageTable::load(QStringLiteral(CAMSITE_SOURCE_DIR "/language/ENU.xml"));
+    ipcInfo::registerMetaTypes();
+    QVERIFY(m_dir.isValid());
+    m_goodPicture = writePicture(m_dir.filePath(QStringLiteral("site.png")), sitePicture(QSize(640, 480)));
+    QVERIFY(!m_goodPicture.isEmpty());
+}
+
+void tst_ThermalGraphicsView::init()
+{
+    metresPerPixel = 0.15;
+    scaleNotSet = true;
+    m_view = std::make_unique<PlanView>();
+    m_view->resize(800, 600);
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+}
+
+void tst_ThermalGraphicsView::cleanup()
+{
+    m_view.reset();
+    KXClientMsgPopup::Instance()->ClosePopup();
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+}
+
+void tst_ThermalGraphicsView::startState()
+{
+    PlanView &v = *m_view;
+    QCOMPARE(viewZoom, 0.512);
+    QCOMPARE(v.transform().m11(), 0.512);
+    QCOMPARE(v.operation(), int(ThermalGraphicsView::OpNone));
+    QCOMPARE(v.mouseState(), int(ThermalGraphicsView::StateIdle));
+    QVERIFY(v.planScene()->gridVisible());
+    QCOMPARE(v.planScene()->backgroundBrush().color(), QColor(255, 255, 255));
+    QVERIFY(!v.backgroundItem()->isVisible());
+    QVERIFY(!v.scaleInputProxy()->isVisible());
+    QVERIFY(!v.deleteButtonProxy()->isVisible());
+    QVERIFY(v.toolBarProxy()->isVisible());
+    QVERIFY(v.colorPanelProxy()->isVisible());
+    for (QGraphicsProxyWidget *proxy : { v.toolBarProxy(), v.colorPanelProxy(), v.scaleInputProxy(),
+                                         v.deleteButtonProxy() })
+        QCOMPARE(proxy->zValue(), 5.0);
+    QCOMPARE(v.deleteButton()->text(), LanguageTable::text(100));
+    QCOMPARE(v.deleteButton()->size(), QSize(70, 35));
+    QVERIFY(v.items().isEmpty());
+}
+
+void tst_ThermalGraphicsView::gridFollowsThePicture()
+{
+    // The grid is drawn in grey on white while no picture is loaded.
+    QImage before(m_view->viewport()->size(), QImage::Format_RGB32);
+    QPainter painter(&before);
+    m_view->render(&painter);
+    painter.end();
+    // Lines every 40 units: grey on x = 40, white halfway to the next.
+    const QPoint onLine = m_view->mapFromScene(QPointF(40, 60));
+    const QPoint between = m_view->mapFromScene(QPointF(60, 60));
+    QVERIFY(qGray(before.pixel(between)) > 250);
+    bool greyFound = false;
+    for (int dx = -1; dx <= 1 && !greyFound; ++dx)
+        greyFound = qGray(before.pixel(onLine + QPoint(dx, 0))) < 230;
+    QVERIFY(greyFound);
+
+    m_view->picturePath = m_goodPicture;
+    m_view->operationSlot(ThermalGraphicsView::OpLoadPicture);
+    QVERIFY(m_view->backgroundItem()->isVisible());
+    QVERIFY(!m_view->planScene()->gridVisible());
+    QCOMPARE(m_view->operation(), int(ThermalGraphicsView::OpNone));
+    // Centred on the viewport centre, with whole-number halves.
+    const QPointF centre = m_view->mapToScene(m_view->viewport()->rect().center());
+    QCOMPARE(m_view->backgroundItem()->pos(), centre - QPointF(320, 240));
+
+    // A cancelled dialog changes nothing.
+    const qint64 key = m_view->backgroundItem()->pixmap().cacheKey();
+    m_view->picturePath.clear();
+    m_view->operationSlot(ThermalGraphicsView::OpLoadPicture);
+    QCOMPARE(m_view->backgroundItem()->pixmap().cacheKey(), key);
+}
+
+void tst_ThermalGraphicsView::calibrationEndToEnd()
+{
+    PlanView &v = *m_view;
+    QWidget *vp = v.viewport();
+    const QPoint a(200, 300), b(500, 300);
+
+    // A line drawn before any calibration reads with the default scale.
+    v.operationSlot(ThermalGraphicsView::OpLine);
+    click(vp, a);
+    moveMouse(vp, b, Qt::NoButton);
+    click(vp, b);
+    QCOMPARE(v.items().size(), 1);
+    auto *line = dynamic_cast<lineGraphicsItem *>(dynamic_cast<QGraphicsItem *>(v.items().first()));
+    QVERIFY(line);
+    const qreal lineLength = line->sceneLine().length();
+    QCOMPARE(line->lengthLabel()->text(), wholeMetres(lineLength * 0.15));
+
+    // Calibrate over the same two points: press and release start the line,
+    // the mouse drags its end, the next release opens the metres input.
+    v.operationSlot(ThermalGraphicsView::OpScale);
+    QCOMPARE(v.operation(), int(ThermalGraphicsView::OpScale));
+    QVERIFY(!v.toolBarProxy()->isEnabled());
+    click(vp, a);
+    QCOMPARE(v.mouseState(), int(ThermalGraphicsView::StateScaleDragging));
+    QVERIFY(v.scaleLine()->isVisible());
+    QVERIFY(!v.scaleLine()->lengthLabel()->isVisible());
+    moveMouse(vp, b, Qt::NoButton);
+    click(vp, b);
+    QVERIFY(v.scaleInputProxy()->isVisible());
+    QCOMPARE(v.operation(), int(ThermalGraphicsView::OpNone));
+    QCOMPARE(v.mouseState(), int(ThermalGraphicsView::StateIdle));
+    QVERIFY(!v.toolBarProxy()->isEnabled());
+    // Fully on screen even when opened near the right edge.
+    QVERIFY(v.mapToScene(vp->rect()).boundingRect().contains(v.scaleInputProxy()->sceneBoundingRect()));
+
+    // 12.9 m over the line: the line itself must read 12, truncated.
+    auto *edit = v.scaleInput()->findChild<QLineEdit *>();
+    auto *ok = v.scaleInput()->findChild<QPushButton *>(QStringLiteral("m_btnOk"));
+    QVERIFY(edit && ok);
+    QVERIFY(edit->text().isEmpty());
+    edit->setText(QStringLiteral("12.9"));
+    ok->click();
+
+    const qreal calibrated = QLineF(v.mapToScene(a), v.mapToScene(b)).length();
+    QVERIFY(!scaleNotSet);
+    QVERIFY(qAbs(metresPerPixel - 12.9 / calibrated) < 1e-9);
+    QCOMPARE(line->lengthLabel()->text(), QStringLiteral("12"));
+    QVERIFY(line->lengthLabel()->isVisible());
+    QVERIFY(!v.scaleInputProxy()->isVisible());
+    QVERIFY(v.toolBarProxy()->isEnabled());
+    QVERIFY(!v.scaleLine()->isVisible());
+}
+
+void tst_ThermalGraphicsView::calibrationLineBackOnItsStart()
+{
+    PlanView &v = *m_view;
+    QWidget *vp = v.viewport();
+    v.picturePath = m_goodPicture;
+    v.operationSlot(ThermalGraphicsView::OpLoadPicture);
+    v.operationSlot(ThermalGraphicsView::OpScale);
+    const QPoint a(300, 300);
+    click(vp, a);
+    moveMouse(vp, QPoint(400, 350), Qt::NoButton);
+    moveMouse(vp, a, Qt::NoButton);
+    QCOMPARE(v.scaleLine()->sceneLine().p1(), v.mapToScene(a));
+    QCOMPARE(v.scaleLine()->sceneLine().length(), std::sqrt(2.0));
+    click(vp, a);
+    v.scaleChangeSlot(2.0);
+    QCOMPARE(metresPerPixel, 2.0 / std::sqrt(2.0));
+
+    // Clicking elsewhere while the input is open abandons the calibration.
+    v.operationSlot(ThermalGraphicsView::OpScale);
+    click(vp, a);
+    click(vp, QPoint(350, 300));
+    QVERIFY(v.scaleInputProxy()->isVisible());
+    click(vp, QPoint(600, 100));
+    QVERIFY(!v.scaleInputProxy()->isVisible());
+    QVERIFY(!v.scaleLine()->isVisible());
+    QVERIFY(v.toolBarProxy()->isEnabled());
+    QCOMPARE(metresPerPixel, 2.0 / std::sqrt(2.0));
+}
+
+void tst_ThermalGraphicsView::calibrationNeedsSomethingToMeasure()
+{
+    m_view->operationSlot(ThermalGraphicsView::OpScale);
+    QCOMPARE(m_view->operation(), int(ThermalGraphicsView::OpNone));
+    QVERIFY(m_view->toolBarProxy()->isEnabled());
+    KXClientMsgPopup *popup = KXClientMsgPopup::Instance();
+    QVERIFY(popup->isVisible());
+    QCOMPARE(popup->Msg(), LanguageTable::text(98));
+    QVERIFY(popup->ImageLabel()->ImagePath().contains(QStringLiteral("common/CustomDialog/failed")));
+}
+
+void tst_ThermalGraphicsView::scaleChangeRefusesUnusableValues_data()
+{
+    QTest::addColumn<bool>("drawLine");
+    QTest::addColumn<qreal>("metres");
+    QTest::newRow("nothing drawn") << false << 10.0;
+    QTest::newRow("zero metres") << true << 0.0;
+    QTest::newRow("negative metres") << true << -5.0;
+    QTest::newRow("not a number") << true << qQNaN();
+    QTest::newRow("infinite") << true << qInf();
+}
+
+void tst_ThermalGraphicsView::scaleChangeRefusesUnusableValues()
+{
+    QFETCH(bool, drawLine);
+    QFETCH(qreal, metres);
+    PlanView &v = *m_view;
+    if (drawLine) {
+        v.picturePath = m_goodPicture;
+        v.operationSlot(ThermalGraphicsView::OpLoadPicture);
+        v.operationSlot(ThermalGraphicsView::OpScale);
+        click(v.viewport(), QPoint(100, 100));
+        click(v.viewport(), QPoint(300, 100));
+    }
+    v.scaleChangeSlot(metres);
+    QCOMPARE(metresPerPixel, 0.15);
+    QVERIFY(scaleNotSet);
+}
+
+void tst_ThermalGraphicsView::lineClicks_data()
+{
+    QTest::addColumn<QPoint>("second");
+    QTest::addColumn<int>("created");
+    QTest::newRow("same point") << QPoint(250, 250) << 0;
+    QTest::newRow("apart") << QPoint(400, 330) << 1;
+}
+
+void tst_ThermalGraphicsView::lineClicks()
+{
+    QFETCH(QPoint, second);
+    QFETCH(int, created);
+    PlanView &v = *m_view;
+    const QPoint first(250, 250);
+    v.operationSlot(ThermalGraphicsView::OpLine);
+    QCOMPARE(v.mouseState(), int(ThermalGraphicsView::StateShapeArmed));
+    QVERIFY(v.drawingGuide()->isVisible());
+    click(v.viewport(), first);
+    QCOMPARE(v.mouseState(), int(ThermalGraphicsView::StateLineDrawing));
+    moveMouse(v.viewport(), second, Qt::NoButton);
+    click(v.viewport(), second);
+
+    QCOMPARE(v.items().size(), created);
+    QCOMPARE(v.operation(), int(ThermalGraphicsView::OpNone));
+    QCOMPARE(v.mouseState(), int(ThermalGraphicsView::StateIdle));
+    QVERIFY(!v.drawingGuide()->isVisible());
+    if (created) {
+        auto *line = dynamic_cast<lineGraphicsItem *>(dynamic_cast<QGraphicsItem *>(v.items().first()));
+        QVERIFY(line);
+        QCOMPARE(line->sceneLine(), QLineF(v.mapToScene(first), v.mapToScene(second)));
+        QCOMPARE(line->scene(), v.scene());
+    }
+}
+
+void tst_ThermalGraphicsView::polygonClosesOnlyAfterThreePoints()
+{
+    PlanView &v = *m_view;
+    QWidget *vp = v.viewport();
+    const QPoint a(200, 200), b(400, 200), c(300, 380);
+    // Within the 10-pixel snap of the first point.
+    const QPoint nearA = a + QPoint(6, -5);
+
+    v.operationSlot(ThermalGraphicsView::OpPolygon);
+    click(vp, a);
+    moveMouse(vp, b, Qt::NoButton);
+    click(vp, b);
+    // Two points only: a click near the first adds a third point.
+    moveMouse(vp, nearA, Qt::NoButton);
+    click(vp, nearA);
+    QVERIFY(v.items().isEmpty());
+    QCOMPARE(v.mouseState(), int(ThermalGraphicsView::StatePolygonDrawing));
+    QCOMPARE(v.drawingGuide()->points().size(), 3);
+
+    // Start again and draw a triangle, closed by a click near its start.
+    v.operationSlot(ThermalGraphicsView::OpPolygon);
+    QVERIFY(v.drawingGuide()->points().isEmpty());
+    click(vp, a);
+    for (const QPoint &p : { b, c }) {
+        moveMouse(vp, p, Qt::NoButton);
+        click(vp, p);
+    }
+    QVERIFY(v.items().isEmpty());
+    moveMouse(vp, nearA, Qt::NoButton);
+    click(vp, nearA);
+
+    QCOMPARE(v.items().size(), 1);
+    auto *polygon = dynamic_cast<polygonGraphicsItem *>(dynamic_cast<QGraphicsItem *>(v.items().first()));
+    QVERIFY(polygon);
+    const QPolygonF outline = polygon->scenePolygon();
+    QCOMPARE(outline.size(), 3);
+    QCOMPARE(outline.at(0), v.mapToScene(a));
+    QCOMPARE(outline.at(1), v.mapToScene(b));
+    QCOMPARE(outline.at(2), v.mapToScene(c));
+    QCOMPARE(v.operation(), int(ThermalGraphicsView::OpNone));
+    QCOMPARE(v.mouseState(), int(ThermalGraphicsView::StateIdle));
+    QVERIFY(!v.drawingGuide()->isVisible());
+}
+
+void tst_ThermalGraphicsView::placingIcons_data()
+{
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("car") << int(ThermalGraphicsView::OpCar) << QString() << int(customPixmapItem::Car);
+    QTest::newRow("person") << int(ThermalGraphicsView::OpPerson) << QString() << int(customPixmapItem::Person);
+    QTest::newRow("marker") << int(ThermalGraphicsView::OpCameraMarker) << QStringLiteral("Gate 2")
+                            << int(customPixmapItem::CameraMarker);
+    QTest::newRow("marker, no name") << int(ThermalGraphicsView::OpCameraMarker) << QString() << 0;
+}
+
+void tst_ThermalGraphicsView::placingIcons()
+{
+    QFETCH(int, operation);
+    QFETCH(QString, answer);
+    QFETCH(int, kind);
+    PlanView &v = *m_view;
+    v.markerAnswer = answer;
+    v.operationSlot(operation);
+    if (kind == 0) {
+        QCOMPARE(v.operation(), int(ThermalGraphicsView::OpNone));
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+        return;
+    }
+    QCOMPARE(v.operation(), operation);
+    QVERIFY(QApplication::overrideCursor());
+    QCOMPARE(QApplication::overrideCursor()->shape(), Qt::CrossCursor);
+
+    const QPoint at(320, 260);
+    QTest::mousePress(v.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QCOMPARE(v.mouseState(), int(ThermalGraphicsView::StateIconPressed));
+    QTest::mouseRelease(v.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+
+    QCOMPARE(v.items().size(), 1);
+    auto *icon = dynamic_cast<customPixmapItem *>(dynamic_cast<QGraphicsItem *>(v.items().first()));
+    QVERIFY(icon);
+    QCOMPARE(icon->kind(), kind);
+    QCOMPARE(icon->pos(), v.mapToScene(at));
+    QCOMPARE(icon->label()->isVisible(), kind == customPixmapItem::CameraMarker);
+    if (kind == customPixmapItem::CameraMarker)
+        QCOMPARE(icon->label()->text(), answer);
+    QCOMPARE(v.operation(), int(ThermalGraphicsView::OpNone));
+    QCOMPARE(v.mouseState(), int(ThermalGraphicsView::StateIdle));
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+}
+
+void tst_ThermalGraphicsView::iconsNeedAScale()
+{
+    metresPerPixel = 0.0;
+    m_view->operationSlot(ThermalGraphicsView::OpCar);
+    QCOMPARE(m_view->operation(), int(ThermalGraphicsView::OpNone));
+    QVERIFY(KXClientMsgPopup::Instance()->isVisible());
+    QCOMPARE(KXClientMsgPopup::Instance()->Msg(), LanguageTable::text(97));
+}
+
+void tst_ThermalGraphicsView::wheelZoomLimits_data()
+{
+    QTest::addColumn<bool>("picture");
+    QTest::addColumn<int>("stepsOut");
+    QTest::newRow("empty grid") << false << 1;
+    QTest::newRow("site picture") << true << 9;
+}
+
+void tst_ThermalGraphicsView::wheelZoomLimits()
+{
+    QFETCH(bool, picture);
+    QFETCH(int, stepsOut);
+    PlanView &v = *m_view;
+    if (picture) {
+        v.picturePath = m_goodPicture;
+        v.operationSlot(ThermalGraphicsView::OpLoadPicture);
+    }
+    v.operationSlot(ThermalGraphicsView::OpLine);
+    click(v.viewport(), QPoint(100, 100));
+    click(v.viewport(), QPoint(300, 100));
+    auto *line = dynamic_cast<lineGraphicsItem *>(dynamic_cast<QGraphicsItem *>(v.items().first()));
+    QVERIFY(line);
+
+    const QPoint at(400, 300);
+    for (int i = 0; i < 20; ++i)
+        wheel(v.viewport(), at, 120);
+    const qreal top = 0.512 * std::pow(1.25, 8);
+    QVERIFY(qAbs(viewZoom - top) < 1e-9);
+    QVERIFY(qAbs(v.transform().m11() - top) < 1e-9);
+    // Every plan item follows the zoom.
+    QVERIFY(qAbs(line->line()->pen().widthF() - 2.0 / top) < 1e-9);
+
+    for (int i = 0; i < 40; ++i)
+        wheel(v.viewport(), at, -120);
+    const qreal bottom = 0.512 / std::pow(1.25, stepsOut);
+    QVERIFY2(qAbs(viewZoom - bottom) < 1e-9, qPrintable(QString::number(viewZoom)));
+    QVERIFY(qAbs(v.transform().m11() - bottom) < 1e-9);
+    QVERIFY(qAbs(line->line()->pen().widthF() - 2.0 / bottom) < 1e-9);
+
+    // The input for the calibration distance holds the zoom.
+    v.operationSlot(ThermalGraphicsView::OpScale);
+    click(v.viewport(), QPoint(200, 200));
+    click(v.viewport(), QPoint(300, 200));
+    QVERIFY(v.scaleInputProxy()->isVisible());
+    wheel(v.viewport(), at, 120);
+    QVERIFY(qAbs(viewZoom - bottom) < 1e-9);
+}
+
+void tst_ThermalGraphicsView::doubleClickZoomsIn()
+{
+    PlanView &v = *m_view;
+    const QPoint at(600, 150);
+    const QPointF target = v.mapToScene(at);
+    QTest::mouseDClick(v.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QVERIFY(qAbs(viewZoom - 0.64) < 1e-9);
+    // The clicked point comes to the middle, as far as the plan reaches
+    // (the plan's right edge holds the centre back horizontally).
+    const QPointF centre = v.mapToScene(v.viewport()->rect().center());
+    QVERIFY(qAbs(centre.y() - target.y()) < 1.0 / viewZoom);
+    QVERIFY(centre.x() > target.x() * 0.9);
+    for (int i = 0; i < 12; ++i)
+        QTest::mouseDClick(v.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QVERIFY(qAbs(viewZoom - 0.512 * std::pow(1.25, 8)) < 1e-9);
+}
+
+void tst_ThermalGraphicsView::overlaysKeepScreenSizeAndPlace()
+{
+    PlanView &v = *m_view;
+    v.picturePath = m_goodPicture;
+    v.operationSlot(ThermalGraphicsView::OpLoadPicture);
+    QWidget *vp = v.viewport();
+
+    auto check = [&](const char *when) {
+        const QRect tool = v.mapFromScene(v.toolBarProxy()->sceneBoundingRect()).boundingRect();
+        const QRect colour = v.mapFromScene(v.colorPanelProxy()->sceneBoundingRect()).boundingRect();
+        QVERIFY2(qAbs(tool.left()) <= 1 && qAbs(tool.top() - 36) <= 1, when);
+        QVERIFY2(qAbs(tool.width() - v.toolBar()->width()) <= 2, when);
+        QVERIFY2(qAbs(tool.height() - v.toolBar()->height()) <= 2, when);
+        QVERIFY2(qAbs(colour.left()) <= 1 && qAbs(colour.top()) <= 1, when);
+        QVERIFY2(qAbs(colour.width() - v.colorPanel()->width()) <= 2, when);
+    };
+    check("at start");
+    for (int i = 0; i < 3; ++i)
+        wheel(vp, QPoint(500, 400), 120);
+    check("zoomed in");
+    for (int i = 0; i < 7; ++i)
+        wheel(vp, QPoint(200, 100), -120);
+    check("zoomed out");
+    QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, QPoint(500, 400));
+    moveMouse(vp, QPoint(450, 300));
+    QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, QPoint(450, 300));
+    check("panned");
+    v.resize(700, 500);
+    QCoreApplication::processEvents();
+    check("resized");
+}
+
+void tst_ThermalGraphicsView::screenFactorReachesTheControls()
+{
+    // The controls float in the scene, outside the page's widget tree: the
+    // factor the page hands to the view must reach them.
+    PlanView &v = *m_view;
+    QVERIFY(qobject_cast<IWidgetBase *>(&v));
+    v.SetScale(1.5);
+    QCOMPARE(v.deleteButton()->size(), QSize(105, 52));
+    QCOMPARE(v.colorPanel()->height(), 54);
+    QCOMPARE(v.toolBar()->height(), 54);
+    const QRect tool = v.mapFromScene(v.toolBarProxy()->sceneBoundingRect()).boundingRect();
+    QVERIFY2(qAbs(tool.top() - 54) <= 1, qPrintable(QString::number(tool.top())));
+}
+
+void tst_ThermalGraphicsView::panOnlyWithPicture()
+{
+    PlanView &v = *m_view;
+    QWidget *vp = v.viewport();
+    const QPoint from(500, 400), to(420, 330);
+    for (int i = 0; i < 4; ++i)
+        wheel(vp, from, 120);
+    const QPointF before = v.mapToScene(vp->rect().center());
+
+    // The empty grid does not pan.
+    QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, from);
+    QCOMPARE(v.mouseState(), int(ThermalGraphicsView::StateIdle));
+    moveMouse(vp, to);
+    QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, to);
+    QCOMPARE(v.mapToScene(vp->rect().center()), before);
+
+    v.picturePath = m_goodPicture;
+    v.operationSlot(ThermalGraphicsView::OpLoadPicture);
+    const QPointF start = v.mapToScene(vp->rect().center());
+    QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, from);
+    QCOMPARE(v.mouseState(), int(ThermalGraphicsView::StatePanning));
+    QCOMPARE(v.panAnchor(), from);
+    moveMouse(vp, to);
+    // The plan follows the mouse: the scene point under the press is now
+    // under the pointer.
+    const QPointF moved = v.mapToScene(vp->rect().center());
+    const QPointF expected = start + (QPointF(from - to) / viewZoom);
+    QVERIFY2(QLineF(moved, expected).length() < 2.0 / viewZoom,
+             qPrintable(QStringLiteral("%1,%2").arg(moved.x()).arg(moved.y())));
+    QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, to);
+    QCOMPARE(v.mouseState(), int(ThermalGraphicsView::StateIdle));
+    QCOMPARE(v.panAnchor(), QPoint(0, 0));
+    QVERIFY(v.panViewRect().isNull());
+
+    // Far beyond the first plan area: the scene grows to follow.
+    for (int i = 0; i < 30; ++i) {
+        QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, QPoint(700, 500));
+        moveMouse(vp, QPoint(100, 100));
+        QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+    }
+    QVERIFY(v.sceneRect().contains(v.mapToScene(vp->rect()).boundingRect()));
+    QVERIFY(v.mapToScene(vp->rect().center()).x() > 1000);
+}
+
+void tst_ThermalGraphicsView::toolBarCancelsArmedTool_data()
+{
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<int>("pointsBefore");
+    QTest::addColumn<bool>("cancelled");
+    QTest::newRow("line armed") << int(ThermalGraphicsView::OpLine) << 0 << true;
+    QTest::newRow("polygon armed") << int(ThermalGraphicsView::OpPolygon) << 0 << true;
+    QTest::newRow("car armed") << int(ThermalGraphicsView::OpCar) << 0 << true;
+    QTest::newRow("scale armed") << int(ThermalGraphicsView::OpScale) << 0 << true;
+    QTest::newRow("line started") << int(ThermalGraphicsView::OpLine) << 1 << false;
+    QTest::newRow("polygon started") << int(ThermalGraphicsView::OpPolygon) << 2 << false;
+}
+
+void tst_ThermalGraphicsView::toolBarCancelsArmedTool()
+{
+    QFETCH(int, operation);
+    QFETCH(int, pointsBefore);
+    QFETCH(bool, cancelled);
+    PlanView &v = *m_view;
+    QWidget *vp = v.viewport();
+    v.picturePath = m_goodPicture;
+    v.operationSlot(ThermalGraphicsView::OpLoadPicture);
+    v.operationSlot(operation);
+    for (int i = 0; i < pointsBefore; ++i)
+        click(vp, QPoint(300 + 60 * i, 300 - 40 * i));
+    const int state = v.mouseState();
+
+    // The tool bar's own right border: no button lies under it.
+    const QRect bar = v.mapFromScene(v.toolBarProxy()->sceneBoundingRect()).boundingRect();
+    const QPoint onBar(bar.right() - 1, bar.center().y());
+    QCOMPARE(v.planScene()->itemAt(v.mapToScene(onBar), QTransform()), static_cast<QGraphicsItem *>(v.toolBarProxy()));
+    QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, onBar);
+    if (cancelled) {
+        QCOMPARE(v.operation(), int(ThermalGraphicsView::OpNone));
+        QVERIFY(!v.drawingGuide()->isVisible());
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+        // A cancelled calibration must not leave the tools locked.
+        QVERIFY(v.toolBarProxy()->isEnabled());
+    } else {
+        QCOMPARE(v.operation(), operation);
+        QCOMPARE(v.mouseState(), state);
+        QVERIFY(v.drawingGuide()->isVisible());
+    }
+    QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, onBar);
+}
+
+void tst_ThermalGraphicsView::rightClickDeleteButton_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("line") << QStringLiteral("line") << true;
+    QTest::newRow("car") << QStringLiteral("car") << true;
+    QTest::newRow("camera") << QStringLiteral("camera") << true;
+    QTest::newRow("site picture") << QStringLiteral("picture") << false;
+    QTest::newRow("tool bar") << QStringLiteral("toolbar") << false;
+    QTest::newRow("colour panel") << QStringLiteral("colours") << false;
+}
+
+void tst_ThermalGraphicsView::rightClickDeleteButton()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, shown);
+    PlanView &v = *m_view;
+    QWidget *vp = v.viewport();
+    v.picturePath = m_goodPicture;
+    v.operationSlot(ThermalGraphicsView::OpLoadPicture);
+
+    v.operationSlot(ThermalGraphicsView::OpLine);
+    click(vp, QPoint(150, 450));
+    click(vp, QPoint(350, 450));
+    v.operationSlot(ThermalGraphicsView::OpCar);
+    click(vp, QPoint(600, 450));
+    v.addIpcItem(camera(QStringLiteral("North")));
+    auto *cam = v.currentIpcItem();
+    cam->setPos(v.mapToScene(QPoint(600, 200)));
+
+    QPoint at;
+    if (target == QLatin1String("line"))
+        at = QPoint(250, 450);
+    else if (target == QLatin1String("car"))
+        at = QPoint(600, 450);
+    else if (target == QLatin1String("camera"))
+        at = QPoint(600, 200);
+    else if (target == QLatin1String("picture"))
+        at = QPoint(420, 120);
+    else if (target == QLatin1String("toolbar"))
+        at = viewPointOf(v, v.toolBarProxy());
+    else
+        at = viewPointOf(v, v.colorPanelProxy());
+
+    click(vp, at, Qt::RightButton);
+    QCOMPARE(v.deleteButtonProxy()->isVisible(), shown);
+    if (shown) {
+        QVERIFY(v.focusedItem());
+        QVERIFY(v.items().contains(v.focusedItem()));
+        const QPointF corner = v.deleteButtonProxy()->sceneBoundingRect().topLeft();
+        QVERIFY(QLineF(corner, v.mapToScene(at)).length() < 1e-9);
+        // Clicking anywhere else drops it.
+        click(vp, QPoint(400, 80));
+        QVERIFY(!v.deleteButtonProxy()->isVisible());
+        QVERIFY(!v.focusedItem());
+    } else {
+        QVERIFY(!v.focusedItem());
+    }
+}
+
+void tst_ThermalGraphicsView::deleteButtonRemovesItem()
+{
+    PlanView &v = *m_view;
+    QWidget *vp = v.viewport();
+    v.operationSlot(ThermalGraphicsView::OpPerson);
+    click(vp, QPoint(300, 300));
+    QCOMPARE(v.items().size(), 1);
+    QPointer<QObject> person = v.items().first();
+
+    click(vp, QPoint(300, 300), Qt::RightButton);
+    QVERIFY(v.deleteButtonProxy()->isVisible());
+    // The button itself is the click target, so the press keeps it.
+    QTest::mouseClick(vp, Qt::LeftButton, Qt::NoModifier, viewPointOf(v, v.deleteButtonProxy()));
+    QVERIFY(v.items().isEmpty());
+    QVERIFY(person.isNull());
+    QVERIFY(!v.deleteButtonProxy()->isVisible());
+    QVERIFY(!v.focusedItem());
+    // Nothing focused: the button does nothing.
+    v.deleteItem();
+    QVERIFY(v.items().isEmpty());
+}
+
+void tst_ThermalGraphicsView::currentCamera()
+{
+    PlanView &v = *m_view;
+    QSignalSpy selected(&v, &ThermalGraphicsView::selectedIpcSig);
+    auto north = camera(QStringLiteral("North"));
+    auto south = camera(QStringLiteral("South"), 0);
+    v.addIpcItem(north);
+    ipcGraphicsItem *first = v.currentIpcItem();
+    QVERIFY(first);
+    QCOMPARE(first->pos(), v.mapToScene(v.viewport()->rect().center()));
+    QVERIFY(first->rotationHandle()->isVisible());
+    v.addIpcItem(south);
+    ipcGraphicsItem *second = v.currentIpcItem();
+    QCOMPARE(second->pos(), first->pos() + QPointF(10, 10));
+    QVERIFY(!first->rotationHandle()->isVisible());
+    QCOMPARE(selected.size(), 2);
+    QCOMPARE(selected.last().at(0).value<QSharedPointer<ipcInfo>>(), south);
+
+    v.setCurrentIpc(north);
+    QCOMPARE(v.currentIpcItem(), first);
+    QCOMPARE(selected.last().at(0).value<QSharedPointer<ipcInfo>>(), north);
+    // A record that is not on the plan changes nothing.
+    v.setCurrentIpc(camera(QStringLiteral("Elsewhere")));
+    QCOMPARE(v.currentIpcItem(), first);
+
+    // Taking hold of another camera's icon makes it current.
+    second->setPos(v.mapToScene(QPoint(650, 450)));
+    QTest::mousePress(v.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(650, 450));
+    QTest::mouseRelease(v.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(650, 450));
+    QCOMPARE(v.currentIpcItem(), second);
+    QCOMPARE(selected.last().at(0).value<QSharedPointer<ipcInfo>>(), south);
+
+    // The record changed on the plan is reported again.
+    const int before = selected.size();
+    emit second->itemChanged();
+    QCOMPARE(selected.size(), before + 1);
+    QCOMPARE(selected.last().at(0).value<QSharedPointer<ipcInfo>>(), south);
+
+    // A colour picked in the panel redraws the current camera.
+    south->mode = 1;
+    v.updateCurrentIpcItem();
+    QVERIFY(second->recognitionSector()->isVisible());
+}
+
+void tst_ThermalGraphicsView::deletingCurrentCameraSelectsNextFirst()
+{
+    PlanView &v = *m_view;
+    QStringList events;
+    connect(&v, &ThermalGraphicsView::selectedIpcSig, &v, [&events](QSharedPointer<ipcInfo> info) {
+        events << QStringLiteral("selected ") + (info ? info->name : QStringLiteral("none"));
+    });
+    connect(&v, &ThermalGraphicsView::deleteIpcSig, &v, [&events](QSharedPointer<ipcInfo> info) {
+        events << QStringLiteral("deleted ") + info->name;
+    });
+    auto a = camera(QStringLiteral("A"));
+    auto b = camera(QStringLiteral("B"));
+    auto c = camera(QStringLiteral("C"));
+    v.addIpcItem(a);
+    v.operationSlot(ThermalGraphicsView::OpCar);
+    click(v.viewport(), QPoint(100, 500));
+    v.addIpcItem(b);
+    v.addIpcItem(c);
+    events.clear();
+
+    // Not the current one: only the deletion is reported.
+    v.removeIpc(b);
+    QCOMPARE(events, QStringList{ QStringLiteral("deleted B") });
+    QCOMPARE(v.currentIpcItem()->info(), c);
+
+    events.clear();
+    v.removeIpc(c);
+    QCOMPARE(events, (QStringList{ QStringLiteral("selected A"), QStringLiteral("deleted C") }));
+    QCOMPARE(v.currentIpcItem()->info(), a);
+    QVERIFY(v.currentIpcItem()->rotationHandle()->isVisible());
+
+    // The last camera goes through the delete button.
+    events.clear();
+    ipcGraphicsItem *last = v.currentIpcItem();
+    QPointer<QObject> lastObject = static_cast<GraphicsItemBase *>(last);
+    last->setPos(v.mapToScene(QPoint(500, 300)));
+    click(v.viewport(), QPoint(500, 300), Qt::RightButton);
+    QCOMPARE(v.focusedItem(), static_cast<GraphicsItemBase *>(last));
+    v.deleteButton()->click();
+    QCOMPARE(events, (QStringList{ QStringLiteral("selected none"), QStringLiteral("deleted A") }));
+    QVERIFY(!v.currentIpcItem());
+    QCOMPARE(v.items().size(), 1); // the car stays
+    // The item is gone, and with it its share of the record.
+    QVERIFY(lastObject.isNull());
+
+    events.clear();
+    v.removeIpc(a);
+    QVERIFY(events.isEmpty());
+}
+
+void tst_ThermalGraphicsView::badPicturesKeepThePlan_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("goodFirst");
+    QFile good(m_goodPicture);
+    QVERIFY(good.open(QIODevice::ReadOnly));
+    const QByteArray png = good.readAll();
+    QTest::newRow("not a picture") << QByteArray("just some words, not a picture\n") << true;
+    QTest::newRow("truncated png") << png.left(png.size() / 3) << true;
+    QTest::newRow("zero bytes") << QByteArray() << true;
+    QTest::newRow("truncated png, nothing loaded before") << png.left(png.size() / 3) << false;
+}
+
+void tst_ThermalGraphicsView::badPicturesKeepThePlan()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, goodFirst);
+    PlanView &v = *m_view;
+    const QString path = m_dir.filePath(QStringLiteral("bad <site>.png"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+    file.close();
+
+    qint64 key = 0;
+    if (goodFirst) {
+        QVERIFY(v.loadBackground(m_goodPicture));
+        key = v.backgroundItem()->pixmap().cacheKey();
+        KXClientMsgPopup::Instance()->ClosePopup();
+    }
+
+    v.picturePath = path;
+    v.operationSlot(ThermalGraphicsView::OpLoadPicture);
+
+    QCOMPARE(v.backgroundItem()->isVisible(), goodFirst);
+    QCOMPARE(v.planScene()->gridVisible(), !goodFirst);
+    if (goodFirst)
+        QCOMPARE(v.backgroundItem()->pixmap().cacheKey(), key);
+    KXClientMsgPopup *popup = KXClientMsgPopup::Instance();
+    QVERIFY(popup->isVisible());
+    QVERIFY(popup->ImageLabel()->ImagePath().contains(QStringLiteral("common/CustomDialog/failed")));
+    // The file is named, escaped for the rich-text popup.
+    QVERIFY2(popup->Msg().contains(QStringLiteral("bad &lt;site&gt;.png")), qPrintable(popup->Msg()));
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+}
+
+void tst_ThermalGraphicsView::largePictureIsReduced()
+{
+    PlanView &v = *m_view;
+    const QString path = m_dir.filePath(QStringLiteral("large.png"));
+    {
+        QImage large(9000, 9000, QImage::Format_Mono);
+        large.fill(1);
+        QVERIFY(!writePicture(path, large).isEmpty());
+    }
+    QVERIFY(v.loadBackground(path));
+    QCOMPARE(v.backgroundItem()->pixmap().size(), QSize(8000, 8000));
+    QVERIFY(v.backgroundItem()->isVisible());
+    KXClientMsgPopup *popup = KXClientMsgPopup::Instance();
+    QVERIFY(popup->isVisible());
+    QVERIFY(popup->ImageLabel()->ImagePath().contains(QStringLiteral("common/CustomDialog/info")));
+    QVERIFY2(popup->Msg().contains(QStringLiteral("large.png")), qPrintable(popup->Msg()));
+    QVERIFY2(popup->Msg().contains(QStringLiteral("8000")), qPrintable(popup->Msg()));
+
+    // The scale is measured on the picture as shown.
+    v.operationSlot(ThermalGraphicsView::OpScale);
+    click(v.viewport(), QPoint(200, 300));
+    moveMouse(v.viewport(), QPoint(400, 300), Qt::NoButton);
+    click(v.viewport(), QPoint(400, 300));
+    v.scaleChangeSlot(100.0);
+    QVERIFY(qAbs(metresPerPixel - 100.0 / v.scaleLine()->sceneLine().length()) < 1e-12);
+}
+
+void tst_ThermalGraphicsView::hugePictureIsRefused()
+{
+    PlanView &v = *m_view;
+    const QString path = m_dir.filePath(QStringLiteral("huge.png"));
+    {
+        QImage huge(20000, 20000, QImage::Format_Mono);
+        huge.fill(0);
+        QVERIFY(!writePicture(path, huge).isEmpty());
+    }
+    QVERIFY(v.loadBackground(m_goodPicture));
+    const qint64 key = v.backgroundItem()->pixmap().cacheKey();
+    QVERIFY(!v.loadBackground(path));
+    QCOMPARE(v.backgroundItem()->pixmap().cacheKey(), key);
+    KXClientMsgPopup *popup = KXClientMsgPopup::Instance();
+    QVERIFY(popup->isVisible());
+    QVERIFY(popup->ImageLabel()->ImagePath().contains(QStringLiteral("common/CustomDialog/failed")));
+    QVERIFY2(popup->Msg().contains(QStringLiteral("huge.png")), qPrintable(popup->Msg()));
+    QVERIFY2(popup->Msg().contains(QStringLiteral("20000")), qPrintable(popup->Msg()));
+}
+
+void tst_ThermalGraphicsView::shownPictureSize_data()
+{
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QSize>("shown");
+    QTest::newRow("ordinary") << QSize(1920, 1080) << QSize(1920, 1080);
+    QTest::newRow("at the side limit") << QSize(8192, 4000) << QSize(8192, 4000);
+    QTest::newRow("too wide") << QSize(16384, 1000) << QSize(8192, 500);
+    QTest::newRow("too tall") << QSize(1000, 20000) << QSize(409, 8192);
+    QTest::newRow("too many pixels") << QSize(8192, 8192) << QSize(8000, 8000);
+    QTest::newRow("one thin line") << QSize(100000, 1) << QSize(8192, 1);
+}
+
+void tst_ThermalGraphicsView::shownPictureSize()
+{
+    QFETCH(QSize, picture);
+    QFETCH(QSize, shown);
+    QCOMPARE(ThermalGraphicsView::shownPictureSize(picture), shown);
+}
+
+void tst_ThermalGraphicsView::renderPlan()
+{
+    PlanView &v = *m_view;
+    // Without a picture: what the view shows.
+    QPixmap plan = v.renderPlan();
+    QCOMPARE(plan.size(), v.viewport()->size());
+
+    // A plain red site larger than the view, so the tool bar lies over it.
+    const QString path = m_dir.filePath(QStringLiteral("red.png"));
+    QImage red(2400, 1800, QImage::Format_RGB32);
+    red.fill(QColor(220, 30, 30));
+    QVERIFY(!writePicture(path, red).isEmpty());
+    QVERIFY(v.loadBackground(path));
+    plan = v.renderPlan();
+    QCOMPARE(plan.size(), QSize(2400, 1800));
+    QVERIFY(v.toolBarProxy()->isVisible());
+    QVERIFY(v.colorPanelProxy()->isVisible());
+
+    const QImage image = plan.toImage();
+    const QPointF origin = v.backgroundItem()->scenePos();
+    for (QGraphicsProxyWidget *proxy : { v.toolBarProxy(), v.colorPanelProxy() }) {
+        const QPointF c = proxy->sceneBoundingRect().center() - origin;
+        QVERIFY(QRectF(image.rect()).contains(c));
+        QCOMPARE(QColor(image.pixel(c.toPoint())), QColor(220, 30, 30));
+    }
+}
+
+void tst_ThermalGraphicsView::screenshots()
+{
+    // Pictures of the plan for a person to look at, not a check. Run with
+    // CAMSITE_PLAN_SCREENSHOTS=<folder> on a real display.
+    const QString folder = qEnvironmentVariable("CAMSITE_PLAN_SCREENSHOTS");
+    if (folder.isEmpty())
+        QSKIP("set CAMSITE_PLAN_SCREENSHOTS to a folder to take screenshots");
+    QVERIFY(QDir().mkpath(folder));
+
+    m_view.reset();
+    auto view = std::make_unique<PlanView>();
+    PlanView &v = *view;
+    v.resize(1600, 900);
+    v.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&v));
+    QWidget *vp = v.viewport();
+    auto save = [&](const QString &name) {
+        QTest::qWait(50);
+        QVERIFY(v.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
+    };
+    save(QStringLiteral("01-empty-grid"));
+
+    const QString site = writePicture(m_dir.filePath(QStringLiteral("drawn-site.png")), drawnSite(QSize(2400, 1500)));
+    QVERIFY(v.loadBackground(site));
+    KXClientMsgPopup::Instance()->ClosePopup();
+    QGraphicsPixmapItem *bg = v.backgroundItem();
+
+    // Calibrate on 400 picture pixels, which are 100 m.
+    const QPoint a = v.mapFromScene(bg->mapToScene(QPointF(300, 1400)));
+    const QPoint b = v.mapFromScene(bg->mapToScene(QPointF(700, 1400)));
+    v.operationSlot(ThermalGraphicsView::OpScale);
+    click(vp, a);
+    moveMouse(vp, b, Qt::NoButton);
+    click(vp, b);
+    save(QStringLiteral("02-scale-input"));
+    auto *edit = v.scaleInput()->findChild<QLineEdit *>();
+    edit->setText(QStringLiteral("100"));
+    v.scaleInput()->findChild<QPushButton *>(QStringLiteral("m_btnOk"))->click();
+
+    auto at = [&](qreal x, qreal y) { return v.mapFromScene(bg->mapToScene(QPointF(x, y))); };
+    // Fence line and the yard as a polygon.
+    v.operationSlot(ThermalGraphicsView::OpLine);
+    click(vp, at(290, 177));
+    moveMouse(vp, at(1390, 177), Qt::NoButton);
+    click(vp, at(1390, 177));
+    v.operationSlot(ThermalGraphicsView::OpPolygon);
+    const QPoint corners[] = { at(680, 660), at(1000, 660), at(1000, 830), at(680, 830) };
+    for (const QPoint &p : corners) {
+        moveMouse(vp, p, Qt::NoButton);
+        click(vp, p);
+    }
+    click(vp, corners[0]);
+
+    v.operationSlot(ThermalGraphicsView::OpCar);
+    click(vp, at(760, 700));
+    v.operationSlot(ThermalGraphicsView::OpPerson);
+    click(vp, at(1200, 1180));
+    v.markerAnswer = QStringLiteral("Gate");
+    v.operationSlot(ThermalGraphicsView::OpCameraMarker);
+    click(vp, at(840, 900));
+
+    struct Placed { int mode; qreal x, y, angle; bool tele; };
+    const Placed placed[] = { { 0, 320, 200, 30, true },   { 1, 1380, 200, 150, true },
+                              { 2, 320, 1020, 320, false }, { 1, 1460, 1100, 200, false },
+                              { 0, 1900, 400, 100, false }, { 2, 2100, 1300, 250, true } };
+    int number = 0;
+    for (const Placed &c : placed) {
+        auto info = camera(QStringLiteral("Camera-%1").arg(++number), c.mode);
+        info->number = number;
+        info->horizontalAngle = c.angle;
+        if (!c.tele) {
+            info->focalLength = 3.2;
+            info->horizontalFov = 56.0;
+            info->verticalFov = 42.2;
+        }
+        v.addIpcItem(info);
+        v.currentIpcItem()->setPos(bg->mapToScene(QPointF(c.x, c.y)));
+        v.currentIpcItem()->updateItem();
+    }
+    save(QStringLiteral("03-plan-zoom-0.512"));
+
+    for (int i = 0; i < 3; ++i)
+        wheel(vp, at(400, 250), 120);
+    save(QStringLiteral("04-plan-zoomed-in"));
+
+    click(vp, at(320, 200), Qt::RightButton);
+    save(QStringLiteral("05-delete-button"));
+    click(vp, QPoint(800, 500));
+
+    for (int i = 0; i < 9; ++i)
+        wheel(vp, vp->rect().center(), -120);
+    save(QStringLiteral("06-zoomed-out"));
+
+    QVERIFY(v.renderPlan().save(folder + QStringLiteral("/07-render-plan.png")));
+
+    // The colour popup opened from the strip inside the plan: where does it
+    // land on the screen?
+    v.move(300, 150);
+    QTest::qWait(100);
+    QWidget *dropDown = v.colorPanel()->findChild<QWidget *>(QStringLiteral("m_btnVca"));
+    QVERIFY(dropDown);
+    const QPointF inScene = v.colorPanelProxy()->mapToScene(
+        QPointF(dropDown->mapTo(v.colorPanel(), dropDown->rect().center())));
+    click(vp, v.mapFromScene(inScene));
+    QTest::qWait(200);
+    QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(folder + QStringLiteral("/08-colour-popup-screen.png")));
+}
+
+QTEST_MAIN(tst_ThermalGraphicsView)
+#include "tst_thermalgraphicsview.moc"
