@@ -1,5 +1,7 @@
 #include "ThermalCase.h"
 
+#include "ThermalCatalogue.h"
+
 #include "ThermalRangeCalculator.h"
 
 namespace {
@@ -65,10 +67,17 @@ ThermalCase::ThermalCase()
 
 const std::vector<ThermalCase::CatalogueModel> &ThermalCase::catalogue()
 {
-    static const std::vector<CatalogueModel> models = {
-        { "256*192@3.2mm", 256, 192, 3.2, 56.0, 42.2, 0.5 },
-        { "256*192@7mm", 256, 192, 7.0, 24.8, 18.7, 1.0 },
-    };
+    // The same models the window's picker offers.
+    static const std::vector<CatalogueModel> models = [] {
+        std::vector<CatalogueModel> list;
+        const QMap<QString, ipcInfo> known = ThermalCatalogue::models();
+        for (auto it = known.cbegin(); it != known.cend(); ++it) {
+            const ipcInfo &m = it.value();
+            list.push_back({ it.key().toStdString(), m.resolutionWidth, m.resolutionHeight,
+                             m.focalLength, m.horizontalFov, m.verticalFov, m.specValue });
+        }
+        return list;
+    }();
     return models;
 }
 
@@ -125,8 +134,10 @@ bool ThermalCase::set(int input, const InputValue &value, std::string *problem)
                 return true;
             }
         }
-        *problem = "unknown model \"" + std::string(name)
-            + "\" (known: 256*192@3.2mm 256*192@7mm)";
+        std::string known;
+        for (const CatalogueModel &m : catalogue())
+            known += (known.empty() ? "" : " ") + m.name;
+        *problem = "unknown model \"" + std::string(name) + "\" (known: " + known + ")";
         return false;
     }
     default:

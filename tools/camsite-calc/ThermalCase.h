@@ -5,6 +5,7 @@
 #include "ipcInfo.h"
 
 #include <array>
+#include <string>
 
 // A thermal case: the input fields of ipcInfo plus "model", filled from the
 // catalogue, run through ThermalRangeCalculator.
@@ -22,7 +23,7 @@ public:
 
     struct CatalogueModel
     {
-        const char *name;
+        std::string name;
         int resolutionWidth;
         int resolutionHeight;
         double focalLength;
