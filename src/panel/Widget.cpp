@@ -1,21 +1,864 @@
 #include "Widget.h"
+#include "ui_Widget.h"
 
+#include "IColorConfig.h"
+#include "IFontConfig.h"
+#include "IiconBase.h"
+#include "KXClientMsgPopup.h"
 #include "LanguageTable.h"
+#include "ScaleRules.h"
+#include "aboutWidget.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QColor>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QPalette>
+#include <QSignalBlocker>
+#include <QSpinBox>
+
+#include <algorithm>
+
+Widget *mainWindow = nullptr;
+
+namespace {
+
+QString entry(int n)
+{
+    return LanguageTable::text(n);
+}
+
+constexpr int kPixelLimitMs = 2000;
+constexpr int kPixelCap = 1080;
+constexpr double kNoteBaseHeight = 45;
+
+const QStringList &visibleResolutions()
+{
+    static const QStringList list = {
+        QStringLiteral("3072 * 1728"), QStringLiteral("2880 * 1620"), QStringLiteral("2592 * 1944"),
+        QStringLiteral("2048 * 1536"), QStringLiteral("3840 * 2160"), QStringLiteral("2592 * 1520"),
+        QStringLiteral("2560 * 1440"), QStringLiteral("2304 * 1296"), QStringLiteral("1920 * 1080"),
+        QStringLiteral("1280 * 960"),  QStringLiteral("1280 * 720"),  QStringLiteral("640 * 480"),
+        QStringLiteral("320 * 240"),   QStringLiteral("256 * 192"),
+    };
+    return list;
+}
+
+const QStringList &thermalResolutions()
+{
+    static const QStringList list = {QStringLiteral("256 * 192")};
+    return list;
+}
+
+// "W * H" as two integers; false unless the text has exactly one "*".
+bool splitResolution(const QString &text, int *width, int *height)
+{
+    const QStringList parts = text.split(QLatin1Char('*'));
+    if (parts.size() != 2)
+        return false;
+    *width = parts.at(0).trimmed().toInt();
+    *height = parts.at(1).trimmed().toInt();
+    return true;
+}
+
+constexpr unsigned modeBit(int mode)
+{
+    return 1u << mode;
+}
+
+constexpr unsigned kVisibleModes = modeBit(1) | modeBit(2) | modeBit(3);
+constexpr unsigned kThermalModes = modeBit(4) | modeBit(5) | modeBit(6);
+
+} // namespace
 
 Widget::Widget(QWidget *parent)
-    : QWidget(parent)
+    : KXClientBaseWidget(parent)
+    , ui(new Ui::Widget)
+    , m_resizer(this)
+    , m_pixelLimitTimer(this)
 {
-    auto *layout = new QVBoxLayout(this);
-    auto *label = new QLabel(QStringLiteral("camSitePlanner"), this);
-    label->setAlignment(Qt::AlignCenter);
-    layout->addWidget(label);
-    resize(1280, 720);
+    ui->setupUi(this);
+
+    // Holder of the thermal planning page, a class of its own; the page stays
+    // blank until that class is set in here.
+    m_thermalIPCinstallWidget = new KXClientBaseWidget(ui->thermalIPC_installWidget);
+    m_thermalIPCinstallWidget->setObjectName(QStringLiteral("m_thermalIPCinstallWidget"));
+    ui->verticalLayout_3->addWidget(m_thermalIPCinstallWidget);
+
+    ipcInfo::registerMetaTypes();
+    ui->stackedWidget->setCurrentIndex(0);
+
+    ui->m_menuBar->SetBackgroundColor(QColor(46, 58, 72));
+    ui->m_menuBar->SetBaseHeight(40);
+    ui->m_menuBar->init(true);
+
+    applyLook();
+    ui->m_lineIpcName->setText(QStringLiteral("%1-%2").arg(entry(121)).arg(1));
+
+    m_sensorSizes.insert(QStringLiteral("1/3''"), {5.088, 2.862});
+    m_sensorSizes.insert(QStringLiteral("1/2.8''"), {5.568, 3.132});
+    m_sensorSizes.insert(QStringLiteral("1/2.7''"), {5.76, 3.24});
+    m_sensorSizes.insert(QStringLiteral("1/1.8''"), {7.68, 4.32});
+
+    KXClientMsgPopup *popup = KXClientMsgPopup::Instance();
+    popup->SetTitleBarColors(QColor(46, 58, 77), QColor(1, 185, 209));
+    popup->SetBackgroundColor(Qt::white);
+    popup->SetTextColor(Qt::black);
+
+    m_pixelLimitTimer.setObjectName(QStringLiteral("pixelLimitTimer"));
+    m_pixelLimitTimer.setSingleShot(true);
+    m_pixelLimitTimer.setInterval(kPixelLimitMs);
+
+    m_about = new aboutWidget(nullptr);
+
+    setWindowFlags(Qt::FramelessWindowHint);
+    setMouseTracking(true);
+    qApp->installEventFilter(this);
+
+    retranslate();
+    initScene();
+
+    ui->m_lineCamera->setText(m_catalogueCamera.model);
+
+    connectPanel();
+
+    mainWindow = this;
 }
 
 Widget::~Widget()
 {
+    qApp->removeEventFilter(this);
+    if (mainWindow == this)
+        mainWindow = nullptr;
+    m_about->deleteLater();
     LanguageTable::release();
+    delete ui;
+}
+
+void Widget::SetScale(double scale)
+{
+    KXClientBaseWidget::SetScale(scale);
+    // The note wraps to as many lines as the language needs, so its height
+    // is only a minimum; a fixed one would cut off the third line.
+    ui->m_labTip2->setMinimumHeight(ScaleRules::Truncated(kNoteBaseHeight, scale));
+}
+
+bool Widget::isThermalMode() const
+{
+    return m_panelMode >= ModeFireDetection && m_panelMode <= ModeDetectRecogniseIdentify;
+}
+
+void Widget::applyLook()
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+
+    const QFont baseFont = IFontConfig::GetFont();
+
+    QFont headingFont = baseFont;
+    headingFont.setBold(true);
+    headingFont.setPixelSize(18);
+    ui->m_labTip1->SetFont(headingFont);
+
+    QFont resultFont = baseFont;
+    resultFont.setBold(false);
+    resultFont.setPixelSize(14);
+    ui->m_labTip2->SetFont(resultFont);
+
+    const QList<KXClientBaseLabel *> values = {
+        ui->m_labIpcScreenWidthValue, ui->m_labL2Size,           ui->m_labL1Size,
+        ui->m_labL23Size,             ui->m_labW23Size,          ui->m_labLicensePlateValue,
+        ui->m_labVehicleValue,        ui->m_labHumanFaceValue,   ui->m_labHumanValue,
+    };
+    for (KXClientBaseLabel *label : resultCaptions() + values) {
+        label->SetFont(resultFont);
+        label->SetBaseHeight(25);
+    }
+    for (KXClientBaseLabel *label : values)
+        label->SetTextColor(QColor(1, 185, 209));
+
+    const QList<KXClientBaseLabel *> panel20 = {
+        ui->m_labType,          ui->m_labCamera,         ui->m_labModel,
+        ui->m_labSensorSize,    ui->m_labInstallModel,   ui->m_labFocalLength,
+        ui->m_labLanesNum,      ui->m_labLanesWidth,     ui->m_labLicensePlateType,
+        ui->m_labResolution,    ui->m_labIpcHeightTips2, ui->m_labDetectionTarget,
+    };
+    const QList<KXClientBaseLabel *> panel30 = {
+        ui->m_labPitchAngle,   ui->m_labHorizontAlangle, ui->m_labTargetHeight,
+        ui->m_labCaptureDistance, ui->m_labMinPixels,    ui->m_labMaxPixels,
+        ui->m_labIpcName,      ui->m_labFirePWidth,      ui->m_labFirePHeight,
+    };
+    auto stylePanelLabel = [](KXClientBaseLabel *label, double baseHeight) {
+        label->SetFontPixelSize(13);
+        label->SetTextColor(QColor(80, 80, 80));
+        label->SetBaseHeight(baseHeight);
+    };
+    for (KXClientBaseLabel *label : panel20)
+        stylePanelLabel(label, 20);
+    for (KXClientBaseLabel *label : panel30)
+        stylePanelLabel(label, 30);
+    stylePanelLabel(ui->m_labIpcHeightTips, 60);
+
+    const QList<QWidget *> inputs = {
+        ui->m_comboType,           ui->m_comboModel,
+        ui->m_comboSensorSize,     ui->m_comboInstallModel,
+        ui->m_comboLicensePlateType, ui->m_comboResolution,
+        ui->m_comboDetectionTarget, ui->m_dSpinBoxFocalLength,
+        ui->m_spinBoxPitchAngle,   ui->m_spinBoxHorizontalAngle,
+        ui->m_dSpinBoxTargetHeight, ui->m_dSpinBoxCaptureDistanceValue,
+        ui->m_spinBoxLanesNum,     ui->m_dSpinBoxLanesWidth,
+        ui->m_spinBoxMinPixels,    ui->m_spinBoxMaxPixels,
+        ui->m_dSpinBoxIpcHeight,   ui->m_dSpinBoxFirePWidth,
+        ui->m_dSpinBoxFirePHeight, ui->m_lineIpcName,
+    };
+    for (QWidget *input : inputs) {
+        IWidgetBase *scalable = IWidgetBase::FromObject(input);
+        scalable->SetBaseWidth(305);
+        scalable->SetBaseHeight(35);
+    }
+    ui->scrollArea->SetBaseWidth(330);
+    ui->scrollAreaWidgetContents->SetBaseWidth(320);
+    ui->m_lineCamera->SetBaseWidth(270);
+    ui->m_lineCamera->SetBaseHeight(35);
+
+    const QList<KXClientBaseComboBox *> combos = {
+        ui->m_comboType,        ui->m_comboModel,           ui->m_comboSensorSize,
+        ui->m_comboInstallModel, ui->m_comboLicensePlateType, ui->m_comboResolution,
+        ui->m_comboDetectionTarget,
+    };
+    for (KXClientBaseComboBox *combo : combos) {
+        combo->SetEditable(false);
+        combo->SetMetrics(1, 2, 20);
+        combo->SetColors(QColor(IColorConfig::GetColor(85)), QColor(IColorConfig::GetColor(85)),
+                         QColor(IColorConfig::GetColor(4)), QColor(IColorConfig::GetColor(0)));
+    }
+    for (KXClientBaseLineEdit *edit : {ui->m_lineIpcName, ui->m_lineCamera}) {
+        edit->SetColors(QColor(IColorConfig::GetColor(85)), QColor(IColorConfig::GetColor(85)),
+                        QColor(IColorConfig::GetColor(4)));
+        edit->SetMetrics(1, 2);
+    }
+
+    ui->m_btnSelectCamera->setText(QString());
+    ui->m_btnSelectCamera->SetIcon(QStringLiteral(":/res/list.png"));
+    ui->m_btnSelectCamera->SetBaseWidth(35);
+    ui->m_btnSelectCamera->SetBaseHeight(35);
+
+    QFont resetFont = baseFont;
+    resetFont.setPixelSize(13);
+    ui->m_toolBtnReset->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    ui->m_toolBtnReset->SetIcon(QStringLiteral(":/res/darkgreen/png/faceID/updateGroup.svg"));
+    ui->m_toolBtnReset->SetIconSize(QSizeF(20, 20));
+    ui->m_toolBtnReset->SetBaseWidth(100);
+    ui->m_toolBtnReset->SetBaseHeight(30);
+    ui->m_toolBtnReset->SetFont(resetFont);
+
+    QFont exportFont = baseFont;
+    exportFont.setBold(true);
+    ui->m_btnExport->SetFont(exportFont);
+    ui->m_btnExport->SetBaseWidth(150);
+    const QColor exportHover(1, 170, 193);
+    ui->m_btnExport->SetBackgroundColors(QColor(1, 185, 209), exportHover, exportHover,
+                                         exportHover);
+    ui->m_btnExport->SetTextColors(Qt::white, Qt::white, Qt::white,
+                                   QColor(IColorConfig::GetColor(6)));
+
+    // The formats are offered in text order.
+    ui->m_comboSensorSize->model()->sort(0);
+    ui->m_comboSensorSize->setCurrentText(QStringLiteral("1/3''"));
+}
+
+QList<KXClientBaseLabel *> Widget::resultCaptions() const
+{
+    return {ui->m_labIpcScreenWidth, ui->m_labL2,      ui->m_labL1,
+            ui->m_labL23,            ui->m_labW23,     ui->m_labLicensePlate,
+            ui->m_labVehicle,        ui->m_labHumanFace, ui->m_labHuman};
+}
+
+void Widget::connectPanel()
+{
+    connect(ui->m_btnSelectCamera, &QPushButton::clicked, this, &Widget::selectCameraSlot);
+    connect(ui->m_lineIpcName, &QLineEdit::editingFinished, this, &Widget::updateThermalScene);
+    connect(ui->m_dSpinBoxFirePWidth, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+            &Widget::updateThermalScene);
+    connect(ui->m_comboDetectionTarget, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &Widget::updateThermalScene);
+    for (QCheckBox *box : {static_cast<QCheckBox *>(ui->m_cboxDetection),
+                           static_cast<QCheckBox *>(ui->m_cboxRecognition),
+                           static_cast<QCheckBox *>(ui->m_cboxIdentifcation)}) {
+        connect(box, &QCheckBox::stateChanged, this, &Widget::updateThermalScene);
+    }
+    connect(ui->m_dSpinBoxFirePHeight, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+            &Widget::updateThermalScene);
+    connect(ui->m_comboSensorSize, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &Widget::initScene);
+    connect(ui->m_dSpinBoxFocalLength, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+            &Widget::updateScene);
+    connect(ui->m_dSpinBoxTargetHeight, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+            &Widget::updateScene);
+    connect(ui->m_painterWidget, &painterWidget::RangeValueSignal, this, &Widget::updateRangeValue);
+    connect(ui->m_painterWidget, &painterWidget::error, this, &Widget::showError);
+    connect(ui->m_spinBoxLanesNum, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            &Widget::updateScene);
+    connect(ui->m_dSpinBoxLanesWidth, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+            &Widget::updateScene);
+    connect(ui->m_comboLicensePlateType, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &Widget::updateScene);
+    // The selectors hand on the text of the new item.
+    connect(ui->m_comboType, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [this](int index) { typeChanged(ui->m_comboType->itemText(index)); });
+    connect(ui->m_comboModel, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [this](int index) { modelChanged(ui->m_comboModel->itemText(index)); });
+    connect(ui->m_toolBtnReset, &QToolButton::clicked, this, &Widget::initScene);
+    connect(ui->m_dSpinBoxCaptureDistanceValue,
+            QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, &Widget::updateScene);
+    // The thermal page reports its selected camera here once it is wired in.
+    connect(ui->m_spinBoxMinPixels, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            &Widget::minPixelsChanged);
+    connect(ui->m_spinBoxMaxPixels, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            &Widget::maxPixelsChanged);
+    connect(&m_pixelLimitTimer, &QTimer::timeout, this, &Widget::settlePixelLimits);
+    connect(ui->m_comboInstallModel, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &Widget::installModeChanged);
+    connect(ui->m_menuBar, &customMenuBar::aboutReq, this, &Widget::showAbout);
+    connect(ui->m_menuBar, &customMenuBar::updateLanguage, this, &Widget::languageChanged);
+    connect(KXClientMsgPopup::Instance(), &QDialog::finished, this,
+            [this](int) { m_exportPopupShown = false; });
+    connect(ui->m_comboResolution, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &Widget::resolutionChanged);
+    connect(ui->m_painterWidget, &painterWidget::IdentificationPixelValue, this,
+            &Widget::showPixelRanges);
+    // The catalogue picker's choice of model is taken here once it is wired in.
+    connect(ui->m_dSpinBoxIpcHeight, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+            &Widget::installHeightChanged);
+    connect(ui->m_spinBoxPitchAngle, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+            &Widget::pitchAngleChanged);
+    connect(ui->m_spinBoxHorizontalAngle, QOverload<double>::of(&QDoubleSpinBox::valueChanged),
+            this, &Widget::horizontalAngleChanged);
+}
+
+QStringList Widget::modeTexts() const
+{
+    if (ui->m_comboType->currentText() == entry(135))
+        return {entry(12), entry(13), entry(14)};
+    return {entry(114), entry(137), entry(138)};
+}
+
+void Widget::refillCombo(QComboBox *combo, const QStringList &texts)
+{
+    const int index = combo->currentIndex();
+    const QSignalBlocker blocker(combo);
+    combo->clear();
+    combo->addItems(texts);
+    if (index != -1)
+        combo->setCurrentIndex(index);
+}
+
+void Widget::retranslate()
+{
+    ui->m_labIpcHeightTips2->SetText(entry(124));
+    ui->m_labTip1->SetText(entry(0));
+    ui->m_labTip2->SetText(entry(1));
+    ui->m_labIpcScreenWidth->SetText(entry(6));
+    ui->m_labL2->SetText(entry(3));
+    ui->m_labL1->SetText(entry(2));
+    ui->m_labL23->SetText(entry(4));
+    ui->m_labW23->SetText(entry(5));
+    ui->m_labLicensePlate->SetText(entry(7));
+    ui->m_labVehicle->SetText(entry(8));
+    ui->m_labHumanFace->SetText(entry(9));
+    ui->m_labHuman->SetText(entry(10));
+    ui->m_toolBtnReset->setText(entry(40));
+
+    refillCombo(ui->m_comboType, {entry(135), entry(136)});
+    refillCombo(ui->m_comboModel, modeTexts());
+    modelChanged(ui->m_comboModel->currentText());
+    refillCombo(ui->m_comboLicensePlateType, {entry(29), entry(30), entry(31)});
+    refillCombo(ui->m_comboInstallModel, {entry(17), entry(18)});
+    refillCombo(ui->m_comboDetectionTarget, {entry(143), entry(144)});
+
+    ui->m_labType->SetText(entry(134));
+    ui->m_labCamera->SetText(entry(141));
+    ui->m_labModel->SetText(entry(11));
+    ui->m_labIpcName->SetText(entry(125));
+    ui->m_labSensorSize->SetText(entry(15));
+    ui->m_labInstallModel->SetText(entry(16));
+    ui->m_labFocalLength->SetText(entry(19));
+    ui->m_labTargetHeight->SetText(entry(22));
+    ui->m_labCaptureDistance->SetText(entry(23));
+    ui->m_labLanesNum->SetText(entry(24));
+    ui->m_labLanesWidth->SetText(entry(25));
+    ui->m_labLicensePlateType->SetText(entry(26));
+    ui->m_labResolution->SetText(entry(36));
+    ui->m_labDetectionTarget->SetText(entry(142));
+    ui->m_cboxDetection->setText(entry(145));
+    ui->m_cboxRecognition->setText(entry(146));
+    ui->m_cboxIdentifcation->setText(entry(147));
+    ui->m_btnExport->setText(entry(37));
+
+    applyModeLabels();
+
+    // Captions may be cut short on a narrow window; the tool tip keeps them readable.
+    for (KXClientBaseLabel *caption : resultCaptions())
+        caption->setToolTip(caption->Text());
+
+    setWindowTitle(entry(48));
+}
+
+void Widget::applyModeLabels()
+{
+    struct ModeLabel
+    {
+        KXClientBaseLabel *label;
+        int entries[6]; // modes 1..6
+    };
+    const ModeLabel table[] = {
+        {ui->m_labMinPixels, {32, 34, 34, 34, 34, 34}},
+        {ui->m_labMaxPixels, {33, 35, 35, 35, 35, 35}},
+        {ui->m_labIpcHeightTips, {27, 28, 28, 28, 28, 28}},
+        {ui->m_labPitchAngle, {20, 20, 20, 122, 122, 122}},
+        {ui->m_labHorizontAlangle, {21, 21, 21, 123, 123, 123}},
+        {ui->m_labFirePWidth, {139, 139, 139, 119, 139, 139}},
+        {ui->m_labFirePHeight, {140, 140, 140, 120, 140, 140}},
+    };
+    const int column = std::clamp(m_panelMode, 1, 6) - 1;
+    for (const ModeLabel &row : table)
+        row.label->SetText(entry(row.entries[column]));
+}
+
+void Widget::applyModeVisibility()
+{
+    struct VisibilityRow
+    {
+        QList<QWidget *> widgets;
+        unsigned modes;
+    };
+    const VisibilityRow table[] = {
+        {{ui->m_toolBtnReset, ui->m_labSensorSize, ui->m_comboSensorSize, ui->m_labFocalLength,
+          ui->m_dSpinBoxFocalLength, ui->m_labResolution, ui->m_comboResolution,
+          ui->m_labIpcHeightTips},
+         kVisibleModes},
+        {{ui->m_labCamera, ui->m_lineCamera, ui->m_btnSelectCamera, ui->m_labIpcName,
+          ui->m_lineIpcName, ui->m_labIpcHeightTips2},
+         kThermalModes},
+        {{ui->m_labInstallModel, ui->m_comboInstallModel, ui->m_labLanesNum, ui->m_spinBoxLanesNum,
+          ui->m_labLanesWidth, ui->m_dSpinBoxLanesWidth},
+         modeBit(2)},
+        {{ui->m_labHorizontAlangle, ui->m_spinBoxHorizontalAngle}, modeBit(2) | kThermalModes},
+        {{ui->m_labTargetHeight, ui->m_dSpinBoxTargetHeight}, modeBit(1) | modeBit(3)},
+        {{ui->m_labCaptureDistance, ui->m_dSpinBoxCaptureDistanceValue}, modeBit(3)},
+        {{ui->m_labLicensePlateType, ui->m_comboLicensePlateType}, modeBit(2) | modeBit(3)},
+        {{ui->m_labMinPixels, ui->m_spinBoxMinPixels, ui->m_labMaxPixels, ui->m_spinBoxMaxPixels},
+         modeBit(1) | modeBit(2)},
+        {{ui->m_labFirePWidth, ui->m_dSpinBoxFirePWidth, ui->m_labFirePHeight,
+          ui->m_dSpinBoxFirePHeight},
+         modeBit(4) | modeBit(5)},
+        {{ui->m_labDetectionTarget, ui->m_comboDetectionTarget, ui->m_cboxDetection,
+          ui->m_cboxRecognition, ui->m_cboxIdentifcation},
+         modeBit(6)},
+        {{ui->m_labIpcScreenWidth, ui->m_labIpcScreenWidthValue, ui->m_labL2, ui->m_labL2Size,
+          ui->m_labLicensePlate, ui->m_labLicensePlateValue, ui->m_labVehicle,
+          ui->m_labVehicleValue, ui->m_labHumanFace, ui->m_labHumanFaceValue, ui->m_labHuman,
+          ui->m_labHumanValue},
+         modeBit(3)},
+        {{ui->m_labL23, ui->m_labL23Size, ui->m_labW23, ui->m_labW23Size},
+         modeBit(1) | modeBit(2)},
+    };
+    const unsigned current = modeBit(m_panelMode);
+    for (const VisibilityRow &row : table) {
+        const bool shown = (row.modes & current) != 0;
+        for (QWidget *widget : row.widgets)
+            widget->setVisible(shown);
+    }
+}
+
+void Widget::applyResultSpacers()
+{
+    const bool general = m_panelMode == ModeGeneral;
+    auto setSpacer = [](QSpacerItem *spacer, bool open) {
+        if (open)
+            spacer->changeSize(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
+        else
+            spacer->changeSize(0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    };
+    for (QSpacerItem *spacer : {ui->horizontalSpacer_screenWidth, ui->horizontalSpacer_L2,
+                                ui->horizontalSpacer_plate, ui->horizontalSpacer_vehicle,
+                                ui->horizontalSpacer_face}) {
+        setSpacer(spacer, general);
+    }
+    for (QSpacerItem *spacer : {ui->horizontalSpacer_L23, ui->horizontalSpacer_W23})
+        setSpacer(spacer, !general);
+    ui->horizontalLayout_3->invalidate();
+    ui->horizontalLayout_4->invalidate();
+    fitResultRows();
+}
+
+void Widget::fitResultRows()
+{
+    const QMargins pageMargins = ui->verticalLayout_2->contentsMargins();
+    const int available =
+        ui->normalIPC_installWidget->width() - pageMargins.left() - pageMargins.right();
+    const QList<KXClientBaseLabel *> captions = resultCaptions();
+
+    for (QBoxLayout *row : {static_cast<QBoxLayout *>(ui->horizontalLayout_3),
+                            static_cast<QBoxLayout *>(ui->horizontalLayout_4)}) {
+        // The width the row needs with every caption in full.
+        const QMargins margins = row->contentsMargins();
+        int needed = margins.left() + margins.right();
+        int shown = 0;
+        for (int i = 0; i < row->count(); ++i) {
+            QLayoutItem *item = row->itemAt(i);
+            if (QWidget *widget = item->widget()) {
+                if (widget->isHidden())
+                    continue;
+                needed += widget->minimumSizeHint().width();
+                ++shown;
+            } else {
+                needed += item->minimumSize().width();
+            }
+        }
+        needed += std::max(0, shown - 1) * std::max(0, row->spacing());
+
+        // Captions stay whole while the figures fit; only when they do not
+        // are the captions cut (the tool tip keeps the whole text), so the
+        // window never has to grow past the screen for long figures.
+        const int captionMinimum = needed > available ? 1 : 0;
+        for (int i = 0; i < row->count(); ++i) {
+            auto *label = qobject_cast<KXClientBaseLabel *>(row->itemAt(i)->widget());
+            if (label && captions.contains(label))
+                label->setMinimumWidth(captionMinimum);
+        }
+    }
+}
+
+void Widget::typeChanged(const QString &text)
+{
+    Q_UNUSED(text)
+    const QSignalBlocker blocker(ui->m_comboModel);
+    ui->m_comboModel->clear();
+    ui->m_comboModel->addItems(modeTexts());
+    modelChanged(ui->m_comboModel->currentText());
+}
+
+void Widget::modelChanged(const QString &text)
+{
+    if (text == entry(12))
+        m_panelMode = ModeFaceCapture;
+    else if (text == entry(14))
+        m_panelMode = ModeGeneral;
+    else if (text == entry(114))
+        m_panelMode = ModeFireDetection;
+    else if (text == entry(138))
+        m_panelMode = ModeSizedTarget;
+    else if (text == entry(137))
+        m_panelMode = ModeDetectRecogniseIdentify;
+    else
+        m_panelMode = ModePlateCapture;
+    const bool thermal = isThermalMode();
+
+    applyModeVisibility();
+    applyModeLabels();
+
+    {
+        const QSignalBlocker blocker(ui->m_spinBoxHorizontalAngle);
+        if (thermal) {
+            ui->m_spinBoxHorizontalAngle->setEnabled(true);
+            ui->m_spinBoxHorizontalAngle->setMaximum(359.9);
+        } else {
+            ui->m_spinBoxHorizontalAngle->setValue(0);
+            ui->m_spinBoxHorizontalAngle->setEnabled(ui->m_comboInstallModel->currentIndex() == 1);
+            ui->m_spinBoxHorizontalAngle->setMaximum(45);
+        }
+    }
+
+    // Not blocked: the resolution handler has to see the new list.
+    ui->m_comboResolution->clear();
+    ui->m_comboResolution->addItems(thermal ? thermalResolutions() : visibleResolutions());
+
+    if (thermal)
+        initThermalScene();
+    else
+        initScene();
+
+    applyResultSpacers();
+    ui->stackedWidget->setCurrentIndex(thermal ? 1 : 0);
+}
+
+void Widget::initScene()
+{
+    ui->m_dSpinBoxFocalLength->setValue(12);
+    ui->m_spinBoxPitchAngle->setValue(10);
+    ui->m_dSpinBoxTargetHeight->setValue(1.6);
+    ui->m_comboResolution->setCurrentIndex(0);
+    ui->m_dSpinBoxIpcHeight->setValue(2.5);
+    ui->m_spinBoxLanesNum->setValue(1);
+    ui->m_dSpinBoxLanesWidth->setValue(3.75);
+    ui->m_comboLicensePlateType->setCurrentIndex(0);
+    {
+        const QSignalBlocker minBlocker(ui->m_spinBoxMinPixels);
+        const QSignalBlocker maxBlocker(ui->m_spinBoxMaxPixels);
+        // Range first, so the reset values are not clamped by a smaller
+        // range left behind by another resolution.
+        ui->m_spinBoxMinPixels->setRange(0, kPixelCap);
+        ui->m_spinBoxMaxPixels->setRange(0, kPixelCap);
+        ui->m_spinBoxMinPixels->setValue(120);
+        ui->m_spinBoxMaxPixels->setValue(320);
+    }
+    ui->m_dSpinBoxCaptureDistanceValue->setValue(40);
+    if (ui->m_comboInstallModel->currentIndex() == 1)
+        ui->m_spinBoxHorizontalAngle->setValue(10);
+    updateScene();
+}
+
+void Widget::initThermalScene()
+{
+    ui->m_dSpinBoxFocalLength->setValue(m_catalogueCamera.focalLength);
+    ui->m_comboResolution->setCurrentText(QStringLiteral("%1 * %2")
+                                              .arg(m_catalogueCamera.resolutionWidth)
+                                              .arg(m_catalogueCamera.resolutionHeight));
+    ui->m_spinBoxPitchAngle->setValue(10);
+    ui->m_dSpinBoxIpcHeight->setValue(2.5);
+    ui->m_cboxDetection->setChecked(true);
+    ui->m_cboxIdentifcation->setChecked(true);
+    ui->m_cboxRecognition->setChecked(true);
+    ui->m_comboDetectionTarget->setCurrentIndex(0);
+    const bool fire = m_panelMode == ModeFireDetection;
+    ui->m_dSpinBoxFirePWidth->setValue(fire ? 1.0 : 0.5);
+    ui->m_dSpinBoxFirePHeight->setValue(fire ? 1.0 : 1.8);
+}
+
+void Widget::updateScene()
+{
+    sceneParam p;
+    p.sideMount = ui->m_comboInstallModel->currentText() == entry(18);
+
+    const QString model = ui->m_comboModel->currentText();
+    p.modelType = model == entry(12) ? 1 : model == entry(14) ? 3 : 2;
+
+    const QString plate = ui->m_comboLicensePlateType->currentText();
+    p.plateType = plate == entry(29) ? 1 : plate == entry(30) ? 2 : 3;
+
+    p.minPixels = ui->m_spinBoxMinPixels->value();
+    p.maxPixels = ui->m_spinBoxMaxPixels->value();
+    if (!splitResolution(ui->m_comboResolution->currentText(), &p.resolutionWidth,
+                         &p.resolutionHeight)) {
+        p.resolutionWidth = 0;
+        p.resolutionHeight = 0;
+    }
+    p.laneCount = ui->m_spinBoxLanesNum->value();
+    p.pitchAngle = ui->m_spinBoxPitchAngle->value();
+    p.horizontalAngle = ui->m_spinBoxHorizontalAngle->value();
+    p.laneWidth = ui->m_dSpinBoxLanesWidth->value();
+    p.focalLength = ui->m_dSpinBoxFocalLength->value();
+    p.targetHeight = ui->m_dSpinBoxTargetHeight->value();
+
+    const QList<double> sensor = m_sensorSizes.value(ui->m_comboSensorSize->currentText());
+    if (sensor.size() >= 2) {
+        p.sensorWidth = sensor.at(0);
+        p.sensorHeight = sensor.at(1);
+    }
+    p.poleHeight = ui->m_dSpinBoxIpcHeight->value();
+    p.captureDistance = ui->m_dSpinBoxCaptureDistanceValue->value();
+
+    m_lastSceneParam = p;
+    ui->m_painterWidget->setSceneParam(p);
+}
+
+void Widget::updateThermalScene()
+{
+    // Panel edits only reach a camera selected on the plan; without one the
+    // panel just keeps the values for the next camera.
+    if (!m_currentIpc)
+        return;
+}
+
+void Widget::updateRangeValue(qreal L1, qreal W1, qreal L2, qreal W2, qreal L3, qreal W3,
+                              qreal L4, qreal W4)
+{
+    auto number = [](qreal value) { return QString::number(value, 'f', 2); };
+    // -1 is the engine's mark for a view without far edge.
+    auto farValue = [&number](qreal value) {
+        return value == -1.0 ? entry(41) : number(value);
+    };
+    const QString range = QStringLiteral("%1 - %2m");
+    const QString single = QStringLiteral("%1m");
+
+    ui->m_labIpcScreenWidthValue->SetText(range.arg(number(W1), farValue(W4)));
+    ui->m_labL2Size->SetText(single.arg(farValue(L4)));
+    ui->m_labL1Size->SetText(single.arg(number(L1)));
+    ui->m_labL23Size->SetText(range.arg(number(L2), number(L3)));
+    ui->m_labW23Size->SetText(range.arg(number(W2), number(W3)));
+    fitResultRows();
+}
+
+void Widget::showPixelRanges(QString plate, QString vehicle, QString face, QString human)
+{
+    ui->m_labLicensePlateValue->SetText(plate);
+    ui->m_labVehicleValue->SetText(vehicle);
+    ui->m_labHumanFaceValue->SetText(face);
+    ui->m_labHumanValue->SetText(human);
+    fitResultRows();
+}
+
+void Widget::showError(QString error)
+{
+    if (m_exportPopupShown)
+        return;
+    KXClientMsgPopup *popup = KXClientMsgPopup::Instance();
+    if (error.isEmpty()) {
+        popup->ClosePopup();
+        return;
+    }
+    // A message already on screen stays as it is until the inputs are valid.
+    if (popup->isVisible())
+        return;
+    popup->SetCloseButtonVisible(false);
+    popup->SetAutoCloseSeconds(0);
+    popup->SetIcon(IiconBase::GetIconPath(QStringLiteral("common/CustomDialog/failed")));
+    popup->SetMsg(error);
+    popup->ShowPopup();
+}
+
+void Widget::on_m_btnExport_clicked()
+{
+    // The export flow and its reports connect here.
+}
+
+void Widget::selectCameraSlot()
+{
+    // The thermal camera catalogue picker opens from here.
+}
+
+void Widget::minPixelsChanged(int value)
+{
+    if (ui->m_spinBoxMaxPixels->value() >= value) {
+        updateScene();
+        return;
+    }
+    // Give the user time to finish typing before the other limit is moved.
+    m_lastEditedMin = true;
+    if (!m_pixelLimitTimer.isActive())
+        m_pixelLimitTimer.start();
+}
+
+void Widget::maxPixelsChanged(int value)
+{
+    if (value >= ui->m_spinBoxMinPixels->value()) {
+        updateScene();
+        return;
+    }
+    m_lastEditedMin = false;
+    if (!m_pixelLimitTimer.isActive())
+        m_pixelLimitTimer.start();
+}
+
+void Widget::settlePixelLimits()
+{
+    const int minimum = ui->m_spinBoxMinPixels->value();
+    const int maximum = ui->m_spinBoxMaxPixels->value();
+    if (maximum < minimum) {
+        // The limit edited last gives way and is put next to the other one.
+        if (m_lastEditedMin)
+            ui->m_spinBoxMinPixels->setValue(maximum - 1);
+        else
+            ui->m_spinBoxMaxPixels->setValue(minimum + 1);
+    }
+    updateScene();
+}
+
+void Widget::resolutionChanged(int index)
+{
+    Q_UNUSED(index)
+    int width = 0;
+    int height = 0;
+    if (splitResolution(ui->m_comboResolution->currentText(), &width, &height)) {
+        // A wanted pixel count beyond the picture's rows cannot be met.
+        const int cap = std::min(height, kPixelCap);
+        ui->m_spinBoxMinPixels->setMaximum(cap);
+        ui->m_spinBoxMaxPixels->setMaximum(cap);
+    }
+    updateScene();
+}
+
+void Widget::installModeChanged(int index)
+{
+    ui->m_spinBoxHorizontalAngle->setEnabled(index == 1);
+    if (index == 0)
+        ui->m_spinBoxHorizontalAngle->setValue(0);
+    initScene();
+}
+
+void Widget::installHeightChanged(double value)
+{
+    if (!isThermalMode()) {
+        updateScene();
+        return;
+    }
+    // Thermal modes edit the selected camera; without one the value only
+    // waits in the panel for the next camera.
+    if (m_currentIpc)
+        m_currentIpc->installHeight = value;
+}
+
+void Widget::pitchAngleChanged(double value)
+{
+    if (!isThermalMode()) {
+        updateScene();
+        return;
+    }
+    if (m_currentIpc)
+        m_currentIpc->pitchAngle = value;
+}
+
+void Widget::horizontalAngleChanged(double value)
+{
+    if (!isThermalMode()) {
+        updateScene();
+        return;
+    }
+    if (m_currentIpc)
+        m_currentIpc->horizontalAngle = value;
+}
+
+void Widget::languageChanged()
+{
+    retranslate();
+    updateScene();
+    update();
+    ui->m_menuBar->retranslate();
+    m_about->retranslate();
+    m_about->update();
+    // The thermal page and the catalogue picker retranslate here once they are wired in.
+}
+
+void Widget::showAbout()
+{
+    if (m_about->isHidden())
+        m_about->show();
+}
+
+void Widget::closeEvent(QCloseEvent *event)
+{
+    m_about->hide();
+    event->accept();
+}
+
+bool Widget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize && watched == ui->normalIPC_installWidget)
+        fitResultRows();
+    if (event->type() == QEvent::Wheel) {
+        // A turn of the wheel over an input scrolls the panel; values only
+        // change when the user means to change them.
+        if (qobject_cast<QComboBox *>(watched) || qobject_cast<QDoubleSpinBox *>(watched)
+            || qobject_cast<QSpinBox *>(watched)) {
+            QApplication::sendEvent(ui->scrollArea->viewport(), event);
+            return true;
+        }
+        return false;
+    }
+    if (m_resizer.handle(watched, event))
+        return true;
+    return KXClientBaseWidget::eventFilter(watched, event);
 }

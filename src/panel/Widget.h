@@ -1,16 +1,134 @@
 #ifndef WIDGET_H
 #define WIDGET_H
 
-#include <QWidget>
+#include "KXClientBaseWidget.h"
+#include "WindowBorderResizer.h"
+#include "ipcInfo.h"
+#include "sceneParam.h"
 
-// The main window. Owns the string table's lifetime: destroying the window
-// releases it.
-class Widget : public QWidget
+#include <QList>
+#include <QMap>
+#include <QSharedPointer>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+namespace Ui {
+class Widget;
+}
+
+class KXClientBaseLabel;
+class QCloseEvent;
+class QComboBox;
+class QEvent;
+class aboutWidget;
+
+// The program's single main window: the title bar, the visible-light page
+// (results above the diagram) or the thermal page, and the parameter panel
+// on the right. The panel drives the diagram in the visible-light modes and
+// the selected thermal camera in the thermal modes.
+//
+// Destroying the window releases the string table.
+class Widget : public KXClientBaseWidget
 {
     Q_OBJECT
+
 public:
+    // The panel's working modes. The thermal mode combo lists its items as
+    // fire, D/R/I, sized target, so item index and mode number differ there.
+    enum PanelMode {
+        ModeFaceCapture = 1,
+        ModePlateCapture = 2,
+        ModeGeneral = 3,
+        ModeFireDetection = 4,
+        ModeSizedTarget = 5,
+        ModeDetectRecogniseIdentify = 6,
+    };
+
     explicit Widget(QWidget *parent = nullptr);
     ~Widget() override;
+
+    void SetScale(double scale) override;
+
+    // Every text of the window from the string table; re-applies the mode.
+    void retranslate();
+
+    int panelMode() const { return m_panelMode; }
+    bool isThermalMode() const;
+
+    // What the reports read: the record last handed to the diagram, the
+    // catalogue model last chosen, and the live controls of the form.
+    const sceneParam &lastSceneParam() const { return m_lastSceneParam; }
+    const ipcInfo &catalogueCamera() const { return m_catalogueCamera; }
+    QSharedPointer<ipcInfo> currentIpc() const { return m_currentIpc; }
+    Ui::Widget *form() const { return ui; }
+
+    // While the export result is on screen, geometry errors must not replace it.
+    bool exportPopupShown() const { return m_exportPopupShown; }
+    void setExportPopupShown(bool shown) { m_exportPopupShown = shown; }
+
+    aboutWidget *about() const { return m_about; }
+    QWidget *thermalPage() const { return m_thermalIPCinstallWidget; }
+
+public slots:
+    void on_m_btnExport_clicked();
+    void modelChanged(const QString &text);
+    void typeChanged(const QString &text);
+    void updateScene();
+    void updateThermalScene();
+    void initScene();
+    void initThermalScene();
+    void updateRangeValue(qreal L1, qreal W1, qreal L2, qreal W2, qreal L3, qreal W3, qreal L4,
+                          qreal W4);
+    void showError(QString error);
+    void selectCameraSlot();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private slots:
+    void showPixelRanges(QString plate, QString vehicle, QString face, QString human);
+    void minPixelsChanged(int value);
+    void maxPixelsChanged(int value);
+    void settlePixelLimits();
+    void resolutionChanged(int index);
+    void installModeChanged(int index);
+    void installHeightChanged(double value);
+    void pitchAngleChanged(double value);
+    void horizontalAngleChanged(double value);
+    void languageChanged();
+    void showAbout();
+
+private:
+    void applyLook();
+    void connectPanel();
+    void applyModeVisibility();
+    void applyModeLabels();
+    void applyResultSpacers();
+    void fitResultRows();
+    QStringList modeTexts() const;
+    static void refillCombo(QComboBox *combo, const QStringList &texts);
+    QList<KXClientBaseLabel *> resultCaptions() const;
+
+    Ui::Widget *ui;
+    QWidget *m_thermalIPCinstallWidget = nullptr;
+    aboutWidget *m_about = nullptr;
+    WindowBorderResizer m_resizer;
+
+    int m_panelMode = ModeFaceCapture;
+    QSharedPointer<ipcInfo> m_currentIpc;
+    ipcInfo m_catalogueCamera;
+    sceneParam m_lastSceneParam;
+    // Sensor format text -> active area width and height in millimetres.
+    QMap<QString, QList<double>> m_sensorSizes;
+    bool m_lastEditedMin = false;
+    QTimer m_pixelLimitTimer;
+    bool m_exportPopupShown = false;
 };
+
+// The single main window, set once it is fully built. The thermal page uses
+// it to build a new camera from the panel.
+extern Widget *mainWindow;
 
 #endif // WIDGET_H
