@@ -10,52 +10,11 @@
 
 #include <cmath>
 
+#include "SceneExamples.h"
+
+using namespace SceneExamples;
+
 namespace {
-
-sceneParam plateExample()
-{
-    sceneParam p;
-    p.modelType = 2;
-    p.plateType = 1;
-    p.minPixels = 120;
-    p.maxPixels = 320;
-    p.resolutionWidth = 1920;
-    p.resolutionHeight = 1080;
-    p.pitchAngle = 10;
-    p.focalLength = 10;
-    p.sensorWidth = 5.568;
-    p.sensorHeight = 3.132;
-    p.poleHeight = 3.5;
-    p.laneCount = 2;
-    p.laneWidth = 3.75;
-    return p;
-}
-
-sceneParam generalExample()
-{
-    sceneParam p;
-    p.modelType = 3;
-    p.plateType = 1;
-    p.minPixels = 120;
-    p.maxPixels = 320;
-    p.resolutionWidth = 1920;
-    p.resolutionHeight = 1080;
-    p.pitchAngle = 10;
-    p.focalLength = 12;
-    p.sensorWidth = 5.088;
-    p.sensorHeight = 2.862;
-    p.poleHeight = 2.5;
-    p.targetHeight = 1.6;
-    p.captureDistance = 40;
-    return p;
-}
-
-template<typename Change>
-sceneParam with(sceneParam p, Change change)
-{
-    change(p);
-    return p;
-}
 
 // Records every signal of the widget, and the drawing, in the order they
 // happen within a repaint.
@@ -156,7 +115,7 @@ void tst_PainterWidget::setSceneParamOnlySchedules()
 {
     recordingPainterWidget w;
     w.resize(400, 300);
-    w.setSceneParam(plateExample());
+    w.setSceneParam(with(plateExample(), [](sceneParam &p) { p.laneCount = 2; }));
     QCOMPARE(w.sceneParameters().laneCount, 2);
     QVERIFY(w.events.isEmpty());
     QVERIFY(!w.engine().result().computed);
