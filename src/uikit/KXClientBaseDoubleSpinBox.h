@@ -3,11 +3,9 @@
 
 #include "IStyleSheetBase.h"
 #include "IWidgetBase.h"
+#include "SpinBoxLook.h"
 
 #include <QDoubleSpinBox>
-#include <QFont>
-#include <QMargins>
-#include <QString>
 
 // The kit's decimal spin box, with the theme's arrow images.
 class KXClientBaseDoubleSpinBox : public QDoubleSpinBox, public IWidgetBase, public IStyleSheetBase
@@ -22,15 +20,7 @@ public:
     void UpdateStyleSheet(double scale) override;
 
 private:
-    QFont m_baseFont;
-    double m_borderWidth = 1;
-    double m_radius = 2;
-    QString m_textColor;
-    QString m_backgroundColor;
-    QString m_borderColor;
-    QString m_upIcon;
-    QString m_downIcon;
-    QMargins m_textMargins;
+    SpinBoxLook m_look;
 };
 
 #endif // KXCLIENTBASEDOUBLESPINBOX_H

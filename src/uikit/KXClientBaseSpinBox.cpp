@@ -1,44 +1,20 @@
 #include "KXClientBaseSpinBox.h"
 
-#include "IColorConfig.h"
-#include "IFontConfig.h"
-#include "IiconBase.h"
-#include "ScaleRules.h"
-
 #include <QLineEdit>
 
 KXClientBaseSpinBox::KXClientBaseSpinBox(QWidget *parent)
     : QSpinBox(parent)
     , IWidgetBase(110, 25)
-    , m_baseFont(IFontConfig::GetFont())
-    , m_textColor(IColorConfig::GetColor(0))
-    , m_backgroundColor(IColorConfig::GetColor(84))
-    , m_borderColor(IColorConfig::GetColor(85))
-    , m_upIcon(IiconBase::GetIconPath(QStringLiteral("playback/TimeUp")))
-    , m_downIcon(IiconBase::GetIconPath(QStringLiteral("playback/TimeDown")))
-    , m_textMargins(5, 0, 5, 0)
 {
 }
 
 void KXClientBaseSpinBox::SetScale(double scale)
 {
-    ScaleRules::ApplyFixedSize(this, GetBaseWidth(), GetBaseHeight(), scale);
-    setFont(ScaleRules::ScaledFont(m_baseFont, scale));
-    lineEdit()->setTextMargins(ScaleRules::ScaledMargins(m_textMargins, scale));
+    m_look.Apply(this, lineEdit(), GetBaseWidth(), GetBaseHeight(), scale);
     UpdateStyleSheet(scale);
 }
 
 void KXClientBaseSpinBox::UpdateStyleSheet(double scale)
 {
-    QString sheet;
-    sheet += QStringLiteral("QSpinBox{border: %1px solid   %2;border-radius: %3px;"
-                            "background-color: %4;}")
-                 .arg(m_borderWidth * scale)
-                 .arg(m_borderColor)
-                 .arg(m_radius * scale)
-                 .arg(m_backgroundColor);
-    sheet += QStringLiteral("QSpinBox:enabled{color: %1;}").arg(m_textColor);
-    sheet += QStringLiteral("QSpinBox::up-button{image: url(%1);}").arg(m_upIcon);
-    sheet += QStringLiteral("QSpinBox::down-button{image: url(%1);}").arg(m_downIcon);
-    setStyleSheet(sheet);
+    setStyleSheet(m_look.StyleSheet(QStringLiteral("QSpinBox"), scale));
 }
