@@ -3,13 +3,13 @@
 # Sources live in tools/images/, except the themed images, whose SVG twins sit
 # beside their PNGs under res/darkgreen/png/ and are compiled in as well.
 # Uses the Qt-based renderer svg2png (in.svg out.png WIDTH HEIGHT) that the
-# build puts in build/tools; set SVG2PNG to use another copy.
+# build puts in build/devtools; set SVG2PNG to use another copy.
 # Usage: tools/images/render.sh
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-svg2png=${SVG2PNG:-$root/build/tools/svg2png}
+svg2png=${SVG2PNG:-$root/build/devtools/svg2png}
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 theme=res/darkgreen/png
 
