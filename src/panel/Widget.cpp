@@ -1,13 +1,19 @@
 #include "Widget.h"
 #include "ui_Widget.h"
 
+#include "ExportFlow.h"
 #include "IColorConfig.h"
 #include "IFontConfig.h"
 #include "IiconBase.h"
 #include "KXClientMsgPopup.h"
 #include "LanguageTable.h"
 #include "ScaleRules.h"
+#include "ThermalReportData.h"
+#include "VisibleReportData.h"
 #include "aboutWidget.h"
+#include "cameraSelectedWidget.h"
+#include "colorSettingWidget.h"
+#include "thermalIPCinstallWidget.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -15,6 +21,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QPalette>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QSpinBox>
 
@@ -32,6 +39,9 @@ QString entry(int n)
 constexpr int kPixelLimitMs = 2000;
 constexpr int kPixelCap = 1080;
 constexpr double kNoteBaseHeight = 45;
+constexpr int kEntryEmptyName = 126;
+// Detector pitch of the thermal cameras the planner places, in µm.
+constexpr int kThermalPixelSize = 12;
 
 const QStringList &visibleResolutions()
 {
@@ -80,11 +90,9 @@ Widget::Widget(QWidget *parent)
 {
     ui->setupUi(this);
 
-    // Holder of the thermal planning page, a class of its own; the page stays
-    // blank until that class is set in here.
-    m_thermalIPCinstallWidget = new KXClientBaseWidget(ui->thermalIPC_installWidget);
-    m_thermalIPCinstallWidget->setObjectName(QStringLiteral("m_thermalIPCinstallWidget"));
-    ui->verticalLayout_3->addWidget(m_thermalIPCinstallWidget);
+    m_thermalIPCinstallWidget = ui->m_thermalIPCinstallWidget;
+    // A camera added while none is selected starts from what the panel shows.
+    m_thermalIPCinstallWidget->setRecordFactory([this] { return ipcInfoFromPanel(); });
 
     ipcInfo::registerMetaTypes();
     ui->stackedWidget->setCurrentIndex(0);
@@ -111,6 +119,7 @@ Widget::Widget(QWidget *parent)
     m_pixelLimitTimer.setInterval(kPixelLimitMs);
 
     m_about = new aboutWidget(nullptr);
+    m_picker = new cameraSelectedWidget(nullptr);
 
     setWindowFlags(Qt::FramelessWindowHint);
     setMouseTracking(true);
@@ -119,6 +128,7 @@ Widget::Widget(QWidget *parent)
     retranslate();
     initScene();
 
+    m_catalogueCamera = m_picker->currentCamera();
     ui->m_lineCamera->setText(m_catalogueCamera.model);
 
     connectPanel();
@@ -132,6 +142,7 @@ Widget::~Widget()
     if (mainWindow == this)
         mainWindow = nullptr;
     m_about->deleteLater();
+    m_picker->deleteLater();
     LanguageTable::release();
     delete ui;
 }
@@ -313,7 +324,8 @@ void Widget::connectPanel()
     connect(ui->m_toolBtnReset, &QToolButton::clicked, this, &Widget::initScene);
     connect(ui->m_dSpinBoxCaptureDistanceValue,
             QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, &Widget::updateScene);
-    // The thermal page reports its selected camera here once it is wired in.
+    connect(m_thermalIPCinstallWidget, &thermalIPCinstallWidget::selectedIpcSig, this,
+            &Widget::selectedIpcSlot);
     connect(ui->m_spinBoxMinPixels, QOverload<int>::of(&QSpinBox::valueChanged), this,
             &Widget::minPixelsChanged);
     connect(ui->m_spinBoxMaxPixels, QOverload<int>::of(&QSpinBox::valueChanged), this,
@@ -329,7 +341,8 @@ void Widget::connectPanel()
             &Widget::resolutionChanged);
     connect(ui->m_painterWidget, &painterWidget::IdentificationPixelValue, this,
             &Widget::showPixelRanges);
-    // The catalogue picker's choice of model is taken here once it is wired in.
+    connect(m_picker, &cameraSelectedWidget::selectedCameraChanged, this,
+            &Widget::catalogueCameraChanged);
     connect(ui->m_dSpinBoxIpcHeight, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
             &Widget::installHeightChanged);
     connect(ui->m_spinBoxPitchAngle, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
@@ -576,10 +589,17 @@ void Widget::modelChanged(const QString &text)
     ui->m_comboResolution->clear();
     ui->m_comboResolution->addItems(thermal ? thermalResolutions() : visibleResolutions());
 
-    if (thermal)
+    if (thermal && m_currentIpc) {
+        // The panel may have been reset by a visible-light mode meanwhile,
+        // so it shows the whole camera again, not only its target size.
+        showIpcValues(*m_currentIpc, m_panelMode == ModeFireDetection);
+        m_currentIpc->mode = ui->m_comboModel->currentIndex();
+        m_thermalIPCinstallWidget->updateCurrentIpc();
+    } else if (thermal) {
         initThermalScene();
-    else
+    } else {
         initScene();
+    }
 
     applyResultSpacers();
     ui->stackedWidget->setCurrentIndex(thermal ? 1 : 0);
@@ -671,6 +691,154 @@ void Widget::updateThermalScene()
     // panel just keeps the values for the next camera.
     if (!m_currentIpc)
         return;
+
+    const QString name = ui->m_lineIpcName->text();
+    if (name.isEmpty()) {
+        if (sender() == ui->m_lineIpcName) {
+            showError(entry(kEntryEmptyName));
+            return;
+        }
+        // Another field changed while the name box is still empty: the
+        // camera keeps the name it has.
+    } else {
+        m_currentIpc->name = name;
+        closeNameError();
+    }
+    m_currentIpc->detectionTarget = ui->m_comboDetectionTarget->currentIndex();
+    m_currentIpc->showDetection = ui->m_cboxDetection->isChecked();
+    m_currentIpc->showRecognition = ui->m_cboxRecognition->isChecked();
+    m_currentIpc->showIdentification = ui->m_cboxIdentifcation->isChecked();
+    // The two size boxes mean the fire in fire detection and the target in
+    // sized-target mode; D/R/I uses standard targets and keeps both.
+    if (m_currentIpc->mode == 0) {
+        m_currentIpc->firePointWidth = ui->m_dSpinBoxFirePWidth->value();
+        m_currentIpc->firePointHeight = ui->m_dSpinBoxFirePHeight->value();
+    } else if (m_currentIpc->mode == 2) {
+        m_currentIpc->targetWidth = ui->m_dSpinBoxFirePWidth->value();
+        m_currentIpc->targetHeight = ui->m_dSpinBoxFirePHeight->value();
+    }
+    m_thermalIPCinstallWidget->updateCurrentIpc();
+}
+
+void Widget::closeNameError()
+{
+    // The complaint about an empty name has no close button; it goes once
+    // the camera has a name again or another camera is chosen.
+    KXClientMsgPopup *popup = KXClientMsgPopup::Instance();
+    if (!m_exportPopupShown && popup->isVisible() && popup->Msg() == entry(kEntryEmptyName))
+        popup->ClosePopup();
+}
+
+void Widget::showIpcValues(const ipcInfo &info, bool fireSize)
+{
+    {
+        const QSignalBlocker pitch(ui->m_spinBoxPitchAngle);
+        const QSignalBlocker angle(ui->m_spinBoxHorizontalAngle);
+        const QSignalBlocker height(ui->m_dSpinBoxIpcHeight);
+        const QSignalBlocker width(ui->m_dSpinBoxFirePWidth);
+        const QSignalBlocker targetHeight(ui->m_dSpinBoxFirePHeight);
+        const QSignalBlocker name(ui->m_lineIpcName);
+        ui->m_spinBoxPitchAngle->setValue(info.pitchAngle);
+        ui->m_spinBoxHorizontalAngle->setValue(info.horizontalAngle);
+        ui->m_dSpinBoxIpcHeight->setValue(info.installHeight);
+        ui->m_dSpinBoxFirePWidth->setValue(fireSize ? info.firePointWidth : info.targetWidth);
+        ui->m_dSpinBoxFirePHeight->setValue(fireSize ? info.firePointHeight : info.targetHeight);
+        ui->m_lineIpcName->setText(info.name);
+    }
+
+    ui->m_lineCamera->setText(info.model);
+    m_picker->selectCamera(info.model);
+    m_catalogueCamera = m_picker->currentCamera();
+
+    const QSignalBlocker target(ui->m_comboDetectionTarget);
+    const QSignalBlocker detection(ui->m_cboxDetection);
+    const QSignalBlocker recognition(ui->m_cboxRecognition);
+    const QSignalBlocker identification(ui->m_cboxIdentifcation);
+    ui->m_comboDetectionTarget->setCurrentIndex(info.detectionTarget);
+    ui->m_cboxDetection->setChecked(info.showDetection);
+    ui->m_cboxRecognition->setChecked(info.showRecognition);
+    ui->m_cboxIdentifcation->setChecked(info.showIdentification);
+}
+
+void Widget::selectedIpcSlot(QSharedPointer<ipcInfo> info)
+{
+    m_currentIpc = info;
+    if (!info)
+        return;
+    closeNameError();
+    // The mode combo lists visible-light modes outside the thermal modes;
+    // the camera is shown when a thermal mode is chosen again.
+    if (!isThermalMode())
+        return;
+
+    showIpcValues(*info, info->mode == 0);
+    // Not blocked: a camera of another mode switches the panel to it, and
+    // modelChanged writes the index back into the record.
+    if (info->mode >= 0 && info->mode < ui->m_comboModel->count())
+        ui->m_comboModel->setCurrentIndex(info->mode);
+}
+
+void Widget::catalogueCameraChanged()
+{
+    m_catalogueCamera = m_picker->currentCamera();
+    ui->m_lineCamera->setText(m_catalogueCamera.model);
+    if (!m_currentIpc)
+        return;
+    // The selected camera takes the new optics and keeps its place, angles,
+    // height, name and colours.
+    m_currentIpc->model = m_catalogueCamera.model;
+    m_currentIpc->resolutionWidth = m_catalogueCamera.resolutionWidth;
+    m_currentIpc->resolutionHeight = m_catalogueCamera.resolutionHeight;
+    m_currentIpc->focalLength = m_catalogueCamera.focalLength;
+    m_currentIpc->horizontalFov = m_catalogueCamera.horizontalFov;
+    m_currentIpc->verticalFov = m_catalogueCamera.verticalFov;
+    m_currentIpc->specValue = m_catalogueCamera.specValue;
+    m_thermalIPCinstallWidget->updateCurrentIpc();
+}
+
+ipcInfo Widget::ipcInfoFromPanel() const
+{
+    ipcInfo info;
+    info.model = m_catalogueCamera.model;
+    info.resolutionWidth = m_catalogueCamera.resolutionWidth;
+    info.resolutionHeight = m_catalogueCamera.resolutionHeight;
+    info.focalLength = m_catalogueCamera.focalLength;
+    info.horizontalFov = m_catalogueCamera.horizontalFov;
+    info.verticalFov = m_catalogueCamera.verticalFov;
+    info.specValue = m_catalogueCamera.specValue;
+    info.pixelSize = kThermalPixelSize;
+
+    info.pitchAngle = ui->m_spinBoxPitchAngle->value();
+    info.horizontalAngle = ui->m_spinBoxHorizontalAngle->value();
+    info.installHeight = ui->m_dSpinBoxIpcHeight->value();
+    info.showDetection = ui->m_cboxDetection->isChecked();
+    info.showRecognition = ui->m_cboxRecognition->isChecked();
+    info.showIdentification = ui->m_cboxIdentifcation->isChecked();
+    info.mode = ui->m_comboModel->currentIndex();
+    info.detectionTarget = ui->m_comboDetectionTarget->currentIndex();
+
+    info.targetColor = colorSettingWidget::defaultTargetColor;
+    info.fireColor = colorSettingWidget::defaultFireColor;
+    info.detectionColor = colorSettingWidget::defaultDetectionColor;
+    info.recognitionColor = colorSettingWidget::defaultRecognitionColor;
+    info.identificationColor = colorSettingWidget::defaultIdentificationColor;
+
+    // The size boxes hold the fire in fire detection and the target in the
+    // other modes; the size they do not show keeps its usual value.
+    const double width = ui->m_dSpinBoxFirePWidth->value();
+    const double height = ui->m_dSpinBoxFirePHeight->value();
+    if (info.mode == 0) {
+        info.firePointWidth = width;
+        info.firePointHeight = height;
+        info.targetWidth = 0.5;
+        info.targetHeight = 1.8;
+    } else {
+        info.firePointWidth = 1.0;
+        info.firePointHeight = 1.0;
+        info.targetWidth = width;
+        info.targetHeight = height;
+    }
+    return info;
 }
 
 void Widget::updateRangeValue(qreal L1, qreal W1, qreal L2, qreal W2, qreal L3, qreal W3,
@@ -720,14 +888,114 @@ void Widget::showError(QString error)
     popup->ShowPopup();
 }
 
+QString Widget::askExportPath(const QString &translatedFilter)
+{
+    return ExportFlow::askPath(this, translatedFilter);
+}
+
 void Widget::on_m_btnExport_clicked()
 {
-    // The export flow and its reports connect here.
+    const QString filter = ExportFlow::fileFilter(m_panelMode);
+    const QString path = askExportPath(tr(filter.toLatin1().constData()));
+    if (path.isEmpty())
+        return;
+    const ExportFlow::Outcome outcome = ExportFlow::run(
+        path, m_panelMode, [this] { return visibleReportData(); },
+        [this](ThermalReportData &data) { return thermalReportData(data); });
+    // Keeps geometry messages from replacing the result until it closes.
+    if (outcome != ExportFlow::NotExported)
+        m_exportPopupShown = true;
+}
+
+VisibleReportData Widget::visibleReportData() const
+{
+    VisibleReportData d;
+    d.modelType = m_lastSceneParam.modelType;
+    d.diagram = ui->m_painterWidget->grab();
+
+    d.labModel = ui->m_labModel->text();
+    d.comboModel = ui->m_comboModel->currentText();
+    d.labSensorSize = ui->m_labSensorSize->text();
+    d.comboSensorSize = ui->m_comboSensorSize->currentText();
+    d.ipcHeight = ui->m_dSpinBoxIpcHeight->value();
+    d.focalLength = ui->m_dSpinBoxFocalLength->value();
+    d.pitchAngle = ui->m_spinBoxPitchAngle->value();
+    d.labResolution = ui->m_labResolution->text();
+    d.comboResolution = ui->m_comboResolution->currentText();
+    d.labL1 = ui->m_labL1->text();
+    d.labL1Size = ui->m_labL1Size->text();
+
+    d.targetHeight = ui->m_dSpinBoxTargetHeight->value();
+
+    d.minPixels = ui->m_spinBoxMinPixels->value();
+    d.maxPixels = ui->m_spinBoxMaxPixels->value();
+    d.labW23 = ui->m_labW23->text();
+    d.labW23Size = ui->m_labW23Size->text();
+    d.labL23 = ui->m_labL23->text();
+    d.labL23Size = ui->m_labL23Size->text();
+
+    d.labInstallModel = ui->m_labInstallModel->text();
+    d.comboInstallModel = ui->m_comboInstallModel->currentText();
+    d.labHorizontAlangle = ui->m_labHorizontAlangle->text();
+    d.horizontalAngle = ui->m_spinBoxHorizontalAngle->value();
+    d.labLanesNum = ui->m_labLanesNum->text();
+    d.lanesNum = ui->m_spinBoxLanesNum->value();
+    d.labLanesWidth = ui->m_labLanesWidth->text();
+    d.lanesWidth = ui->m_dSpinBoxLanesWidth->value();
+
+    d.labLicensePlateType = ui->m_labLicensePlateType->text();
+    d.comboLicensePlateType = ui->m_comboLicensePlateType->currentText();
+
+    d.labLicensePlate = ui->m_labLicensePlate->text();
+    d.labLicensePlateValue = ui->m_labLicensePlateValue->text();
+    d.labVehicle = ui->m_labVehicle->text();
+    d.labVehicleValue = ui->m_labVehicleValue->text();
+    d.captureDistance = ui->m_dSpinBoxCaptureDistanceValue->value();
+    d.labHumanFace = ui->m_labHumanFace->text();
+    d.labHumanFaceValue = ui->m_labHumanFaceValue->text();
+    d.labHuman = ui->m_labHuman->text();
+    d.labHumanValue = ui->m_labHumanValue->text();
+    d.labIpcScreenWidth = ui->m_labIpcScreenWidth->text();
+    d.labIpcScreenWidthValue = ui->m_labIpcScreenWidthValue->text();
+    d.labL2 = ui->m_labL2->text();
+    d.labL2Size = ui->m_labL2Size->text();
+    return d;
+}
+
+bool Widget::thermalReportData(ThermalReportData &data) const
+{
+    if (!m_thermalIPCinstallWidget->getExportData(data.plan, data.cameras))
+        return false;
+    data.labFocalLength = ui->m_labFocalLength->text();
+    data.labResolution = ui->m_labResolution->text();
+    data.labPitchAngle = ui->m_labPitchAngle->text();
+    data.labHorizontAlangle = ui->m_labHorizontAlangle->text();
+    data.labIpcHeightTips2 = ui->m_labIpcHeightTips2->text();
+    return true;
 }
 
 void Widget::selectCameraSlot()
 {
-    // The thermal camera catalogue picker opens from here.
+    if (m_picker->isHidden())
+        showOverWindow(m_picker);
+}
+
+void Widget::showOverWindow(QWidget *window)
+{
+    // The picker and the about window have no parent, so nothing would
+    // place them near the program. The size is only known once shown (the
+    // screen factor is applied then), so it is placed right after.
+    window->show();
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(frameGeometry().center());
+    if (QScreen *screen = this->screen()) {
+        const QRect available = screen->availableGeometry();
+        frame.moveRight(std::min(frame.right(), available.right()));
+        frame.moveBottom(std::min(frame.bottom(), available.bottom()));
+        frame.moveLeft(std::max(frame.left(), available.left()));
+        frame.moveTop(std::max(frame.top(), available.top()));
+    }
+    window->move(frame.topLeft());
 }
 
 void Widget::minPixelsChanged(int value)
@@ -797,8 +1065,10 @@ void Widget::installHeightChanged(double value)
     }
     // Thermal modes edit the selected camera; without one the value only
     // waits in the panel for the next camera.
-    if (m_currentIpc)
-        m_currentIpc->installHeight = value;
+    if (!m_currentIpc)
+        return;
+    m_currentIpc->installHeight = value;
+    m_thermalIPCinstallWidget->updateCurrentIpc();
 }
 
 void Widget::pitchAngleChanged(double value)
@@ -807,8 +1077,10 @@ void Widget::pitchAngleChanged(double value)
         updateScene();
         return;
     }
-    if (m_currentIpc)
-        m_currentIpc->pitchAngle = value;
+    if (!m_currentIpc)
+        return;
+    m_currentIpc->pitchAngle = value;
+    m_thermalIPCinstallWidget->updateCurrentIpc();
 }
 
 void Widget::horizontalAngleChanged(double value)
@@ -817,8 +1089,10 @@ void Widget::horizontalAngleChanged(double value)
         updateScene();
         return;
     }
-    if (m_currentIpc)
-        m_currentIpc->horizontalAngle = value;
+    if (!m_currentIpc)
+        return;
+    m_currentIpc->horizontalAngle = value;
+    m_thermalIPCinstallWidget->updateCurrentIpc();
 }
 
 void Widget::languageChanged()
@@ -827,15 +1101,16 @@ void Widget::languageChanged()
     updateScene();
     update();
     ui->m_menuBar->retranslate();
+    m_thermalIPCinstallWidget->retranslateUi();
     m_about->retranslate();
     m_about->update();
-    // The thermal page and the catalogue picker retranslate here once they are wired in.
+    m_picker->retranslateUi();
 }
 
 void Widget::showAbout()
 {
     if (m_about->isHidden())
-        m_about->show();
+        showOverWindow(m_about);
 }
 
 void Widget::closeEvent(QCloseEvent *event)

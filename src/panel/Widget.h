@@ -22,6 +22,10 @@ class QCloseEvent;
 class QComboBox;
 class QEvent;
 class aboutWidget;
+class cameraSelectedWidget;
+class thermalIPCinstallWidget;
+struct ThermalReportData;
+struct VisibleReportData;
 
 // The program's single main window: the title bar, the visible-light page
 // (results above the diagram) or the thermal page, and the parameter panel
@@ -68,7 +72,16 @@ public:
     void setExportPopupShown(bool shown) { m_exportPopupShown = shown; }
 
     aboutWidget *about() const { return m_about; }
-    QWidget *thermalPage() const { return m_thermalIPCinstallWidget; }
+    cameraSelectedWidget *picker() const { return m_picker; }
+    thermalIPCinstallWidget *thermalPage() const { return m_thermalIPCinstallWidget; }
+
+    // A new camera record from the thermal fields of the panel and the
+    // catalogue model last chosen; the thermal page numbers and names it.
+    ipcInfo ipcInfoFromPanel() const;
+
+    // What the reports read from the window at the moment of the export.
+    VisibleReportData visibleReportData() const;
+    bool thermalReportData(ThermalReportData &data) const;
 
 public slots:
     void on_m_btnExport_clicked();
@@ -81,9 +94,13 @@ public slots:
     void updateRangeValue(qreal L1, qreal W1, qreal L2, qreal W2, qreal L3, qreal W3, qreal L4,
                           qreal W4);
     void showError(QString error);
+    void selectedIpcSlot(QSharedPointer<ipcInfo> info);
     void selectCameraSlot();
 
 protected:
+    // The save dialog of the export; empty when the user cancels.
+    virtual QString askExportPath(const QString &translatedFilter);
+
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -99,6 +116,7 @@ private slots:
     void horizontalAngleChanged(double value);
     void languageChanged();
     void showAbout();
+    void catalogueCameraChanged();
 
 private:
     void applyLook();
@@ -110,10 +128,17 @@ private:
     QStringList modeTexts() const;
     static void refillCombo(QComboBox *combo, const QStringList &texts);
     QList<KXClientBaseLabel *> resultCaptions() const;
+    // Shows a camera's values in the panel without writing anything back;
+    // fireSize picks which of its two sizes the size boxes show.
+    void showIpcValues(const ipcInfo &info, bool fireSize);
+    void closeNameError();
+    // Shows a window of its own centred over this one, kept on the screen.
+    void showOverWindow(QWidget *window);
 
     Ui::Widget *ui;
-    QWidget *m_thermalIPCinstallWidget = nullptr;
+    thermalIPCinstallWidget *m_thermalIPCinstallWidget = nullptr;
     aboutWidget *m_about = nullptr;
+    cameraSelectedWidget *m_picker = nullptr;
     WindowBorderResizer m_resizer;
 
     int m_panelMode = ModeFaceCapture;

@@ -1,0 +1,302 @@
+#include "KXClientBaseLabel.h"
+#include "KXClientMsgPopup.h"
+#include "LanguageTable.h"
+#include "PlanScale.h"
+#include "Widget.h"
+#include "ipcListModel.h"
+#include "thermalIPCinstallWidget.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QString languageFile(const char *code)
+{
+    return QStringLiteral(CAMSITE_SOURCE_DIR "/language/%1.xml").arg(QLatin1String(code));
+}
+
+// The main window with the save dialog replaced by a prepared answer.
+class ExportWidget : public Widget
+{
+public:
+    QString answer;
+    QStringList filtersAsked;
+
+protected:
+    QString askExportPath(const QString &translatedFilter) override
+    {
+        filtersAsked << translatedFilter;
+        return answer;
+    }
+};
+
+QString run(const QString &program, const QStringList &arguments)
+{
+    QProcess p;
+    p.start(program, arguments);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+        qWarning() << program << p.readAllStandardError();
+        return QString();
+    }
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString pageSize(const QString &pdf)
+{
+    const QString info = run(QStringLiteral("pdfinfo"), {pdf});
+    for (const QString &line : info.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("Page size:")))
+            return line.mid(10).trimmed();
+    }
+    return QString();
+}
+
+QString pdfText(const QString &pdf)
+{
+    return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+}
+
+// Every non-empty cell as text, and the number of pictures, as a
+// spreadsheet program reads the workbook.
+QJsonObject readWorkbook(const QString &path)
+{
+    const char *script = R"PY(
+import json, sys
+import openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).active
+cells = [str(c.value) for row in ws.iter_rows() for c in row if c.value is not None]
+print(json.dumps({"cells": cells, "images": len(ws._images)}))
+)PY";
+    const QString out = run(QStringLiteral("/usr/bin/python3"),
+                            {QStringLiteral("-c"), QString::fromLatin1(script), path});
+    return QJsonDocument::fromJson(out.toUtf8()).object();
+}
+
+} // namespace
+
+class tst_WidgetExport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void visibleReport_data();
+    void visibleReport();
+    void thermalReport();
+    void thermalWithoutCamera();
+    void nothingWritten_data();
+    void nothingWritten();
+    void unwritablePath();
+
+private:
+    template<class T>
+    T *child(const char *name) const
+    {
+        T *found = w->findChild<T *>(QLatin1String(name));
+        if (!found)
+            qFatal("no child %s", name);
+        return found;
+    }
+    QString label(const char *name) const { return child<KXClientBaseLabel>(name)->text(); }
+    void exportTo(const QString &path);
+
+    ExportWidget *w = nullptr;
+    QTemporaryDir *dir = nullptr;
+};
+
+void tst_WidgetExport::init()
+{
+    LanguageTable::load(languageFile("ENU"));
+    QVERIFY(LanguageTable::count() >= 161);
+    scaleNotSet = false;
+    metresPerPixel = 0.05;
+    dir = new QTemporaryDir;
+    QVERIFY(dir->isValid());
+    w = new ExportWidget;
+    w->resize(1280, 720);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    w->SetScale(1.0);
+    QCoreApplication::processEvents();
+}
+
+void tst_WidgetExport::cleanup()
+{
+    KXClientMsgPopup::Instance()->ClosePopup();
+    delete w;
+    w = nullptr;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    delete dir;
+    dir = nullptr;
+}
+
+void tst_WidgetExport::exportTo(const QString &path)
+{
+    w->answer = path;
+    QTest::mouseClick(child<QPushButton>("m_btnExport"), Qt::LeftButton);
+}
+
+void tst_WidgetExport::visibleReport_data()
+{
+    QTest::addColumn<int>("modelIndex");
+    QTest::addColumn<QString>("file");
+
+    QTest::newRow("face capture PDF") << 0 << "face.pdf";
+    QTest::newRow("general camera PDF") << 2 << "general.pdf";
+    QTest::newRow("plate capture workbook") << 1 << "plate.xlsx";
+}
+
+void tst_WidgetExport::visibleReport()
+{
+    QFETCH(int, modelIndex);
+    QFETCH(QString, file);
+
+    child<QComboBox>("m_comboModel")->setCurrentIndex(modelIndex);
+    child<QDoubleSpinBox>("m_dSpinBoxFocalLength")->setValue(16.5);
+    QCoreApplication::processEvents();
+    child<QWidget>("m_painterWidget")->repaint();
+
+    const QString path = dir->filePath(file);
+    exportTo(path);
+
+    QCOMPARE(w->filtersAsked, QStringList{QStringLiteral("(*.xlsx);;(*.pdf)")});
+    QVERIFY(QFile::exists(path));
+    KXClientMsgPopup *popup = KXClientMsgPopup::Instance();
+    QVERIFY(popup->isVisible());
+    QVERIFY(popup->Msg().startsWith(LanguageTable::text(38)));
+    QVERIFY(popup->Msg().contains(path));
+    QVERIFY(w->exportPopupShown());
+    // The result stays on screen while the diagram reports its state.
+    w->showError(QString());
+    w->showError(QStringLiteral("geometry"));
+    QVERIFY(popup->isVisible());
+    QVERIFY(popup->Msg().startsWith(LanguageTable::text(38)));
+
+    const QString model = child<QComboBox>("m_comboModel")->currentText();
+    const QString l1 = label("m_labL1Size");
+    QVERIFY(!l1.isEmpty());
+    if (file.endsWith(QLatin1String(".pdf"))) {
+        QVERIFY2(pageSize(path).contains(QLatin1String("(A4)")), qPrintable(pageSize(path)));
+        const QString text = pdfText(path).simplified();
+        QVERIFY2(text.contains(LanguageTable::text(42).simplified()), qPrintable(text));
+        QVERIFY(text.contains(model));
+        QVERIFY(text.contains(QStringLiteral("16.5")));
+        QVERIFY(text.contains(l1));
+        if (modelIndex == 2)
+            QVERIFY(text.contains(label("m_labVehicleValue")));
+        else
+            QVERIFY(text.contains(label("m_labL23Size")));
+    } else {
+        const QJsonObject book = readWorkbook(path);
+        QVERIFY(!book.isEmpty());
+        QStringList cells;
+        for (const QJsonValue &v : book.value("cells").toArray())
+            cells << v.toString();
+        QVERIFY2(cells.contains(model), qPrintable(cells.join('|')));
+        QVERIFY(cells.contains(l1));
+        QVERIFY(cells.contains(label("m_labL23Size")));
+        QVERIFY(cells.contains(QStringLiteral("16.5")));
+        QCOMPARE(book.value("images").toInt(), 1);
+    }
+
+    popup->ClosePopup();
+    QVERIFY(!w->exportPopupShown());
+}
+
+void tst_WidgetExport::thermalReport()
+{
+    child<QComboBox>("m_comboType")->setCurrentIndex(1);
+    auto *add = w->thermalPage()->findChild<QPushButton *>(QStringLiteral("m_btnAdd"));
+    QVERIFY(add);
+    QTest::mouseClick(add, Qt::LeftButton);
+    child<QDoubleSpinBox>("m_spinBoxPitchAngle")->setValue(17.5);
+    QTest::mouseClick(add, Qt::LeftButton);
+    QCOMPARE(w->thermalPage()->listModel()->rowCount(), 2);
+
+    const QString path = dir->filePath(QStringLiteral("plan.pdf"));
+    exportTo(path);
+
+    QCOMPARE(w->filtersAsked, QStringList{QStringLiteral("(*.pdf)")});
+    QVERIFY(QFile::exists(path));
+    QVERIFY2(pageSize(path).contains(QLatin1String("(A2)")), qPrintable(pageSize(path)));
+    const QString text = pdfText(path).simplified();
+    QVERIFY2(text.contains(QStringLiteral("No.1:Camera-1")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("No.2:Camera-2")));
+    QVERIFY(text.contains(LanguageTable::text(128).simplified()));
+    // The second camera is a copy of the first with its own pitch.
+    QVERIFY(text.contains(QStringLiteral("17.5")));
+    QVERIFY(KXClientMsgPopup::Instance()->Msg().startsWith(LanguageTable::text(38)));
+    QVERIFY(w->exportPopupShown());
+}
+
+void tst_WidgetExport::thermalWithoutCamera()
+{
+    child<QComboBox>("m_comboType")->setCurrentIndex(1);
+    const QString path = dir->filePath(QStringLiteral("empty.pdf"));
+    exportTo(path);
+
+    KXClientMsgPopup *popup = KXClientMsgPopup::Instance();
+    QVERIFY(popup->isVisible());
+    QCOMPARE(popup->Msg(), LanguageTable::text(127));
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(QDir(dir->path()).isEmpty());
+    // No result was shown, so a later geometry message is not held back.
+    QVERIFY(!w->exportPopupShown());
+}
+
+void tst_WidgetExport::nothingWritten_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("file");
+
+    QTest::newRow("cancelled") << 0 << QString();
+    QTest::newRow("capital suffix") << 0 << "REPORT.PDF";
+    QTest::newRow("other suffix") << 0 << "report.txt";
+    QTest::newRow("thermal capital suffix") << 1 << "PLAN.PDF";
+}
+
+void tst_WidgetExport::nothingWritten()
+{
+    QFETCH(int, type);
+    QFETCH(QString, file);
+
+    child<QComboBox>("m_comboType")->setCurrentIndex(type);
+    if (type == 1) {
+        QTest::mouseClick(w->thermalPage()->findChild<QPushButton *>(QStringLiteral("m_btnAdd")),
+                          Qt::LeftButton);
+        QVERIFY(w->currentIpc());
+    }
+    KXClientMsgPopup::Instance()->ClosePopup();
+    exportTo(file.isEmpty() ? QString() : dir->filePath(file));
+
+    QCOMPARE(w->filtersAsked.size(), 1);
+    QVERIFY(QDir(dir->path()).isEmpty());
+    QVERIFY(!KXClientMsgPopup::Instance()->isVisible());
+    QVERIFY(!w->exportPopupShown());
+}
+
+void tst_WidgetExport::unwritablePath()
+{
+    const QString path = dir->filePath(QStringLiteral("missing/report.pdf"));
+    exportTo(path);
+    QVERIFY(!QFile::exists(path));
+    KXClientMsgPopup *popup = KXClientMsgPopup::Instance();
+    QVERIFY(popup->isVisible());
+    QCOMPARE(popup->Msg(), LanguageTable::text(39));
+    QVERIFY(w->exportPopupShown());
+}
+
+QTEST_MAIN(tst_WidgetExport)
+#include "tst_widget_export.moc"
