@@ -883,6 +883,8 @@ void Widget::showError(QString error)
         return;
     popup->SetCloseButtonVisible(false);
     popup->SetAutoCloseSeconds(0);
+    // The popup keeps the look of its last message; an error always shows as one.
+    popup->SetSuccess(false);
     popup->SetIcon(IiconBase::GetIconPath(QStringLiteral("common/CustomDialog/failed")));
     popup->SetMsg(error);
     popup->ShowPopup();

@@ -77,6 +77,8 @@ void scaleSettingWidget::confirm()
     KXClientMsgPopup *popup = KXClientMsgPopup::Instance();
     popup->SetCloseButtonVisible(true);
     popup->SetAutoCloseSeconds(kFailureSeconds);
+    // The popup keeps the look of its last message; an error always shows as one.
+    popup->SetSuccess(false);
     popup->SetIcon(IiconBase::GetIconPath(QStringLiteral("common/CustomDialog/failed")));
     popup->SetMsg(LanguageTable::text(104));
     popup->ShowPopup();

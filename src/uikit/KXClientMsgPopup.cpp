@@ -1,5 +1,7 @@
 #include "KXClientMsgPopup.h"
 
+#include <QLayout>
+
 #include "IColorConfig.h"
 #include "IiconBase.h"
 #include "KXClientBaseLabel.h"
@@ -271,6 +273,15 @@ void KXClientMsgPopup::showEvent(QShowEvent *event)
 
     m_LabText->setToolTip(QString());
     adjustSize();
+    // A long message wraps onto more lines than the minimum height holds:
+    // grow to the height the wrapped text needs at the fixed width.
+    if (QLayout *l = layout()) {
+        l->activate();
+        const int needed = l->hasHeightForWidth() ? l->totalHeightForWidth(width())
+                                                  : l->totalSizeHint().height();
+        if (needed > height())
+            resize(width(), needed);
+    }
 
     if (screen) {
         const QRect available = screen->availableGeometry();

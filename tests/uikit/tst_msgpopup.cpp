@@ -96,6 +96,7 @@ private slots:
     void sizeAtFactor_data();
     void sizeAtFactor();
     void newIconTakesItsSize();
+    void shownPopupHoldsWholeMessage();
     void slideRects_data();
     void slideRects();
     void slidesToBottomRight();
@@ -319,6 +320,22 @@ void tst_MsgPopup::newIconTakesItsSize()
     // A missing image leaves the size as it was.
     popup->SetIcon(m_dir.filePath(QStringLiteral("missing.png")));
     QCOMPARE(popup->ImageLabel()->size(), QSize(60, 30));
+}
+
+void tst_MsgPopup::shownPopupHoldsWholeMessage()
+{
+    // A message of four wrapped lines once lost its last line to the
+    // minimum height.
+    KXClientMsgPopup *popup = KXClientMsgPopup::Instance();
+    popup->SetAutoCloseSeconds(0);
+    popup->SetMsg(QStringLiteral("There is no camera on the plan. Add at least one camera before "
+                                 "exporting the report."));
+    popup->ShowPopup();
+    QTRY_VERIFY(!popup->IsSliding());
+    KXClientBaseLabel *text = popup->TextLabel();
+    QVERIFY(text->height() >= text->heightForWidth(text->width()));
+    QVERIFY(text->geometry().bottom() < popup->height());
+    popup->ClosePopup();
 }
 
 void tst_MsgPopup::slideRects_data()
