@@ -69,6 +69,15 @@ ExportFlow::Target ExportFlow::targetFor(const QString &path, int panelMode)
     return NoTarget;
 }
 
+QString ExportFlow::withDefaultSuffix(const QString &path, int panelMode)
+{
+    // A name typed without a suffix gets the first type the dialog offered,
+    // instead of silently writing nothing.
+    if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty())
+        return path;
+    return path + (isThermalMode(panelMode) ? QStringLiteral(".pdf") : QStringLiteral(".xlsx"));
+}
+
 QString ExportFlow::askPath(QWidget *parent, const QString &translatedFilter)
 {
     return QFileDialog::getSaveFileName(parent, LanguageTable::text(37),
@@ -78,11 +87,12 @@ QString ExportFlow::askPath(QWidget *parent, const QString &translatedFilter)
 ExportFlow::Outcome ExportFlow::run(const QString &path, int panelMode,
                                     const VisibleSource &visible, const ThermalSource &thermal)
 {
+    const QString target = withDefaultSuffix(path, panelMode);
     bool attempted = false;
-    const bool ok = writeReport(targetFor(path, panelMode), path, visible, thermal, attempted);
+    const bool ok = writeReport(targetFor(target, panelMode), target, visible, thermal, attempted);
     if (!attempted)
         return NotExported;
-    showExportResult(ok, path);
+    showExportResult(ok, target);
     return ok ? Saved : Failed;
 }
 

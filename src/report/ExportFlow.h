@@ -31,6 +31,9 @@ public:
     // Decided by the file's suffix exactly as typed: "xlsx" and "pdf" only,
     // so "REPORT.PDF" goes nowhere.
     static Target targetFor(const QString &path, int panelMode);
+    // path, or path with ".pdf" (thermal modes) or ".xlsx" appended when it
+    // has no suffix at all.
+    static QString withDefaultSuffix(const QString &path, int panelMode);
 
     // The save dialog: string-table entry 37 as caption, starting in the
     // program's folder. Empty when cancelled.

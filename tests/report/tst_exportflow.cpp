@@ -106,6 +106,8 @@ private slots:
     void nothingHappensWithoutTarget_data();
     void nothingHappensWithoutTarget();
     void thermalWithoutCamerasTouchesNothing();
+    void nameWithoutSuffixGetsOffered_data();
+    void nameWithoutSuffixGetsOffered();
     void writesAndReports_data();
     void writesAndReports();
     void failureIsReported();
@@ -194,6 +196,31 @@ void tst_ExportFlow::nothingHappensWithoutTarget()
     QCOMPARE(sources.visibleCalls + sources.thermalCalls, 0);
     QVERIFY(path.isEmpty() || !QFile::exists(path));
     QVERIFY(!KXClientMsgPopup::Instance()->isVisible());
+}
+
+void tst_ExportFlow::nameWithoutSuffixGetsOffered_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("visible mode") << 2 << QStringLiteral("plain.xlsx");
+    QTest::newRow("thermal mode") << 6 << QStringLiteral("plain.pdf");
+}
+
+void tst_ExportFlow::nameWithoutSuffixGetsOffered()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, written);
+    QCOMPARE(ExportFlow::withDefaultSuffix(m_dir.filePath(QStringLiteral("plain")), mode),
+             m_dir.filePath(written));
+    QCOMPARE(ExportFlow::withDefaultSuffix(QStringLiteral("/tmp/r.txt"), mode), QStringLiteral("/tmp/r.txt"));
+    QCOMPARE(ExportFlow::withDefaultSuffix(QString(), mode), QString());
+
+    Sources sources;
+    QCOMPARE(ExportFlow::run(m_dir.filePath(QStringLiteral("plain")), mode, sources.visible(),
+                             sources.thermal()),
+             ExportFlow::Saved);
+    QVERIFY(QFileInfo(m_dir.filePath(written)).size() > 0);
+    QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("plain"))));
 }
 
 void tst_ExportFlow::thermalWithoutCamerasTouchesNothing()
