@@ -8,6 +8,23 @@ class QGraphicsItem;
 class QPointF;
 class QString;
 
+// The stacking of the plan, bottom to top. Coverage bands are area fills
+// laid over the site picture: everything the installer marks on the plan,
+// and the cameras above all, must stay readable and within reach on top of
+// them, whatever order things were placed in.
+namespace PlanLayer {
+constexpr qreal Picture = 0;
+constexpr qreal Coverage = 0.5;
+// Lines, polygons and their drawing guide.
+constexpr qreal Markings = 1;
+// Car, person and camera-marker icons.
+constexpr qreal Icons = 1.5;
+// Camera icons, rotation handles and camera texts.
+constexpr qreal Cameras = 2;
+// The tool bar and the other controls that float over the plan.
+constexpr qreal Controls = 5;
+} // namespace PlanLayer
+
 // What every item on the site plan has in common, so the view can treat
 // cameras, icons, lines and polygons alike. Plan items derive from
 // QGraphicsItemGroup first and from this second; they add no signals of

@@ -10,6 +10,7 @@
 #include "ThermalGraphicsScene.h"
 #include "colorSettingWidget.h"
 #include "customPixmapItem.h"
+#include "ipcCoverageItem.h"
 #include "ipcGraphicsItem.h"
 #include "ipcInfo.h"
 #include "lineGraphicsItem.h"
@@ -160,11 +161,15 @@ void ThermalGraphicsView::initialise()
     // a mask of a large picture would be costly to build for every hit test.
     m_backgroundItem->setShapeMode(QGraphicsPixmapItem::BoundingRectShape);
     m_backgroundItem->setTransformationMode(Qt::SmoothTransformation);
+    m_backgroundItem->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
     m_scene->addItem(m_backgroundItem);
     m_scaleLine->setLengthVisible(false);
     m_scaleLine->setVisible(false);
     m_scene->addItem(m_scaleLine);
     m_drawingGuide->setVisible(false);
+    // The rubber band of a new line must show over the cameras' bands, as
+    // the line will.
+    m_drawingGuide->setZValue(PlanLayer::Markings);
     m_scene->addItem(m_drawingGuide);
 
     m_deleteButton->SetBaseHeight(35);
@@ -716,6 +721,23 @@ bool ThermalGraphicsView::isFloatingControl(const QGraphicsItem *item) const
         || item == m_deleteButtonProxy;
 }
 
+QGraphicsItem *ThermalGraphicsView::topItemAt(const QPointF &scenePoint) const
+{
+    QGraphicsItem *hit = m_scene->itemAt(scenePoint, QTransform());
+    if (!hit)
+        return nullptr;
+    hit = hit->topLevelItem();
+    // A camera's bands lie on a layer of their own, but they are still the
+    // camera's, as before: a press there is one outside the camera's icon
+    // and handle (over a site picture it pans), and a right click there
+    // offers the camera for deletion.
+    if (hit->type() == ipcCoverageItem::Type) {
+        if (ipcGraphicsItem *camera = static_cast<ipcCoverageItem *>(hit)->camera())
+            return camera;
+    }
+    return hit;
+}
+
 GraphicsItemBase *ThermalGraphicsView::planItemFor(QGraphicsItem *item) const
 {
     if (!item)
@@ -730,9 +752,7 @@ GraphicsItemBase *ThermalGraphicsView::planItemFor(QGraphicsItem *item) const
 void ThermalGraphicsView::mousePressEvent(QMouseEvent *event)
 {
     const QPointF p = mapToScene(event->pos());
-    QGraphicsItem *hit = m_scene->itemAt(p, QTransform());
-    if (hit)
-        hit = hit->topLevelItem();
+    QGraphicsItem *hit = topItemAt(p);
 
     if (hit == m_toolBarProxy && m_operation != OpNone
         && (m_mouseState == StateIdle || m_mouseState == StateShapeArmed))
@@ -914,9 +934,7 @@ void ThermalGraphicsView::mouseReleaseEvent(QMouseEvent *event)
         QGraphicsView::mouseReleaseEvent(event);
         if (event->button() != Qt::RightButton)
             return;
-        QGraphicsItem *hit = m_scene->itemAt(p, QTransform());
-        if (hit)
-            hit = hit->topLevelItem();
+        QGraphicsItem *hit = topItemAt(p);
         if (!hit || hit == m_backgroundItem || hit == m_scaleLine || hit == m_drawingGuide
             || isFloatingControl(hit))
             return;

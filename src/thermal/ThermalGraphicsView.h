@@ -169,6 +169,9 @@ private:
     bool hasShape() const;
     bool isFloatingControl(const QGraphicsItem *item) const;
     GraphicsItemBase *planItemFor(QGraphicsItem *item) const;
+    // The top-level item at a scene point, a camera's bands standing for
+    // the camera.
+    QGraphicsItem *topItemAt(const QPointF &scenePoint) const;
     QRectF visibleSceneRect() const;
 
     int m_operation = OpNone;

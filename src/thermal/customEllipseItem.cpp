@@ -11,6 +11,7 @@ void customEllipseItem::setStartAngle(int angle)
 {
     if (angle == m_startAngle)
         return;
+    prepareGeometryChange();
     m_startAngle = angle;
     invalidatePaths();
     update();
@@ -20,6 +21,7 @@ void customEllipseItem::setSpanAngle(int angle)
 {
     if (angle == m_spanAngle)
         return;
+    prepareGeometryChange();
     m_spanAngle = angle;
     invalidatePaths();
     update();
@@ -65,11 +67,15 @@ void customEllipseItem::setBrush(const QBrush &brush)
 
 QRectF customEllipseItem::boundingRect() const
 {
+    // The sector's own box rather than its whole circle's: a narrow band
+    // reaching far out covers a small part of that circle, and the view
+    // skips a band whose box lies off screen.
+    buildPaths();
     if (m_pen.style() == Qt::NoPen)
-        return m_outerRect;
-    // Half the outline lies outside the outer circle.
+        return m_bounds;
+    // Half the outline lies outside the band.
     const qreal half = m_pen.widthF() / 2.0;
-    return m_outerRect.adjusted(-half, -half, half, half);
+    return m_bounds.adjusted(-half, -half, half, half);
 }
 
 QPainterPath customEllipseItem::shape() const
@@ -114,6 +120,7 @@ void customEllipseItem::buildPaths() const
         band.arcTo(m_innerRect, span + start, -span);
     band.closeSubpath();
     m_bandPath = band;
+    m_bounds = pie.boundingRect();
 
     m_pathsValid = true;
 }

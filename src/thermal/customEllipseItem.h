@@ -50,6 +50,7 @@ private:
     // a repaint reuses them.
     mutable QPainterPath m_shapePath;
     mutable QPainterPath m_bandPath;
+    mutable QRectF m_bounds;
     mutable bool m_pathsValid = false;
 };
 

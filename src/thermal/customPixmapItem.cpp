@@ -1,6 +1,7 @@
 #include "customPixmapItem.h"
 
 #include "PlanScale.h"
+#include "planLabelItem.h"
 
 #include <QFont>
 #include <QGraphicsPixmapItem>
@@ -28,14 +29,14 @@ customPixmapItem::customPixmapItem(int kind, const QString &text, QGraphicsItem 
     , m_kind(kind)
     , m_text(text)
 {
-    m_picture = new QGraphicsPixmapItem(planPicture(pictureFor(kind)));
+    m_picture = new planPixmapItem(planPicture(pictureFor(kind)));
     m_picture->setTransformationMode(Qt::SmoothTransformation);
     const QSize size = m_picture->pixmap().size();
     m_picture->setPos(-size.width() / 2.0, -size.height() / 2.0);
     addToGroup(m_picture);
     m_bounds = m_picture->mapRectToParent(m_picture->boundingRect());
 
-    m_label = new QGraphicsSimpleTextItem(text);
+    m_label = new planLabelItem(text);
     QFont font = m_label->font();
     font.setPixelSize(16);
     m_label->setFont(font);
@@ -52,7 +53,7 @@ customPixmapItem::customPixmapItem(int kind, const QString &text, QGraphicsItem 
         m_label->setVisible(false);
     }
 
-    setZValue(1.5);
+    setZValue(PlanLayer::Icons);
     setScale(inverseZoom(viewZoom));
 }
 

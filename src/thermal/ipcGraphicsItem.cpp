@@ -3,10 +3,12 @@
 #include "PlanScale.h"
 #include "ThermalRangeCalculator.h"
 #include "customEllipseItem.h"
+#include "ipcCoverageItem.h"
 #include "ipcInfo.h"
 
 #include <QFont>
 #include <QGraphicsPixmapItem>
+#include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsSimpleTextItem>
 #include <QLineF>
@@ -62,13 +64,13 @@ ipcGraphicsItem::ipcGraphicsItem(QSharedPointer<ipcInfo> info, QGraphicsItem *pa
 {
     isIpc = true;
 
-    m_cameraIcon = new QGraphicsPixmapItem(planPicture(QStringLiteral(":/res/graphicsScene/ipcItemIcon.png")));
-    m_rotationHandle = new QGraphicsPixmapItem(planPicture(QStringLiteral(":/res/graphicsScene/rotation.png")));
-    m_nameLabel = new QGraphicsSimpleTextItem;
-    m_blindLabel = new QGraphicsSimpleTextItem;
-    m_rangeLabel = new QGraphicsSimpleTextItem;
-    m_recognitionLabel = new QGraphicsSimpleTextItem;
-    m_detectionLabel = new QGraphicsSimpleTextItem;
+    m_cameraIcon = new planPixmapItem(planPicture(QStringLiteral(":/res/graphicsScene/ipcItemIcon.png")));
+    m_rotationHandle = new planPixmapItem(planPicture(QStringLiteral(":/res/graphicsScene/rotation.png")));
+    m_nameLabel = new planLabelItem;
+    m_blindLabel = new planLabelItem;
+    m_rangeLabel = new planLabelItem;
+    m_recognitionLabel = new planLabelItem;
+    m_detectionLabel = new planLabelItem;
     m_blindSector = new customEllipseItem;
     m_rangeSector = new customEllipseItem;
     m_recognitionSector = new customEllipseItem;
@@ -121,12 +123,89 @@ ipcGraphicsItem::ipcGraphicsItem(QSharedPointer<ipcInfo> info, QGraphicsItem *pa
 
     for (QGraphicsItem *child : std::initializer_list<QGraphicsItem *>{
              m_cameraIcon, m_rotationHandle, m_nameLabel, m_blindLabel, m_rangeLabel,
-             m_recognitionLabel, m_detectionLabel, m_blindSector, m_rangeSector,
-             m_recognitionSector, m_detectionSector, m_edgeLineLeft, m_edgeLineRight })
+             m_recognitionLabel, m_detectionLabel })
         addToGroup(child);
+
+    // The bands go onto the coverage layer, below everything else on the
+    // plan; the group stays on the cameras' layer above the markings.
+    setZValue(PlanLayer::Cameras);
+    m_coverage = new ipcCoverageItem(this);
+    m_coverage->setParentItem(parentItem());
+    for (QGraphicsItem *child : std::initializer_list<QGraphicsItem *>{
+             m_blindSector, m_rangeSector, m_recognitionSector, m_detectionSector,
+             m_edgeLineLeft, m_edgeLineRight }) {
+        child->setParentItem(m_coverage);
+        child->setAcceptedMouseButtons(Qt::NoButton);
+    }
+    // The coverage follows every move and turn of the group.
+    setFlag(ItemSendsGeometryChanges);
 
     zoomChanged(viewZoom);
     updateItem();
+}
+
+ipcGraphicsItem::~ipcGraphicsItem()
+{
+    if (m_coverage) {
+        m_coverage->m_camera = nullptr;
+        delete m_coverage;
+    }
+}
+
+void ipcGraphicsItem::coverageGone()
+{
+    // Only while a scene is being taken down, just before this item goes
+    // too: the bands were the coverage's children and went with it.
+    m_coverage = nullptr;
+}
+
+QVariant ipcGraphicsItem::itemChange(GraphicsItemChange change, const QVariant &value)
+{
+    if (!m_coverage)
+        return QGraphicsItemGroup::itemChange(change, value);
+
+    switch (change) {
+    case ItemPositionHasChanged:
+        m_coverage->setPos(value.toPointF());
+        break;
+    case ItemRotationHasChanged:
+        m_coverage->setRotation(value.toReal());
+        break;
+    case ItemScaleHasChanged:
+        m_coverage->setScale(value.toReal());
+        break;
+    case ItemTransformHasChanged:
+        m_coverage->setTransform(value.value<QTransform>());
+        break;
+    case ItemTransformOriginPointHasChanged:
+        m_coverage->setTransformOriginPoint(value.toPointF());
+        break;
+    case ItemVisibleHasChanged:
+        m_coverage->setVisible(value.toBool());
+        break;
+    case ItemOpacityHasChanged:
+        m_coverage->setOpacity(value.toReal());
+        break;
+    case ItemParentHasChanged:
+        m_coverage->setParentItem(value.value<QGraphicsItem *>());
+        break;
+    case ItemSceneHasChanged: {
+        // A child of another item comes and goes with that item's scene.
+        if (m_coverage->parentItem())
+            break;
+        auto *scene = value.value<QGraphicsScene *>();
+        if (m_coverage->scene() == scene)
+            break;
+        if (m_coverage->scene())
+            m_coverage->scene()->removeItem(m_coverage);
+        if (scene)
+            scene->addItem(m_coverage);
+        break;
+    }
+    default:
+        break;
+    }
+    return QGraphicsItemGroup::itemChange(change, value);
 }
 
 void ipcGraphicsItem::updateItem()

@@ -2,6 +2,7 @@
 #define IPCGRAPHICSITEM_H
 
 #include "GraphicsItemBase.h"
+#include "planLabelItem.h"
 
 #include <QGraphicsItemGroup>
 #include <QPointF>
@@ -12,6 +13,7 @@ class QGraphicsLineItem;
 class QGraphicsPixmapItem;
 class QGraphicsSimpleTextItem;
 class customEllipseItem;
+class ipcCoverageItem;
 struct ipcInfo;
 
 // A thermal camera on the site plan: its icon at the mounting point, its
@@ -19,10 +21,16 @@ struct ipcInfo;
 // label and a rotation handle. The group's origin is the camera position and
 // its rotation the camera's direction (clockwise on screen, 0 along +x).
 // Icons and texts keep their screen size at every zoom.
+//
+// The bands and the dashed edges live in a companion item on the plan's
+// coverage layer (coverageItem()), which follows the camera wherever it is
+// put, turned, shown or hidden; the group itself holds the icon, the handle
+// and the texts.
 class ipcGraphicsItem : public QGraphicsItemGroup, public GraphicsItemBase
 {
 public:
     explicit ipcGraphicsItem(QSharedPointer<ipcInfo> info, QGraphicsItem *parent = nullptr);
+    ~ipcGraphicsItem() override;
 
     QSharedPointer<ipcInfo> info() const { return m_info; }
 
@@ -49,13 +57,18 @@ public:
     customEllipseItem *detectionSector() const { return m_detectionSector; }
     QGraphicsLineItem *edgeLineLeft() const { return m_edgeLineLeft; }
     QGraphicsLineItem *edgeLineRight() const { return m_edgeLineRight; }
+    ipcCoverageItem *coverageItem() const { return m_coverage; }
 
 protected:
     void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
     void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
+    QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
 
 private:
+    friend class ipcCoverageItem;
+    void coverageGone();
+
     void rotateTo(qreal angle);
     void placeNameLabel(qreal zoom);
     void applyTextFlip();
@@ -68,11 +81,12 @@ private:
     QPointF m_lastPos;
     QGraphicsPixmapItem *m_cameraIcon = nullptr;
     QGraphicsPixmapItem *m_rotationHandle = nullptr;
-    QGraphicsSimpleTextItem *m_nameLabel = nullptr;
-    QGraphicsSimpleTextItem *m_blindLabel = nullptr;
-    QGraphicsSimpleTextItem *m_rangeLabel = nullptr;
-    QGraphicsSimpleTextItem *m_recognitionLabel = nullptr;
-    QGraphicsSimpleTextItem *m_detectionLabel = nullptr;
+    planLabelItem *m_nameLabel = nullptr;
+    planLabelItem *m_blindLabel = nullptr;
+    planLabelItem *m_rangeLabel = nullptr;
+    planLabelItem *m_recognitionLabel = nullptr;
+    planLabelItem *m_detectionLabel = nullptr;
+    ipcCoverageItem *m_coverage = nullptr;
     customEllipseItem *m_blindSector = nullptr;
     customEllipseItem *m_rangeSector = nullptr;
     customEllipseItem *m_recognitionSector = nullptr;

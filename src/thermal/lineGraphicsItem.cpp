@@ -1,6 +1,7 @@
 #include "lineGraphicsItem.h"
 
 #include "PlanScale.h"
+#include "planLabelItem.h"
 
 #include <QFont>
 #include <QGraphicsLineItem>
@@ -26,7 +27,7 @@ lineGraphicsItem::lineGraphicsItem(QGraphicsItem *parent)
     m_line->setPen(QPen(QBrush(m_lineColor), m_lineWidth, Qt::SolidLine));
     m_line->setZValue(0);
 
-    m_lengthLabel = new QGraphicsSimpleTextItem;
+    m_lengthLabel = new planLabelItem;
     QFont font = m_lengthLabel->font();
     font.setPixelSize(20);
     m_lengthLabel->setFont(font);
@@ -34,6 +35,7 @@ lineGraphicsItem::lineGraphicsItem(QGraphicsItem *parent)
 
     addToGroup(m_line);
     addToGroup(m_lengthLabel);
+    setZValue(PlanLayer::Markings);
 
     zoomChanged(viewZoom);
 }

@@ -1,6 +1,7 @@
 #include "polygonGraphicsItem.h"
 
 #include "PlanScale.h"
+#include "planLabelItem.h"
 
 #include <QFont>
 #include <QGraphicsPolygonItem>
@@ -41,6 +42,7 @@ polygonGraphicsItem::polygonGraphicsItem(QGraphicsItem *parent)
     m_shapeItem->setZValue(0);
     m_shapeItem->setPos(0, 0);
     addToGroup(m_shapeItem);
+    setZValue(PlanLayer::Markings);
     geometryChanged();
 }
 
@@ -57,7 +59,7 @@ void polygonGraphicsItem::setPolygon(const QPolygonF &scenePoints)
     m_shapeItem->setPolygon(local);
 
     for (int i = 0; i < local.size(); ++i) {
-        auto *label = new QGraphicsSimpleTextItem;
+        auto *label = new planLabelItem;
         QFont font = label->font();
         font.setPixelSize(20);
         label->setFont(font);

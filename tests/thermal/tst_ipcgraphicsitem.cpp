@@ -1,14 +1,19 @@
 #include "PlanScale.h"
 #include "ThermalRangeCalculator.h"
 #include "customEllipseItem.h"
+#include "ipcCoverageItem.h"
 #include "ipcGraphicsItem.h"
 #include "ipcInfo.h"
+#include "lineGraphicsItem.h"
+#include "planLabelItem.h"
 
 #include <QGraphicsLineItem>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsView>
+#include <QImage>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -102,6 +107,22 @@ void drag(QGraphicsView *view, const QPointF &from, const QPointF &to)
     QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, b);
 }
 
+QImage renderScene(QGraphicsScene &scene, const QColor &background)
+{
+    QImage image(scene.sceneRect().size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    scene.setBackgroundBrush(background);
+    QPainter painter(&image);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    scene.render(&painter, QRectF(image.rect()), scene.sceneRect());
+    return image;
+}
+
+int maxChannelDifference(QRgb a, QRgb b)
+{
+    return qMax(qMax(qAbs(qRed(a) - qRed(b)), qAbs(qGreen(a) - qGreen(b))),
+                qMax(qAbs(qBlue(a) - qBlue(b)), qAbs(qAlpha(a) - qAlpha(b))));
+}
+
 } // namespace
 
 class tst_ipcGraphicsItem : public QObject
@@ -130,6 +151,11 @@ private slots:
     void rotationDragWritesAngle();
     void panelAngleKeepsTextFlip();
     void moveByIconOnly();
+
+    void bandsLieBelowEverythingElse();
+    void coverageFollowsTheCamera();
+    void labelPicturesMatchTheText_data();
+    void labelPicturesMatchTheText();
 
 private:
     struct Plan {
@@ -577,6 +603,213 @@ void tst_ipcGraphicsItem::moveByIconOnly()
     QVERIFY(QLineF(item->pos(), QPointF(200, 100)).length() < 2 / zoom);
     QCOMPARE(changed.count(), 0);
     QCOMPARE(info->horizontalAngle, 0.0);
+}
+
+void tst_ipcGraphicsItem::bandsLieBelowEverythingElse()
+{
+    // Two cameras looking at each other, each standing in the other's range
+    // band, and a line across both coverages. The one placed last used to
+    // lay its translucent bands over the first one's icon and texts.
+    QGraphicsScene scene(-150, -150, 800, 300);
+    auto *west = new ipcGraphicsItem(camera(0));
+    scene.addItem(west);
+    const qreal inner = west->rangeSector()->innerRect().right();
+    const qreal outer = west->rangeSector()->outerRect().right();
+    const qreal apart = (inner + outer) / 2;
+    QVERIFY(apart + 100 < scene.sceneRect().right());
+    auto eastInfo = camera(0);
+    eastInfo->horizontalAngle = 180;
+    auto *east = new ipcGraphicsItem(eastInfo);
+    scene.addItem(east);
+    east->setPos(apart, 0);
+    auto *line = new lineGraphicsItem;
+    line->setLine(QPointF(-100, -20), QPointF(apart + 100, 20));
+    scene.addItem(line);
+    QVERIFY(west->rangeSector()->contains(west->rangeSector()->mapFromScene(east->pos())));
+    QVERIFY(east->rangeSector()->contains(east->rangeSector()->mapFromScene(west->pos())));
+
+    const QImage withBands = renderScene(scene, Qt::white);
+    for (ipcGraphicsItem *item : { west, east })
+        item->coverageItem()->setVisible(false);
+    const QImage bare = renderScene(scene, Qt::white);
+    const QImage bareOnBlack = renderScene(scene, Qt::black);
+
+    // Wherever icons, texts and the line are opaque, the bands change
+    // nothing; the bands do show everywhere else in their area.
+    int opaque = 0, banded = 0;
+    for (int y = 0; y < bare.height(); ++y) {
+        for (int x = 0; x < bare.width(); ++x) {
+            const QRgb b = bare.pixel(x, y);
+            if (b == bareOnBlack.pixel(x, y)) {
+                ++opaque;
+                QVERIFY2(withBands.pixel(x, y) == b, qPrintable(QStringLiteral("covered at %1,%2").arg(x).arg(y)));
+            } else if (withBands.pixel(x, y) != b) {
+                ++banded;
+            }
+        }
+    }
+    // Both icons (30 x 30, mostly opaque), the texts and the line.
+    QVERIFY2(opaque > 2 * 400, qPrintable(QString::number(opaque)));
+    QVERIFY(banded > 10000);
+    for (ipcGraphicsItem *item : { west, east }) {
+        const QPoint icon = item->cameraIcon()->sceneBoundingRect().center().toPoint()
+            - scene.sceneRect().topLeft().toPoint();
+        QCOMPARE(bare.pixel(icon), bareOnBlack.pixel(icon));
+    }
+}
+
+void tst_ipcGraphicsItem::coverageFollowsTheCamera()
+{
+    QGraphicsScene scene(-2000, -2000, 4000, 4000);
+    auto *item = new ipcGraphicsItem(camera(1));
+    ipcCoverageItem *coverage = item->coverageItem();
+    QCOMPARE(coverage->camera(), item);
+    QCOMPARE(item->rangeSector()->parentItem(), static_cast<QGraphicsItem *>(coverage));
+    QVERIFY(coverage->scene() == nullptr);
+
+    // Into the scene, moved and turned: the bands go along.
+    scene.addItem(item);
+    QCOMPARE(coverage->scene(), &scene);
+    item->setPos(120, -40);
+    item->setRotation(75);
+    QCOMPARE(coverage->sceneTransform(), item->sceneTransform());
+    const QPointF edge(item->rangeSector()->outerRect().right(), 0);
+    QVERIFY(QLineF(item->rangeSector()->mapToScene(edge), item->mapToScene(edge)).length() < 1e-9);
+    QVERIFY(coverage->zValue() < item->zValue());
+
+    // A drag on the icon moves them together too.
+    auto plan = showPlan(1.0);
+    QVERIFY(plan);
+    auto *dragged = new ipcGraphicsItem(camera(0));
+    plan->scene.addItem(dragged);
+    drag(&plan->view, QPointF(0, 0), QPointF(150, 90));
+    QVERIFY(dragged->pos() != QPointF(0, 0));
+    QCOMPARE(dragged->coverageItem()->pos(), dragged->pos());
+
+    item->setVisible(false);
+    QVERIFY(!item->rangeSector()->isVisible());
+    item->setVisible(true);
+    QVERIFY(item->rangeSector()->isVisible());
+
+    // Out of the scene and deleted: no bands stay behind.
+    scene.removeItem(item);
+    QVERIFY(coverage->scene() == nullptr);
+    scene.addItem(item);
+    delete item;
+    for (QGraphicsItem *left : scene.items())
+        QVERIFY(left->type() != ipcCoverageItem::Type);
+
+    // A scene going down with cameras on it takes everything once.
+    auto doomed = std::make_unique<QGraphicsScene>();
+    for (int i = 0; i < 3; ++i)
+        doomed->addItem(new ipcGraphicsItem(camera(i)));
+    doomed.reset();
+}
+
+void tst_ipcGraphicsItem::labelPicturesMatchTheText_data()
+{
+    QTest::addColumn<double>("angle");
+    QTest::addColumn<double>("zoom");
+    QTest::newRow("upright") << 0.0 << 1.0;
+    QTest::newRow("turned, zoomed out") << 33.0 << 0.512;
+    QTest::newRow("upside down, zoomed in") << 180.0 << 2.44;
+}
+
+void tst_ipcGraphicsItem::labelPicturesMatchTheText()
+{
+    QFETCH(double, angle);
+    QFETCH(double, zoom);
+    // A label keeps a picture of what it drew; it must look as the text
+    // drawn directly, and follow every change of text, colour and turn.
+    QGraphicsScene scene(-150, -150, 300, 300);
+    QGraphicsRectItem holder(QRectF(0, 0, 1, 1));
+    holder.setPen(Qt::NoPen);
+    scene.addItem(&holder);
+    holder.setRotation(angle);
+    QFont font;
+    font.setPixelSize(15);
+    planLabelItem *label = new planLabelItem(QStringLiteral("R\n117.3"), &holder);
+    QGraphicsSimpleTextItem *plain = new QGraphicsSimpleTextItem(&holder);
+    for (QGraphicsSimpleTextItem *text : { static_cast<QGraphicsSimpleTextItem *>(label), plain }) {
+        text->setFont(font);
+        text->setPos(-20.3, 10.6);
+        text->setScale(1 / zoom);
+    }
+    qreal shownZoom = zoom;
+
+    auto render = [&](QGraphicsSimpleTextItem *shown) {
+        label->setVisible(shown == label);
+        plain->setVisible(shown == plain);
+        QImage image(300, 300, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+        const qreal half = 150 / shownZoom;
+        scene.render(&painter, QRectF(image.rect()), QRectF(-half, -half, 2 * half, 2 * half));
+        return image;
+    };
+    // Ink of an image (how dark it is in all) and where its centre lies.
+    struct Ink {
+        double amount = 0, x = 0, y = 0;
+    };
+    auto inkOf = [](const QImage &image) {
+        Ink ink;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const double dark = 255 - qGray(image.pixel(x, y));
+                ink.amount += dark;
+                ink.x += dark * x;
+                ink.y += dark * y;
+            }
+        }
+        if (ink.amount > 0) {
+            ink.x /= ink.amount;
+            ink.y /= ink.amount;
+        }
+        return ink;
+    };
+    // Drawn at the same place, the picture gives the text's own pixels. Put
+    // back after a move by a fraction of a pixel, its edges are shaded for
+    // the old fraction: then the same text must still sit within half a
+    // pixel of where it belongs.
+    auto compare = [&](const char *step, bool moved = false) {
+        plain->setText(label->text());
+        plain->setBrush(label->brush());
+        const QImage direct = render(plain);
+        const QImage fromPicture = render(label);
+        const QImage again = render(label);
+        QVERIFY2(again == fromPicture, step);
+        const Ink a = inkOf(direct), b = inkOf(fromPicture);
+        QVERIFY2(a.amount > 5000, step);
+        if (moved) {
+            QVERIFY2(std::fabs(a.amount - b.amount) < 0.03 * a.amount, step);
+            QVERIFY2(QLineF(a.x, a.y, b.x, b.y).length() < 0.6,
+                     qPrintable(QStringLiteral("%1: %2").arg(step).arg(QLineF(a.x, a.y, b.x, b.y).length())));
+            return;
+        }
+        int inked = 0, differing = 0;
+        for (int y = 0; y < direct.height(); ++y) {
+            for (int x = 0; x < direct.width(); ++x) {
+                inked += direct.pixel(x, y) != qRgb(255, 255, 255);
+                differing += maxChannelDifference(direct.pixel(x, y), fromPicture.pixel(x, y)) > 24;
+            }
+        }
+        QVERIFY2(differing * 50 <= inked, qPrintable(QStringLiteral("%1: %2 of %3").arg(step).arg(differing).arg(inked)));
+    };
+
+    compare("first paint");
+    label->setText(QStringLiteral("D\n391.0"));
+    compare("new text");
+    label->setBrush(QColor(200, 30, 30));
+    compare("new colour");
+    holder.setRotation(angle + 90);
+    compare("turned");
+    // Moved by a fraction of a pixel and zoomed: the same picture serves.
+    holder.setPos(0.4, 0.3);
+    shownZoom = zoom * 1.25;
+    for (QGraphicsSimpleTextItem *text : { static_cast<QGraphicsSimpleTextItem *>(label), plain })
+        text->setScale(1 / (zoom * 1.25));
+    compare("moved and zoomed", true);
 }
 
 QTEST_MAIN(tst_ipcGraphicsItem)

@@ -8,6 +8,7 @@
 #include "colorSettingWidget.h"
 #include "customEllipseItem.h"
 #include "customPixmapItem.h"
+#include "ipcCoverageItem.h"
 #include "ipcGraphicsItem.h"
 #include "ipcInfo.h"
 #include "lineGraphicsItem.h"
@@ -230,6 +231,7 @@ private slots:
     void rightClickDeleteButton_data();
     void rightClickDeleteButton();
     void deleteButtonRemovesItem();
+    void cameraBandsActForTheirCamera();
     void currentCamera();
     void deletingCurrentCameraSelectsNextFirst();
     void badPicturesKeepThePlan_data();
@@ -864,6 +866,42 @@ void tst_ThermalGraphicsView::deleteButtonRemovesItem()
     // Nothing focused: the button does nothing.
     v.deleteItem();
     QVERIFY(v.items().isEmpty());
+}
+
+void tst_ThermalGraphicsView::cameraBandsActForTheirCamera()
+{
+    // The bands lie on a layer of their own below everything else, but a
+    // press on them is still one on their camera, outside its icon: so the
+    // plan pans. Deleting the camera takes its bands off the plan.
+    PlanView &v = *m_view;
+    QWidget *vp = v.viewport();
+    v.picturePath = m_goodPicture;
+    v.operationSlot(ThermalGraphicsView::OpLoadPicture);
+    v.addIpcItem(camera(QStringLiteral("East"), 0));
+    ipcGraphicsItem *cam = v.currentIpcItem();
+    cam->setPos(v.mapToScene(QPoint(200, 400)));
+    const customEllipseItem *band = cam->rangeSector();
+    // 20 screen pixels into the band, clear of the camera's texts.
+    const qreal middle = band->innerRect().right() + 20 / viewZoom;
+    QVERIFY(band->outerRect().right() > middle + 20 / viewZoom);
+    const QPoint onBand = v.mapFromScene(band->mapToScene(QPointF(middle, 0)));
+    QVERIFY2(vp->rect().contains(onBand) && onBand.x() > 240,
+             qPrintable(QStringLiteral("%1,%2").arg(onBand.x()).arg(onBand.y())));
+
+    const QPointF before = v.mapToScene(vp->rect().center());
+    QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, onBand);
+    QCOMPARE(v.mouseState(), int(ThermalGraphicsView::StatePanning));
+    moveMouse(vp, onBand + QPoint(-40, 30));
+    QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, onBand + QPoint(-40, 30));
+    QVERIFY(v.mapToScene(vp->rect().center()) != before);
+
+    click(vp, v.mapFromScene(cam->pos()), Qt::RightButton);
+    QVERIFY(v.deleteButtonProxy()->isVisible());
+    QCOMPARE(v.focusedItem(), static_cast<GraphicsItemBase *>(cam));
+    v.deleteItem();
+    QVERIFY(v.items().isEmpty());
+    for (QGraphicsItem *left : v.planScene()->items())
+        QVERIFY(left->type() != ipcCoverageItem::Type);
 }
 
 void tst_ThermalGraphicsView::currentCamera()

@@ -1,0 +1,63 @@
+#include "planLabelItem.h"
+
+#include <QStyleOptionGraphicsItem>
+
+planLabelItem::planLabelItem(QGraphicsItem *parent)
+    : QGraphicsSimpleTextItem(parent)
+{
+}
+
+planLabelItem::planLabelItem(const QString &text, QGraphicsItem *parent)
+    : QGraphicsSimpleTextItem(text, parent)
+{
+}
+
+void planLabelItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
+{
+    // Plain text items have no setters to hook into; comparing is cheap
+    // next to drawing.
+    const bool changed = text() != m_text || font() != m_font || brush() != m_brush || pen() != m_pen;
+    if (changed) {
+        m_text = text();
+        m_font = font();
+        m_brush = brush();
+        m_pen = pen();
+    }
+    // A selected or focused text draws its highlight over the text; that
+    // is never kept in the picture.
+    if (option && (option->state & (QStyle::State_Selected | QStyle::State_HasFocus))) {
+        QGraphicsSimpleTextItem::paint(painter, option, widget);
+        return;
+    }
+    m_picture.paint(painter, boundingRect(), changed, [&](QPainter *p) {
+        QGraphicsSimpleTextItem::paint(p, option, widget);
+    });
+}
+
+planPixmapItem::planPixmapItem(const QPixmap &pixmap, QGraphicsItem *parent)
+    : QGraphicsPixmapItem(pixmap, parent)
+{
+}
+
+void planPixmapItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
+{
+    const bool changed = pixmap().cacheKey() != m_pixmapKey || offset() != m_offset
+        || transformationMode() != m_mode;
+    if (changed) {
+        m_pixmapKey = pixmap().cacheKey();
+        m_offset = offset();
+        m_mode = transformationMode();
+    }
+    if (option && (option->state & QStyle::State_Selected)) {
+        QGraphicsPixmapItem::paint(painter, option, widget);
+        return;
+    }
+    // The pixmap item sets its own smoothing on the painter; the picture
+    // takes it in, the painter gets back what it had.
+    const QPainter::RenderHints hints = painter->renderHints();
+    m_picture.paint(painter, boundingRect(), changed, [&](QPainter *p) {
+        QGraphicsPixmapItem::paint(p, option, widget);
+    });
+    painter->setRenderHints(hints);
+    painter->setRenderHints(~hints, false);
+}

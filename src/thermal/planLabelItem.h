@@ -1,0 +1,51 @@
+#ifndef PLANLABELITEM_H
+#define PLANLABELITEM_H
+
+#include "devicePicture.h"
+
+#include <QBrush>
+#include <QFont>
+#include <QGraphicsPixmapItem>
+#include <QGraphicsSimpleTextItem>
+#include <QPen>
+#include <QString>
+
+// A text on the site plan: a QGraphicsSimpleTextItem in every respect but
+// its repaint, which puts back what it last drew (devicePicture). A plain
+// text item also lays its text out anew on every paint.
+class planLabelItem : public QGraphicsSimpleTextItem
+{
+public:
+    explicit planLabelItem(QGraphicsItem *parent = nullptr);
+    explicit planLabelItem(const QString &text, QGraphicsItem *parent = nullptr);
+
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option,
+               QWidget *widget = nullptr) override;
+
+private:
+    devicePicture m_picture;
+    // What the picture was drawn from.
+    QString m_text;
+    QFont m_font;
+    QBrush m_brush;
+    QPen m_pen;
+};
+
+// An icon on the site plan that turns with its item: a QGraphicsPixmapItem
+// that repaints from a device picture like planLabelItem.
+class planPixmapItem : public QGraphicsPixmapItem
+{
+public:
+    explicit planPixmapItem(const QPixmap &pixmap, QGraphicsItem *parent = nullptr);
+
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option,
+               QWidget *widget = nullptr) override;
+
+private:
+    devicePicture m_picture;
+    qint64 m_pixmapKey = 0;
+    QPointF m_offset;
+    Qt::TransformationMode m_mode = Qt::FastTransformation;
+};
+
+#endif // PLANLABELITEM_H
