@@ -88,8 +88,17 @@ ExportFlow::Outcome ExportFlow::run(const QString &path, int panelMode,
                                     const VisibleSource &visible, const ThermalSource &thermal)
 {
     const QString target = withDefaultSuffix(path, panelMode);
+    const Target kind = targetFor(target, panelMode);
+    if (kind == NoTarget) {
+        if (target.isEmpty())
+            return NotExported; // cancelled
+        // A type the program does not write ("report.txt", "REPORT.PDF"):
+        // say so rather than do nothing. Entry 39 asks for another name.
+        showExportResult(false, QString());
+        return Failed;
+    }
     bool attempted = false;
-    const bool ok = writeReport(targetFor(target, panelMode), target, visible, thermal, attempted);
+    const bool ok = writeReport(kind, target, visible, thermal, attempted);
     if (!attempted)
         return NotExported;
     showExportResult(ok, target);

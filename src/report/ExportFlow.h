@@ -18,9 +18,10 @@ class ExportFlow
 public:
     enum Target { NoTarget, Workbook, VisiblePdf, ThermalPdf };
     enum Outcome {
-        NotExported, // cancelled, unknown suffix, or no data (already told)
+        NotExported, // cancelled, or no data (already told)
         Saved,       // written; the success message is up
-        Failed       // not written; the failure message is up
+        Failed       // not written (also a suffix no writer takes); the failure
+                     // message is up
     };
 
     // Modes 4, 5 and 6 plan thermal cameras.

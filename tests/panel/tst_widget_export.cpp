@@ -260,17 +260,20 @@ void tst_WidgetExport::nothingWritten_data()
 {
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("refused");
 
-    QTest::newRow("cancelled") << 0 << QString();
-    QTest::newRow("capital suffix") << 0 << "REPORT.PDF";
-    QTest::newRow("other suffix") << 0 << "report.txt";
-    QTest::newRow("thermal capital suffix") << 1 << "PLAN.PDF";
+    QTest::newRow("cancelled") << 0 << QString() << false;
+    // Names no writer takes get the failure message instead of silence.
+    QTest::newRow("capital suffix") << 0 << "REPORT.PDF" << true;
+    QTest::newRow("other suffix") << 0 << "report.txt" << true;
+    QTest::newRow("thermal capital suffix") << 1 << "PLAN.PDF" << true;
 }
 
 void tst_WidgetExport::nothingWritten()
 {
     QFETCH(int, type);
     QFETCH(QString, file);
+    QFETCH(bool, refused);
 
     child<QComboBox>("m_comboType")->setCurrentIndex(type);
     if (type == 1) {
@@ -283,8 +286,11 @@ void tst_WidgetExport::nothingWritten()
 
     QCOMPARE(w->filtersAsked.size(), 1);
     QVERIFY(QDir(dir->path()).isEmpty());
-    QVERIFY(!KXClientMsgPopup::Instance()->isVisible());
-    QVERIFY(!w->exportPopupShown());
+    KXClientMsgPopup *popup = KXClientMsgPopup::Instance();
+    QCOMPARE(popup->isVisible(), refused);
+    QCOMPARE(w->exportPopupShown(), refused);
+    if (refused)
+        QCOMPARE(popup->Msg(), LanguageTable::text(39));
 }
 
 void tst_WidgetExport::unwritablePath()

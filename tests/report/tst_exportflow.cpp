@@ -11,6 +11,7 @@
 #include <QtTest>
 
 Q_DECLARE_METATYPE(ExportFlow::Target)
+Q_DECLARE_METATYPE(ExportFlow::Outcome)
 
 namespace {
 
@@ -182,20 +183,27 @@ void tst_ExportFlow::targetFor()
 void tst_ExportFlow::nothingHappensWithoutTarget_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::newRow("capitals") << "report.PDF";
-    QTest::newRow("text file") << "report.txt";
-    QTest::newRow("cancelled") << "";
+    QTest::addColumn<ExportFlow::Outcome>("outcome");
+    // A name no writer takes is refused with the failure message, so the
+    // button never does nothing without a word.
+    QTest::newRow("capitals") << "report.PDF" << ExportFlow::Failed;
+    QTest::newRow("text file") << "report.txt" << ExportFlow::Failed;
+    QTest::newRow("cancelled") << "" << ExportFlow::NotExported;
 }
 
 void tst_ExportFlow::nothingHappensWithoutTarget()
 {
     QFETCH(QString, name);
+    QFETCH(ExportFlow::Outcome, outcome);
     Sources sources;
     const QString path = name.isEmpty() ? QString() : m_dir.filePath(name);
-    QCOMPARE(ExportFlow::run(path, 1, sources.visible(), sources.thermal()), ExportFlow::NotExported);
+    QCOMPARE(ExportFlow::run(path, 1, sources.visible(), sources.thermal()), outcome);
     QCOMPARE(sources.visibleCalls + sources.thermalCalls, 0);
     QVERIFY(path.isEmpty() || !QFile::exists(path));
-    QVERIFY(!KXClientMsgPopup::Instance()->isVisible());
+    KXClientMsgPopup *popup = KXClientMsgPopup::Instance();
+    QCOMPARE(popup->isVisible(), outcome == ExportFlow::Failed);
+    if (outcome == ExportFlow::Failed)
+        QCOMPARE(popup->Msg(), LanguageTable::text(39));
 }
 
 void tst_ExportFlow::nameWithoutSuffixGetsOffered_data()
