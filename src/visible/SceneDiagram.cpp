@@ -756,30 +756,22 @@ void SceneDiagramPass::drawRuler(const Segment &segment, double offset, const QS
         const QPointF towardsStart = (rulerStart - r) / rulerLength * 4.0;
         at = freePlace(at, text, towardsStart, int(length(rulerStart - at) / 4));
     }
-    // Only a text that reaches over the ground's border needs a clip.
+    // A figure that reaches over the ground's border is drawn whole, beside
+    // the ground, rather than cut: a clipped number reads as another number.
+    // It is only kept inside the widget.
     const QFontMetricsF fm(m_font);
     const QRectF box(at.x(), at.y() - fm.ascent(), fm.horizontalAdvance(text), fm.height());
-    const bool inside = m_ground.containsPoint(box.topLeft(), Qt::OddEvenFill)
-        && m_ground.containsPoint(box.topRight(), Qt::OddEvenFill)
-        && m_ground.containsPoint(box.bottomLeft(), Qt::OddEvenFill)
-        && m_ground.containsPoint(box.bottomRight(), Qt::OddEvenFill);
-    if (inside) {
-        drawDimensionText(at, text);
-        return;
-    }
-    // The clip only needs to cover the text: a clip path is rendered into a
-    // mask as large as the path, and the whole ground costs more than the
-    // rest of the repaint.
-    const QPolygonF part = clipToConvex(QPolygonF(box.adjusted(-2, -2, 2, 2)), m_ground);
-    if (part.size() < 3)
-        return;
-    QPainterPath clip;
-    clip.addPolygon(part);
-    clip.closeSubpath();
-    m_p.save();
-    m_p.setClipPath(clip);
-    drawDimensionText(at, text);
-    m_p.restore();
+    const QRectF widget(QPointF(0, 0), QSizeF(m_size));
+    QPointF shift(0, 0);
+    if (box.right() > widget.right())
+        shift.rx() = widget.right() - box.right();
+    if (box.left() + shift.x() < widget.left())
+        shift.rx() = widget.left() - box.left();
+    if (box.bottom() > widget.bottom())
+        shift.ry() = widget.bottom() - box.bottom();
+    if (box.top() + shift.y() < widget.top())
+        shift.ry() = widget.top() - box.top();
+    drawDimensionText(at + shift, text);
 }
 
 void SceneDiagramPass::clipPair(Segment &farther, Segment &nearer, const QPolygonF &area) const
