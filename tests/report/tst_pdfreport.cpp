@@ -15,7 +15,11 @@
 #include <csignal>
 #include <sys/resource.h>
 
+#include "FileSizeLimit.h"
+
 namespace {
+
+QByteArray contents(const QString &path) { return FileSizeLimit::contents(path); }
 
 QPixmap diagramPicture(const QSize &size)
 {
@@ -152,37 +156,7 @@ QString pdfText(const QString &path, int first = 0, int last = 0)
     return run(QStringLiteral("pdftotext"), args).simplified();
 }
 
-QByteArray contents(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
-// Lets the process write at most limit bytes into any file, so writing a
-// report fails half way, as on a full disk; restored on destruction.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t limit)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit l = m_saved;
-        l.rlim_cur = limit;
-        m_active = setrlimit(RLIMIT_FSIZE, &l) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    bool active() const { return m_active; }
-
-private:
-    rlimit m_saved{};
-    void (*m_oldHandler)(int) = nullptr;
-    bool m_active = false;
-};
 
 } // namespace
 

@@ -15,7 +15,11 @@
 #include <csignal>
 #include <sys/resource.h>
 
+#include "FileSizeLimit.h"
+
 namespace {
+
+QByteArray contents(const QString &path) { return FileSizeLimit::contents(path); }
 
 const char *const python = "/usr/bin/python3";
 
@@ -180,36 +184,7 @@ QString rightOf(const char *cell)
     return s;
 }
 
-QByteArray contents(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
-// See tst_pdfreport: a file size limit makes writing fail part way.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t limit)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit l = m_saved;
-        l.rlim_cur = limit;
-        m_active = setrlimit(RLIMIT_FSIZE, &l) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    bool active() const { return m_active; }
-
-private:
-    rlimit m_saved{};
-    void (*m_oldHandler)(int) = nullptr;
-    bool m_active = false;
-};
 
 } // namespace
 

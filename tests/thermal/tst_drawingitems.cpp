@@ -17,6 +17,10 @@
 #include <cmath>
 #include <memory>
 
+#include "ViewDrag.h"
+
+using namespace ViewDrag;
+
 namespace {
 
 bool nearPoint(const QPointF &a, const QPointF &b, double e = 1e-6)
@@ -32,24 +36,7 @@ QStringList labelTexts(const polygonGraphicsItem &polygon)
     return texts;
 }
 
-void dragMove(QWidget *viewport, const QPoint &to)
-{
-    QMouseEvent move(QEvent::MouseMove, to, viewport->mapToGlobal(to), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &move);
-}
 
-// Press at one scene point, drag through the view and release at another.
-void drag(QGraphicsView *view, const QPointF &from, const QPointF &to)
-{
-    QWidget *vp = view->viewport();
-    const QPoint a = view->mapFromScene(from);
-    const QPoint b = view->mapFromScene(to);
-    QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, a);
-    dragMove(vp, (a + b) / 2);
-    dragMove(vp, b);
-    QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, b);
-}
 
 struct Plan {
     QGraphicsScene scene;

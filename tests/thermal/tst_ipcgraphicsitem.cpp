@@ -20,6 +20,10 @@
 #include <cmath>
 #include <memory>
 
+#include "ViewDrag.h"
+
+using namespace ViewDrag;
+
 namespace {
 
 // The tele catalogue lens (7 mm, 12 µm pitch, 24.8° x 18.7°). On a 10 m mast
@@ -88,24 +92,7 @@ double screenAngle(const QGraphicsItem *item)
     return std::fabs(a - 360.0) < 1e-6 ? 0.0 : a;
 }
 
-void dragMove(QWidget *viewport, const QPoint &to)
-{
-    QMouseEvent move(QEvent::MouseMove, to, viewport->mapToGlobal(to), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &move);
-}
 
-// Press at one scene point, drag through the view and release at another.
-void drag(QGraphicsView *view, const QPointF &from, const QPointF &to)
-{
-    QWidget *vp = view->viewport();
-    const QPoint a = view->mapFromScene(from);
-    const QPoint b = view->mapFromScene(to);
-    QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, a);
-    dragMove(vp, (a + b) / 2);
-    dragMove(vp, b);
-    QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, b);
-}
 
 QImage renderScene(QGraphicsScene &scene, const QColor &background)
 {
