@@ -81,13 +81,9 @@ void KXClientBaseFrame::SetFloating()
 
 void KXClientBaseFrame::SetScale(double scale)
 {
-    if (ScaleRules::IsNullScale(scale) || ScaleRules::IsSameScale(scale, m_scale))
+    if (!ScaleRules::ScaleContainer(this, GetBaseWidth(), GetBaseHeight(), m_layoutScaler, m_scale,
+                                    scale))
         return;
-    m_scale = scale;
-    ScaleRules::ApplyFixedHeight(this, GetBaseHeight(), scale);
-    ScaleRules::ApplyFixedWidth(this, GetBaseWidth(), scale);
-    ScaleRules::PropagateToChildren(this, scale);
-    m_layoutScaler.Apply(this, scale);
     UpdateStyleSheet(scale);
     if (m_floating)
         adjustSize();

@@ -35,13 +35,9 @@ void KXClientBaseWidget::SetBorderRadius(int radius)
 
 void KXClientBaseWidget::SetScale(double scale)
 {
-    if (ScaleRules::IsNullScale(scale) || ScaleRules::IsSameScale(scale, m_scale))
+    if (!ScaleRules::ScaleContainer(this, GetBaseWidth(), GetBaseHeight(), m_layoutScaler, m_scale,
+                                    scale))
         return;
-    m_scale = scale;
-    ScaleRules::ApplyFixedHeight(this, GetBaseHeight(), scale);
-    ScaleRules::ApplyFixedWidth(this, GetBaseWidth(), scale);
-    ScaleRules::PropagateToChildren(this, scale);
-    m_layoutScaler.Apply(this, scale);
     UpdateStyleSheet(scale);
 }
 

@@ -1,5 +1,7 @@
 #include "ScaleRules.h"
 
+#include "LayoutScaler.h"
+
 #include "IWidgetBase.h"
 
 #include <QList>
@@ -108,6 +110,19 @@ void PropagateToChildren(QWidget *parent, double scale)
         if (IWidgetBase *scalable = IWidgetBase::FromObject(child.data()))
             scalable->SetScale(scale);
     }
+}
+
+bool ScaleContainer(QWidget *container, double baseWidth, double baseHeight,
+                    LayoutScaler &layouts, double &current, double scale)
+{
+    if (IsNullScale(scale) || IsSameScale(scale, current))
+        return false;
+    current = scale;
+    ApplyFixedHeight(container, baseHeight, scale);
+    ApplyFixedWidth(container, baseWidth, scale);
+    PropagateToChildren(container, scale);
+    layouts.Apply(container, scale);
+    return true;
 }
 
 } // namespace ScaleRules

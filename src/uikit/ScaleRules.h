@@ -1,6 +1,8 @@
 #ifndef SCALERULES_H
 #define SCALERULES_H
 
+class LayoutScaler;
+
 #include <QFont>
 #include <QMargins>
 
@@ -51,6 +53,14 @@ QMargins ScaledMargins(const QMargins &base, double scale);
 // Calls SetScale(scale) on every direct child widget of parent that declares
 // IWidgetBase (see IWidgetBase.h); grandchildren are left to their parents.
 void PropagateToChildren(QWidget *parent, double scale);
+
+// The steps every container takes for a new factor: skip a null or repeated
+// factor, store it in current, fix height then width from the base size,
+// hand the factor to the direct scalable children and rescale the owned
+// layouts. False when the factor was skipped; the container then rebuilds
+// nothing else either.
+bool ScaleContainer(QWidget *container, double baseWidth, double baseHeight,
+                    LayoutScaler &layouts, double &current, double scale);
 
 } // namespace ScaleRules
 

@@ -330,12 +330,7 @@ int BatchCalculator::runJson(QIODevice *in, QIODevice *out)
         if (!flush(out, false))
             return ExitIoFailure;
     }
-    if (lines.failed()) {
-        const std::string s = "camsite-calc: could not read the input\n";
-        m_err->write(s.data(), qint64(s.size()));
-        return ExitIoFailure;
-    }
-    return anyBad ? ExitBadInput : ExitSuccess;
+    return finish(lines.failed(), anyBad);
 }
 
 int BatchCalculator::runCsv(QIODevice *in, QIODevice *out)
@@ -450,7 +445,12 @@ int BatchCalculator::runCsv(QIODevice *in, QIODevice *out)
         if (!flush(out, false))
             return ExitIoFailure;
     }
-    if (lines.failed()) {
+    return finish(lines.failed(), anyBad);
+}
+
+int BatchCalculator::finish(bool readFailed, bool anyBad)
+{
+    if (readFailed) {
         const std::string s = "camsite-calc: could not read the input\n";
         m_err->write(s.data(), qint64(s.size()));
         return ExitIoFailure;

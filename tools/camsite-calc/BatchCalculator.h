@@ -56,6 +56,8 @@ private:
     void report(long line, std::string_view message);
     void reportKey(long line, std::string_view key, std::string_view problem);
     bool flush(QIODevice *out, bool force);
+    // The exit code once the input has ended.
+    int finish(bool readFailed, bool anyBad);
 
     Options m_options;
     std::array<std::string, 4> m_errorTexts;
