@@ -6,6 +6,7 @@
 #include "IFontConfig.h"
 #include "IiconBase.h"
 #include "KXClientMsgPopup.h"
+#include "MessagePopup.h"
 #include "LanguageTable.h"
 #include "ScaleRules.h"
 #include "ThermalReportData.h"
@@ -881,13 +882,7 @@ void Widget::showError(QString error)
     // A message already on screen stays as it is until the inputs are valid.
     if (popup->isVisible())
         return;
-    popup->SetCloseButtonVisible(false);
-    popup->SetAutoCloseSeconds(0);
-    // The popup keeps the look of its last message; an error always shows as one.
-    popup->SetSuccess(false);
-    popup->SetIcon(IiconBase::GetIconPath(QStringLiteral("common/CustomDialog/failed")));
-    popup->SetMsg(error);
-    popup->ShowPopup();
+    MessagePopup::showPersistentFailure(error);
 }
 
 QString Widget::askExportPath(const QString &translatedFilter)

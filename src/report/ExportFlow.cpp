@@ -1,7 +1,7 @@
 #include "ExportFlow.h"
 
 #include "IiconBase.h"
-#include "KXClientMsgPopup.h"
+#include "MessagePopup.h"
 #include "LanguageTable.h"
 #include "PdfReport.h"
 #include "ThermalReportData.h"
@@ -123,11 +123,8 @@ QString ExportFlow::resultIcon(bool ok)
 
 void ExportFlow::showExportResult(bool ok, const QString &path)
 {
-    KXClientMsgPopup *popup = KXClientMsgPopup::Instance();
-    popup->SetSuccess(ok);
-    popup->SetIcon(resultIcon(ok));
-    popup->SetMsg(resultMessage(ok, path));
-    popup->SetCloseButtonVisible(true);
-    popup->SetAutoCloseSeconds(ResultSeconds);
-    popup->ShowPopup();
+    if (ok)
+        MessagePopup::showSuccess(resultMessage(ok, path), ResultSeconds);
+    else
+        MessagePopup::showFailure(resultMessage(ok, path), ResultSeconds);
 }

@@ -5,6 +5,7 @@
 #include "IiconBase.h"
 #include "KXClientIconPushBtn.h"
 #include "KXClientMsgPopup.h"
+#include "MessagePopup.h"
 #include "LanguageTable.h"
 #include "PlanScale.h"
 #include "ThermalGraphicsScene.h"
@@ -394,13 +395,7 @@ void ThermalGraphicsView::cancelTool()
 
 void ThermalGraphicsView::showFailure(const QString &text, int seconds)
 {
-    KXClientMsgPopup *popup = KXClientMsgPopup::Instance();
-    popup->SetCloseButtonVisible(true);
-    popup->SetAutoCloseSeconds(seconds);
-    popup->SetSuccess(false);
-    popup->SetIcon(IiconBase::GetIconPath(QStringLiteral("common/CustomDialog/failed")));
-    popup->SetMsg(text);
-    popup->ShowPopup();
+    MessagePopup::showFailure(text, seconds);
 }
 
 void ThermalGraphicsView::showPictureMessage(bool failure, int entry, const QString &path,
@@ -418,13 +413,7 @@ void ThermalGraphicsView::showPictureMessage(bool failure, int entry, const QStr
         showFailure(text);
         return;
     }
-    KXClientMsgPopup *popup = KXClientMsgPopup::Instance();
-    popup->SetCloseButtonVisible(true);
-    popup->SetAutoCloseSeconds(10);
-    popup->SetSuccess(true);
-    popup->SetIcon(IiconBase::GetIconPath(QStringLiteral("common/CustomDialog/info")));
-    popup->SetMsg(text);
-    popup->ShowPopup();
+    MessagePopup::showInfo(text);
 }
 
 // --- site picture ------------------------------------------------------------

@@ -3,7 +3,7 @@
 
 #include "IColorConfig.h"
 #include "IiconBase.h"
-#include "KXClientMsgPopup.h"
+#include "MessagePopup.h"
 #include "LanguageTable.h"
 
 #include <QColor>
@@ -74,12 +74,5 @@ void scaleSettingWidget::confirm()
         emit scaleChangeSig(metres);
         return;
     }
-    KXClientMsgPopup *popup = KXClientMsgPopup::Instance();
-    popup->SetCloseButtonVisible(true);
-    popup->SetAutoCloseSeconds(kFailureSeconds);
-    // The popup keeps the look of its last message; an error always shows as one.
-    popup->SetSuccess(false);
-    popup->SetIcon(IiconBase::GetIconPath(QStringLiteral("common/CustomDialog/failed")));
-    popup->SetMsg(LanguageTable::text(104));
-    popup->ShowPopup();
+    MessagePopup::showFailure(LanguageTable::text(104), kFailureSeconds);
 }

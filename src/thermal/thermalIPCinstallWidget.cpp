@@ -3,7 +3,7 @@
 
 #include "IColorConfig.h"
 #include "IFontConfig.h"
-#include "KXClientMsgPopup.h"
+#include "MessagePopup.h"
 #include "LanguageTable.h"
 #include "PlanScale.h"
 #include "ThermalCatalogue.h"
@@ -237,11 +237,5 @@ int thermalIPCinstallWidget::currentRow() const
 
 void thermalIPCinstallWidget::showFailure(int entry)
 {
-    KXClientMsgPopup *popup = KXClientMsgPopup::Instance();
-    popup->SetSuccess(false);
-    popup->SetCloseButtonVisible(true);
-    popup->SetAutoCloseSeconds(10);
-    popup->SetIcon(IiconBase::GetIconPath(QStringLiteral("common/CustomDialog/failed")));
-    popup->SetMsg(LanguageTable::text(entry));
-    popup->ShowPopup();
+    MessagePopup::showFailure(LanguageTable::text(entry));
 }

@@ -8,7 +8,11 @@
 
 namespace {
 
-const int kEntryCount = 164;
+const int kEntryCount = 350;
+
+// Entries from here on are added in blocks; an entry that is empty in ENU is
+// a reserved place of a block that is not used yet.
+const int kFirstBlockEntry = 164;
 
 QString languagePath(const QString &code)
 {
@@ -102,7 +106,11 @@ void tst_LanguageFiles::entries()
     for (int n = 0; n < kEntryCount; ++n) {
         const QString text = LanguageTable::text(n);
         // 98 and 103 are never shown; they only keep the positions.
-        if (n != 98 && n != 103)
+        const bool reserved = n >= kFirstBlockEntry && reference.at(n).isEmpty();
+        if (reserved)
+            QVERIFY2(text.isEmpty(),
+                     qPrintable(QStringLiteral("entry %1 is reserved but has a text").arg(n)));
+        else if (n != 98 && n != 103)
             QVERIFY2(!text.trimmed().isEmpty(), qPrintable(QStringLiteral("entry %1 is empty").arg(n)));
         // Line breaks belong to the three-line about notice only; elsewhere
         // they would come from file formatting and break labels and combos.
