@@ -17,6 +17,7 @@
 #include "lineGraphicsItem.h"
 #include "polygonAssistedDrawingItem.h"
 #include "polygonGraphicsItem.h"
+#include "SitePictureLoader.h"
 #include "scaleSettingWidget.h"
 #include "toolWidget.h"
 
@@ -25,8 +26,6 @@
 #include <QFileInfo>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsProxyWidget>
-#include <QImage>
-#include <QImageReader>
 #include <QInputDialog>
 #include <QMouseEvent>
 #include <QPainter>
@@ -38,17 +37,13 @@
 
 namespace {
 
-// String-table entries of the plan's texts. 161 to 163 are the messages
-// about site pictures that cannot be shown as they are.
+// String-table entries of the plan's texts.
 constexpr int TextNoScale = 97;
 constexpr int TextNothingToMeasure = 98;
 constexpr int TextOpenPictureCaption = 99;
 constexpr int TextDelete = 100;
 constexpr int TextMarkerTitle = 101;
 constexpr int TextMarkerLabel = 102;
-constexpr int TextPictureUnreadable = 161;
-constexpr int TextPictureReduced = 162;
-constexpr int TextPictureTooLarge = 163;
 
 // The tool bar sits below the colour panel, which is this tall on screen.
 constexpr int ColorPanelHeight = 36;
@@ -68,21 +63,6 @@ bool samePoint(const QPointF &a, const QPointF &b)
 QGraphicsItem *graphicsItem(GraphicsItemBase *item)
 {
     return dynamic_cast<QGraphicsItem *>(item);
-}
-
-// Pixels the decoder holds for a picture of source size shown at shown.
-// Qt's PNG and BMP readers decode at full size and reduce afterwards; the
-// JPEG reader lets the decoder reduce by 2, 4 or 8 while it reads.
-qint64 decodePixels(const QByteArray &format, const QSize &source, const QSize &shown)
-{
-    const qint64 full = qint64(source.width()) * qint64(source.height());
-    if (shown == source || (format != "jpeg" && format != "jpg"))
-        return full;
-    qint64 d = 1;
-    while (d < 8 && source.width() / (d * 2) >= shown.width()
-           && source.height() / (d * 2) >= shown.height())
-        d *= 2;
-    return full / (d * d);
 }
 
 // Restores the cursor when a long load ends, however it ends.
@@ -418,50 +398,18 @@ void ThermalGraphicsView::showPictureMessage(bool failure, int entry, const QStr
 
 // --- site picture ------------------------------------------------------------
 
-QSize ThermalGraphicsView::shownPictureSize(const QSize &pictureSize)
-{
-    if (pictureSize.isEmpty())
-        return pictureSize;
-    QSize shown = pictureSize;
-    if (shown.width() > MaxPictureSide || shown.height() > MaxPictureSide)
-        shown = shown.scaled(MaxPictureSide, MaxPictureSide, Qt::KeepAspectRatio);
-    const qint64 area = qint64(shown.width()) * qint64(shown.height());
-    if (area > MaxPicturePixels) {
-        const double k = std::sqrt(double(MaxPicturePixels) / double(area));
-        shown = QSize(int(std::floor(shown.width() * k)), int(std::floor(shown.height() * k)));
-    }
-    return shown.expandedTo(QSize(1, 1));
-}
-
 bool ThermalGraphicsView::loadBackground(const QString &path)
 {
-    QImageReader reader(path);
-    // Only the header is read here, so a huge picture costs nothing yet.
-    const QSize size = reader.size();
-    if (!reader.canRead() || !size.isValid() || size.isEmpty()) {
-        showPictureMessage(true, TextPictureUnreadable, path, QString());
-        return false;
-    }
-
-    const QSize shown = shownPictureSize(size);
-    const QString sizes = QStringLiteral("%1 \u00d7 %2 px").arg(size.width()).arg(size.height());
-    if (decodePixels(reader.format(), size, shown) > MaxDecodePixels) {
-        showPictureMessage(true, TextPictureTooLarge, path, sizes);
-        return false;
-    }
-    const bool reduced = shown != size;
-    if (reduced)
-        reader.setScaledSize(shown);
-
-    QPixmap picture;
+    SitePictureLoader::Result loaded;
     {
         WaitCursor wait;
-        const QImage image = reader.read();
-        if (!image.isNull())
-            picture = QPixmap::fromImage(image);
+        loaded = SitePictureLoader::load(path);
     }
+    QPixmap picture;
+    if (!loaded.image.isNull())
+        picture = QPixmap::fromImage(loaded.image);
     if (picture.isNull()) {
-        showPictureMessage(true, TextPictureUnreadable, path, QString());
+        showPictureMessage(true, loaded.messageEntry, path, loaded.detail);
         return false;
     }
 
@@ -474,10 +422,8 @@ bool ThermalGraphicsView::loadBackground(const QString &path)
     // its edge, not only by panning.
     m_scene->setSceneRect(m_scene->sceneRect().united(m_backgroundItem->sceneBoundingRect()));
 
-    if (reduced) {
-        showPictureMessage(false, TextPictureReduced, path,
-                           sizes + QStringLiteral(" \u2192 %1 \u00d7 %2 px").arg(picture.width()).arg(picture.height()));
-    }
+    if (loaded.messageEntry >= 0)
+        showPictureMessage(loaded.status == SitePictureLoader::Damaged, loaded.messageEntry, path, loaded.detail);
     return true;
 }
 

@@ -73,15 +73,6 @@ public:
     static constexpr qreal MinZoomWithPicture = 0.078125;
     static constexpr qreal MinZoomWithoutPicture = 0.5;
 
-    // Site pictures are shown at most this large; a larger one is loaded
-    // reduced to fit (and the user is told).
-    static constexpr int MaxPictureSide = 8192;
-    static constexpr qint64 MaxPicturePixels = 64LL * 1000 * 1000;
-    // Pixels a picture may take while it is decoded. PNG and BMP decode at
-    // full size before they are reduced; JPEG decodes at a fraction. A
-    // picture that needs more is refused rather than risking the memory.
-    static constexpr qint64 MaxDecodePixels = 128LL * 1000 * 1000;
-
     explicit ThermalGraphicsView(QWidget *parent = nullptr);
     ~ThermalGraphicsView() override;
 
@@ -122,10 +113,6 @@ public:
     KXClientIconPushBtn *deleteButton() const { return m_deleteButton; }
     QGraphicsProxyWidget *deleteButtonProxy() const { return m_deleteButtonProxy; }
     const QList<GraphicsItemBase *> &items() const { return m_items; }
-
-    // The size a picture of the given size is shown at: itself, or reduced
-    // to fit MaxPictureSide and MaxPicturePixels keeping its proportions.
-    static QSize shownPictureSize(const QSize &pictureSize);
 
 signals:
     void selectedIpcSig(QSharedPointer<ipcInfo> info);

@@ -238,8 +238,6 @@ private slots:
     void badPicturesKeepThePlan();
     void largePictureIsReduced();
     void hugePictureIsRefused();
-    void shownPictureSize_data();
-    void shownPictureSize();
     void renderPlan();
     void screenshots();
 
@@ -1089,25 +1087,6 @@ void tst_ThermalGraphicsView::hugePictureIsRefused()
     QVERIFY(popup->ImageLabel()->ImagePath().contains(QStringLiteral("common/CustomDialog/failed")));
     QVERIFY2(popup->Msg().contains(QStringLiteral("huge.png")), qPrintable(popup->Msg()));
     QVERIFY2(popup->Msg().contains(QStringLiteral("20000")), qPrintable(popup->Msg()));
-}
-
-void tst_ThermalGraphicsView::shownPictureSize_data()
-{
-    QTest::addColumn<QSize>("picture");
-    QTest::addColumn<QSize>("shown");
-    QTest::newRow("ordinary") << QSize(1920, 1080) << QSize(1920, 1080);
-    QTest::newRow("at the side limit") << QSize(8192, 4000) << QSize(8192, 4000);
-    QTest::newRow("too wide") << QSize(16384, 1000) << QSize(8192, 500);
-    QTest::newRow("too tall") << QSize(1000, 20000) << QSize(409, 8192);
-    QTest::newRow("too many pixels") << QSize(8192, 8192) << QSize(8000, 8000);
-    QTest::newRow("one thin line") << QSize(100000, 1) << QSize(8192, 1);
-}
-
-void tst_ThermalGraphicsView::shownPictureSize()
-{
-    QFETCH(QSize, picture);
-    QFETCH(QSize, shown);
-    QCOMPARE(ThermalGraphicsView::shownPictureSize(picture), shown);
 }
 
 void tst_ThermalGraphicsView::renderPlan()

@@ -1,0 +1,55 @@
+#ifndef SITEPICTURELOADER_H
+#define SITEPICTURELOADER_H
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+class QIODevice;
+
+// Decodes a site picture (PNG, JPEG or BMP) within a fixed memory budget.
+// No widget is involved: the caller shows the picture and the message.
+//
+// A picture larger than the plan can show is reduced while it is decoded;
+// one whose decoding would need more memory than the budget is refused
+// before any pixel is read.
+class SitePictureLoader
+{
+public:
+    enum Status {
+        Ok,       // the picture as it is
+        Reduced,  // the whole picture, at a smaller size
+        Damaged,  // the part that could be read; the rest is missing
+        Refused,  // nothing to show: unreadable, empty or too large
+    };
+
+    struct Result
+    {
+        QImage image;              // null when refused
+        Status status = Refused;
+        int messageEntry = -1;     // string-table entry to tell the user; -1 for none
+        QSize sourceSize;          // as the file's header gives it; invalid when unknown
+        // Sizes for the message, e.g. "9000 × 9000 px → 8000 × 8000 px".
+        QString detail;
+    };
+
+    // Site pictures are shown at most this large; a larger one is reduced
+    // to fit (and the user is told).
+    static constexpr int MaxPictureSide = 8192;
+    static constexpr qint64 MaxPicturePixels = 64LL * 1000 * 1000;
+    // Pixels a picture may take while it is decoded. PNG and BMP decode at
+    // full size before they are reduced; JPEG decodes at a fraction. A
+    // picture that needs more is refused rather than risking the memory.
+    static constexpr qint64 MaxDecodePixels = 128LL * 1000 * 1000;
+
+    static Result load(const QString &path);
+    static Result load(const QByteArray &data);
+    static Result load(QIODevice *device);
+
+    // The size a picture of the given size is shown at: itself, or reduced
+    // to fit MaxPictureSide and MaxPicturePixels keeping its proportions.
+    static QSize shownSize(const QSize &pictureSize);
+};
+
+#endif // SITEPICTURELOADER_H
