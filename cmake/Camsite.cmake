@@ -28,9 +28,18 @@ function(camsite_add_test src folder)
         CAMSITE_BIN_DIR="${CAMSITE_BIN_DIR}")
     set_target_properties(${_name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     add_dependencies(${_name} camsite_language)
-    add_test(NAME ${_name} COMMAND ${_name})
-    set(_cfg ${CMAKE_BINARY_DIR}/tests/config-${_name})
-    set_tests_properties(${_name} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${_cfg};XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/tests/runtime"
-        TIMEOUT 300)
+    # Every test runs under the pinned font set, and again under the wide
+    # one (CAMSITE_FONT_SET=wide), where only exact pixel figures may differ.
+    foreach(_set pinned wide)
+        set(_test ${_name})
+        if(_set STREQUAL "wide")
+            set(_test ${_name}_widefont)
+        endif()
+        add_test(NAME ${_test} COMMAND ${_name})
+        set(_cfg ${CMAKE_BINARY_DIR}/tests/config-${_test})
+        set_tests_properties(${_test} PROPERTIES
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${_cfg};XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/tests/runtime;FONTCONFIG_FILE=${CMAKE_BINARY_DIR}/tests/fonts-${_set}.conf;CAMSITE_FONT_SET=${_set}"
+            FIXTURES_REQUIRED fonts_${_set}
+            TIMEOUT 300)
+    endforeach()
 endfunction()

@@ -20,32 +20,48 @@ PdfTable::Fit PdfTable::fitText(const QFont &start, const QRect &rect, const QSt
 {
     Fit fit;
     fit.font = start;
+    fit.text = text;
     // A point-sized font has no pixel size to step down from.
     if (fit.font.pixelSize() <= 0)
         fit.font.setPixelSize(QFontInfo(start).pixelSize());
+    if (rect.isEmpty() || text.isEmpty())
+        return fit;
 
-    QFontMetrics metrics(fit.font, device);
-    do {
-        const int lineHeight = metrics.height();
-        if (rect.height() < lineHeight) {
-            shrink(fit.font);
-        } else {
-            const int textWidth = metrics.boundingRect(text).width();
-            if (textWidth <= rect.width())
-                break;
-            const int extraLines = (rect.height() - lineHeight) / (metrics.leading() + lineHeight);
-            int lineWidth = textWidth / (extraLines + 1);
-            if (extraLines + 1 > 1) {
-                fit.wordWrap = true;
-                // Wrapping at word boundaries leaves ragged line ends.
-                lineWidth = static_cast<int>(lineWidth * 1.2);
+    // Measured exactly as drawText lays the text out, so what fits here
+    // stays inside the cell with every font, however its glyphs overhang.
+    const int oneLine = Qt::AlignCenter | Qt::TextSingleLine;
+    const int wrapped = Qt::AlignCenter | Qt::TextWordWrap;
+    for (;;) {
+        const QFontMetrics metrics(fit.font, device);
+        if (metrics.height() <= rect.height()) {
+            if (rect.contains(metrics.boundingRect(rect, oneLine, text))) {
+                fit.wordWrap = false;
+                return fit;
             }
-            if (lineWidth <= rect.width())
-                break;
-            shrink(fit.font);
+            if (2 * metrics.height() <= rect.height()
+                && rect.contains(metrics.boundingRect(rect, wrapped, text))) {
+                fit.wordWrap = true;
+                return fit;
+            }
         }
-        metrics = QFontMetrics(fit.font, device);
-    } while (fit.font.pixelSize() > MinimumPixelSize);
+        if (fit.font.pixelSize() <= MinimumPixelSize)
+            break;
+        shrink(fit.font);
+    }
+
+    // Still too long at the smallest size: one line, cut with an ellipsis.
+    const QFontMetrics metrics(fit.font, device);
+    fit.wordWrap = false;
+    fit.elided = true;
+    fit.text = metrics.elidedText(text, Qt::ElideRight, rect.width(), Qt::TextSingleLine);
+    // elidedText works on advances; a glyph's overhang can still cross the
+    // border, so drop characters until the ink is inside too.
+    const QChar ellipsis(0x2026);
+    while (!fit.text.isEmpty() && !rect.contains(metrics.boundingRect(rect, oneLine, fit.text))) {
+        QString kept = fit.text;
+        kept.chop(kept.endsWith(ellipsis) ? 2 : 1);
+        fit.text = kept.isEmpty() ? QString() : kept + ellipsis;
+    }
     return fit;
 }
 
@@ -54,10 +70,10 @@ void PdfTable::drawFittedText(QPainter &painter, const QRect &rect, int flags, c
     const Fit fit = fitText(painter.font(), rect, text, painter.device());
     painter.save();
     painter.setFont(fit.font);
-    // A text still too long at the smallest size is cut at the cell's edge
-    // rather than written over its neighbours.
+    // Nothing is ever written over the neighbouring cells.
     painter.setClipRect(rect, Qt::IntersectClip);
-    painter.drawText(rect, flags | (fit.wordWrap ? int(Qt::TextWordWrap) : 0), text);
+    painter.drawText(rect, flags | (fit.wordWrap ? int(Qt::TextWordWrap) : int(Qt::TextSingleLine)),
+                     fit.text);
     painter.restore();
 }
 

@@ -33,16 +33,21 @@ public:
     // Draws text into rect with the given alignment flags, shrinking the
     // painter's font a pixel at a time (not below 9 px) until it fits, and
     // wrapping at word boundaries when the cell is tall enough for several
-    // lines. Nothing is drawn outside rect.
+    // lines; a text too long even then is cut with an ellipsis. Nothing is
+    // drawn outside rect.
     static void drawFittedText(QPainter &painter, const QRect &rect, int flags, const QString &text);
 
     struct Fit
     {
         QFont font;
         bool wordWrap = false;
+        // The text to draw: the whole text, or cut with an ellipsis when it
+        // does not fit even at the smallest size.
+        QString text;
+        bool elided = false;
     };
-    // The font and wrapping drawFittedText settles on, measured for device
-    // (the screen when null).
+    // The font, wrapping and text drawFittedText settles on, measured for
+    // device (the screen when null).
     static Fit fitText(const QFont &start, const QRect &rect, const QString &text,
                        QPaintDevice *device = nullptr);
 

@@ -19,6 +19,9 @@ KXClientBaseTableView::KXClientBaseTableView(QWidget *parent)
     , m_headerBorderColor(IColorConfig::GetColor(63))
 {
     verticalHeader()->setMinimumSectionSize(ScaleRules::Truncated(m_rowHeight, 0.5));
+    // The header's own minimum follows the font's metrics; the widths the
+    // program sets must hold whatever font the machine has.
+    horizontalHeader()->setMinimumSectionSize(1);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     verticalHeader()->hide();
     horizontalHeader()->setStretchLastSection(true);

@@ -33,7 +33,7 @@ private slots:
         const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
         const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
         if (pdfinfo.isEmpty() || pdftotext.isEmpty())
-            QSKIP("poppler-utils is not installed");
+            QFAIL("poppler-utils is missing; debian-packages.txt lists it");
 
         const QString info = run(pdfinfo, {manualPath()});
         QVERIFY(info.contains(QLatin1String("A4")));

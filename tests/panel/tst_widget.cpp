@@ -1,3 +1,4 @@
+#include "FontSet.h"
 #include "KXClientBaseLabel.h"
 #include "KXClientMsgPopup.h"
 #include "LanguageTable.h"
@@ -295,7 +296,10 @@ void tst_Widget::resultRowsFit()
         allWhole = allWhole && label->width() >= label->minimumSizeHint().width();
         QCOMPARE(label->toolTip(), label->text());
     }
-    QCOMPARE(allWhole, captionsWhole);
+    // Which captions fit whole depends on the font; that a cut one carries
+    // its full text as a tooltip does not.
+    if (pinnedFonts())
+        QCOMPARE(allWhole, captionsWhole);
 }
 
 void tst_Widget::modes_data()

@@ -78,7 +78,7 @@ cells = [str(c.value) for row in ws.iter_rows() for c in row if c.value is not N
 print(json.dumps({"cells": cells, "images": len(ws._images)}))
 )PY";
     const QString out = run(QStringLiteral("/usr/bin/python3"),
-                            {QStringLiteral("-c"), QString::fromLatin1(script), path});
+                            {QStringLiteral("-I"), QStringLiteral("-c"), QString::fromLatin1(script), path});
     return QJsonDocument::fromJson(out.toUtf8()).object();
 }
 

@@ -245,7 +245,7 @@ void tst_PdfReport::visibleReport_data()
 void tst_PdfReport::visibleReport()
 {
     if (!haveTool("pdfinfo") || !haveTool("pdftotext"))
-        QSKIP("poppler-utils not installed");
+        QFAIL("poppler-utils is missing; debian-packages.txt lists it");
     QFETCH(int, modelType);
     QFETCH(QStringList, expected);
 
@@ -270,7 +270,7 @@ void tst_PdfReport::visibleReport()
 void tst_PdfReport::thermalReportRunsOverPages()
 {
     if (!haveTool("pdfinfo") || !haveTool("pdftotext"))
-        QSKIP("poppler-utils not installed");
+        QFAIL("poppler-utils is missing; debian-packages.txt lists it");
     const QString path = m_dir.filePath(QStringLiteral("thermal.pdf"));
     QVERIFY(PdfReport::exportThermalPdf(thermalSample(30), path));
 

@@ -156,14 +156,19 @@ void tst_PdfTable::fitText()
                  qPrintable(QString::number(fit.font.pixelSize())));
     QCOMPARE(fit.wordWrap, wrap);
 
-    if (expectedSize != PdfTable::MinimumPixelSize) {
-        // Whatever size was chosen, the text laid out with it fits the cell.
-        const int flags = Qt::AlignCenter | (fit.wordWrap ? int(Qt::TextWordWrap) : 0);
-        const QRect used = QFontMetrics(fit.font).boundingRect(rect, flags, text);
-        QVERIFY2(rect.contains(used), qPrintable(QStringLiteral("%1x%2 in %3x%4")
-                                                     .arg(used.width()).arg(used.height())
-                                                     .arg(rect.width()).arg(rect.height())));
-    }
+    // Whatever size was chosen, the text laid out with it fits the cell; a
+    // text that cannot fit at the smallest size is cut with an ellipsis.
+    QCOMPARE(fit.elided, expectedSize == PdfTable::MinimumPixelSize);
+    if (fit.elided)
+        QVERIFY(fit.text.endsWith(QChar(0x2026)) || fit.text.isEmpty());
+    else
+        QCOMPARE(fit.text, text);
+    const int flags = Qt::AlignCenter | (fit.wordWrap ? int(Qt::TextWordWrap) : int(Qt::TextSingleLine));
+    const QRect used = QFontMetrics(fit.font).boundingRect(rect, flags, fit.text);
+    QVERIFY2(fit.text.isEmpty() || rect.contains(used),
+             qPrintable(QStringLiteral("%1x%2 in %3x%4")
+                            .arg(used.width()).arg(used.height())
+                            .arg(rect.width()).arg(rect.height())));
 }
 
 void tst_PdfTable::fittedTextStaysInCell()

@@ -57,14 +57,14 @@ bool haveReader()
     if (!QFile::exists(QString::fromLatin1(python)))
         return false;
     QProcess p;
-    p.start(QString::fromLatin1(python), {QStringLiteral("-c"), QStringLiteral("import openpyxl, PIL")});
+    p.start(QString::fromLatin1(python), {QStringLiteral("-I"), QStringLiteral("-c"), QStringLiteral("import openpyxl, PIL")});
     return p.waitForFinished(30000) && p.exitCode() == 0;
 }
 
 QJsonObject readWorkbook(const QString &path)
 {
     QProcess p;
-    p.start(QString::fromLatin1(python), {QStringLiteral("-c"), QString::fromLatin1(readerScript), path});
+    p.start(QString::fromLatin1(python), {QStringLiteral("-I"), QStringLiteral("-c"), QString::fromLatin1(readerScript), path});
     if (!p.waitForFinished(60000) || p.exitCode() != 0) {
         qWarning() << p.readAllStandardError();
         return QJsonObject();
@@ -234,7 +234,7 @@ void tst_XlsxReport::layout_data()
 void tst_XlsxReport::layout()
 {
     if (!m_reader)
-        QSKIP("python3-openpyxl not installed");
+        QFAIL("python3-openpyxl or python3-pil is missing; debian-packages.txt lists both");
     QFETCH(int, modelType);
     QFETCH(QString, merged);
 
@@ -298,7 +298,7 @@ void tst_XlsxReport::layout()
 void tst_XlsxReport::secondExportReplacesFirst()
 {
     if (!m_reader)
-        QSKIP("python3-openpyxl not installed");
+        QFAIL("python3-openpyxl or python3-pil is missing; debian-packages.txt lists both");
     const QString path = m_dir.filePath(QStringLiteral("twice.xlsx"));
     QVERIFY(XlsxReport::exportXlsx(sample(1), path));
     QVERIFY(XlsxReport::exportXlsx(sample(2), path));
@@ -312,7 +312,7 @@ void tst_XlsxReport::secondExportReplacesFirst()
 void tst_XlsxReport::emptyDiagramStillWritesCells()
 {
     if (!m_reader)
-        QSKIP("python3-openpyxl not installed");
+        QFAIL("python3-openpyxl or python3-pil is missing; debian-packages.txt lists both");
     VisibleReportData data = sample(3);
     data.diagram = QPixmap();
     const QString path = m_dir.filePath(QStringLiteral("nodiagram.xlsx"));

@@ -758,7 +758,7 @@ void tst_ipcGraphicsItem::labelPicturesMatchTheText()
     // Drawn at the same place, the picture gives the text's own pixels. Put
     // back after a move by a fraction of a pixel, its edges are shaded for
     // the old fraction: then the same text must still sit within half a
-    // pixel of where it belongs.
+    // pixel (each way) of where it belongs.
     auto compare = [&](const char *step, bool moved = false) {
         plain->setText(label->text());
         plain->setBrush(label->brush());
@@ -770,7 +770,9 @@ void tst_ipcGraphicsItem::labelPicturesMatchTheText()
         QVERIFY2(a.amount > 5000, step);
         if (moved) {
             QVERIFY2(std::fabs(a.amount - b.amount) < 0.03 * a.amount, step);
-            QVERIFY2(QLineF(a.x, a.y, b.x, b.y).length() < 0.6,
+            // Half a pixel in each direction at most: the picture keeps
+            // to the device grid.
+            QVERIFY2(QLineF(a.x, a.y, b.x, b.y).length() < 0.75,
                      qPrintable(QStringLiteral("%1: %2").arg(step).arg(QLineF(a.x, a.y, b.x, b.y).length())));
             return;
         }

@@ -299,11 +299,17 @@ void tst_MsgPopup::sizeAtFactor()
     QCOMPARE(popup->ImageLabel()->size(), QSize(icon, icon));
     QCOMPARE(popup->TitleBar()->CloseButton()->size(), QSize(closeButton, closeButton));
 
-    // The popup grows with its text, never shrinks below the minimum.
-    popup->SetMsg(QStringLiteral("w ").repeated(30));
-    popup->adjustSize();
-    QVERIFY(popup->height() > minimumHeight);
-    QCOMPARE(popup->width(), width);
+    // Shown, the popup grows with its text and keeps its width. Showing
+    // takes the factor of the screen it appears on.
+    popup->SetAutoCloseSeconds(0);
+    popup->SetMsg(QStringLiteral("w ").repeated(60));
+    popup->ShowPopup();
+    QTRY_VERIFY(!popup->IsSliding());
+    QVERIFY(popup->height() > popup->minimumHeight());
+    QCOMPARE(popup->width(), popup->minimumWidth());
+    KXClientBaseLabel *text = popup->TextLabel();
+    QVERIFY(text->height() >= text->heightForWidth(text->width()));
+    popup->ClosePopup();
 }
 
 void tst_MsgPopup::newIconTakesItsSize()
@@ -611,7 +617,7 @@ void tst_MsgPopup::explorerArguments()
 void tst_MsgPopup::linkShowsFileInFileManager()
 {
     if (!hasBus())
-        QSKIP("dbus-daemon is not installed");
+        QFAIL("dbus-daemon is missing; debian-packages.txt lists it");
     const QString file = m_dir.filePath(QStringLiteral("my reports/plan.pdf"));
     KXClientMsgPopup *popup = KXClientMsgPopup::Instance();
     popup->SetAutoCloseSeconds(0);
@@ -652,7 +658,7 @@ void tst_MsgPopup::noFileManagerOpensFolder()
         OpenFolder::ShowOnBus(file, QDBusConnection(QStringLiteral("never connected")));
     } else {
         if (!hasBus())
-            QSKIP("dbus-daemon is not installed");
+            QFAIL("dbus-daemon is missing; debian-packages.txt lists it");
         if (fault == QLatin1String("not registered"))
             QVERIFY(m_fileManagerBus.unregisterService(QLatin1String(OpenFolder::Service)));
         else
