@@ -1,6 +1,9 @@
 #include "SitePictureLoader.h"
 
+#include "PictureHeader.h"
+
 #include <QBuffer>
+#include <QFile>
 #include <QImageReader>
 
 #include <cmath>
@@ -12,26 +15,56 @@ namespace {
 constexpr int TextPictureUnreadable = 161;
 constexpr int TextPictureReduced = 162;
 constexpr int TextPictureTooLarge = 163;
+constexpr int TextPictureDamaged = 330;
 
 QString sizeText(const QSize &size)
 {
     return QStringLiteral("%1 \u00d7 %2 px").arg(size.width()).arg(size.height());
 }
 
-// Pixels the decoder holds for a picture of source size shown at shown.
-// Qt's PNG and BMP readers decode at full size and reduce afterwards; the
-// JPEG reader lets the decoder reduce by 2, 4 or 8 while it reads.
-qint64 decodePixels(const QByteArray &format, const QSize &source, const QSize &shown)
+// Notes the faults libjpeg finds in the coded data while a picture is
+// decoded. It reports them only as warnings and goes on, filling what it
+// could not decode with grey: coded data that ends before the frame is
+// full, or that is broken in the middle, gives no error of its own.
+class DecoderFaults
 {
-    const qint64 full = qint64(source.width()) * qint64(source.height());
-    if (shown == source || (format != "jpeg" && format != "jpg"))
-        return full;
-    qint64 d = 1;
-    while (d < 8 && source.width() / (d * 2) >= shown.width()
-           && source.height() / (d * 2) >= shown.height())
-        d *= 2;
-    return full / (d * d);
-}
+public:
+    explicit DecoderFaults(bool active)
+    {
+        if (!active)
+            return;
+        s_seen = false;
+        s_previous = qInstallMessageHandler(&DecoderFaults::handle);
+        m_installed = true;
+    }
+    ~DecoderFaults()
+    {
+        if (m_installed)
+            qInstallMessageHandler(s_previous);
+    }
+    Q_DISABLE_COPY(DecoderFaults)
+    bool seen() const { return m_installed && s_seen; }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        // Extraneous bytes between segments are skipped without loss.
+        if (type == QtWarningMsg
+            && (message.contains(QLatin1String("premature end"), Qt::CaseInsensitive)
+                || (message.startsWith(QLatin1String("Corrupt JPEG data"))
+                    && !message.contains(QLatin1String("extraneous bytes")))))
+            s_seen = true;
+        if (s_previous)
+            s_previous(type, context, message);
+    }
+
+    static bool s_seen;
+    static QtMessageHandler s_previous;
+    bool m_installed = false;
+};
+
+bool DecoderFaults::s_seen = false;
+QtMessageHandler DecoderFaults::s_previous = nullptr;
 
 SitePictureLoader::Result refused(int entry, const QSize &size, const QString &detail = QString())
 {
@@ -43,31 +76,51 @@ SitePictureLoader::Result refused(int entry, const QSize &size, const QString &d
     return result;
 }
 
-SitePictureLoader::Result decode(QImageReader &reader)
+SitePictureLoader::Result decode(QIODevice *device)
 {
-    // Only the header is read here, so a huge picture costs nothing yet.
-    const QSize size = reader.size();
-    if (!reader.canRead() || !size.isValid() || size.isEmpty())
+    // The file is walked first, without decoding a pixel, so nothing is
+    // allocated for a picture that is refused.
+    const PictureHeader header = PictureHeader::read(device);
+    const QSize size = header.size();
+    if (header.format().isEmpty() || !size.isValid() || size.isEmpty())
         return refused(TextPictureUnreadable, size);
+    if (header.completeness() == PictureHeader::DataMissing)
+        return refused(TextPictureUnreadable, size, sizeText(size));
 
     const QSize shown = SitePictureLoader::shownSize(size);
-    if (decodePixels(reader.format(), size, shown) > SitePictureLoader::MaxDecodePixels)
+    if (header.decodeBytes(shown) > SitePictureLoader::MaxDecodeBytes)
         return refused(TextPictureTooLarge, size, sizeText(size));
+
+    QImageReader reader(device, header.format());
+    // The decoder must see the same picture as the walk did; a file its
+    // reader understands differently is not trusted with the budget.
+    if (!reader.canRead() || reader.size() != size)
+        return refused(TextPictureUnreadable, size);
     const bool reduced = shown != size;
     if (reduced)
         reader.setScaledSize(shown);
 
-    const QImage image = reader.read();
+    QImage image;
+    bool faultReported = false;
+    {
+        DecoderFaults faults(header.format() == "jpeg");
+        image = reader.read();
+        faultReported = faults.seen();
+    }
     if (image.isNull())
         return refused(TextPictureUnreadable, size);
 
     SitePictureLoader::Result result;
     result.image = image;
     result.sourceSize = size;
-    if (reduced) {
+    if (reduced)
+        result.detail = sizeText(size) + QStringLiteral(" \u2192 ") + sizeText(image.size());
+    if (header.completeness() == PictureHeader::Truncated || faultReported) {
+        result.status = SitePictureLoader::Damaged;
+        result.messageEntry = TextPictureDamaged;
+    } else if (reduced) {
         result.status = SitePictureLoader::Reduced;
         result.messageEntry = TextPictureReduced;
-        result.detail = sizeText(size) + QStringLiteral(" \u2192 ") + sizeText(image.size());
     } else {
         result.status = SitePictureLoader::Ok;
     }
@@ -78,8 +131,10 @@ SitePictureLoader::Result decode(QImageReader &reader)
 
 SitePictureLoader::Result SitePictureLoader::load(const QString &path)
 {
-    QImageReader reader(path);
-    return decode(reader);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return refused(TextPictureUnreadable, QSize());
+    return decode(&file);
 }
 
 SitePictureLoader::Result SitePictureLoader::load(const QByteArray &data)
@@ -92,8 +147,7 @@ SitePictureLoader::Result SitePictureLoader::load(const QByteArray &data)
 
 SitePictureLoader::Result SitePictureLoader::load(QIODevice *device)
 {
-    QImageReader reader(device);
-    return decode(reader);
+    return decode(device);
 }
 
 QSize SitePictureLoader::shownSize(const QSize &pictureSize)

@@ -13,7 +13,9 @@ class QIODevice;
 //
 // A picture larger than the plan can show is reduced while it is decoded;
 // one whose decoding would need more memory than the budget is refused
-// before any pixel is read.
+// before any pixel is read. A picture whose data ends early is shown as
+// far as it could be read and said to be damaged; one with no picture
+// data at all is refused.
 class SitePictureLoader
 {
 public:
@@ -38,13 +40,16 @@ public:
     // to fit (and the user is told).
     static constexpr int MaxPictureSide = 8192;
     static constexpr qint64 MaxPicturePixels = 64LL * 1000 * 1000;
-    // Pixels a picture may take while it is decoded. PNG and BMP decode at
-    // full size before they are reduced; JPEG decodes at a fraction. A
-    // picture that needs more is refused rather than risking the memory.
-    static constexpr qint64 MaxDecodePixels = 128LL * 1000 * 1000;
+    // Bytes a picture may take while it is decoded: the pixels the decoder
+    // holds before it reduces them, plus the whole-frame buffer of a
+    // progressive JPEG. PNG and BMP decode at full size before they are
+    // reduced; JPEG decodes at a fraction. A picture that needs more is
+    // refused before any pixel is read.
+    static constexpr qint64 MaxDecodeBytes = 512LL * 1000 * 1000;
 
     static Result load(const QString &path);
     static Result load(const QByteArray &data);
+    // The device must be open and random-access (a file or a buffer).
     static Result load(QIODevice *device);
 
     // The size a picture of the given size is shown at: itself, or reduced

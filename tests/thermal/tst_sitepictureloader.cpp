@@ -1,6 +1,87 @@
 #include "SitePictureLoader.h"
 
+#include <QBuffer>
+#include <QImageWriter>
+#include <QPainter>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define CAMSITE_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CAMSITE_ASAN 1
+#endif
+#endif
+
+Q_DECLARE_METATYPE(SitePictureLoader::Status)
+
+namespace {
+
+constexpr int TextPictureUnreadable = 161;
+constexpr int TextPictureReduced = 162;
+constexpr int TextPictureTooLarge = 163;
+constexpr int TextPictureDamaged = 330;
+
+// A picture with detail in every part, so a grey or black lower half would
+// differ from it.
+QImage stripes(const QSize &size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QColor(200, 40, 40));
+    QPainter p(&image);
+    p.setPen(QPen(QColor(30, 30, 200), 3));
+    for (int y = 0; y < size.height(); y += 12)
+        p.drawLine(0, y, size.width(), size.height() - y);
+    return image;
+}
+
+QByteArray encode(const QImage &image, const char *format, bool progressive = false)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setProgressiveScanWrite(progressive);
+    writer.write(image);
+    return buffer.data();
+}
+
+// The JPEG with the width and height of its frame header replaced.
+QByteArray withFrameSize(QByteArray jpeg, quint16 width, quint16 height)
+{
+    for (int i = 2; i + 9 < jpeg.size(); ++i) {
+        const quint8 m = quint8(jpeg[i + 1]);
+        if (quint8(jpeg[i]) == 0xFF && (m == 0xC0 || m == 0xC2)) {
+            jpeg[i + 5] = char(height >> 8);
+            jpeg[i + 6] = char(height & 0xFF);
+            jpeg[i + 7] = char(width >> 8);
+            jpeg[i + 8] = char(width & 0xFF);
+            return jpeg;
+        }
+    }
+    return QByteArray();
+}
+
+// A BMP header with nothing after it that claims width x height, 24 bits.
+QByteArray bmpHeaderOnly(qint32 width, qint32 height)
+{
+    QByteArray bmp = encode(QImage(4, 4, QImage::Format_RGB888), "bmp");
+    const int offset = 14 + 40;
+    bmp.truncate(offset);
+    auto put32 = [&bmp](int at, qint32 v) {
+        for (int i = 0; i < 4; ++i)
+            bmp[at + i] = char((quint32(v) >> (8 * i)) & 0xFF);
+    };
+    put32(18, width);
+    put32(22, height);
+    return bmp;
+}
+
+} // namespace
 
 class tst_SitePictureLoader : public QObject
 {
@@ -9,6 +90,12 @@ class tst_SitePictureLoader : public QObject
 private slots:
     void shownSize_data();
     void shownSize();
+    void pictures_data();
+    void pictures();
+    void damagedPictureKeepsWhatWasRead();
+    void hostileHeadersStayWithinMemory_data();
+    void hostileHeadersStayWithinMemory();
+    void pathAndBytesAgree();
 };
 
 void tst_SitePictureLoader::shownSize_data()
@@ -28,6 +115,143 @@ void tst_SitePictureLoader::shownSize()
     QFETCH(QSize, picture);
     QFETCH(QSize, shown);
     QCOMPARE(SitePictureLoader::shownSize(picture), shown);
+}
+
+void tst_SitePictureLoader::pictures_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<SitePictureLoader::Status>("status");
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QSize>("imageSize");
+
+    const QImage site = stripes(QSize(320, 240));
+    const QByteArray png = encode(site, "png");
+    const QByteArray jpeg = encode(site, "jpeg");
+    const QByteArray progressive = encode(site, "jpeg", true);
+    const QByteArray bmp = encode(site, "bmp");
+    const QSize whole(320, 240);
+    const QSize none(0, 0);
+    using S = SitePictureLoader;
+
+    QTest::newRow("png") << png << S::Ok << -1 << whole;
+    QTest::newRow("jpeg") << jpeg << S::Ok << -1 << whole;
+    QTest::newRow("progressive jpeg") << progressive << S::Ok << -1 << whole;
+    QTest::newRow("bmp") << bmp << S::Ok << -1 << whole;
+    // Whatever the file is named, its content decides.
+    QTest::newRow("jpeg with trailing bytes") << jpeg + QByteArray(100, 'x') << S::Ok << -1 << whole;
+
+    QTest::newRow("first third of a jpeg") << jpeg.left(jpeg.size() / 3) << S::Damaged << TextPictureDamaged << whole;
+    QTest::newRow("first half of a progressive jpeg")
+        << progressive.left(progressive.size() / 2) << S::Damaged << TextPictureDamaged << whole;
+    QTest::newRow("bmp missing its lower rows") << bmp.left(bmp.size() / 2) << S::Damaged << TextPictureDamaged << whole;
+
+    QTest::newRow("jpeg headers without coded data")
+        << jpeg.left(jpeg.indexOf("\xff\xda") + 14) << S::Refused << TextPictureUnreadable << none;
+    QTest::newRow("bmp header claiming 11000 x 11000")
+        << bmpHeaderOnly(11000, 11000) << S::Refused << TextPictureUnreadable << none;
+    QTest::newRow("truncated png") << png.left(png.size() / 3) << S::Refused << TextPictureUnreadable << none;
+    QTest::newRow("png signature only") << png.left(8) << S::Refused << TextPictureUnreadable << none;
+    QTest::newRow("nothing") << QByteArray() << S::Refused << TextPictureUnreadable << none;
+    QTest::newRow("words") << QByteArray("not a picture at all\n") << S::Refused << TextPictureUnreadable << none;
+    QTest::newRow("gif") << QByteArray("GIF89a\x01\x00\x01\x00\x00\x00\x00;", 14) << S::Refused
+                         << TextPictureUnreadable << none;
+    QTest::newRow("bmp with zero width") << bmpHeaderOnly(0, 10) + QByteArray(64, '\0') << S::Refused
+                                         << TextPictureUnreadable << none;
+
+    QTest::newRow("progressive jpeg claiming 65500 x 65500")
+        << withFrameSize(encode(QImage(64, 64, QImage::Format_Grayscale8), "jpeg", true), 65500, 65500)
+        << S::Refused << TextPictureTooLarge << none;
+    // Baseline JPEG reduces by 8 while it reads: 20000 x 12000 costs 15 MB.
+    QTest::newRow("baseline jpeg claiming 20000 x 12000")
+        << withFrameSize(jpeg, 20000, 12000) << S::Damaged << TextPictureDamaged << QSize(8192, 4915);
+}
+
+void tst_SitePictureLoader::pictures()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(SitePictureLoader::Status, status);
+    QFETCH(int, entry);
+    QFETCH(QSize, imageSize);
+
+    const SitePictureLoader::Result result = SitePictureLoader::load(data);
+    QCOMPARE(int(result.status), int(status));
+    QCOMPARE(result.messageEntry, entry);
+    QCOMPARE(result.image.size(), imageSize);
+    QCOMPARE(result.image.isNull(), status == SitePictureLoader::Refused);
+}
+
+void tst_SitePictureLoader::damagedPictureKeepsWhatWasRead()
+{
+    // The part that was read is the picture as the whole file gives it; the
+    // missing rest is one flat fill, not made up from other parts.
+    const QByteArray jpeg = encode(stripes(QSize(320, 240)), "jpeg");
+    const QImage whole = SitePictureLoader::load(jpeg).image.convertToFormat(QImage::Format_RGB32);
+    const SitePictureLoader::Result result = SitePictureLoader::load(jpeg.left(jpeg.size() / 2));
+    QCOMPARE(int(result.status), int(SitePictureLoader::Damaged));
+    const QImage shown = result.image.convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.copy(0, 0, 320, 48), whole.copy(0, 0, 320, 48));
+    const QRgb fill = shown.pixel(0, 239);
+    for (int x = 0; x < 320; ++x)
+        QCOMPARE(shown.pixel(x, 239), fill);
+    QVERIFY(whole.copy(0, 232, 320, 8) != shown.copy(0, 232, 320, 8));
+}
+
+void tst_SitePictureLoader::hostileHeadersStayWithinMemory_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::newRow("progressive jpeg claiming 65500 x 65500")
+        << withFrameSize(encode(QImage(64, 64, QImage::Format_Grayscale8), "jpeg", true), 65500, 65500);
+    QTest::newRow("progressive colour jpeg claiming 65500 x 30000")
+        << withFrameSize(encode(stripes(QSize(64, 64)), "jpeg", true), 65500, 30000);
+    QTest::newRow("baseline jpeg claiming 65500 x 65500")
+        << withFrameSize(encode(stripes(QSize(64, 64)), "jpeg"), 65500, 65500);
+    QTest::newRow("bmp claiming 11000 x 11000") << bmpHeaderOnly(11000, 11000) + QByteArray(1000, '\x7f');
+}
+
+void tst_SitePictureLoader::hostileHeadersStayWithinMemory()
+{
+#ifdef CAMSITE_ASAN
+    QSKIP("AddressSanitizer reserves more address space than the limit");
+#else
+    QFETCH(QByteArray, data);
+    // Decoded in a child limited to 1 GB of address space: an allocation past
+    // the budget ends it with a signal or bad_alloc instead of an answer.
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        rlimit limit{ 1024ULL * 1024 * 1024, 1024ULL * 1024 * 1024 };
+        setrlimit(RLIMIT_AS, &limit);
+        const SitePictureLoader::Result result = SitePictureLoader::load(data);
+        _exit(result.status == SitePictureLoader::Refused || result.status == SitePictureLoader::Damaged ? 0 : 3);
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY2(WIFEXITED(status), "the decoder ran out of memory");
+    QCOMPARE(WEXITSTATUS(status), 0);
+#endif
+}
+
+void tst_SitePictureLoader::pathAndBytesAgree()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray jpeg = encode(stripes(QSize(100, 80)), "jpeg");
+    // A JPEG named as a PNG is still a JPEG.
+    const QString path = dir.filePath(QStringLiteral("site.png"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(jpeg.left(jpeg.size() / 2));
+    file.close();
+
+    const SitePictureLoader::Result fromPath = SitePictureLoader::load(path);
+    const SitePictureLoader::Result fromBytes = SitePictureLoader::load(jpeg.left(jpeg.size() / 2));
+    QCOMPARE(int(fromPath.status), int(SitePictureLoader::Damaged));
+    QCOMPARE(int(fromBytes.status), int(SitePictureLoader::Damaged));
+    QCOMPARE(fromPath.image, fromBytes.image);
+
+    const SitePictureLoader::Result missing = SitePictureLoader::load(dir.filePath(QStringLiteral("none.png")));
+    QCOMPARE(int(missing.status), int(SitePictureLoader::Refused));
+    QCOMPARE(missing.messageEntry, TextPictureUnreadable);
 }
 
 QTEST_GUILESS_MAIN(tst_SitePictureLoader)

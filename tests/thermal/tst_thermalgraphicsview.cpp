@@ -236,6 +236,7 @@ private slots:
     void deletingCurrentCameraSelectsNextFirst();
     void badPicturesKeepThePlan_data();
     void badPicturesKeepThePlan();
+    void damagedPictureIsShownAndTold();
     void largePictureIsReduced();
     void hugePictureIsRefused();
     void renderPlan();
@@ -1040,6 +1041,26 @@ void tst_ThermalGraphicsView::badPicturesKeepThePlan()
     // The file is named, escaped for the rich-text popup.
     QVERIFY2(popup->Msg().contains(QStringLiteral("bad &lt;site&gt;.png")), qPrintable(popup->Msg()));
     QVERIFY(QApplication::overrideCursor() == nullptr);
+}
+
+void tst_ThermalGraphicsView::damagedPictureIsShownAndTold()
+{
+    PlanView &v = *m_view;
+    const QString path = m_dir.filePath(QStringLiteral("cut.jpg"));
+    QVERIFY(!writePicture(path, sitePicture(QSize(640, 480))).isEmpty());
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.resize(file.size() / 3));
+    }
+    QVERIFY(v.loadBackground(path));
+    QVERIFY(v.backgroundItem()->isVisible());
+    QCOMPARE(v.backgroundItem()->pixmap().size(), QSize(640, 480));
+    KXClientMsgPopup *popup = KXClientMsgPopup::Instance();
+    QVERIFY(popup->isVisible());
+    QVERIFY(popup->ImageLabel()->ImagePath().contains(QStringLiteral("common/CustomDialog/failed")));
+    QVERIFY2(popup->Msg().contains(LanguageTable::text(330).left(30).toHtmlEscaped()), qPrintable(popup->Msg()));
+    QVERIFY2(popup->Msg().contains(QStringLiteral("cut.jpg")), qPrintable(popup->Msg()));
 }
 
 void tst_ThermalGraphicsView::largePictureIsReduced()

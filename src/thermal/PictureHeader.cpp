@@ -1,0 +1,353 @@
+#include "PictureHeader.h"
+
+#include <QIODevice>
+
+#include <algorithm>
+
+namespace {
+
+// Buffered reading of a random-access device, one byte at a time, with
+// cheap skips: a JPEG is walked byte by byte through its coded data.
+class ByteSource
+{
+public:
+    explicit ByteSource(QIODevice *device) : m_device(device) { m_device->seek(0); }
+
+    int get()
+    {
+        if (m_pos == m_buffer.size() && !refill())
+            return -1;
+        return quint8(m_buffer.at(m_pos++));
+    }
+
+    // Reads n bytes; fewer at the end of the file.
+    QByteArray take(int n)
+    {
+        QByteArray out;
+        out.reserve(n);
+        while (out.size() < n) {
+            if (m_pos == m_buffer.size() && !refill())
+                break;
+            const int part = std::min(n - out.size(), m_buffer.size() - m_pos);
+            out.append(m_buffer.constData() + m_pos, part);
+            m_pos += part;
+        }
+        return out;
+    }
+
+    // Skips n bytes; false when the file ends first.
+    bool skip(qint64 n)
+    {
+        const qint64 buffered = m_buffer.size() - m_pos;
+        if (n <= buffered) {
+            m_pos += int(n);
+            return true;
+        }
+        const qint64 target = position() + n;
+        if (target > m_device->size())
+            return false;
+        m_device->seek(target);
+        m_bufferStart = target;
+        m_buffer.clear();
+        m_pos = 0;
+        return true;
+    }
+
+    qint64 position() const { return m_bufferStart + m_pos; }
+
+private:
+    bool refill()
+    {
+        m_bufferStart += m_buffer.size();
+        m_buffer = m_device->read(ChunkSize);
+        m_pos = 0;
+        return !m_buffer.isEmpty();
+    }
+
+    static constexpr int ChunkSize = 64 * 1024;
+    QIODevice *m_device;
+    QByteArray m_buffer;
+    qint64 m_bufferStart = 0;
+    int m_pos = 0;
+};
+
+quint32 bigEndian32(const QByteArray &b, int at)
+{
+    return (quint32(quint8(b[at])) << 24) | (quint32(quint8(b[at + 1])) << 16)
+        | (quint32(quint8(b[at + 2])) << 8) | quint32(quint8(b[at + 3]));
+}
+
+quint16 bigEndian16(const QByteArray &b, int at)
+{
+    return quint16((quint8(b[at]) << 8) | quint8(b[at + 1]));
+}
+
+quint32 littleEndian32(const QByteArray &b, int at)
+{
+    return quint32(quint8(b[at])) | (quint32(quint8(b[at + 1])) << 8)
+        | (quint32(quint8(b[at + 2])) << 16) | (quint32(quint8(b[at + 3])) << 24);
+}
+
+quint16 littleEndian16(const QByteArray &b, int at)
+{
+    return quint16(quint8(b[at]) | (quint8(b[at + 1]) << 8));
+}
+
+// Start-of-frame markers libjpeg knows; the four progressive ones decode
+// through a whole-frame coefficient buffer.
+bool isStartOfFrame(int marker)
+{
+    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
+
+bool isProgressive(int marker)
+{
+    return marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE;
+}
+
+// Markers without a length field.
+bool isStandalone(int marker)
+{
+    return marker == 0x01 || (marker >= 0xD0 && marker <= 0xD9);
+}
+
+qint64 ceilDiv(qint64 a, qint64 b)
+{
+    return (a + b - 1) / b;
+}
+
+// Bytes of JCOEF (16-bit) for every 8 x 8 block of every component, blocks
+// rounded up to whole MCUs as libjpeg allocates them.
+qint64 coefficientBytes(const QSize &size, const QByteArray &frame)
+{
+    const int components = quint8(frame[5]);
+    int hMax = 1, vMax = 1;
+    for (int i = 0; i < components; ++i) {
+        const int hv = quint8(frame[6 + 3 * i + 1]);
+        hMax = std::max(hMax, hv >> 4);
+        vMax = std::max(vMax, hv & 15);
+    }
+    const qint64 mcusAcross = ceilDiv(size.width(), 8LL * hMax);
+    const qint64 mcusDown = ceilDiv(size.height(), 8LL * vMax);
+    qint64 blocks = 0;
+    for (int i = 0; i < components; ++i) {
+        const int hv = quint8(frame[6 + 3 * i + 1]);
+        blocks += mcusAcross * std::max(1, hv >> 4) * mcusDown * std::max(1, hv & 15);
+    }
+    return blocks * 64 * 2;
+}
+
+} // namespace
+
+PictureHeader PictureHeader::read(QIODevice *device)
+{
+    PictureHeader header;
+    if (!device || !device->isOpen() || device->isSequential())
+        return header;
+    const QByteArray start = device->peek(8);
+    if (start.startsWith("\x89PNG\r\n\x1a\n"))
+        header.readPng(device);
+    else if (start.startsWith("\xff\xd8"))
+        header.readJpeg(device);
+    else if (start.startsWith("BM"))
+        header.readBmp(device);
+    device->seek(0);
+    return header;
+}
+
+qint64 PictureHeader::decodeBytes(const QSize &shown) const
+{
+    const qint64 w = m_size.width(), h = m_size.height();
+    qint64 pixels = w * h;
+    if (m_format == "jpeg" && shown != m_size) {
+        // libjpeg reduces by 2, 4 or 8 while it decodes.
+        qint64 d = 1;
+        while (d < 8 && w / (d * 2) >= shown.width() && h / (d * 2) >= shown.height())
+            d *= 2;
+        pixels = ceilDiv(w, d) * ceilDiv(h, d);
+    }
+    return pixels * m_bytesPerPixel + m_wholeFrameBytes;
+}
+
+void PictureHeader::readPng(QIODevice *device)
+{
+    ByteSource in(device);
+    if (!in.skip(8))
+        return;
+    const QByteArray ihdr = in.take(8 + 13 + 4);
+    if (ihdr.size() < 8 + 13 || bigEndian32(ihdr, 0) != 13 || ihdr.mid(4, 4) != "IHDR")
+        return;
+    const quint32 w = bigEndian32(ihdr, 8), h = bigEndian32(ihdr, 12);
+    if (w == 0 || h == 0 || w > 0x7fffffff || h > 0x7fffffff)
+        return;
+    m_format = "png";
+    m_size = QSize(int(w), int(h));
+    // Qt keeps 16 bits per channel: 8 bytes a pixel.
+    m_bytesPerPixel = quint8(ihdr[16]) == 16 ? 8 : 4;
+
+    bool data = false;
+    for (;;) {
+        const QByteArray chunk = in.take(8);
+        if (chunk.size() < 8)
+            break;
+        const quint32 length = bigEndian32(chunk, 0);
+        const QByteArray type = chunk.mid(4, 4);
+        if (type == "IEND") {
+            m_completeness = data ? Complete : DataMissing;
+            return;
+        }
+        if (type == "IDAT" && length > 0)
+            data = true;
+        if (length > 0x7fffffff || !in.skip(qint64(length) + 4))
+            break;
+    }
+    m_completeness = data ? Truncated : DataMissing;
+}
+
+void PictureHeader::readJpeg(QIODevice *device)
+{
+    ByteSource in(device);
+    in.skip(2);
+    QByteArray frame;
+    int frameMarker = 0;
+    int firstScanComponents = 0;
+    bool codedData = false;
+    bool ended = false;
+
+    int marker = -1;
+    for (;;) {
+        if (marker < 0) {
+            // Between segments: skip stray bytes up to the next marker.
+            int b = in.get();
+            while (b >= 0 && b != 0xFF)
+                b = in.get();
+            while (b == 0xFF)
+                b = in.get();
+            if (b < 0)
+                break;
+            marker = b;
+        }
+        const int current = marker;
+        marker = -1;
+        if (current == 0xD9) {
+            ended = true;
+            break;
+        }
+        if (isStandalone(current))
+            continue;
+        const QByteArray lengthBytes = in.take(2);
+        if (lengthBytes.size() < 2)
+            break;
+        const int length = bigEndian16(lengthBytes, 0);
+        if (length < 2)
+            break;
+        if (isStartOfFrame(current) && frame.isEmpty()) {
+            frame = in.take(length - 2);
+            frameMarker = current;
+            if (frame.size() < 6 || frame.size() < 6 + 3 * quint8(frame[5]))
+                break;
+            continue;
+        }
+        if (current != 0xDA) {
+            if (!in.skip(length - 2))
+                break;
+            continue;
+        }
+        // Start of scan: its coded data runs to the next marker that is
+        // not a stuffed 0xFF or a restart marker.
+        const QByteArray scan = in.take(length - 2);
+        if (scan.size() < length - 2)
+            break;
+        if (firstScanComponents == 0 && !scan.isEmpty())
+            firstScanComponents = quint8(scan[0]);
+        for (;;) {
+            int b = in.get();
+            if (b < 0)
+                break;
+            if (b != 0xFF) {
+                codedData = true;
+                continue;
+            }
+            while (b == 0xFF)
+                b = in.get();
+            if (b < 0)
+                break;
+            if (b == 0x00 || (b >= 0xD0 && b <= 0xD7)) {
+                codedData = true;
+                continue;
+            }
+            marker = b;
+            break;
+        }
+        if (marker < 0)
+            break;
+    }
+
+    if (frame.size() < 6)
+        return;
+    const int h = bigEndian16(frame, 1), w = bigEndian16(frame, 3);
+    const int components = quint8(frame[5]);
+    if (w == 0 || h == 0 || components == 0)
+        return;
+    m_format = "jpeg";
+    m_size = QSize(w, h);
+    m_bytesPerPixel = 4;
+    if (isProgressive(frameMarker) || (components > 1 && firstScanComponents > 0 && firstScanComponents < components))
+        m_wholeFrameBytes = coefficientBytes(m_size, frame);
+    if (!codedData)
+        m_completeness = DataMissing;
+    else
+        m_completeness = ended ? Complete : Truncated;
+}
+
+void PictureHeader::readBmp(QIODevice *device)
+{
+    ByteSource in(device);
+    const QByteArray head = in.take(14 + 20);
+    if (head.size() < 14 + 16)
+        return;
+    const quint32 dataOffset = littleEndian32(head, 10);
+    const quint32 infoSize = littleEndian32(head, 14);
+    qint64 w = 0, h = 0;
+    int bits = 0;
+    quint32 compression = 0;
+    if (infoSize == 12) {
+        w = littleEndian16(head, 18);
+        h = littleEndian16(head, 20);
+        bits = littleEndian16(head, 24);
+    } else if (infoSize >= 40 && head.size() >= 34) {
+        w = qint32(littleEndian32(head, 18));
+        h = qint32(littleEndian32(head, 22));
+        bits = littleEndian16(head, 28);
+        compression = littleEndian32(head, 30);
+    } else {
+        return;
+    }
+    h = std::abs(h); // negative for rows stored top-down
+    if (w <= 0 || h <= 0 || w > 0x7fffffff || h > 0x7fffffff)
+        return;
+    m_format = "bmp";
+    m_size = QSize(int(w), int(h));
+    m_bytesPerPixel = 4;
+
+    const qint64 fileSize = device->size();
+    if (fileSize <= qint64(dataOffset)) {
+        m_completeness = DataMissing;
+        return;
+    }
+    // Uncompressed rows are padded to whole 32-bit words; the run-length
+    // encoded kinds have no size known in advance.
+    const bool uncompressed = compression == 0 || compression == 3 || compression == 6;
+    if (uncompressed && bits > 0) {
+        const qint64 rowBytes = (w * bits + 31) / 32 * 4;
+        if (fileSize < qint64(dataOffset) + rowBytes) {
+            m_completeness = DataMissing;
+            return;
+        }
+        if (fileSize < qint64(dataOffset) + rowBytes * h) {
+            m_completeness = Truncated;
+            return;
+        }
+    }
+    m_completeness = Complete;
+}
