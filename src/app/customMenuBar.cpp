@@ -210,6 +210,14 @@ void customMenuBar::setIconVisible(bool visible)
     ui->m_labIcon->setVisible(visible);
 }
 
+void customMenuBar::addMenuActions(const QList<QAction *> &actions)
+{
+    if (!m_menu || actions.isEmpty())
+        return;
+    m_menu->insertActions(m_languageAction, actions);
+    m_menu->insertSeparator(m_languageAction);
+}
+
 void customMenuBar::on_m_btnHide_clicked()
 {
     window()->showMinimized();
@@ -223,6 +231,9 @@ void customMenuBar::on_m_btnClose_clicked()
 void customMenuBar::actionTriggered(QAction *action)
 {
     if (!action || action == m_languageAction)
+        return;
+    // The owner's actions answer their own triggers.
+    if (action != m_aboutAction && action != m_helpAction && !m_languageGroup->actions().contains(action))
         return;
     if (action == m_aboutAction) {
         emit aboutReq();

@@ -3,6 +3,7 @@
 
 #include "KXClientBaseWidget.h"
 
+#include <QList>
 #include <QMap>
 #include <QPoint>
 #include <QString>
@@ -43,6 +44,10 @@ public:
     void setSubtitleVisible(bool visible);
     void setMinimizeVisible(bool visible);
     void setIconVisible(bool visible);
+    // Puts the owner's own actions (the document's commands) at the top of
+    // the menu, above the language entry, and a separator below them. The
+    // owner keeps the actions and their texts; the bar only shows them.
+    void addMenuActions(const QList<QAction *> &actions);
 
     bool isMainWindowBar() const { return m_isMainWindowBar; }
     // Code -> display name of every language the program knows.

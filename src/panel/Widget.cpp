@@ -16,6 +16,7 @@
 #include "colorSettingWidget.h"
 #include "thermalIPCinstallWidget.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QColor>
@@ -25,6 +26,7 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QUndoStack>
 
 #include <algorithm>
 
@@ -41,6 +43,8 @@ constexpr int kPixelLimitMs = 2000;
 constexpr int kPixelCap = 1080;
 constexpr double kNoteBaseHeight = 45;
 constexpr int kEntryEmptyName = 126;
+constexpr int kEntryUndo = 220;
+constexpr int kEntryRedo = 221;
 // Detector pitch of the thermal cameras the planner places, in µm.
 constexpr int kThermalPixelSize = 12;
 
@@ -92,6 +96,8 @@ Widget::Widget(QWidget *parent)
     ui->setupUi(this);
 
     m_thermalIPCinstallWidget = ui->m_thermalIPCinstallWidget;
+    m_undoStack = new QUndoStack(this);
+    m_thermalIPCinstallWidget->setUndoStack(m_undoStack);
     // A camera added while none is selected starts from what the panel shows.
     m_thermalIPCinstallWidget->setRecordFactory([this] { return ipcInfoFromPanel(); });
 
@@ -101,6 +107,7 @@ Widget::Widget(QWidget *parent)
     ui->m_menuBar->SetBackgroundColor(QColor(46, 58, 72));
     ui->m_menuBar->SetBaseHeight(40);
     ui->m_menuBar->init(true);
+    buildUndoActions();
 
     applyLook();
     ui->m_lineIpcName->setText(QStringLiteral("%1-%2").arg(entry(121)).arg(1));
@@ -1092,8 +1099,34 @@ void Widget::horizontalAngleChanged(double value)
     m_thermalIPCinstallWidget->updateCurrentIpc();
 }
 
+void Widget::buildUndoActions()
+{
+    // Window-wide keys: a text field that has the focus still takes them
+    // for its own typing first.
+    m_undoAction = new QAction(entry(kEntryUndo), this);
+    m_undoAction->setObjectName(QStringLiteral("undoAction"));
+    m_undoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    m_undoAction->setEnabled(m_undoStack->canUndo());
+    connect(m_undoAction, &QAction::triggered, m_undoStack, &QUndoStack::undo);
+    connect(m_undoStack, &QUndoStack::canUndoChanged, m_undoAction, &QAction::setEnabled);
+
+    m_redoAction = new QAction(entry(kEntryRedo), this);
+    m_redoAction->setObjectName(QStringLiteral("redoAction"));
+    m_redoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                                QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    m_redoAction->setEnabled(m_undoStack->canRedo());
+    connect(m_redoAction, &QAction::triggered, m_undoStack, &QUndoStack::redo);
+    connect(m_undoStack, &QUndoStack::canRedoChanged, m_redoAction, &QAction::setEnabled);
+
+    addAction(m_undoAction);
+    addAction(m_redoAction);
+    ui->m_menuBar->addMenuActions({m_undoAction, m_redoAction});
+}
+
 void Widget::languageChanged()
 {
+    m_undoAction->setText(entry(kEntryUndo));
+    m_redoAction->setText(entry(kEntryRedo));
     retranslate();
     updateScene();
     update();

@@ -18,9 +18,11 @@ class Widget;
 }
 
 class KXClientBaseLabel;
+class QAction;
 class QCloseEvent;
 class QComboBox;
 class QEvent;
+class QUndoStack;
 class aboutWidget;
 class cameraSelectedWidget;
 class thermalIPCinstallWidget;
@@ -75,6 +77,12 @@ public:
     cameraSelectedWidget *picker() const { return m_picker; }
     thermalIPCinstallWidget *thermalPage() const { return m_thermalIPCinstallWidget; }
 
+    // Every edit of the plan goes through this stack; its clean state is
+    // the document's saved state.
+    QUndoStack *undoStack() const { return m_undoStack; }
+    QAction *undoAction() const { return m_undoAction; }
+    QAction *redoAction() const { return m_redoAction; }
+
     // A new camera record from the thermal fields of the panel and the
     // catalogue model last chosen; the thermal page numbers and names it.
     ipcInfo ipcInfoFromPanel() const;
@@ -120,6 +128,7 @@ private slots:
 
 private:
     void applyLook();
+    void buildUndoActions();
     void connectPanel();
     void applyModeVisibility();
     void applyModeLabels();
@@ -139,6 +148,9 @@ private:
     thermalIPCinstallWidget *m_thermalIPCinstallWidget = nullptr;
     aboutWidget *m_about = nullptr;
     cameraSelectedWidget *m_picker = nullptr;
+    QUndoStack *m_undoStack = nullptr;
+    QAction *m_undoAction = nullptr;
+    QAction *m_redoAction = nullptr;
     WindowBorderResizer m_resizer;
 
     int m_panelMode = ModeFaceCapture;

@@ -31,6 +31,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QResizeEvent>
+#include <QUndoStack>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -87,6 +88,8 @@ ThermalGraphicsView::ThermalGraphicsView(QWidget *parent)
     m_colorPanel = new colorSettingWidget(nullptr);
     m_scaleInput = new scaleSettingWidget(nullptr);
     m_deleteButton = new KXClientIconPushBtn(nullptr);
+    m_ownUndoStack = new QUndoStack(this);
+    m_undoStack = m_ownUndoStack;
 
     initialise();
 
@@ -174,6 +177,11 @@ void ThermalGraphicsView::initialise()
     placeOverlays();
     applyZoomToItems();
     retranslateUi();
+}
+
+void ThermalGraphicsView::setUndoStack(QUndoStack *stack)
+{
+    m_undoStack = stack ? stack : m_ownUndoStack;
 }
 
 void ThermalGraphicsView::SetScale(double scale)

@@ -17,6 +17,7 @@ class KXClientIconPushBtn;
 class QGraphicsItem;
 class QGraphicsPixmapItem;
 class QGraphicsProxyWidget;
+class QUndoStack;
 class ThermalGraphicsScene;
 class colorSettingWidget;
 class ipcGraphicsItem;
@@ -92,6 +93,12 @@ public:
     bool loadBackground(const QString &path);
 
     void SetScale(double scale) override;
+
+    // Every edit of the plan is pushed here as an undoable command. The
+    // view starts with a stack of its own; the main window hands in its
+    // stack (the document's). A null stack brings back the view's own.
+    QUndoStack *undoStack() const { return m_undoStack; }
+    void setUndoStack(QUndoStack *stack);
 
     int operation() const { return m_operation; }
     int mouseState() const { return m_mouseState; }
@@ -181,6 +188,8 @@ private:
     KXClientIconPushBtn *m_deleteButton = nullptr;
     QGraphicsProxyWidget *m_deleteButtonProxy = nullptr;
     QList<GraphicsItemBase *> m_items;
+    QUndoStack *m_ownUndoStack = nullptr;
+    QUndoStack *m_undoStack = nullptr;
 
     // Whether the cross cursor override is ours to take back.
     bool m_crossCursor = false;

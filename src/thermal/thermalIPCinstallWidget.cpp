@@ -97,6 +97,11 @@ void thermalIPCinstallWidget::setRecordFactory(RecordFactory factory)
     m_recordFactory = std::move(factory);
 }
 
+void thermalIPCinstallWidget::setUndoStack(QUndoStack *stack)
+{
+    ui->graphicsView->setUndoStack(stack);
+}
+
 ThermalGraphicsView *thermalIPCinstallWidget::view() const
 {
     return ui->graphicsView;

@@ -11,6 +11,7 @@
 #include <memory>
 
 class QModelIndex;
+class QUndoStack;
 class QPixmap;
 class ThermalGraphicsView;
 class ipcListDelegate;
@@ -40,6 +41,9 @@ public:
     ~thermalIPCinstallWidget() override;
 
     void setRecordFactory(RecordFactory factory);
+    // The stack every plan edit of the page goes through (the main
+    // window's); until one is given the plan keeps a stack of its own.
+    void setUndoStack(QUndoStack *stack);
 
     // Redraws the current camera on the plan (and its row) after its record
     // was edited elsewhere.
