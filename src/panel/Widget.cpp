@@ -11,6 +11,7 @@
 #include "ScaleRules.h"
 #include "ThermalReportData.h"
 #include "VisibleReportData.h"
+#include "WindowFit.h"
 #include "aboutWidget.h"
 #include "cameraSelectedWidget.h"
 #include "colorSettingWidget.h"
@@ -24,6 +25,7 @@
 #include <QDoubleSpinBox>
 #include <QPalette>
 #include <QScreen>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QUndoStack>
@@ -45,6 +47,13 @@ constexpr double kNoteBaseHeight = 45;
 constexpr int kEntryEmptyName = 126;
 constexpr int kEntryUndo = 220;
 constexpr int kEntryRedo = 221;
+// "The report was not written: %1" with the reason.
+constexpr int kEntryNoResultToReport = 230;
+// What a result label shows while the inputs give no result.
+const QString kNoResult = QStringLiteral("-");
+// The window's design size in units of the screen factor.
+constexpr int kWindowBaseWidth = 1280;
+constexpr int kWindowBaseHeight = 720;
 // Detector pitch of the thermal cameras the planner places, in µm.
 constexpr int kThermalPixelSize = 12;
 
@@ -134,12 +143,18 @@ Widget::Widget(QWidget *parent)
     qApp->installEventFilter(this);
 
     retranslate();
-    initScene();
+    // The first mode is applied in full once; later retranslations change
+    // texts only.
+    modelChanged(ui->m_comboModel->currentText());
 
     m_catalogueCamera = m_picker->currentCamera();
     ui->m_lineCamera->setText(m_catalogueCamera.model);
 
     connectPanel();
+    // The first figures were computed before anything listened.
+    updateScene();
+    // Messages appear over the page, clear of the panel.
+    KXClientMsgPopup::Instance()->SetAnchor(ui->stackedWidget);
 
     mainWindow = this;
 }
@@ -155,9 +170,26 @@ Widget::~Widget()
     delete ui;
 }
 
+WindowFit Widget::fitForScreen(double scale) const
+{
+    const QScreen *screen = this->screen();
+    return WindowFit::forScreen(QSize(kWindowBaseWidth, kWindowBaseHeight), scale,
+                                screen ? screen->availableGeometry() : QRect());
+}
+
 void Widget::SetScale(double scale)
 {
     KXClientBaseWidget::SetScale(scale);
+    if (!ScaleRules::IsNullScale(scale)) {
+        // Every control grows with the factor, so the window's least size
+        // does too, as far as the screen has room.
+        const WindowFit fit = fitForScreen(scale);
+        setMinimumSize(fit.minimum);
+        if (isVisible() && !isMaximized() && (width() < fit.minimum.width()
+                                              || height() < fit.minimum.height())) {
+            resize(size().expandedTo(fit.minimum));
+        }
+    }
     // The note wraps to as many lines as the language needs, so its height
     // is only a minimum; a fixed one would cut off the third line.
     ui->m_labTip2->setMinimumHeight(ScaleRules::Truncated(kNoteBaseHeight, scale));
@@ -317,7 +349,8 @@ void Widget::connectPanel()
     connect(ui->m_dSpinBoxTargetHeight, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
             &Widget::updateScene);
     connect(ui->m_painterWidget, &painterWidget::RangeValueSignal, this, &Widget::updateRangeValue);
-    connect(ui->m_painterWidget, &painterWidget::error, this, &Widget::showError);
+    connect(ui->m_painterWidget, &painterWidget::rangeUnavailable, this, &Widget::clearRangeValue);
+    connect(ui->m_painterWidget, &painterWidget::error, this, &Widget::showSceneError);
     connect(ui->m_spinBoxLanesNum, QOverload<int>::of(&QSpinBox::valueChanged), this,
             &Widget::updateScene);
     connect(ui->m_dSpinBoxLanesWidth, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
@@ -343,8 +376,18 @@ void Widget::connectPanel()
             &Widget::installModeChanged);
     connect(ui->m_menuBar, &customMenuBar::aboutReq, this, &Widget::showAbout);
     connect(ui->m_menuBar, &customMenuBar::updateLanguage, this, &Widget::languageChanged);
-    connect(KXClientMsgPopup::Instance(), &QDialog::finished, this,
-            [this](int) { m_exportPopupShown = false; });
+    connect(KXClientMsgPopup::Instance(), &QDialog::finished, this, [this](int) {
+        m_exportPopupShown = false;
+        // A complaint that an export message pushed aside comes back once
+        // that message has gone (and only then: this runs while the next
+        // message may still be on its way in).
+        QTimer::singleShot(0, this, [this] {
+            if (!isThermalMode() && !m_sceneError.isEmpty()
+                && !KXClientMsgPopup::Instance()->isVisible()) {
+                showError(m_sceneError);
+            }
+        });
+    });
     connect(ui->m_comboResolution, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &Widget::resolutionChanged);
     connect(ui->m_painterWidget, &painterWidget::IdentificationPixelValue, this,
@@ -394,7 +437,10 @@ void Widget::retranslate()
 
     refillCombo(ui->m_comboType, {entry(135), entry(136)});
     refillCombo(ui->m_comboModel, modeTexts());
-    modelChanged(ui->m_comboModel->currentText());
+    // Only the texts change: the mode, every input and the selection stay
+    // as the user left them.
+    m_panelMode = modeOfText(ui->m_comboModel->currentText());
+    applyModeVisibility();
     refillCombo(ui->m_comboLicensePlateType, {entry(29), entry(30), entry(31)});
     refillCombo(ui->m_comboInstallModel, {entry(17), entry(18)});
     refillCombo(ui->m_comboDetectionTarget, {entry(143), entry(144)});
@@ -562,21 +608,28 @@ void Widget::typeChanged(const QString &text)
     modelChanged(ui->m_comboModel->currentText());
 }
 
-void Widget::modelChanged(const QString &text)
+int Widget::modeOfText(const QString &text)
 {
     if (text == entry(12))
-        m_panelMode = ModeFaceCapture;
-    else if (text == entry(14))
-        m_panelMode = ModeGeneral;
-    else if (text == entry(114))
-        m_panelMode = ModeFireDetection;
-    else if (text == entry(138))
-        m_panelMode = ModeSizedTarget;
-    else if (text == entry(137))
-        m_panelMode = ModeDetectRecogniseIdentify;
-    else
-        m_panelMode = ModePlateCapture;
+        return ModeFaceCapture;
+    if (text == entry(14))
+        return ModeGeneral;
+    if (text == entry(114))
+        return ModeFireDetection;
+    if (text == entry(138))
+        return ModeSizedTarget;
+    if (text == entry(137))
+        return ModeDetectRecogniseIdentify;
+    return ModePlateCapture;
+}
+
+void Widget::modelChanged(const QString &text)
+{
+    m_panelMode = modeOfText(text);
     const bool thermal = isThermalMode();
+    // A visible-light message is about the diagram, which is not shown now.
+    if (thermal)
+        closeSceneError();
 
     applyModeVisibility();
     applyModeLabels();
@@ -634,7 +687,8 @@ void Widget::initScene()
         ui->m_spinBoxMaxPixels->setValue(320);
     }
     ui->m_dSpinBoxCaptureDistanceValue->setValue(40);
-    if (ui->m_comboInstallModel->currentIndex() == 1)
+    // The pan only exists where its field is shown.
+    if (m_panelMode == ModePlateCapture && ui->m_comboInstallModel->currentIndex() == 1)
         ui->m_spinBoxHorizontalAngle->setValue(10);
     updateScene();
 }
@@ -646,6 +700,9 @@ void Widget::initThermalScene()
                                               .arg(m_catalogueCamera.resolutionWidth)
                                               .arg(m_catalogueCamera.resolutionHeight));
     ui->m_spinBoxPitchAngle->setValue(10);
+    // The rotation on the plan is a camera's own: a new one starts from the
+    // record's default, never from a pan left by a visible-light mode.
+    ui->m_spinBoxHorizontalAngle->setValue(ipcInfo().horizontalAngle);
     ui->m_dSpinBoxIpcHeight->setValue(2.5);
     ui->m_cboxDetection->setChecked(true);
     ui->m_cboxIdentifcation->setChecked(true);
@@ -676,7 +733,9 @@ void Widget::updateScene()
     }
     p.laneCount = ui->m_spinBoxLanesNum->value();
     p.pitchAngle = ui->m_spinBoxPitchAngle->value();
-    p.horizontalAngle = ui->m_spinBoxHorizontalAngle->value();
+    // A value the user cannot see must not change the result.
+    p.horizontalAngle =
+        m_panelMode == ModePlateCapture ? ui->m_spinBoxHorizontalAngle->value() : 0.0;
     p.laneWidth = ui->m_dSpinBoxLanesWidth->value();
     p.focalLength = ui->m_dSpinBoxFocalLength->value();
     p.targetHeight = ui->m_dSpinBoxTargetHeight->value();
@@ -865,6 +924,19 @@ void Widget::updateRangeValue(qreal L1, qreal W1, qreal L2, qreal W2, qreal L3, 
     ui->m_labL1Size->SetText(single.arg(number(L1)));
     ui->m_labL23Size->SetText(range.arg(number(L2), number(L3)));
     ui->m_labW23Size->SetText(range.arg(number(W2), number(W3)));
+    m_hasResult = true;
+    fitResultRows();
+}
+
+void Widget::clearRangeValue()
+{
+    for (KXClientBaseLabel *label :
+         {ui->m_labIpcScreenWidthValue, ui->m_labL2Size, ui->m_labL1Size, ui->m_labL23Size,
+          ui->m_labW23Size, ui->m_labLicensePlateValue, ui->m_labVehicleValue,
+          ui->m_labHumanFaceValue, ui->m_labHumanValue}) {
+        label->SetText(kNoResult);
+    }
+    m_hasResult = false;
     fitResultRows();
 }
 
@@ -886,25 +958,54 @@ void Widget::showError(QString error)
         popup->ClosePopup();
         return;
     }
-    // A message already on screen stays as it is until the inputs are valid.
-    if (popup->isVisible())
+    // The popup always shows the current complaint: one already on screen
+    // takes the new text where it is.
+    if (popup->isVisible() && popup->Msg() == error)
         return;
     MessagePopup::showPersistentFailure(error);
 }
 
-QString Widget::askExportPath(const QString &translatedFilter)
+void Widget::showSceneError(QString error)
 {
-    return ExportFlow::askPath(this, translatedFilter);
+    // The diagram is computed in every mode so that its figures stay
+    // current, but its complaints only matter while it is shown.
+    if (isThermalMode())
+        return;
+    m_sceneError = error;
+    showError(error);
+}
+
+void Widget::closeSceneError()
+{
+    KXClientMsgPopup *popup = KXClientMsgPopup::Instance();
+    if (!m_exportPopupShown && !m_sceneError.isEmpty() && popup->isVisible()
+        && popup->Msg() == m_sceneError) {
+        popup->ClosePopup();
+    }
+}
+
+QString Widget::askExportPath(const QString &translatedFilter, QString *selectedFilter)
+{
+    return ExportFlow::askPath(this, translatedFilter, selectedFilter);
 }
 
 void Widget::on_m_btnExport_clicked()
 {
+    if (!isThermalMode() && !m_hasResult) {
+        // The diagram is empty and the figures would be stale: say why
+        // nothing can be reported instead of writing them.
+        MessagePopup::showFailure(entry(kEntryNoResultToReport).arg(m_sceneError));
+        m_exportPopupShown = true;
+        return;
+    }
     const QString filter = ExportFlow::fileFilter(m_panelMode);
-    const QString path = askExportPath(tr(filter.toLatin1().constData()));
+    QString selectedFilter;
+    const QString path = askExportPath(tr(filter.toLatin1().constData()), &selectedFilter);
     if (path.isEmpty())
         return;
     const ExportFlow::Outcome outcome = ExportFlow::run(
-        path, m_panelMode, [this] { return visibleReportData(); },
+        ExportFlow::withDefaultSuffix(path, m_panelMode, selectedFilter), m_panelMode,
+        [this] { return visibleReportData(); },
         [this](ThermalReportData &data) { return thermalReportData(data); });
     // Keeps geometry messages from replacing the result until it closes.
     if (outcome != ExportFlow::NotExported)
@@ -1030,11 +1131,21 @@ void Widget::settlePixelLimits()
     const int minimum = ui->m_spinBoxMinPixels->value();
     const int maximum = ui->m_spinBoxMaxPixels->value();
     if (maximum < minimum) {
-        // The limit edited last gives way and is put next to the other one.
-        if (m_lastEditedMin)
-            ui->m_spinBoxMinPixels->setValue(maximum - 1);
-        else
+        // What the user typed stays; the other limit moves next to it. The
+        // boxes clamp that to their ranges: should it still clash (a
+        // minimum typed at the top of the range), the typed value gives
+        // way as far as needed.
+        const QSignalBlocker minBlocker(ui->m_spinBoxMinPixels);
+        const QSignalBlocker maxBlocker(ui->m_spinBoxMaxPixels);
+        if (m_lastEditedMin) {
             ui->m_spinBoxMaxPixels->setValue(minimum + 1);
+            if (ui->m_spinBoxMaxPixels->value() < minimum)
+                ui->m_spinBoxMinPixels->setValue(ui->m_spinBoxMaxPixels->value());
+        } else {
+            ui->m_spinBoxMinPixels->setValue(maximum - 1);
+            if (ui->m_spinBoxMinPixels->value() > maximum)
+                ui->m_spinBoxMaxPixels->setValue(ui->m_spinBoxMinPixels->value());
+        }
     }
     updateScene();
 }
@@ -1141,6 +1252,32 @@ void Widget::showAbout()
 {
     if (m_about->isHidden())
         showOverWindow(m_about);
+}
+
+void Widget::showEvent(QShowEvent *event)
+{
+    // The first showing opens at the design size for the factor the DPI
+    // watcher has just set, or maximised where that does not fit.
+    if (!m_sizedForScreen && !event->spontaneous() && CurrentScale() > 0) {
+        m_sizedForScreen = true;
+        const WindowFit fit = fitForScreen(CurrentScale());
+        if (fit.maximise) {
+            setWindowState(windowState() | Qt::WindowMaximized);
+        } else {
+            resize(fit.size);
+            if (const QScreen *screen = this->screen()) {
+                // Keep the whole window on the screen it opens on.
+                const QRect available = screen->availableGeometry();
+                QRect frame(pos(), fit.size);
+                frame.moveRight(std::min(frame.right(), available.right()));
+                frame.moveBottom(std::min(frame.bottom(), available.bottom()));
+                frame.moveLeft(std::max(frame.left(), available.left()));
+                frame.moveTop(std::max(frame.top(), available.top()));
+                move(frame.topLeft());
+            }
+        }
+    }
+    KXClientBaseWidget::showEvent(event);
 }
 
 void Widget::closeEvent(QCloseEvent *event)

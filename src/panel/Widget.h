@@ -23,6 +23,8 @@ class QCloseEvent;
 class QComboBox;
 class QEvent;
 class QUndoStack;
+class QShowEvent;
+struct WindowFit;
 class aboutWidget;
 class cameraSelectedWidget;
 class thermalIPCinstallWidget;
@@ -102,18 +104,23 @@ public slots:
     void updateRangeValue(qreal L1, qreal W1, qreal L2, qreal W2, qreal L3, qreal W3, qreal L4,
                           qreal W4);
     void showError(QString error);
+    // The results of a record the early checks stopped: every figure a dash.
+    void clearRangeValue();
     void selectedIpcSlot(QSharedPointer<ipcInfo> info);
     void selectCameraSlot();
 
 protected:
     // The save dialog of the export; empty when the user cancels.
-    virtual QString askExportPath(const QString &translatedFilter);
+    // selectedFilter receives the file type the user chose in the dialog.
+    virtual QString askExportPath(const QString &translatedFilter, QString *selectedFilter);
 
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
     void showPixelRanges(QString plate, QString vehicle, QString face, QString human);
+    void showSceneError(QString error);
     void minPixelsChanged(int value);
     void maxPixelsChanged(int value);
     void settlePixelLimits();
@@ -141,6 +148,9 @@ private:
     // fireSize picks which of its two sizes the size boxes show.
     void showIpcValues(const ipcInfo &info, bool fireSize);
     void closeNameError();
+    void closeSceneError();
+    static int modeOfText(const QString &text);
+    WindowFit fitForScreen(double scale) const;
     // Shows a window of its own centred over this one, kept on the screen.
     void showOverWindow(QWidget *window);
 
@@ -162,6 +172,12 @@ private:
     bool m_lastEditedMin = false;
     QTimer m_pixelLimitTimer;
     bool m_exportPopupShown = false;
+    // The result labels hold figures of the current inputs.
+    bool m_hasResult = false;
+    // The diagram's current complaint, empty when the inputs work.
+    QString m_sceneError;
+    // The first showing has sized the window for its screen.
+    bool m_sizedForScreen = false;
 };
 
 // The single main window, set once it is fully built. The thermal page uses

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 
@@ -61,29 +62,45 @@ ExportFlow::Target ExportFlow::targetFor(const QString &path, int panelMode)
 {
     if (path.isEmpty())
         return NoTarget;
-    const QString suffix = QFileInfo(path).suffix();
+    // "REPORT.PDF" is as much a PDF as "report.pdf".
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    // The workbook holds the visible-light calculation; a thermal plan has
+    // none to give.
     if (suffix == QLatin1String("xlsx"))
-        return Workbook;
+        return isThermalMode(panelMode) ? NoTarget : Workbook;
     if (suffix == QLatin1String("pdf"))
         return isThermalMode(panelMode) ? ThermalPdf : VisiblePdf;
     return NoTarget;
 }
 
-QString ExportFlow::withDefaultSuffix(const QString &path, int panelMode)
+QString ExportFlow::withDefaultSuffix(const QString &path, int panelMode,
+                                     const QString &selectedFilter)
 {
-    // A name typed without a suffix gets the first type the dialog offered,
-    // instead of silently writing nothing.
+    // A name typed without a suffix gets the type chosen in the dialog (the
+    // first one offered when none was chosen), instead of silently writing
+    // nothing.
     if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty())
         return path;
-    return path + (isThermalMode(panelMode) ? QStringLiteral(".pdf") : QStringLiteral(".xlsx"));
+    QString suffix = filterSuffix(selectedFilter);
+    if (suffix.isEmpty())
+        suffix = filterSuffix(fileFilter(panelMode));
+    return path + QLatin1Char('.') + suffix;
 }
 
-QString ExportFlow::askPath(QWidget *parent, const QString &translatedFilter)
+QString ExportFlow::filterSuffix(const QString &filter)
+{
+    static const QRegularExpression pattern(QStringLiteral("\\*\\.([A-Za-z0-9]+)"));
+    const QRegularExpressionMatch match = pattern.match(filter);
+    return match.hasMatch() ? match.captured(1).toLower() : QString();
+}
+
+QString ExportFlow::askPath(QWidget *parent, const QString &translatedFilter,
+                            QString *selectedFilter)
 {
     return QFileDialog::getSaveFileName(parent, LanguageTable::text(37),
-                                        QCoreApplication::applicationDirPath(), translatedFilter);
+                                        QCoreApplication::applicationDirPath(), translatedFilter,
+                                        selectedFilter);
 }
-
 ExportFlow::Outcome ExportFlow::run(const QString &path, int panelMode,
                                     const VisibleSource &visible, const ThermalSource &thermal)
 {

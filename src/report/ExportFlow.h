@@ -29,16 +29,22 @@ public:
     // Save-dialog filter: "(*.pdf)" for the thermal modes, else
     // "(*.xlsx);;(*.pdf)". The caller passes it through its tr().
     static QString fileFilter(int panelMode);
-    // Decided by the file's suffix exactly as typed: "xlsx" and "pdf" only,
-    // so "REPORT.PDF" goes nowhere.
+    // Decided by the file's suffix in any case: "xlsx" (visible modes only)
+    // and "pdf".
     static Target targetFor(const QString &path, int panelMode);
-    // path, or path with ".pdf" (thermal modes) or ".xlsx" appended when it
-    // has no suffix at all.
-    static QString withDefaultSuffix(const QString &path, int panelMode);
+    // path, or, when it has no suffix at all, path with the suffix of the
+    // dialog's selected filter ("(*.pdf)" gives ".pdf"); without one, the
+    // first suffix fileFilter offers for the mode.
+    static QString withDefaultSuffix(const QString &path, int panelMode,
+                                     const QString &selectedFilter = QString());
+    // "pdf" for "(*.pdf)"; empty when the filter names no suffix.
+    static QString filterSuffix(const QString &filter);
 
     // The save dialog: string-table entry 37 as caption, starting in the
-    // program's folder. Empty when cancelled.
-    static QString askPath(QWidget *parent, const QString &translatedFilter);
+    // program's folder. Empty when cancelled; selectedFilter, when given,
+    // receives the filter the user chose.
+    static QString askPath(QWidget *parent, const QString &translatedFilter,
+                           QString *selectedFilter = nullptr);
 
     // Fills the report data from the main window.
     using VisibleSource = std::function<VisibleReportData()>;

@@ -31,6 +31,8 @@ constexpr int kSlideMs = 200;
 constexpr int kFadeMs = 1000;
 constexpr int kSpacing = 10;
 constexpr double kTextWidth = 160.0;
+// Distance from the anchor's right and bottom edges, in scale units.
+constexpr double kAnchorMargin = 10.0;
 
 QSpacerItem *centringSpacer()
 {
@@ -113,7 +115,10 @@ KXClientMsgPopup::KXClientMsgPopup(QWidget *parent)
     m_TitleBar->SetIconVisible(false);
     m_TitleBar->SetTitleVisible(false);
 
-    setStyleSheet(backgroundSheet(QColor(IColorConfig::GetColor(101))));
+    // The one look of every message.
+    SetBackgroundColor(Qt::white);
+    SetTextColor(Qt::black);
+    SetTitleBarColors(QColor(46, 58, 77), QColor(1, 185, 209));
     SetSuccess(true);
 
     m_tickTimer = new QTimer(this);
@@ -164,12 +169,31 @@ void KXClientMsgPopup::ShowPopup()
         stopCountdown();
         close();
     }
+    restartCountdown();
+    setWindowOpacity(1.0);
+    show();
+}
+
+void KXClientMsgPopup::UpdatePopup()
+{
+    if (!isVisible()) {
+        ShowPopup();
+        return;
+    }
+    stopCountdown();
+    restartCountdown();
+    setWindowOpacity(1.0);
+    m_slide->stop();
+    fitToMessage();
+    setGeometry(SlideEnd(PlacementArea(), size(), m_scale));
+}
+
+void KXClientMsgPopup::restartCountdown()
+{
     if (m_autoCloseLimit > 1) {
         m_tickCount = 0;
         m_tickTimer->start();
     }
-    setWindowOpacity(1.0);
-    show();
 }
 
 void KXClientMsgPopup::ClosePopup()
@@ -180,11 +204,10 @@ void KXClientMsgPopup::ClosePopup()
 
 void KXClientMsgPopup::SetSuccess(bool success)
 {
+    // A blue or red bar per message made the program's one window change
+    // colour with every caller; the icon tells the two apart.
     SetIcon(IiconBase::GetIconPath(success ? QStringLiteral("common/CustomDialog/success")
                                            : QStringLiteral("common/CustomDialog/failed")));
-    SetTextColor(QColor(IColorConfig::GetColor(success ? 102 : 103)));
-    SetTitleBarColors(QColor(IColorConfig::GetColor(success ? 104 : 105)),
-                      QColor(IColorConfig::GetColor(106)));
 }
 
 void KXClientMsgPopup::SetTextColor(const QColor &color)
@@ -234,7 +257,55 @@ QRect KXClientMsgPopup::SlideEnd(const QRect &available, const QSize &size, doub
 {
     const int x = static_cast<int>(
         std::trunc(available.x() + available.width() - size.width() - scale));
-    return QRect(QPoint(x, available.y() + available.height() - size.height()), size);
+    const int y = available.y() + available.height() - size.height();
+    return QRect(QPoint(std::max(x, available.x()), std::max(y, available.y())), size);
+}
+
+void KXClientMsgPopup::SetAnchor(QWidget *anchor)
+{
+    if (m_anchorWindow)
+        m_anchorWindow->removeEventFilter(this);
+    m_anchor = anchor;
+    m_anchorWindow = anchor ? anchor->window() : nullptr;
+    if (m_anchorWindow)
+        m_anchorWindow->installEventFilter(this);
+}
+
+QRect KXClientMsgPopup::PlacementArea() const
+{
+    if (m_anchor && m_anchor->isVisible() && !m_anchor->window()->isMinimized()) {
+        const int margin = ScaleRules::Truncated(kAnchorMargin, m_scale);
+        const QRect page(m_anchor->mapToGlobal(QPoint(0, 0)), m_anchor->size());
+        return page.adjusted(0, 0, -margin, -margin);
+    }
+    if (QScreen *screen = ScreenUnderCursor())
+        return screen->availableGeometry();
+    return QRect();
+}
+
+QScreen *KXClientMsgPopup::PlacementScreen() const
+{
+    if (m_anchor && m_anchor->isVisible() && !m_anchor->window()->isMinimized()) {
+        if (QScreen *screen = m_anchor->screen())
+            return screen;
+    }
+    return ScreenUnderCursor();
+}
+
+bool KXClientMsgPopup::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_anchorWindow && isVisible() && !IsSliding()) {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::WindowStateChange:
+            setGeometry(SlideEnd(PlacementArea(), size(), m_scale));
+            break;
+        default:
+            break;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 QScreen *KXClientMsgPopup::ScreenUnderCursor()
@@ -264,10 +335,9 @@ bool KXClientMsgPopup::IsSliding() const
     return m_slide->state() == QAbstractAnimation::Running;
 }
 
-void KXClientMsgPopup::showEvent(QShowEvent *event)
+void KXClientMsgPopup::fitToMessage()
 {
-    QScreen *screen = ScreenUnderCursor();
-    const double factor = adaptiveDpiServer::ScaleOfScreen(screen);
+    const double factor = adaptiveDpiServer::ScaleOfScreen(PlacementScreen());
     if (!ScaleRules::IsNullScale(factor) && !ScaleRules::IsSameScale(factor, m_scale))
         SetScale(factor);
 
@@ -282,9 +352,13 @@ void KXClientMsgPopup::showEvent(QShowEvent *event)
         if (needed > height())
             resize(width(), needed);
     }
+}
 
-    if (screen) {
-        const QRect available = screen->availableGeometry();
+void KXClientMsgPopup::showEvent(QShowEvent *event)
+{
+    fitToMessage();
+    const QRect available = PlacementArea();
+    if (!available.isEmpty()) {
         m_slide->stop();
         m_slide->setStartValue(SlideStart(available, size(), m_scale));
         m_slide->setEndValue(SlideEnd(available, size(), m_scale));

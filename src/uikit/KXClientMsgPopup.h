@@ -4,6 +4,7 @@
 #include "IWidgetBase.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QRect>
 
 class KXClientBaseLabel;
@@ -14,11 +15,16 @@ class QScreen;
 class QTimer;
 class QVBoxLayout;
 
-// The program's one message window: it slides up at the bottom right of the
-// screen under the pointer, shows an icon and a (rich) message, and closes
-// itself after a number of seconds, fading out during the last one. Hovering
-// holds it; leaving starts the full time again. Callers configure it before
-// every ShowPopup, since the settings of the last caller stay.
+// The program's one message window: it slides up at the bottom right of its
+// anchor (the main window's page, so that it never covers the panel whose
+// fields a message asks the user to change) or, without a shown anchor, of
+// the screen under the pointer. It shows an icon and a (rich) message, and
+// closes itself after a number of seconds, fading out during the last one.
+// Hovering holds it; leaving starts the full time again. Callers configure it
+// before every ShowPopup, since the settings of the last caller stay.
+//
+// The look is fixed: dark title bar, white background, black text; success
+// and failure differ by the icon only.
 class KXClientMsgPopup : public QDialog, public IWidgetBase
 {
     Q_OBJECT
@@ -35,8 +41,12 @@ public:
     void SetIcon(const QString &path);
     void SetMsg(const QString &text);
     void ShowPopup();
+    // Shows the current settings (message, icon, time) in a popup that is
+    // already up, where it is and without sliding in again; a hidden popup
+    // is shown as by ShowPopup.
+    void UpdatePopup();
     void ClosePopup();
-    // Success (blue) or failure (red) look: icon, text and title bar.
+    // The success or failure icon; the colours stay as they are.
     void SetSuccess(bool success);
     void SetTextColor(const QColor &color);
     void SetBackgroundColor(const QColor &color);
@@ -44,9 +54,18 @@ public:
 
     void SetScale(double scale) override;
 
+    // The widget the popup appears over while it is shown; null, hidden or
+    // in a minimised window means the screen corner.
+    void SetAnchor(QWidget *anchor);
+    QWidget *Anchor() const { return m_anchor; }
+    // Where the popup rests, in global coordinates: its anchor's area less
+    // a margin, or the available area of the screen under the pointer.
+    QRect PlacementArea() const;
+
     // Where the slide starts and ends for a popup of size on a screen with
     // the available area available: below the area's bottom edge, then
     // resting on it, at the right edge less scale pixels.
+    // A popup larger than the area keeps its top left corner inside it.
     static QRect SlideStart(const QRect &available, const QSize &size, double scale);
     static QRect SlideEnd(const QRect &available, const QSize &size, double scale);
 
@@ -71,6 +90,8 @@ protected:
     void hideEvent(QHideEvent *event) override;
     void enterEvent(QEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    // Follows the anchor's window when it moves or changes size.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
     void OpenFolder(QString url);
@@ -80,6 +101,11 @@ private:
     explicit KXClientMsgPopup(QWidget *parent = nullptr);
 
     void stopCountdown();
+    void restartCountdown();
+    // Scales for the screen the popup appears on and fits the height to
+    // the message.
+    void fitToMessage();
+    QScreen *PlacementScreen() const;
 
     QVBoxLayout *m_MainLayout = nullptr;
     KXDialogBaseTitleBar *m_TitleBar = nullptr;
@@ -97,6 +123,8 @@ private:
     QString m_msg;
     QPropertyAnimation *m_slide = nullptr;
     QPropertyAnimation *m_fade = nullptr;
+    QPointer<QWidget> m_anchor;
+    QPointer<QWidget> m_anchorWindow;
 };
 
 #endif // KXCLIENTMSGPOPUP_H

@@ -5,31 +5,30 @@
 
 void MessagePopup::showSuccess(const QString &text, int seconds)
 {
-    show(Kind::Success, text, seconds, true);
+    show(Kind::Success, text, seconds, true, false);
 }
 
 void MessagePopup::showFailure(const QString &text, int seconds)
 {
-    show(Kind::Failure, text, seconds, true);
+    show(Kind::Failure, text, seconds, true, false);
 }
 
 void MessagePopup::showInfo(const QString &text, int seconds)
 {
-    show(Kind::Info, text, seconds, true);
+    show(Kind::Info, text, seconds, true, false);
 }
 
 void MessagePopup::showPersistentFailure(const QString &text)
 {
-    show(Kind::Failure, text, 0, false);
+    show(Kind::Failure, text, 0, false, true);
 }
 
-void MessagePopup::show(Kind kind, const QString &text, int seconds, bool closeButton)
+void MessagePopup::show(Kind kind, const QString &text, int seconds, bool closeButton,
+                        bool inPlace)
 {
     KXClientMsgPopup *popup = KXClientMsgPopup::Instance();
     popup->SetCloseButtonVisible(closeButton);
     popup->SetAutoCloseSeconds(seconds);
-    // The popup keeps the look of its last message, so every message sets it.
-    popup->SetSuccess(kind != Kind::Failure);
     QString icon;
     switch (kind) {
     case Kind::Success:
@@ -44,5 +43,8 @@ void MessagePopup::show(Kind kind, const QString &text, int seconds, bool closeB
     }
     popup->SetIcon(IiconBase::GetIconPath(icon));
     popup->SetMsg(text);
-    popup->ShowPopup();
+    if (inPlace)
+        popup->UpdatePopup();
+    else
+        popup->ShowPopup();
 }

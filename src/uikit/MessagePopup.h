@@ -17,12 +17,14 @@ public:
     // A note that is neither a success nor a failure (the information icon).
     static void showInfo(const QString &text, int seconds = DefaultSeconds);
     // A failure that stays, without a close button, until the caller closes
-    // it (the visible page's input errors).
+    // it (the visible page's input errors). A popup already on screen takes
+    // the new text where it is, so a changed condition never leaves the
+    // advice for the old one showing.
     static void showPersistentFailure(const QString &text);
 
 private:
     enum class Kind { Success, Failure, Info };
-    static void show(Kind kind, const QString &text, int seconds, bool closeButton);
+    static void show(Kind kind, const QString &text, int seconds, bool closeButton, bool inPlace);
 };
 
 #endif // MESSAGEPOPUP_H

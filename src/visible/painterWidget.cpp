@@ -13,20 +13,18 @@ painterWidget::painterWidget(QWidget *parent)
 {
     // Tooltips over cut-off labels follow the pointer without a pressed button.
     setMouseTracking(true);
+    // What a widget shows before its first record: the empty record's view.
+    m_result = m_engine.compute(m_param);
 }
 
 void painterWidget::setSceneParam(const sceneParam &param)
 {
     m_param = param;
-    update();
-}
-
-void painterWidget::paintEvent(QPaintEvent *event)
-{
-    Q_UNUSED(event)
-    // A copy: a slot answering the signals below may set a new record and
-    // repaint before this one has finished drawing.
+    // A copy: a slot answering the signals below may hand in a new record
+    // before these have all gone out.
     const CoverageResult r = m_engine.compute(m_param);
+    m_result = r;
+    update();
 
     if (r.computed) {
         emit RangeValueSignal(r.L1, r.W1, r.L2, r.W2, r.L3, r.W3, r.L4, r.W4);
@@ -36,14 +34,17 @@ void painterWidget::paintEvent(QPaintEvent *event)
                                           CoverageEngine::pixelRangeText(r.faceFar, r.faceNear),
                                           CoverageEngine::pixelRangeText(r.humanFar, r.humanNear));
         }
+    } else {
+        emit rangeUnavailable();
     }
-
-    {
-        QPainter painter(this);
-        drawScene(painter, r);
-    }
-
     emit error(r.errorEntry != 0 ? LanguageTable::text(r.errorEntry) : QString());
+}
+
+void painterWidget::paintEvent(QPaintEvent *event)
+{
+    Q_UNUSED(event)
+    QPainter painter(this);
+    drawScene(painter, m_result);
 }
 
 void painterWidget::drawScene(QPainter &painter, const CoverageResult &result)

@@ -6,6 +6,7 @@
 #include "aboutWidget.h"
 #include "customMenuBar.h"
 #include "painterWidget.h"
+#include "CoverageEngine.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,10 +15,12 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QWheelEvent>
 #include <QtTest>
 
@@ -92,6 +95,13 @@ private slots:
     void borderDrag_data();
     void borderDrag();
     void errorPopup();
+    void errorTextFollowsInputs();
+    void popupOverPage_data();
+    void popupOverPage();
+    void hiddenPanIgnored();
+    void resultsFollowInputsUnpainted();
+    void earlyStopShowsNoResult();
+    void minimumFollowsFactor();
     void closeHidesAbout();
 
 private:
@@ -145,7 +155,9 @@ void tst_Widget::startsInFaceCapture()
     QCOMPARE(w->windowTitle(), LanguageTable::text(48));
     QVERIFY(w->windowFlags() & Qt::FramelessWindowHint);
     QVERIFY(w->hasMouseTracking());
-    QCOMPARE(w->minimumSize(), QSize(1280, 720));
+    // The design size, as far as the (small, offscreen) screen has room.
+    QCOMPARE(w->minimumSize(),
+             QSize(1280, 720).boundedTo(w->screen()->availableGeometry().size()));
 
     auto *sensor = child<QComboBox>("m_comboSensorSize");
     const QStringList formats = {"1/1.8''", "1/2.7''", "1/2.8''", "1/3''"};
@@ -418,8 +430,12 @@ void tst_Widget::pixelLimitSettles_data()
     QTest::addColumn<int>("expectedMin");
     QTest::addColumn<int>("expectedMax");
 
-    QTest::newRow("minimum above maximum") << true << 500 << 319 << 320;
-    QTest::newRow("maximum below minimum") << false << 100 << 120 << 121;
+    // What the user typed stays; the other limit moves next to it.
+    QTest::newRow("minimum above maximum") << true << 400 << 400 << 401;
+    QTest::newRow("maximum below minimum") << false << 100 << 99 << 100;
+    // At the ends of the ranges the other limit can only come level.
+    QTest::newRow("minimum at the top") << true << 1080 << 1080 << 1080;
+    QTest::newRow("maximum at the bottom") << false << 0 << 0 << 0;
 }
 
 void tst_Widget::pixelLimitSettles()
@@ -440,9 +456,8 @@ void tst_Widget::pixelLimitSettles()
     QCOMPARE(w->lastSceneParam().minPixels, 120);
     QCOMPARE(w->lastSceneParam().maxPixels, 320);
 
-    // The edited limit gives way and is put next to the other one.
-    QSpinBox *moved = editMin ? minBox : maxBox;
-    QTRY_COMPARE_WITH_TIMEOUT(moved->value(), editMin ? expectedMin : expectedMax, 4000);
+    QSpinBox *moved = editMin ? maxBox : minBox;
+    QTRY_COMPARE_WITH_TIMEOUT(moved->value(), editMin ? expectedMax : expectedMin, 4000);
     QCOMPARE(minBox->value(), expectedMin);
     QCOMPARE(maxBox->value(), expectedMax);
     QCOMPARE(w->lastSceneParam().minPixels, expectedMin);
@@ -464,15 +479,16 @@ void tst_Widget::twoClashesSettleOnce()
     // Still the first edit's countdown: a restart would leave about 2 s.
     QVERIFY2(timer->remainingTime() < 1500, qPrintable(QString::number(timer->remainingTime())));
 
-    // The last clash came from the maximum, so the maximum gives way.
-    QTRY_COMPARE_WITH_TIMEOUT(maxBox->value(), 501, 4000);
-    QCOMPARE(minBox->value(), 500);
-    QCOMPARE(w->lastSceneParam().maxPixels, 501);
+    // The last clash came from the maximum, so the maximum stays and the
+    // minimum moves.
+    QTRY_COMPARE_WITH_TIMEOUT(minBox->value(), 99, 4000);
+    QCOMPARE(maxBox->value(), 100);
+    QCOMPARE(w->lastSceneParam().minPixels, 99);
     QVERIFY(!timer->isActive());
 
     QTest::qWait(2200);
-    QCOMPARE(minBox->value(), 500);
-    QCOMPARE(maxBox->value(), 501);
+    QCOMPARE(minBox->value(), 99);
+    QCOMPARE(maxBox->value(), 100);
 }
 
 void tst_Widget::resolutionCapsPixelLimits_data()
@@ -593,14 +609,23 @@ void tst_Widget::languageSwitch()
     QFETCH(int, mode);
     QFETCH(QList<int>, labelEntries);
 
+    // The thermal page first, as a user looking around would.
+    selectMode(1, 0);
     selectMode(typeIndex, modelIndex);
     child<QDoubleSpinBox>("m_dSpinBoxFocalLength")->setValue(33);
     child<QComboBox>("m_comboLicensePlateType")->setCurrentIndex(2);
+    child<QDoubleSpinBox>("m_dSpinBoxIpcHeight")->setValue(6.5);
+    child<QComboBox>("m_comboResolution")->setCurrentIndex(
+        child<QComboBox>("m_comboResolution")->count() - 1);
+    const int resolution = child<QComboBox>("m_comboResolution")->currentIndex();
     const QString englishTitle = w->windowTitle();
 
-    LanguageTable::release();
-    LanguageTable::load(languageFile("RUS"));
-    emit child<customMenuBar>("m_menuBar")->updateLanguage();
+    // There and back, then once more.
+    for (const char *code : {"RUS", "ENU", "RUS"}) {
+        LanguageTable::release();
+        LanguageTable::load(languageFile(code));
+        emit child<customMenuBar>("m_menuBar")->updateLanguage();
+    }
 
     QVERIFY(w->windowTitle() != englishTitle);
     QCOMPARE(w->windowTitle(), LanguageTable::text(48));
@@ -620,12 +645,16 @@ void tst_Widget::languageSwitch()
     QCOMPARE(child<QWidget>("m_labL1")->toolTip(), LanguageTable::text(2));
     QCOMPARE(child<QComboBox>("m_comboLicensePlateType")->itemText(0), LanguageTable::text(29));
 
+    // Only the texts changed: every input stays as the user left it.
+    QCOMPARE(child<QDoubleSpinBox>("m_dSpinBoxFocalLength")->value(), 33.0);
+    QCOMPARE(child<QComboBox>("m_comboLicensePlateType")->currentIndex(), 2);
+    QCOMPARE(child<QDoubleSpinBox>("m_dSpinBoxIpcHeight")->value(), 6.5);
+    QCOMPARE(child<QComboBox>("m_comboResolution")->currentIndex(), resolution);
+    QCOMPARE(child<QStackedWidget>("stackedWidget")->currentIndex(), mode < 4 ? 0 : 1);
     if (mode < 4) {
-        // The mode is applied again: the visible inputs are back at their reset values.
-        QCOMPARE(child<QDoubleSpinBox>("m_dSpinBoxFocalLength")->value(), 12.0);
-        QCOMPARE(child<QComboBox>("m_comboLicensePlateType")->currentIndex(), 0);
         QCOMPARE(w->lastSceneParam().modelType, mode);
-        QCOMPARE(w->lastSceneParam().plateType, 1);
+        QCOMPARE(w->lastSceneParam().plateType, 3);
+        QCOMPARE(w->lastSceneParam().focalLength, 33.0);
     }
 }
 
@@ -687,6 +716,8 @@ void tst_Widget::borderDrag()
 
     const QSize before = w->size();
     QCOMPARE(before, QSize(1280, 720));
+    // The window cannot be dragged smaller than its design size.
+    w->setMinimumSize(before);
     const QPoint start = QPoint(before.width(), before.height()) + press;
     const QPoint end = start + move;
 
@@ -715,9 +746,16 @@ void tst_Widget::errorPopup()
     QCOMPARE(popup->AutoCloseSeconds(), 0);
     QVERIFY(!popup->IsCountingDown());
 
-    // A message already up is not replaced.
+    // A message already up takes the new text where it is, without
+    // sliding in again.
+    QTRY_VERIFY(!popup->IsSliding());
+    const QPoint restingAt = popup->pos();
     w->showError(QStringLiteral("second"));
-    QCOMPARE(popup->Msg(), QStringLiteral("first"));
+    QCOMPARE(popup->Msg(), QStringLiteral("second"));
+    QCOMPARE(popup->TextLabel()->Text(), QStringLiteral("second"));
+    QVERIFY(popup->isVisible());
+    QVERIFY(!popup->IsSliding());
+    QCOMPARE(popup->pos().x(), restingAt.x());
 
     w->showError(QString());
     QVERIFY(!popup->isVisible());
@@ -735,6 +773,160 @@ void tst_Widget::errorPopup()
     w->showError(QStringLiteral("fourth"));
     QVERIFY(popup->isVisible());
     QCOMPARE(popup->Msg(), QStringLiteral("fourth"));
+}
+
+void tst_Widget::errorTextFollowsInputs()
+{
+    // Plate capture with the range cut to the view (53), then a pan so wide
+    // that the view reaches the road's direction (52): the popup has to say
+    // the second thing, not keep advice for the first.
+    selectMode(0, 1);
+    child<QComboBox>("m_comboInstallModel")->setCurrentIndex(1);
+    child<QComboBox>("m_comboSensorSize")->setCurrentText("1/2.8''");
+    child<QDoubleSpinBox>("m_dSpinBoxFocalLength")->setValue(10);
+    child<QDoubleSpinBox>("m_dSpinBoxIpcHeight")->setValue(3.5);
+    child<QComboBox>("m_comboResolution")->setCurrentText("1920 * 1080");
+    KXClientMsgPopup *popup = KXClientMsgPopup::Instance();
+    QVERIFY(popup->isVisible());
+    QCOMPARE(popup->Msg(), LanguageTable::text(53));
+    QTRY_VERIFY(!popup->IsSliding());
+
+    child<QDoubleSpinBox>("m_spinBoxHorizontalAngle")->setValue(45);
+    child<QDoubleSpinBox>("m_dSpinBoxFocalLength")->setValue(2.7);
+    QVERIFY(popup->isVisible());
+    QCOMPARE(popup->Msg(), LanguageTable::text(52));
+    QCOMPARE(popup->TextLabel()->Text(), LanguageTable::text(52));
+    QVERIFY(!popup->IsSliding());
+
+    // The words follow a language switch too.
+    LanguageTable::release();
+    LanguageTable::load(languageFile("RUS"));
+    emit child<customMenuBar>("m_menuBar")->updateLanguage();
+    QCOMPARE(popup->Msg(), LanguageTable::text(52));
+
+    // A thermal page has nothing to do with the diagram's complaint.
+    child<QComboBox>("m_comboType")->setCurrentIndex(1);
+    QVERIFY(!popup->isVisible());
+}
+
+void tst_Widget::popupOverPage_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("design size") << QSize(1280, 720);
+    QTest::newRow("large window") << QSize(1900, 1000);
+}
+
+void tst_Widget::popupOverPage()
+{
+    QFETCH(QSize, window);
+    w->resize(window);
+    QCoreApplication::processEvents();
+
+    for (int type : {0, 1}) {
+        child<QComboBox>("m_comboType")->setCurrentIndex(type);
+        QCoreApplication::processEvents();
+        w->showError(QStringLiteral("over the page"));
+        KXClientMsgPopup *popup = KXClientMsgPopup::Instance();
+        QVERIFY(popup->isVisible());
+        QTRY_VERIFY(!popup->IsSliding());
+
+        auto globalRect = [](QWidget *widget) {
+            return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+        };
+        const QRect shown = popup->frameGeometry();
+        const QRect page = globalRect(child<QWidget>("stackedWidget"));
+        const QRect panel = globalRect(child<QWidget>("scrollArea"));
+        QVERIFY2(page.contains(shown), qPrintable(QStringLiteral("type %1").arg(type)));
+        QVERIFY(!shown.intersects(panel));
+        QVERIFY(!shown.intersects(globalRect(child<QWidget>("m_btnExport"))));
+        w->showError(QString());
+    }
+}
+
+void tst_Widget::hiddenPanIgnored()
+{
+    // Plate capture beside the lanes sets a pan of 10 degrees.
+    selectMode(0, 1);
+    child<QComboBox>("m_comboInstallModel")->setCurrentIndex(1);
+    QCOMPARE(child<QDoubleSpinBox>("m_spinBoxHorizontalAngle")->value(), 10.0);
+    QCOMPARE(w->lastSceneParam().horizontalAngle, 10.0);
+
+    // The general camera shows no pan field, so no pan enters its figures.
+    selectMode(0, 2);
+    QVERIFY(child<QWidget>("m_spinBoxHorizontalAngle")->isHidden());
+    QCOMPARE(w->lastSceneParam().horizontalAngle, 0.0);
+    sceneParam straight = w->lastSceneParam();
+    CoverageEngine engine;
+    const CoverageResult expected = engine.compute(straight);
+    QCOMPARE(text("m_labL1Size"), QString::number(expected.L1, 'f', 2) + "m");
+
+    // Nor does a face-capture camera, even after a direct edit of the box.
+    selectMode(0, 0);
+    child<QDoubleSpinBox>("m_spinBoxHorizontalAngle")->setValue(20);
+    QCOMPARE(w->lastSceneParam().horizontalAngle, 0.0);
+
+    // A new thermal camera's rotation is its own, not the visible pan.
+    selectMode(0, 1);
+    child<QComboBox>("m_comboInstallModel")->setCurrentIndex(1);
+    selectMode(1, 0);
+    QCOMPARE(child<QDoubleSpinBox>("m_spinBoxHorizontalAngle")->value(), 0.0);
+    QCOMPARE(w->ipcInfoFromPanel().horizontalAngle, 0.0);
+}
+
+void tst_Widget::resultsFollowInputsUnpainted()
+{
+    // A diagram without room is never painted; the labels must still hold
+    // the figures of what the panel shows, not of an earlier state.
+    auto *diagram = child<painterWidget>("m_painterWidget");
+    diagram->setMaximumHeight(0);
+    QCoreApplication::processEvents();
+    selectMode(0, 2);
+    child<QDoubleSpinBox>("m_dSpinBoxFocalLength")->setValue(4);
+    child<QDoubleSpinBox>("m_dSpinBoxIpcHeight")->setValue(6);
+    child<QDoubleSpinBox>("m_dSpinBoxCaptureDistanceValue")->setValue(7);
+
+    CoverageEngine engine;
+    const CoverageResult expected = engine.compute(w->lastSceneParam());
+    QVERIFY(expected.computed);
+    QCOMPARE(w->lastSceneParam().focalLength, 4.0);
+    QCOMPARE(text("m_labL1Size"), QString::number(expected.L1, 'f', 2) + "m");
+    QCOMPARE(text("m_labLicensePlateValue"),
+             CoverageEngine::pixelRangeText(expected.plateFar, expected.plateNear));
+
+    // Also while the thermal page is showing (the panel still feeds the
+    // diagram there, e.g. the catalogue camera's focal length).
+    diagram->setMaximumHeight(QWIDGETSIZE_MAX);
+    selectMode(1, 0);
+    const CoverageResult thermal = engine.compute(w->lastSceneParam());
+    if (thermal.computed)
+        QCOMPARE(text("m_labL1Size"), QString::number(thermal.L1, 'f', 2) + "m");
+}
+
+void tst_Widget::earlyStopShowsNoResult()
+{
+    // Face capture, pole 4 m, target 4.5 m: the early checks stop the run.
+    child<QToolButton>("m_toolBtnReset")->click();
+    child<QDoubleSpinBox>("m_dSpinBoxIpcHeight")->setValue(4.0);
+    QVERIFY(text("m_labL1Size").contains(QLatin1Char('.')));
+    child<QDoubleSpinBox>("m_dSpinBoxTargetHeight")->setValue(4.5);
+    for (const char *value : {"m_labL1Size", "m_labL23Size", "m_labW23Size", "m_labL2Size",
+                              "m_labIpcScreenWidthValue", "m_labHumanFaceValue"}) {
+        QCOMPARE(text(value), QStringLiteral("-"));
+    }
+    QCOMPARE(KXClientMsgPopup::Instance()->Msg(), LanguageTable::text(51));
+}
+
+void tst_Widget::minimumFollowsFactor()
+{
+    const QSize available = w->screen()->availableGeometry().size();
+    for (double factor : {1.0, 1.5, 2.0}) {
+        w->SetScale(factor);
+        const QSize wanted(int(1280 * factor), int(720 * factor));
+        QCOMPARE(w->minimumSize(), wanted.boundedTo(available));
+        QVERIFY(w->width() >= w->minimumWidth());
+        QVERIFY(w->height() >= w->minimumHeight());
+    }
+    w->SetScale(1.0);
 }
 
 void tst_Widget::closeHidesAbout()

@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -30,12 +31,16 @@ class ExportWidget : public Widget
 {
 public:
     QString answer;
+    // The filter the user picks in the dialog; empty leaves it to the program.
+    QString chosenFilter;
     QStringList filtersAsked;
 
 protected:
-    QString askExportPath(const QString &translatedFilter) override
+    QString askExportPath(const QString &translatedFilter, QString *selectedFilter) override
     {
         filtersAsked << translatedFilter;
+        if (selectedFilter)
+            *selectedFilter = chosenFilter;
         return answer;
     }
 };
@@ -98,6 +103,9 @@ private slots:
     void thermalWithoutCamera();
     void nothingWritten_data();
     void nothingWritten();
+    void suffixFromDialog_data();
+    void suffixFromDialog();
+    void noResultNoReport();
     void unwritablePath();
 
 private:
@@ -264,9 +272,8 @@ void tst_WidgetExport::nothingWritten_data()
 
     QTest::newRow("cancelled") << 0 << QString() << false;
     // Names no writer takes get the failure message instead of silence.
-    QTest::newRow("capital suffix") << 0 << "REPORT.PDF" << true;
     QTest::newRow("other suffix") << 0 << "report.txt" << true;
-    QTest::newRow("thermal capital suffix") << 1 << "PLAN.PDF" << true;
+    QTest::newRow("thermal, other suffix") << 1 << "plan.xlsx" << true;
 }
 
 void tst_WidgetExport::nothingWritten()
@@ -291,6 +298,77 @@ void tst_WidgetExport::nothingWritten()
     QCOMPARE(w->exportPopupShown(), refused);
     if (refused)
         QCOMPARE(popup->Msg(), LanguageTable::text(39));
+}
+
+void tst_WidgetExport::suffixFromDialog_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QByteArray>("magic");
+
+    QTest::newRow("bare name, PDF chosen") << 0 << "report" << "(*.pdf)" << "report.pdf"
+                                           << QByteArray("%PDF");
+    QTest::newRow("bare name, workbook chosen") << 0 << "report" << "(*.xlsx)" << "report.xlsx"
+                                                << QByteArray("PK");
+    // A typed suffix wins over the filter, whatever its case.
+    QTest::newRow("capital suffix") << 0 << "REPORT.PDF" << "(*.xlsx)" << "REPORT.PDF"
+                                    << QByteArray("%PDF");
+    QTest::newRow("thermal capital suffix") << 1 << "PLAN.PDF" << "(*.pdf)" << "PLAN.PDF"
+                                            << QByteArray("%PDF");
+}
+
+void tst_WidgetExport::suffixFromDialog()
+{
+    QFETCH(int, type);
+    QFETCH(QString, typed);
+    QFETCH(QString, filter);
+    QFETCH(QString, written);
+    QFETCH(QByteArray, magic);
+
+    child<QComboBox>("m_comboType")->setCurrentIndex(type);
+    if (type == 1) {
+        QTest::mouseClick(w->thermalPage()->findChild<QPushButton *>(QStringLiteral("m_btnAdd")),
+                          Qt::LeftButton);
+        QVERIFY(w->currentIpc());
+    }
+    w->chosenFilter = filter;
+    exportTo(dir->filePath(typed));
+
+    QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{written});
+    QFile file(dir->filePath(written));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.read(magic.size()) == magic);
+    QVERIFY(KXClientMsgPopup::Instance()->Msg().startsWith(LanguageTable::text(38)));
+}
+
+void tst_WidgetExport::noResultNoReport()
+{
+    // Face capture with the target above the camera: the early checks
+    // stop, the diagram is empty and there are no figures to report.
+    child<QToolButton>("m_toolBtnReset")->click();
+    child<QDoubleSpinBox>("m_dSpinBoxFocalLength")->setValue(16.5);
+    QVERIFY(label("m_labL23Size").contains(QLatin1Char('.')));
+    child<QDoubleSpinBox>("m_dSpinBoxIpcHeight")->setValue(4.0);
+    child<QDoubleSpinBox>("m_dSpinBoxTargetHeight")->setValue(4.5);
+    for (const char *value : {"m_labL1Size", "m_labL23Size", "m_labW23Size"})
+        QCOMPARE(label(value), QStringLiteral("-"));
+
+    exportTo(dir->filePath(QStringLiteral("stale.pdf")));
+    // Refused before the dialog, with the reason.
+    QVERIFY(w->filtersAsked.isEmpty());
+    QVERIFY(QDir(dir->path()).isEmpty());
+    KXClientMsgPopup *popup = KXClientMsgPopup::Instance();
+    QVERIFY(popup->isVisible());
+    QCOMPARE(popup->Msg(), LanguageTable::text(230).arg(LanguageTable::text(51)));
+
+    // Once the inputs work again the figures and the export are back.
+    popup->ClosePopup();
+    child<QDoubleSpinBox>("m_dSpinBoxTargetHeight")->setValue(1.6);
+    QVERIFY(label("m_labL23Size").contains(QLatin1Char('.')));
+    exportTo(dir->filePath(QStringLiteral("fresh.pdf")));
+    QVERIFY(QFile::exists(dir->filePath(QStringLiteral("fresh.pdf"))));
 }
 
 void tst_WidgetExport::unwritablePath()

@@ -165,8 +165,10 @@ void tst_ExportFlow::targetFor_data()
     QTest::newRow("thermal pdf, target") << "/tmp/r.pdf" << 5 << ExportFlow::ThermalPdf;
     QTest::newRow("thermal pdf, D/R/I") << "/tmp/r.pdf" << 6 << ExportFlow::ThermalPdf;
     QTest::newRow("last suffix counts") << "/tmp/r.xlsx.pdf" << 3 << ExportFlow::VisiblePdf;
-    QTest::newRow("capital PDF") << "/tmp/r.PDF" << 1 << ExportFlow::NoTarget;
-    QTest::newRow("capital XLSX") << "/tmp/r.XLSX" << 1 << ExportFlow::NoTarget;
+    QTest::newRow("capital PDF") << "/tmp/REPORT.PDF" << 1 << ExportFlow::VisiblePdf;
+    QTest::newRow("capital XLSX") << "/tmp/r.XLSX" << 1 << ExportFlow::Workbook;
+    QTest::newRow("workbook, thermal") << "/tmp/plan.xlsx" << 6 << ExportFlow::NoTarget;
+    QTest::newRow("mixed case, thermal") << "/tmp/plan.Pdf" << 5 << ExportFlow::ThermalPdf;
     QTest::newRow("no suffix") << "/tmp/report" << 1 << ExportFlow::NoTarget;
     QTest::newRow("other suffix") << "/tmp/r.xls" << 1 << ExportFlow::NoTarget;
     QTest::newRow("cancelled") << "" << 1 << ExportFlow::NoTarget;
@@ -186,7 +188,6 @@ void tst_ExportFlow::nothingHappensWithoutTarget_data()
     QTest::addColumn<ExportFlow::Outcome>("outcome");
     // A name no writer takes is refused with the failure message, so the
     // button never does nothing without a word.
-    QTest::newRow("capitals") << "report.PDF" << ExportFlow::Failed;
     QTest::newRow("text file") << "report.txt" << ExportFlow::Failed;
     QTest::newRow("cancelled") << "" << ExportFlow::NotExported;
 }
@@ -209,23 +210,30 @@ void tst_ExportFlow::nothingHappensWithoutTarget()
 void tst_ExportFlow::nameWithoutSuffixGetsOffered_data()
 {
     QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("selectedFilter");
     QTest::addColumn<QString>("written");
-    QTest::newRow("visible mode") << 2 << QStringLiteral("plain.xlsx");
-    QTest::newRow("thermal mode") << 6 << QStringLiteral("plain.pdf");
+    QTest::newRow("visible mode, no filter chosen") << 2 << QString() << QStringLiteral("plain.xlsx");
+    QTest::newRow("visible mode, workbook chosen") << 3 << "(*.xlsx)" << QStringLiteral("plain.xlsx");
+    // The type picked in the dialog decides, not the first one offered.
+    QTest::newRow("visible mode, PDF chosen") << 1 << "(*.pdf)" << QStringLiteral("plain.pdf");
+    QTest::newRow("thermal mode") << 6 << "(*.pdf)" << QStringLiteral("plain.pdf");
+    QTest::newRow("thermal mode, no filter chosen") << 4 << QString() << QStringLiteral("plain.pdf");
 }
 
 void tst_ExportFlow::nameWithoutSuffixGetsOffered()
 {
     QFETCH(int, mode);
+    QFETCH(QString, selectedFilter);
     QFETCH(QString, written);
-    QCOMPARE(ExportFlow::withDefaultSuffix(m_dir.filePath(QStringLiteral("plain")), mode),
-             m_dir.filePath(written));
-    QCOMPARE(ExportFlow::withDefaultSuffix(QStringLiteral("/tmp/r.txt"), mode), QStringLiteral("/tmp/r.txt"));
-    QCOMPARE(ExportFlow::withDefaultSuffix(QString(), mode), QString());
+    const QString target = ExportFlow::withDefaultSuffix(m_dir.filePath(QStringLiteral("plain")),
+                                                         mode, selectedFilter);
+    QCOMPARE(target, m_dir.filePath(written));
+    QCOMPARE(ExportFlow::withDefaultSuffix(QStringLiteral("/tmp/r.txt"), mode, selectedFilter),
+             QStringLiteral("/tmp/r.txt"));
+    QCOMPARE(ExportFlow::withDefaultSuffix(QString(), mode, selectedFilter), QString());
 
     Sources sources;
-    QCOMPARE(ExportFlow::run(m_dir.filePath(QStringLiteral("plain")), mode, sources.visible(),
-                             sources.thermal()),
+    QCOMPARE(ExportFlow::run(target, mode, sources.visible(), sources.thermal()),
              ExportFlow::Saved);
     QVERIFY(QFileInfo(m_dir.filePath(written)).size() > 0);
     QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("plain"))));

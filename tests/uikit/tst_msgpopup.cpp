@@ -3,6 +3,7 @@
 #include "KXClientMsgPopup.h"
 #include "KXClientSvgPushBtn.h"
 #include "KXDialogBaseTitleBar.h"
+#include "MessagePopup.h"
 #include "OpenFolder.h"
 
 #include <QDBusConnection>
@@ -100,6 +101,8 @@ private slots:
     void slideRects_data();
     void slideRects();
     void slidesToBottomRight();
+    void restsOverAnchor();
+    void updateInPlace();
 
     void staysWithLimitZeroOrOne_data();
     void staysWithLimitZeroOrOne();
@@ -209,14 +212,16 @@ void tst_MsgPopup::singleInstanceAndLook()
     // Frameless, on top and without task-bar entry, whatever hints Qt adds.
     QCOMPARE(popup->windowType(), Qt::ToolTip);
     QCOMPARE(popup->objectName(), QStringLiteral("KXClientMsgPopup"));
-    QCOMPARE(popup->styleSheet(), QStringLiteral("QDialog{background: #fff5f7f8}"));
+    // The one look, with no caller setting anything: dark bar, white
+    // background, black text.
+    QCOMPARE(popup->styleSheet(), QStringLiteral("QDialog{background: #ffffffff}"));
     QCOMPARE(popup->TitleBar()->styleSheet(),
-             QStringLiteral("KXDialogBaseTitleBar{background: #ff0f4cb2}"));
+             QStringLiteral("KXDialogBaseTitleBar{background: #ff2e3a4d}"));
     QCOMPARE(popup->ImageLabel()->ImagePath(),
              IiconBase::GetIconPath(QStringLiteral("common/CustomDialog/success")));
-    QVERIFY(popup->TextLabel()->styleSheet().contains(QLatin1String("color: #ff0f4cb2;")));
+    QVERIFY(popup->TextLabel()->styleSheet().contains(QLatin1String("color: #ff000000;")));
     QVERIFY(popup->TitleBar()->TitleLabel()->styleSheet().contains(
-        QLatin1String("color: #ffffffff;")));
+        QLatin1String("color: #ff01b9d1;")));
     QCOMPARE(popup->TextLabel()->textFormat(), Qt::RichText);
     QVERIFY(popup->TextLabel()->wordWrap());
 
@@ -235,14 +240,24 @@ void tst_MsgPopup::singleInstanceAndLook()
 void tst_MsgPopup::failureLook()
 {
     KXClientMsgPopup *popup = KXClientMsgPopup::Instance();
+    const QString bar = popup->TitleBar()->styleSheet();
+    const QString text = popup->TextLabel()->styleSheet();
+    // A failure differs by its icon only; the window keeps its one look.
     popup->SetSuccess(false);
     QCOMPARE(popup->ImageLabel()->ImagePath(),
              IiconBase::GetIconPath(QStringLiteral("common/CustomDialog/failed")));
-    QCOMPARE(popup->TitleBar()->styleSheet(),
-             QStringLiteral("KXDialogBaseTitleBar{background: #ffe43333}"));
-    // Visible at once, without waiting for a change of factor.
-    QVERIFY(popup->TextLabel()->styleSheet().contains(QLatin1String("color: #ffe43333;")));
+    QCOMPARE(popup->TitleBar()->styleSheet(), bar);
+    QCOMPARE(popup->TextLabel()->styleSheet(), text);
+    MessagePopup::showFailure(QStringLiteral("failed"));
+    QCOMPARE(popup->TitleBar()->styleSheet(), bar);
+    MessagePopup::showSuccess(QStringLiteral("saved"));
+    QCOMPARE(popup->TitleBar()->styleSheet(), bar);
+    QCOMPARE(popup->TextLabel()->styleSheet(), text);
+    popup->ClosePopup();
 
+    // Visible at once, without waiting for a change of factor.
+    popup->SetTextColor(Qt::red);
+    QVERIFY(popup->TextLabel()->styleSheet().contains(QLatin1String("color: #ffff0000;")));
     popup->SetTextColor(Qt::black);
     popup->SetBackgroundColor(Qt::white);
     popup->SetTitleBarColors(QColor(46, 58, 77), QColor(1, 185, 209));
@@ -357,6 +372,9 @@ void tst_MsgPopup::slideRects_data()
                                << QRect(1588, 1040, 330, 250) << QRect(1588, 790, 330, 250);
     QTest::newRow("second screen") << QRect(1920, 0, 800, 600) << QSize(220, 165) << 1.0
                                    << QRect(2499, 600, 220, 165) << QRect(2499, 435, 220, 165);
+    // An area smaller than the popup keeps its top left corner inside.
+    QTest::newRow("small page") << QRect(100, 200, 150, 100) << QSize(220, 165) << 1.0
+                                << QRect(100, 300, 220, 165) << QRect(100, 200, 220, 165);
 }
 
 void tst_MsgPopup::slideRects()
@@ -383,6 +401,84 @@ void tst_MsgPopup::slidesToBottomRight()
     QCOMPARE(popup->geometry(),
              KXClientMsgPopup::SlideEnd(available, popup->size(), popup->CurrentScale()));
     QCOMPARE(popup->windowOpacity(), 1.0);
+}
+
+void tst_MsgPopup::restsOverAnchor()
+{
+    // A window with a page on the left and a panel on the right, like the
+    // main window.
+    QWidget window;
+    window.setGeometry(100, 50, 700, 500);
+    auto *page = new QWidget(&window);
+    page->setGeometry(0, 40, 500, 460);
+    auto *panel = new QWidget(&window);
+    panel->setGeometry(500, 40, 200, 460);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    KXClientMsgPopup *popup = KXClientMsgPopup::Instance();
+    popup->SetAnchor(page);
+    popup->ShowPopup();
+    QTRY_VERIFY(!popup->IsSliding());
+    const QRect pageRect(page->mapToGlobal(QPoint(0, 0)), page->size());
+    QVERIFY(pageRect.contains(popup->frameGeometry()));
+    QVERIFY(!popup->frameGeometry().intersects(QRect(panel->mapToGlobal(QPoint(0, 0)),
+                                                     panel->size())));
+    QCOMPARE(popup->geometry(), KXClientMsgPopup::SlideEnd(popup->PlacementArea(), popup->size(),
+                                                           popup->CurrentScale()));
+
+    // It follows the window when that moves.
+    window.move(150, 60);
+    QCoreApplication::processEvents();
+    QTRY_COMPARE(popup->geometry(), KXClientMsgPopup::SlideEnd(popup->PlacementArea(),
+                                                               popup->size(),
+                                                               popup->CurrentScale()));
+
+    // Without a shown anchor (no main window yet, tests, the picker) it
+    // falls back to the corner of the screen.
+    popup->ClosePopup();
+    window.hide();
+    popup->ShowPopup();
+    QTRY_VERIFY(!popup->IsSliding());
+    QCOMPARE(popup->geometry(),
+             KXClientMsgPopup::SlideEnd(KXClientMsgPopup::ScreenUnderCursor()->availableGeometry(),
+                                        popup->size(), popup->CurrentScale()));
+    popup->ClosePopup();
+    popup->SetAnchor(nullptr);
+}
+
+void tst_MsgPopup::updateInPlace()
+{
+    KXClientMsgPopup *popup = KXClientMsgPopup::Instance();
+    popup->SetAutoCloseSeconds(0);
+    popup->SetMsg(QStringLiteral("first"));
+    popup->ShowPopup();
+    QTRY_VERIFY(!popup->IsSliding());
+    const int bottom = popup->geometry().bottom();
+
+    // A longer text: the same window, grown upwards, without a new slide.
+    const QString longer = QStringLiteral("second ").repeated(40);
+    popup->SetMsg(longer);
+    popup->UpdatePopup();
+    QVERIFY(popup->isVisible());
+    QVERIFY(!popup->IsSliding());
+    QCOMPARE(popup->TextLabel()->Text(), longer);
+    QCOMPARE(popup->geometry().bottom(), bottom);
+    QVERIFY(popup->TextLabel()->height() >= popup->TextLabel()->heightForWidth(
+                                                popup->TextLabel()->width()));
+
+    // A countdown set meanwhile starts from the beginning.
+    popup->SetAutoCloseSeconds(5);
+    popup->UpdatePopup();
+    QVERIFY(popup->IsCountingDown());
+    QCOMPARE(popup->TickCount(), 0);
+
+    // A hidden popup is simply shown.
+    popup->ClosePopup();
+    popup->UpdatePopup();
+    QVERIFY(popup->isVisible());
+    QVERIFY(popup->IsSliding());
+    popup->ClosePopup();
 }
 
 void tst_MsgPopup::staysWithLimitZeroOrOne_data()

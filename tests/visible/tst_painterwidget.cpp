@@ -17,7 +17,7 @@ using namespace SceneExamples;
 namespace {
 
 // Records every signal of the widget, and the drawing, in the order they
-// happen within a repaint.
+// happen.
 class recordingPainterWidget : public painterWidget
 {
 public:
@@ -27,6 +27,8 @@ public:
                 [this] { events << QStringLiteral("range"); });
         connect(this, &painterWidget::IdentificationPixelValue, this,
                 [this] { events << QStringLiteral("pixels"); });
+        connect(this, &painterWidget::rangeUnavailable, this,
+                [this] { events << QStringLiteral("unavailable"); });
         connect(this, &painterWidget::error, this, [this] { events << QStringLiteral("error"); });
     }
 
@@ -53,13 +55,13 @@ private slots:
     void cleanupTestCase();
 
     void freshWidget();
-    void setSceneParamOnlySchedules();
+    void setSceneParamComputes();
     void emissions_data();
     void emissions();
     void rangeArguments();
     void pixelTexts();
     void extentsKeptAcrossEarlyStop();
-    void repaintsWhenShown();
+    void hiddenWidgetReports();
 
 private:
     QTemporaryDir m_dir;
@@ -99,32 +101,30 @@ void tst_PainterWidget::freshWidget()
     QCOMPARE(w.sceneParameters().focalLength, 0.0);
 
     // The empty record divides by a zero focal length; it must still paint
-    // plain numbers and no error.
-    QSignalSpy range(&w, &painterWidget::RangeValueSignal);
-    QSignalSpy error(&w, &painterWidget::error);
+    // plain numbers.
     w.resize(400, 300);
     w.grab();
-    QCOMPARE(w.events, QStringList({"range", "draw", "error"}));
-    QCOMPARE(range.count(), 1);
-    for (const QVariant &v : range.first())
-        QVERIFY(std::isfinite(v.toDouble()));
-    QCOMPARE(error.first().first().toString(), QString());
+    QCOMPARE(w.events, QStringList({"draw"}));
+    for (double v : {w.drawn.L1, w.drawn.W1, w.drawn.L4, w.drawn.W4})
+        QVERIFY(std::isfinite(v));
+    QCOMPARE(w.drawn.errorEntry, 0);
 }
 
-void tst_PainterWidget::setSceneParamOnlySchedules()
+void tst_PainterWidget::setSceneParamComputes()
 {
     recordingPainterWidget w;
     w.resize(400, 300);
     w.setSceneParam(with(plateExample(), [](sceneParam &p) { p.laneCount = 2; }));
     QCOMPARE(w.sceneParameters().laneCount, 2);
-    QVERIFY(w.events.isEmpty());
-    QVERIFY(!w.engine().result().computed);
+    // Computed and reported without any painting.
+    QCOMPARE(w.events, QStringList({"range", "error"}));
+    QVERIFY(w.result().computed);
 
+    // A repaint only draws what was computed, and reports nothing again.
     w.grab();
-    QVERIFY(w.engine().result().computed);
-    // Every repaint reports again, even with nothing changed.
     w.grab();
-    QCOMPARE(w.events.count(QStringLiteral("error")), 2);
+    QCOMPARE(w.events, QStringList({"range", "error", "draw", "draw"}));
+    QCOMPARE(w.drawn.L1, w.result().L1);
 }
 
 void tst_PainterWidget::emissions_data()
@@ -133,9 +133,9 @@ void tst_PainterWidget::emissions_data()
     QTest::addColumn<QStringList>("events");
     QTest::addColumn<int>("entry");
 
-    const QStringList plain = {"range", "draw", "error"};
-    const QStringList general = {"range", "pixels", "draw", "error"};
-    const QStringList stopped = {"draw", "error"};
+    const QStringList plain = {"range", "error"};
+    const QStringList general = {"range", "pixels", "error"};
+    const QStringList stopped = {"unavailable", "error"};
 
     QTest::newRow("plate, range cut") << plateExample() << plain << 53;
     QTest::newRow("plate fits") << with(plateExample(), [](sceneParam &p) {
@@ -168,22 +168,20 @@ void tst_PainterWidget::emissions()
 
     recordingPainterWidget w;
     w.resize(400, 300);
-    w.setSceneParam(param);
     QSignalSpy error(&w, &painterWidget::error);
-    w.grab();
+    w.setSceneParam(param);
     QCOMPARE(w.events, events);
     QCOMPARE(error.count(), 1);
     QCOMPARE(error.first().first().toString(), entry ? LanguageTable::text(entry) : QString());
+    w.grab();
     QCOMPARE(w.drawn.errorEntry, entry);
 }
 
 void tst_PainterWidget::rangeArguments()
 {
     painterWidget w;
-    w.resize(400, 300);
-    w.setSceneParam(plateExample());
     QSignalSpy range(&w, &painterWidget::RangeValueSignal);
-    w.grab();
+    w.setSceneParam(plateExample());
     QCOMPARE(range.count(), 1);
     const QList<QVariant> args = range.first();
     const double expected[] = {10.2225, 5.6919, 10.2225, 5.9438, 14.5559, 8.32, 182.3211, 101.5164};
@@ -193,7 +191,6 @@ void tst_PainterWidget::rangeArguments()
 
     // No far edge travels as -1.
     w.setSceneParam(with(generalExample(), [](sceneParam &p) { p.pitchAngle = 5; }));
-    w.grab();
     QCOMPARE(range.count(), 2);
     QCOMPARE(range.last().at(6).toDouble(), -1.0);
     QCOMPARE(range.last().at(7).toDouble(), -1.0);
@@ -206,20 +203,17 @@ void tst_PainterWidget::pixelTexts()
     QSignalSpy pixels(&w, &painterWidget::IdentificationPixelValue);
 
     w.setSceneParam(generalExample());
-    w.grab();
     QCOMPARE(pixels.count(), 1);
     QCOMPARE(pixels.first(), QList<QVariant>({QStringLiteral("52 - 274px"), QStringLiteral("180 - 948px"),
                                               QStringLiteral("20 - 108px"), QStringLiteral("50 - 864px")}));
 
     // Capture distance outside the view: the texts are still the view's.
     w.setSceneParam(with(generalExample(), [](sceneParam &p) { p.captureDistance = 60; }));
-    w.grab();
     QCOMPARE(pixels.count(), 2);
     QCOMPARE(pixels.last(), pixels.first());
 
     // No far edge: every far value is 0.
     w.setSceneParam(with(generalExample(), [](sceneParam &p) { p.pitchAngle = 5; }));
-    w.grab();
     QCOMPARE(pixels.count(), 3);
     for (const QVariant &text : pixels.last())
         QVERIFY2(text.toString().startsWith(QLatin1String("0 - ")), qPrintable(text.toString()));
@@ -241,20 +235,19 @@ void tst_PainterWidget::extentsKeptAcrossEarlyStop()
     QCOMPARE(w.engine().result().depthExtent, depth);
 }
 
-void tst_PainterWidget::repaintsWhenShown()
+void tst_PainterWidget::hiddenWidgetReports()
 {
+    // A diagram that never gets painted (no room, another page showing)
+    // still reports the figures of its current record.
     recordingPainterWidget w;
+    QSignalSpy range(&w, &painterWidget::RangeValueSignal);
     QSignalSpy error(&w, &painterWidget::error);
-    w.resize(400, 300);
     w.setSceneParam(plateExample());
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QTRY_VERIFY(error.count() >= 1);
-    QCOMPARE(error.last().first().toString(), LanguageTable::text(53));
-
-    const int before = error.count();
     w.setSceneParam(generalExample());
-    QTRY_VERIFY(error.count() > before);
+    QVERIFY(!w.isVisible());
+    QVERIFY(!w.events.contains(QStringLiteral("draw")));
+    QCOMPARE(range.count(), 2);
+    QVERIFY(std::fabs(range.last().at(0).toDouble() - w.result().L1) < 1e-12);
     QCOMPARE(error.last().first().toString(), QString());
     QVERIFY(w.events.contains(QStringLiteral("pixels")));
 }

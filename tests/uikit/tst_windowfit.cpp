@@ -1,0 +1,57 @@
+#include "WindowFit.h"
+
+#include <QtTest>
+
+class tst_WindowFit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void forScreen_data();
+    void forScreen();
+};
+
+void tst_WindowFit::forScreen_data()
+{
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QSize>("minimum");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("maximise");
+
+    const QSize base(1280, 720);
+    QTest::newRow("factor 1, full HD") << 1.0 << QRect(0, 0, 1920, 1040) << base << base << false;
+    // 1280 x 720 logical at 1.5 is the whole 1920 x 1080 screen.
+    QTest::newRow("factor 1.5, full HD, no task bar")
+        << 1.5 << QRect(0, 0, 1920, 1080) << QSize(1920, 1080) << QSize(1920, 1080) << false;
+    QTest::newRow("factor 1.5, full HD with task bar")
+        << 1.5 << QRect(0, 0, 1920, 1040) << QSize(1920, 1040) << QSize(1920, 1040) << true;
+    QTest::newRow("factor 2, 4K") << 2.0 << QRect(0, 40, 3840, 2120) << QSize(2560, 1440)
+                                  << QSize(2560, 1440) << false;
+    QTest::newRow("factor 1, small laptop")
+        << 1.0 << QRect(0, 0, 1366, 728) << base << base << false;
+    QTest::newRow("factor 1, too small")
+        << 1.0 << QRect(0, 0, 1024, 740) << QSize(1024, 720) << QSize(1024, 740) << true;
+    QTest::newRow("second screen") << 2.0 << QRect(1920, 0, 3840, 2160) << QSize(2560, 1440)
+                                   << QSize(2560, 1440) << false;
+    QTest::newRow("no screen known") << 1.5 << QRect() << QSize(1920, 1080) << QSize(1920, 1080)
+                                     << false;
+    QTest::newRow("no factor yet") << 0.0 << QRect(0, 0, 1920, 1080) << base << base << false;
+}
+
+void tst_WindowFit::forScreen()
+{
+    QFETCH(double, scale);
+    QFETCH(QRect, available);
+    QFETCH(QSize, minimum);
+    QFETCH(QSize, size);
+    QFETCH(bool, maximise);
+
+    const WindowFit fit = WindowFit::forScreen(QSize(1280, 720), scale, available);
+    QCOMPARE(fit.minimum, minimum);
+    QCOMPARE(fit.size, size);
+    QCOMPARE(fit.maximise, maximise);
+}
+
+QTEST_APPLESS_MAIN(tst_WindowFit)
+#include "tst_windowfit.moc"
