@@ -119,7 +119,8 @@ Widget::Widget(QWidget *parent)
     buildUndoActions();
 
     applyLook();
-    ui->m_lineIpcName->setText(QStringLiteral("%1-%2").arg(entry(121)).arg(1));
+    m_defaultIpcName = thermalIPCinstallWidget::defaultCameraName(1);
+    ui->m_lineIpcName->setText(m_defaultIpcName);
 
     m_sensorSizes.insert(QStringLiteral("1/3''"), {5.088, 2.862});
     m_sensorSizes.insert(QStringLiteral("1/2.8''"), {5.568, 3.132});
@@ -605,6 +606,12 @@ void Widget::typeChanged(const QString &text)
     const QSignalBlocker blocker(ui->m_comboModel);
     ui->m_comboModel->clear();
     ui->m_comboModel->addItems(modeTexts());
+    // Back in the thermal modes a selected camera keeps its own mode; the
+    // list would otherwise start at fire detection and write that into it.
+    const bool thermal = ui->m_comboType->currentText() != entry(135);
+    if (thermal && m_currentIpc && m_currentIpc->mode >= 0
+        && m_currentIpc->mode < ui->m_comboModel->count())
+        ui->m_comboModel->setCurrentIndex(m_currentIpc->mode);
     modelChanged(ui->m_comboModel->currentText());
 }
 
@@ -794,6 +801,20 @@ void Widget::closeNameError()
     KXClientMsgPopup *popup = KXClientMsgPopup::Instance();
     if (!m_exportPopupShown && popup->isVisible() && popup->Msg() == entry(kEntryEmptyName))
         popup->ClosePopup();
+}
+
+void Widget::retranslateIpcName()
+{
+    const QSignalBlocker blocker(ui->m_lineIpcName);
+    if (m_currentIpc) {
+        // The page has given a default-named camera its new name.
+        ui->m_lineIpcName->setText(m_currentIpc->name);
+        return;
+    }
+    if (ui->m_lineIpcName->text() != m_defaultIpcName)
+        return;
+    m_defaultIpcName = thermalIPCinstallWidget::defaultCameraName(1);
+    ui->m_lineIpcName->setText(m_defaultIpcName);
 }
 
 void Widget::showIpcValues(const ipcInfo &info, bool fireSize)
@@ -1243,6 +1264,7 @@ void Widget::languageChanged()
     update();
     ui->m_menuBar->retranslate();
     m_thermalIPCinstallWidget->retranslateUi();
+    retranslateIpcName();
     m_about->retranslate();
     m_about->update();
     m_picker->retranslateUi();

@@ -151,6 +151,9 @@ private:
     void closeSceneError();
     static int modeOfText(const QString &text);
     WindowFit fitForScreen(double scale) const;
+    // The camera name box after a language switch: the current camera's
+    // name, or the default name in the new language while it shows one.
+    void retranslateIpcName();
     // Shows a window of its own centred over this one, kept on the screen.
     void showOverWindow(QWidget *window);
 
@@ -178,6 +181,8 @@ private:
     QString m_sceneError;
     // The first showing has sized the window for its screen.
     bool m_sizedForScreen = false;
+    // The default camera name the name box was last given.
+    QString m_defaultIpcName;
 };
 
 // The single main window, set once it is fully built. The thermal page uses

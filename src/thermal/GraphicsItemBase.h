@@ -15,12 +15,15 @@ class QString;
 namespace PlanLayer {
 constexpr qreal Picture = 0;
 constexpr qreal Coverage = 0.5;
-// Lines, polygons and their drawing guide.
+// Lines and polygons.
 constexpr qreal Markings = 1;
 // Car, person and camera-marker icons.
 constexpr qreal Icons = 1.5;
 // Camera icons, rotation handles and camera texts.
 constexpr qreal Cameras = 2;
+// The rubber band and length labels of a line or polygon being drawn: the
+// user aims it at points anywhere on the plan, icons and cameras included.
+constexpr qreal DrawingGuide = 3;
 // The tool bar and the other controls that float over the plan.
 constexpr qreal Controls = 5;
 } // namespace PlanLayer

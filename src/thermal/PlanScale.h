@@ -19,10 +19,4 @@ extern bool scaleNotSet;
 // finite), so an item never gets an infinite scale.
 qreal inverseZoom(qreal zoom);
 
-// A length in metres as shown on the plan: the whole metres, truncated
-// (12.9 m reads "12"). A value a rounding error short of a whole number
-// counts as that number, so a line drawn exactly over the calibration line
-// reads the calibrated length rather than one metre less.
-QString wholeMetres(double metres);
-
 #endif // PLANSCALE_H

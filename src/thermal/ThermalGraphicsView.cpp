@@ -34,6 +34,7 @@
 #include <QUndoStack>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -45,6 +46,9 @@ constexpr int TextOpenPictureCaption = 99;
 constexpr int TextDelete = 100;
 constexpr int TextMarkerTitle = 101;
 constexpr int TextMarkerLabel = 102;
+constexpr int TextScaleKept = 247;
+// The note about a kept scale is long enough to need more than the usual.
+constexpr int ScaleKeptSeconds = 15;
 
 // The tool bar sits below the colour panel, which is this tall on screen.
 constexpr int ColorPanelHeight = 36;
@@ -95,6 +99,7 @@ ThermalGraphicsView::ThermalGraphicsView(QWidget *parent)
 
     connect(m_toolBar, &toolWidget::operationSig, this, &ThermalGraphicsView::operationSlot);
     connect(m_scaleInput, &scaleSettingWidget::scaleChangeSig, this, &ThermalGraphicsView::scaleChangeSlot);
+    connect(m_scaleInput, &scaleSettingWidget::scaleCancelSig, this, &ThermalGraphicsView::abandonCalibration);
     connect(m_deleteButton, &QPushButton::clicked, this, &ThermalGraphicsView::deleteItem);
     connect(m_colorPanel, &colorSettingWidget::updateCurIpc, this, &ThermalGraphicsView::updateCurrentIpcItem);
     connect(this, &ThermalGraphicsView::selectedIpcSig, m_colorPanel, &colorSettingWidget::setCurrentIpc);
@@ -151,9 +156,7 @@ void ThermalGraphicsView::initialise()
     m_scaleLine->setVisible(false);
     m_scene->addItem(m_scaleLine);
     m_drawingGuide->setVisible(false);
-    // The rubber band of a new line must show over the cameras' bands, as
-    // the line will.
-    m_drawingGuide->setZValue(PlanLayer::Markings);
+    m_drawingGuide->setZValue(PlanLayer::DrawingGuide);
     m_scene->addItem(m_drawingGuide);
 
     m_deleteButton->SetBaseHeight(35);
@@ -372,8 +375,12 @@ void ThermalGraphicsView::restoreCursor()
 
 void ThermalGraphicsView::cancelTool()
 {
+    // Back to idle: an armed line or polygon tool would otherwise go on
+    // taking every mouse move, and nothing on the plan could be dragged.
     m_operation = OpNone;
+    m_mouseState = StateIdle;
     m_drawingGuide->setVisible(false);
+    m_drawingGuide->reset();
     restoreCursor();
     // An armed calibration disabled the tool bar; with no metres input
     // open nothing else would enable it again.
@@ -395,7 +402,7 @@ void ThermalGraphicsView::showPictureMessage(bool failure, int entry, const QStr
         text += QStringLiteral("<br>");
     text += QFileInfo(path).fileName().toHtmlEscaped();
     if (!detail.isEmpty())
-        text += QStringLiteral("<br>") + detail.toHtmlEscaped();
+        text += QStringLiteral("<br>") + detail.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
 
     if (failure) {
         showFailure(text);
@@ -421,6 +428,10 @@ bool ThermalGraphicsView::loadBackground(const QString &path)
         return false;
     }
 
+    // A picture loaded over another keeps the plan's scale: the cameras and
+    // lines stay as they are, but the new picture may be drawn to another
+    // scale, so the user is told and shown how to calibrate again.
+    const bool scaleKept = m_backgroundItem->isVisible() && !scaleNotSet;
     m_backgroundItem->setPixmap(picture);
     m_backgroundItem->setVisible(true);
     const QPointF centre = mapToScene(viewport()->rect().center());
@@ -430,8 +441,18 @@ bool ThermalGraphicsView::loadBackground(const QString &path)
     // its edge, not only by panning.
     m_scene->setSceneRect(m_scene->sceneRect().united(m_backgroundItem->sceneBoundingRect()));
 
-    if (loaded.messageEntry >= 0)
-        showPictureMessage(loaded.status == SitePictureLoader::Damaged, loaded.messageEntry, path, loaded.detail);
+    if (loaded.messageEntry >= 0) {
+        QString detail = loaded.detail;
+        if (scaleKept) {
+            if (!detail.isEmpty())
+                detail += QLatin1Char('
+');
+            detail += LanguageTable::text(TextScaleKept);
+        }
+        showPictureMessage(loaded.status == SitePictureLoader::Damaged, loaded.messageEntry, path, detail);
+    } else if (scaleKept) {
+        MessagePopup::showInfo(LanguageTable::text(TextScaleKept).toHtmlEscaped(), ScaleKeptSeconds);
+    }
     return true;
 }
 
@@ -453,9 +474,33 @@ void ThermalGraphicsView::scaleChangeSlot(qreal metres)
                 item->updateItem();
         }
     }
+    abandonCalibration();
+}
+
+void ThermalGraphicsView::abandonCalibration()
+{
     m_scaleInputProxy->hide();
     m_toolBarProxy->setEnabled(true);
     m_scaleLine->setVisible(false);
+}
+
+void ThermalGraphicsView::openScaleInput(const QPointF &lineEnd)
+{
+    m_scaleInput->clearInput();
+    const QSizeF box = m_scaleInputProxy->sceneBoundingRect().size();
+    const QRectF visible = visibleSceneRect();
+    const qreal w = std::trunc(box.width());
+    const qreal h = std::trunc(box.height());
+    QPointF at = lineEnd;
+    if (lineEnd.x() + w > visible.right())
+        at.rx() -= w;
+    if (lineEnd.y() + h > visible.bottom())
+        at.ry() -= h;
+    placeProxy(m_scaleInputProxy, at);
+    // The user types the metres next, without reaching for the mouse.
+    setFocus(Qt::OtherFocusReason);
+    m_scene->setFocusItem(m_scaleInputProxy, Qt::OtherFocusReason);
+    m_scaleInput->focusInput();
 }
 
 // --- cameras ---------------------------------------------------------------------
@@ -523,6 +568,16 @@ void ThermalGraphicsView::updateCurrentIpcItem()
 {
     if (m_currentIpcItem)
         m_currentIpcItem->updateItem();
+}
+
+void ThermalGraphicsView::updateIpcItem(QSharedPointer<ipcInfo> info)
+{
+    for (GraphicsItemBase *item : qAsConst(m_items)) {
+        if (item->isIpc && static_cast<ipcGraphicsItem *>(item)->info() == info) {
+            item->updateItem();
+            return;
+        }
+    }
 }
 
 void ThermalGraphicsView::ipcInfoChanged()
@@ -594,55 +649,77 @@ void ThermalGraphicsView::addPlanItem(GraphicsItemBase *item)
 
 // --- plan picture ------------------------------------------------------------------
 
+qreal ThermalGraphicsView::printZoom(const QSizeF &area)
+{
+    if (area.isEmpty())
+        return 1.0;
+    const qreal mmPerUnit = std::min(PrintWidthMm / area.width(), PrintHeightMm / area.height());
+    // A text SmallestTextPixels high at zoom z spans SmallestTextPixels / z
+    // scene units, which print at mmPerUnit each.
+    return SmallestTextPixels * mmPerUnit / PrintTextMm;
+}
+
+qreal ThermalGraphicsView::printPixelsPerUnit(const QSizeF &area, bool sitePicture)
+{
+    if (area.isEmpty())
+        return 1.0;
+    const qreal mmPerUnit = std::min(PrintWidthMm / area.width(), PrintHeightMm / area.height());
+    const qreal needed = PrintPixelsPerMm * mmPerUnit;
+    // A site picture keeps every pixel it has; the bare plan is drawn just
+    // as fine as the sheet needs.
+    return sitePicture ? std::max(1.0, needed) : needed;
+}
+
 QPixmap ThermalGraphicsView::renderPlan()
 {
-    const bool toolBarShown = m_toolBarProxy->isVisible();
-    const bool colorPanelShown = m_colorPanelProxy->isVisible();
-    auto hideControls = [this]() {
-        m_toolBarProxy->setVisible(false);
-        m_colorPanelProxy->setVisible(false);
-    };
-    auto showControls = [&]() {
-        m_toolBarProxy->setVisible(toolBarShown);
-        m_colorPanelProxy->setVisible(colorPanelShown);
-    };
-    const QPainter::RenderHints hints =
-        QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform;
-
-    if (m_backgroundItem->isVisible()) {
-        const QRectF target = m_backgroundItem->sceneBoundingRect();
-        const QSize size(int(target.width()), int(target.height()));
-        if (size.isEmpty())
-            return QPixmap();
-        QPixmap plan(size);
-        plan.fill(Qt::white);
-        QPainter painter(&plan);
-        painter.setRenderHints(hints);
-        hideControls();
-        // The picture is drawn one pixel per scene unit. Icons, texts and
-        // pens are sized for the zoom on screen; drawn as they stand they
-        // would come out tiny or huge depending on the zoom at the moment
-        // of the export, so for the picture they are sized as at zoom 1.
-        const qreal shownZoom = viewZoom;
-        viewZoom = 1.0;
-        applyZoomToItems();
-        m_scene->render(&painter, QRectF(plan.rect()), target, Qt::KeepAspectRatio);
-        viewZoom = shownZoom;
-        applyZoomToItems();
-        showControls();
-        return plan;
-    }
-
-    const QSize size = viewport()->size();
-    if (size.isEmpty())
+    const bool sitePicture = m_backgroundItem->isVisible();
+    const QRectF target = sitePicture ? m_backgroundItem->sceneBoundingRect() : visibleSceneRect();
+    if (target.isEmpty() || !std::isfinite(target.width()) || !std::isfinite(target.height()))
         return QPixmap();
+    const qreal k = printPixelsPerUnit(target.size(), sitePicture);
+    const QSize size(std::max(1, int(std::lround(target.width() * k))),
+                     std::max(1, int(std::lround(target.height() * k))));
+
+    // Everything that is not the plan is put aside for the picture and put
+    // back as it was afterwards.
+    QList<QPair<QGraphicsItem *, QPointF>> hidden;
+    for (QGraphicsItem *control : std::initializer_list<QGraphicsItem *>{
+             m_toolBarProxy, m_colorPanelProxy, m_scaleInputProxy, m_deleteButtonProxy,
+             m_scaleLine, m_drawingGuide }) {
+        if (control->isVisible()) {
+            hidden.append({ control, control->pos() });
+            control->setVisible(false);
+        }
+    }
+    QList<GraphicsItemBase *> focused;
+    for (GraphicsItemBase *item : qAsConst(m_items)) {
+        if (item->focused || item == m_currentIpcItem) {
+            focused.append(item);
+            item->setFocused(false);
+        }
+    }
+    const qreal shownZoom = viewZoom;
+    viewZoom = printZoom(target.size());
+    applyZoomToItems();
+
     QPixmap plan(size);
     plan.fill(Qt::white);
-    QPainter painter(&plan);
-    painter.setRenderHints(hints);
-    hideControls();
-    render(&painter);
-    showControls();
+    {
+        QPainter painter(&plan);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
+                               | QPainter::SmoothPixmapTransform);
+        m_scene->render(&painter, QRectF(plan.rect()), target, Qt::KeepAspectRatio);
+    }
+
+    viewZoom = shownZoom;
+    applyZoomToItems();
+    for (GraphicsItemBase *item : qAsConst(focused))
+        item->setFocused(true);
+    // Shown first and placed afterwards, as placeProxy does.
+    for (const auto &control : qAsConst(hidden)) {
+        control.first->setVisible(true);
+        control.first->setPos(control.second);
+    }
     return plan;
 }
 
@@ -701,11 +778,8 @@ void ThermalGraphicsView::mousePressEvent(QMouseEvent *event)
         && (m_mouseState == StateIdle || m_mouseState == StateShapeArmed))
         cancelTool();
 
-    if (m_scaleInputProxy->isVisible() && hit != m_scaleInputProxy) {
-        m_scaleInputProxy->hide();
-        m_toolBarProxy->setEnabled(true);
-        m_scaleLine->setVisible(false);
-    }
+    if (m_scaleInputProxy->isVisible() && hit != m_scaleInputProxy)
+        abandonCalibration();
 
     if (m_deleteButtonProxy->isVisible() && hit != m_deleteButtonProxy) {
         m_focusedItem = nullptr;
@@ -732,8 +806,11 @@ void ThermalGraphicsView::mousePressEvent(QMouseEvent *event)
             m_mouseState = StatePolygonPressed;
         break;
     case OpScale:
-        if (m_mouseState == StateIdle)
+        if (m_mouseState == StateIdle) {
             m_mouseState = StateScalePressed;
+            m_scalePressViewPos = event->pos();
+            m_scalePressScenePos = p;
+        }
         break;
     default: {
         bool pan = false;
@@ -757,6 +834,22 @@ void ThermalGraphicsView::mouseMoveEvent(QMouseEvent *event)
 {
     const QPointF p = mapToScene(event->pos());
     switch (m_mouseState) {
+    case StateScalePressed:
+        // Press, drag and release: once the mouse has clearly moved with
+        // the button held, the line runs from the press to the mouse, and
+        // the release opens the metres input.
+        if (!(event->buttons() & Qt::LeftButton)
+            || (event->pos() - m_scalePressViewPos).manhattanLength() < QApplication::startDragDistance()) {
+            QGraphicsView::mouseMoveEvent(event);
+            return;
+        }
+        m_scaleLine->setLine(m_scalePressScenePos,
+                             samePoint(p, m_scalePressScenePos) ? p + QPointF(1, 1) : p);
+        m_scaleLine->setLengthVisible(false);
+        m_scaleLine->setFocused(true);
+        m_scaleLine->setVisible(true);
+        m_mouseState = StateScaleDragging;
+        break;
     case StatePanning: {
         const QPointF a = mapToScene(m_panAnchor);
         const QPointF b = p;
@@ -818,23 +911,12 @@ void ThermalGraphicsView::mouseReleaseEvent(QMouseEvent *event)
         m_scaleLine->setVisible(true);
         m_mouseState = StateScaleDragging;
         break;
-    case StateScaleDragging: {
-        m_scaleInput->clearInput();
-        const QSizeF box = m_scaleInputProxy->sceneBoundingRect().size();
-        const QRectF visible = visibleSceneRect();
-        const qreal w = std::trunc(box.width());
-        const qreal h = std::trunc(box.height());
-        QPointF at = p;
-        if (p.x() + w > visible.right())
-            at.rx() -= w;
-        if (p.y() + h > visible.bottom())
-            at.ry() -= h;
-        placeProxy(m_scaleInputProxy, at);
+    case StateScaleDragging:
+        openScaleInput(p);
         m_mouseState = StateIdle;
         m_operation = OpNone;
         restoreCursor();
         break;
-    }
     case StateLinePressed:
         m_drawingGuide->addPoint(guidePoint);
         m_mouseState = StateLineDrawing;

@@ -74,6 +74,18 @@ public:
     static constexpr qreal MinZoomWithPicture = 0.078125;
     static constexpr qreal MinZoomWithoutPicture = 0.5;
 
+    // The room the thermal report gives the plan picture on its A2 sheet,
+    // in millimetres; the picture is fitted into it keeping its proportions.
+    static constexpr qreal PrintWidthMm = 370.0;
+    static constexpr qreal PrintHeightMm = 540.0;
+    // The plan's smallest texts (the cameras' labels) print this high, and
+    // the other texts and icons in proportion.
+    static constexpr qreal PrintTextMm = 3.0;
+    static constexpr int SmallestTextPixels = 15;
+    // The picture has at least this many pixels per printed millimetre, so
+    // small texts stay sharp over a small site picture.
+    static constexpr qreal PrintPixelsPerMm = 5.0;
+
     explicit ThermalGraphicsView(QWidget *parent = nullptr);
     ~ThermalGraphicsView() override;
 
@@ -82,9 +94,18 @@ public:
     void removeIpc(QSharedPointer<ipcInfo> info);
     // Redraws the current camera after its record was edited.
     void updateCurrentIpcItem();
+    // Redraws the camera that holds this record.
+    void updateIpcItem(QSharedPointer<ipcInfo> info);
     // The plan for the report: the site picture's area when one is shown,
-    // else what the view shows. The tool bar and colour panel are left out.
+    // else the part of the plan the view shows. Only the plan is drawn: no
+    // floating control, rotation handle, focus look or drawing in progress.
+    // Icons and texts are sized for the printed sheet, not for the zoom on
+    // screen, so they print at PrintTextMm whatever the picture's size.
     QPixmap renderPlan();
+    // The zoom the plan items are drawn at in the picture renderPlan makes
+    // of the scene rectangle area, and the picture's pixels per scene unit.
+    static qreal printZoom(const QSizeF &area);
+    static qreal printPixelsPerUnit(const QSizeF &area, bool sitePicture);
     void retranslateUi();
 
     // Shows the picture at path as the site plan. A picture that cannot be
@@ -155,6 +176,11 @@ private:
     void setCurrentItem(ipcGraphicsItem *item);
     void removePlanItem(GraphicsItemBase *item);
     void cancelTool();
+    // Closes the metres input and drops the calibration line.
+    void abandonCalibration();
+    // Shows the metres input beside the end of the calibration line, with
+    // the keyboard in it.
+    void openScaleInput(const QPointF &lineEnd);
     void setCrossCursor();
     void restoreCursor();
     void showFailure(const QString &text, int seconds = 10);
@@ -190,6 +216,10 @@ private:
     QList<GraphicsItemBase *> m_items;
     QUndoStack *m_ownUndoStack = nullptr;
     QUndoStack *m_undoStack = nullptr;
+    // Where the calibration's first press landed (viewport and scene): a
+    // drag from there draws the line as well as a click, move and click.
+    QPoint m_scalePressViewPos;
+    QPointF m_scalePressScenePos;
 
     // Whether the cross cursor override is ours to take back.
     bool m_crossCursor = false;

@@ -1,6 +1,7 @@
 #include "ipcGraphicsItem.h"
 
 #include "PlanScale.h"
+#include "PlanUnits.h"
 #include "ThermalRangeCalculator.h"
 #include "customEllipseItem.h"
 #include "ipcCoverageItem.h"
@@ -49,11 +50,6 @@ void setCircle(customEllipseItem *sector, qreal r)
 void setInnerCircle(customEllipseItem *sector, qreal r)
 {
     sector->setInnerRect(-r, -r, 2 * r, 2 * r);
-}
-
-QString oneDecimal(double v)
-{
-    return QString::number(v, 'f', 1);
 }
 
 } // namespace
@@ -253,8 +249,8 @@ void ipcGraphicsItem::updateItem()
         m_edgeLineLeft->setVisible(true);
         m_edgeLineRight->setVisible(true);
 
-        m_rangeLabel->setText(QStringLiteral("%1\n%2PPM").arg(oneDecimal(c.coverageDistance),
-                                                               oneDecimal(c.pixelsPerMetre)));
+        m_rangeLabel->setText(QStringLiteral("%1\n%2").arg(PlanUnits::metres(c.coverageDistance),
+                                                            PlanUnits::pixelsPerMetre(c.pixelsPerMetre)));
         m_rangeLabel->setVisible(true);
         m_rangeLabel->setData(ReferenceRadiusKey, rA);
         m_recognitionLabel->setVisible(false);
@@ -274,9 +270,9 @@ void ipcGraphicsItem::updateItem()
         setCircle(m_detectionSector, rD);
         setInnerCircle(m_detectionSector, rR);
 
-        m_rangeLabel->setText(QStringLiteral("I\n%1").arg(oneDecimal(c.identificationDistance)));
-        m_recognitionLabel->setText(QStringLiteral("R\n%1").arg(oneDecimal(c.recognitionDistance)));
-        m_detectionLabel->setText(QStringLiteral("D\n%1").arg(oneDecimal(c.detectionDistance)));
+        m_rangeLabel->setText(QStringLiteral("I\n%1").arg(PlanUnits::metres(c.identificationDistance)));
+        m_recognitionLabel->setText(QStringLiteral("R\n%1").arg(PlanUnits::metres(c.recognitionDistance)));
+        m_detectionLabel->setText(QStringLiteral("D\n%1").arg(PlanUnits::metres(c.detectionDistance)));
         m_rangeLabel->setData(ReferenceRadiusKey, rI);
         m_recognitionLabel->setData(ReferenceRadiusKey, rR);
         m_detectionLabel->setData(ReferenceRadiusKey, rD);
@@ -307,7 +303,7 @@ void ipcGraphicsItem::updateItem()
     m_edgeLineLeft->setRotation(-h);
     m_edgeLineRight->setRotation(h);
 
-    m_blindLabel->setText(oneDecimal(c.blindDistance));
+    m_blindLabel->setText(PlanUnits::metres(c.blindDistance));
 
     applyTextFlip();
     rotateTo(std::isfinite(c.horizontalAngle) ? c.horizontalAngle : 0.0);

@@ -1,6 +1,7 @@
 #include "lineGraphicsItem.h"
 
 #include "PlanScale.h"
+#include "PlanUnits.h"
 #include "planLabelItem.h"
 
 #include <QFont>
@@ -44,7 +45,7 @@ void lineGraphicsItem::setLine(const QLineF &line)
 {
     setPos(line.p1());
     m_line->setLine(QLineF(QPointF(0, 0), line.p2() - line.p1()));
-    m_lengthLabel->setText(wholeMetres(line.length() * metresPerPixel));
+    m_lengthLabel->setText(PlanUnits::metres(line.length() * metresPerPixel));
     m_lengthLabel->setVisible(metresPerPixel != 0.0);
     placeLabel(viewZoom);
     updateBounds();
@@ -93,7 +94,7 @@ void lineGraphicsItem::zoomChanged(qreal zoom)
 
 void lineGraphicsItem::updateItem()
 {
-    m_lengthLabel->setText(wholeMetres(sceneLine().length() * metresPerPixel));
+    m_lengthLabel->setText(PlanUnits::metres(sceneLine().length() * metresPerPixel));
     m_lengthLabel->setVisible(true);
     placeLabel(viewZoom);
 }

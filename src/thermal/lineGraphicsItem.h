@@ -11,7 +11,7 @@
 class QGraphicsLineItem;
 class QGraphicsSimpleTextItem;
 
-// A measured line on the plan, labelled with its length in whole metres.
+// A measured line on the plan, labelled with its length to 0.1 m.
 // The item's position is the line's start; the drawn line runs from the
 // origin to the end. Grabbing the line moves it; once it has the focus,
 // only its two ends can be dragged.

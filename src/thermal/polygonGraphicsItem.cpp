@@ -1,6 +1,7 @@
 #include "polygonGraphicsItem.h"
 
 #include "PlanScale.h"
+#include "PlanUnits.h"
 #include "planLabelItem.h"
 
 #include <QFont>
@@ -212,7 +213,7 @@ void polygonGraphicsItem::relabel()
     for (auto it = m_edgeLabels.cbegin(); it != m_edgeLabels.cend(); ++it) {
         if (it.key() >= outline.size())
             continue;
-        it.value()->setText(wholeMetres(edge(outline, it.key()).length() * metresPerPixel));
+        it.value()->setText(PlanUnits::metres(edge(outline, it.key()).length() * metresPerPixel));
     }
 }
 

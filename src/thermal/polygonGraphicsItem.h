@@ -12,8 +12,8 @@
 class QGraphicsPolygonItem;
 class QGraphicsSimpleTextItem;
 
-// A measured polygon on the plan: each edge is labelled with its length in
-// whole metres. Edge i runs from vertex i to vertex i + 1, the last one back
+// A measured polygon on the plan: each edge is labelled with its length to
+// 0.1 m. Edge i runs from vertex i to vertex i + 1, the last one back
 // to vertex 0. Grabbing the inside moves it; once it has the focus its
 // vertices can be dragged.
 class polygonGraphicsItem : public QGraphicsItemGroup, public GraphicsItemBase

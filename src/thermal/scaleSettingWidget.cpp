@@ -7,6 +7,7 @@
 #include "LanguageTable.h"
 
 #include <QColor>
+#include <QKeyEvent>
 
 #include <cmath>
 
@@ -38,6 +39,7 @@ scaleSettingWidget::scaleSettingWidget(QWidget *parent)
                                QColor(IColorConfig::GetColor(6)));
 
     connect(ui->m_btnOk, &QPushButton::clicked, this, &scaleSettingWidget::confirm);
+    connect(ui->m_lineNum, &QLineEdit::returnPressed, this, &scaleSettingWidget::confirm);
 
     retranslateUi();
 }
@@ -49,6 +51,22 @@ void scaleSettingWidget::clearInput()
     ui->m_lineNum->clear();
 }
 
+void scaleSettingWidget::focusInput()
+{
+    ui->m_lineNum->setFocus(Qt::OtherFocusReason);
+}
+
+void scaleSettingWidget::keyPressEvent(QKeyEvent *event)
+{
+    // The line edit leaves Esc to its parent.
+    if (event->key() == Qt::Key_Escape) {
+        emit scaleCancelSig();
+        event->accept();
+        return;
+    }
+    KXClientBaseWidget::keyPressEvent(event);
+}
+
 void scaleSettingWidget::retranslateUi()
 {
     ui->m_labTips->SetText(LanguageTable::text(105));
@@ -57,8 +75,10 @@ void scaleSettingWidget::retranslateUi()
 
 bool scaleSettingWidget::parseDistance(const QString &text, qreal *metres)
 {
+    QString number = text.trimmed();
+    number.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
-    const double value = text.toDouble(&ok);
+    const double value = number.toDouble(&ok);
     // toDouble accepts "nan" and "inf"; neither gives the plan a scale.
     if (!ok || !std::isfinite(value) || value <= 0.0)
         return false;

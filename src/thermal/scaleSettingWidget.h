@@ -22,14 +22,22 @@ public:
     ~scaleSettingWidget() override;
 
     void clearInput();
+    // Puts the keyboard in the distance box, ready for typing.
+    void focusInput();
     void retranslateUi();
 
     // The length text, if it is a usable calibration distance: a number
-    // greater than 0 that is neither infinite nor NaN.
+    // greater than 0 that is neither infinite nor NaN. A decimal comma is
+    // taken as a point ("20,5" is 20.5 m), as many keyboards type it.
     static bool parseDistance(const QString &text, qreal *metres);
 
 signals:
     void scaleChangeSig(qreal metres);
+    // The user pressed Esc: the calibration is abandoned.
+    void scaleCancelSig();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private slots:
     void confirm();

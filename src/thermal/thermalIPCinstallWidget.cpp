@@ -151,7 +151,7 @@ void thermalIPCinstallWidget::addIpc()
         record = defaultRecord();
 
     auto info = QSharedPointer<ipcInfo>::create(record);
-    info->name = QStringLiteral("%1-%2").arg(LanguageTable::text(kEntryCameraName)).arg(m_cameraCount);
+    info->name = defaultCameraName(m_cameraCount);
     info->number = m_cameraCount;
 
     m_model->addIpc(info);
@@ -177,8 +177,27 @@ bool thermalIPCinstallWidget::getExportData(QPixmap &plan, QList<QSharedPointer<
     return true;
 }
 
+QString thermalIPCinstallWidget::defaultCameraName(int number)
+{
+    return QStringLiteral("%1-%2").arg(LanguageTable::text(kEntryCameraName)).arg(number);
+}
+
 void thermalIPCinstallWidget::retranslateUi()
 {
+    // Only a name the user has not changed is the program's text; a name
+    // the user typed is kept whatever the language.
+    const QString word = LanguageTable::text(kEntryCameraName);
+    if (!m_defaultNameWord.isNull() && word != m_defaultNameWord) {
+        for (const QSharedPointer<ipcInfo> &camera : m_model->cameras()) {
+            if (camera->name != QStringLiteral("%1-%2").arg(m_defaultNameWord).arg(camera->number))
+                continue;
+            camera->name = defaultCameraName(camera->number);
+            ui->graphicsView->updateIpcItem(camera);
+            m_model->refreshIpc(camera);
+        }
+    }
+    m_defaultNameWord = word;
+
     ui->m_labList->SetText(LanguageTable::text(kEntryList));
     ui->m_btnAdd->setText(LanguageTable::text(kEntryAdd));
     ui->m_btnHide->setToolTip(LanguageTable::text(kEntryHideList));

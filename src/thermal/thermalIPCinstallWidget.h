@@ -51,6 +51,8 @@ public:
     // The plan picture and the placed cameras for the report. With no
     // camera on the plan the user is told so and the result is false.
     bool getExportData(QPixmap &plan, QList<QSharedPointer<ipcInfo>> &cameras);
+    // Texts in the language now loaded. A camera that still has the default
+    // name it was given takes the default name of this language.
     void retranslateUi();
 
     ThermalGraphicsView *view() const;
@@ -63,6 +65,9 @@ public:
     // The record a new camera starts from when there is neither a current
     // camera nor a record factory.
     static ipcInfo defaultRecord();
+    // The name a new camera with this number gets: "Camera-3", in the
+    // language now loaded.
+    static QString defaultCameraName(int number);
 
 public slots:
     // The add button: places a new camera on a calibrated plan.
@@ -94,6 +99,8 @@ private:
     ipcListModel *m_model = nullptr;
     ipcListDelegate *m_delegate = nullptr;
     RecordFactory m_recordFactory;
+    // The default-name word of the language the page was last shown in.
+    QString m_defaultNameWord;
 };
 
 #endif // THERMALIPCINSTALLWIDGET_H

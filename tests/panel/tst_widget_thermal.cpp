@@ -84,9 +84,12 @@ private slots:
     void emptyNameRejected();
     void modeIndexWritesMode();
     void visibleModeLeavesCameraAlone();
+    void typeRoundTripKeepsMode_data();
+    void typeRoundTripKeepsMode();
     void noCameraEditsNothing();
     void pickerChoosesModel();
     void languageSwitch();
+    void defaultNameFollowsLanguage();
 
 private:
     template<class T>
@@ -509,6 +512,41 @@ void tst_WidgetThermal::visibleModeLeavesCameraAlone()
     QCOMPARE(camera->pitchAngle, 30.0);
 }
 
+void tst_WidgetThermal::typeRoundTripKeepsMode_data()
+{
+    QTest::addColumn<int>("modelIndex");
+    QTest::addColumn<int>("panelMode");
+    QTest::newRow("fire detection") << 0 << 4;
+    QTest::newRow("D/R/I") << 1 << 6;
+    QTest::newRow("sized target") << 2 << 5;
+}
+
+void tst_WidgetThermal::typeRoundTripKeepsMode()
+{
+    QFETCH(int, modelIndex);
+    QFETCH(int, panelMode);
+    selectThermal(modelIndex);
+    const Record camera = addCamera();
+    QCOMPARE(camera->mode, modelIndex);
+    const ipcInfo before = *camera;
+
+    auto *type = child<QComboBox>("m_comboType");
+    type->setCurrentIndex(0);
+    type->setCurrentIndex(1);
+
+    // The camera is as it was, and the panel shows it in its own mode.
+    QCOMPARE(w->panelMode(), panelMode);
+    QCOMPARE(child<QComboBox>("m_comboModel")->currentIndex(), modelIndex);
+    QCOMPARE(w->currentIpc(), camera);
+    QCOMPARE(camera->mode, before.mode);
+    QCOMPARE(camera->firePointWidth, before.firePointWidth);
+    QCOMPARE(camera->targetWidth, before.targetWidth);
+    QCOMPARE(camera->targetHeight, before.targetHeight);
+    QCOMPARE(coverage(*camera), coverage(before));
+    // Its row in the report follows the record.
+    QCOMPARE(w->thermalPage()->listModel()->cameras().first()->mode, modelIndex);
+}
+
 void tst_WidgetThermal::noCameraEditsNothing()
 {
     selectThermal(0);
@@ -597,8 +635,41 @@ void tst_WidgetThermal::languageSwitch()
     // The mode is applied again to the selected camera, which keeps its values.
     QCOMPARE(w->panelMode(), 4);
     QCOMPARE(w->currentIpc(), camera);
+    // The camera's default name is a text of the program and follows.
+    QCOMPARE(camera->name, QString::fromUtf8("Камера-1"));
+    QCOMPARE(child<QLineEdit>("m_lineIpcName")->text(), QString::fromUtf8("Камера-1"));
+}
+
+void tst_WidgetThermal::defaultNameFollowsLanguage()
+{
+    // Started in Russian, switched to English before any camera exists: the
+    // name box and the first camera are named in English.
+    delete w;
+    LanguageTable::load(languageFile("RUS"));
+    w = new Widget;
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    auto *name = child<QLineEdit>("m_lineIpcName");
+    QCOMPARE(name->text(), QString::fromUtf8("Камера-1"));
+
+    LanguageTable::release();
+    LanguageTable::load(languageFile("ENU"));
+    emit child<customMenuBar>("m_menuBar")->updateLanguage();
+    selectThermal(0);
+    QCOMPARE(name->text(), QStringLiteral("Camera-1"));
+    const Record camera = addCamera();
     QCOMPARE(camera->name, QStringLiteral("Camera-1"));
-    QCOMPARE(child<QLineEdit>("m_lineIpcName")->text(), QStringLiteral("Camera-1"));
+    QCOMPARE(name->text(), QStringLiteral("Camera-1"));
+
+    // A name the user typed stays in every language.
+    name->setText(QStringLiteral("North gate"));
+    emit name->editingFinished();
+    QCOMPARE(camera->name, QStringLiteral("North gate"));
+    LanguageTable::release();
+    LanguageTable::load(languageFile("RUS"));
+    emit child<customMenuBar>("m_menuBar")->updateLanguage();
+    QCOMPARE(camera->name, QStringLiteral("North gate"));
+    QCOMPARE(name->text(), QStringLiteral("North gate"));
 }
 
 QTEST_MAIN(tst_WidgetThermal)

@@ -1,4 +1,6 @@
+#include "LanguageTable.h"
 #include "PlanScale.h"
+#include "PlanUnits.h"
 #include "customPixmapItem.h"
 #include "lineGraphicsItem.h"
 #include "polygonAssistedDrawingItem.h"
@@ -36,6 +38,25 @@ QStringList labelTexts(const polygonGraphicsItem &polygon)
     return texts;
 }
 
+// The metres an edge label reads ("14.1 m" is 14.1); -1 when it is not a
+// figure followed by the unit.
+QList<double> labelMetres(const polygonGraphicsItem &polygon)
+{
+    QList<double> metres;
+    for (const QString &text : labelTexts(polygon)) {
+        bool ok = false;
+        const double value = text.section(QLatin1Char(' '), 0, 0).toDouble(&ok);
+        metres << (ok && text.endsWith(QLatin1String(" m")) ? value : -1.0);
+    }
+    return metres;
+}
+
+void loadLanguage(const QString &code)
+{
+    LanguageTable::release();
+    LanguageTable::load(QStringLiteral(CAMSITE_SOURCE_DIR "/language/%1.xml").arg(code));
+}
+
 
 
 struct Plan {
@@ -66,6 +87,7 @@ class tst_drawingItems : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
 
     void lineLength_data();
@@ -89,6 +111,12 @@ private slots:
     void icons();
 };
 
+void tst_drawingItems::initTestCase()
+{
+    loadLanguage(QStringLiteral("ENU"));
+    QVERIFY(LanguageTable::count() > 246);
+}
+
 void tst_drawingItems::init()
 {
     metresPerPixel = 0.15;
@@ -97,27 +125,34 @@ void tst_drawingItems::init()
 
 void tst_drawingItems::lineLength_data()
 {
+    QTest::addColumn<QString>("language");
     QTest::addColumn<double>("length");
     QTest::addColumn<double>("scale");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("visible");
 
-    QTest::newRow("12.9 m reads 12") << 86.0 << 0.15 << "12" << true;
-    QTest::newRow("exactly 15 m") << 100.0 << 0.15 << "15" << true;
-    QTest::newRow("under a metre") << 6.0 << 0.15 << "0" << true;
-    // Calibrated so that this very line is 10 m: it must not read 9.
-    QTest::newRow("calibrated length") << 117.3 << 10.0 / 117.3 << "10" << true;
-    QTest::newRow("calibrated 7 m") << 33.0 << 7.0 / 33.0 << "7" << true;
-    QTest::newRow("no scale") << 100.0 << 0.0 << "0" << false;
+    QTest::newRow("13.9 m, not 13") << "ENU" << 92.6 << 0.15 << "13.9 m" << true;
+    QTest::newRow("exactly 15 m") << "ENU" << 100.0 << 0.15 << "15.0 m" << true;
+    QTest::newRow("under a metre") << "ENU" << 6.0 << 0.15 << "0.9 m" << true;
+    // A line drawn across a 20 m bar, a hair short: it reads 20, not 19.
+    QTest::newRow("a hair short of 20 m") << "ENU" << 133.32 << 0.15 << "20.0 m" << true;
+    // Calibrated so that this very line is 10 m: it must not read 9.9.
+    QTest::newRow("calibrated length") << "ENU" << 117.3 << 10.0 / 117.3 << "10.0 m" << true;
+    QTest::newRow("Russian") << "RUS" << 92.6 << 0.15 << QString::fromUtf8("13.9 м") << true;
+    QTest::newRow("Chinese") << "CHS" << 92.6 << 0.15 << QString::fromUtf8("13.9 米") << true;
+    QTest::newRow("no scale") << "ENU" << 100.0 << 0.0 << "0.0 m" << false;
 }
 
 void tst_drawingItems::lineLength()
 {
+    QFETCH(QString, language);
     QFETCH(double, length);
     QFETCH(double, scale);
     QFETCH(QString, text);
     QFETCH(bool, visible);
 
+    loadLanguage(language);
+    const auto english = qScopeGuard([] { loadLanguage(QStringLiteral("ENU")); });
     metresPerPixel = scale;
     lineGraphicsItem line;
     // A slanted line, so the length is not just a coordinate difference.
@@ -137,19 +172,19 @@ void tst_drawingItems::relabelAfterScaleChange()
     line.setLine(QPointF(0, 0), QPointF(100, 0));
     polygonGraphicsItem polygon;
     polygon.setPolygon(QPolygonF({ { 0, 0 }, { 100, 0 }, { 100, 50 }, { 0, 50 } }));
-    QCOMPARE(line.lengthLabel()->text(), QStringLiteral("15"));
-    QCOMPARE(labelTexts(polygon), QStringList({ "15", "7", "15", "7" }));
+    QCOMPARE(line.lengthLabel()->text(), QStringLiteral("15.0 m"));
+    QCOMPARE(labelTexts(polygon), QStringList({ "15.0 m", "7.5 m", "15.0 m", "7.5 m" }));
 
     // Moved after drawing: the scene length is what counts.
     polygon.setPos(polygon.pos() + QPointF(300, 300));
     line.setPos(line.pos() + QPointF(-50, 20));
 
     metresPerPixel = 0.3;
-    QCOMPARE(line.lengthLabel()->text(), QStringLiteral("15"));
+    QCOMPARE(line.lengthLabel()->text(), QStringLiteral("15.0 m"));
     line.updateItem();
     polygon.updateItem();
-    QCOMPARE(line.lengthLabel()->text(), QStringLiteral("30"));
-    QCOMPARE(labelTexts(polygon), QStringList({ "30", "15", "30", "15" }));
+    QCOMPARE(line.lengthLabel()->text(), QStringLiteral("30.0 m"));
+    QCOMPARE(labelTexts(polygon), QStringList({ "30.0 m", "15.0 m", "30.0 m", "15.0 m" }));
 }
 
 void tst_drawingItems::zoomKeepsScreenSize_data()
@@ -213,7 +248,7 @@ void tst_drawingItems::lineMoveThenReshapeByEnds()
     QCOMPARE(line->line()->pen().color(), QColor(Qt::red));
     QVERIFY(nearPoint(line->parentLine().p1(), QPointF(-100, 50), 2 / zoom));
     QVERIFY(nearPoint(line->parentLine().p2(), QPointF(100, 50), 2 / zoom));
-    QCOMPARE(line->lengthLabel()->text(), QStringLiteral("30"));
+    QCOMPARE(line->lengthLabel()->text(), QStringLiteral("30.0 m"));
 
     // Focused: the middle no longer moves it ...
     const QLineF before = line->parentLine();
@@ -225,7 +260,8 @@ void tst_drawingItems::lineMoveThenReshapeByEnds()
     drag(&plan->view, before.p2() + QPointF(0, 3 / zoom), QPointF(300, 50 + 3 / zoom));
     QVERIFY(nearPoint(line->parentLine().p1(), before.p1()));
     QVERIFY(nearPoint(line->parentLine().p2(), QPointF(300, before.p2().y() + 3 / zoom), 2 / zoom));
-    QCOMPARE(line->lengthLabel()->text(), QStringLiteral("60"));
+    QCOMPARE(line->lengthLabel()->text(), PlanUnits::metres(line->sceneLine().length() * metresPerPixel));
+    QVERIFY(line->lengthLabel()->text().startsWith(QLatin1String("60.")) || line->lengthLabel()->text().startsWith(QLatin1String("59.9")));
     QVERIFY(nearPoint(line->lengthLabel()->pos(), QPointF(200, 0) - QPointF(0, 20 / zoom), 2 / zoom));
 
     // The start handle wins, and the view taking the focus away restores
@@ -253,7 +289,7 @@ void tst_drawingItems::guideLine()
     QCOMPARE(guide.takeLine(), QLineF(40, 40, 140, 40));
     QCOMPARE(guide.marker()->pos(), QPointF(140, 40));
     QVERIFY(!guide.preview()->isVisible());
-    QCOMPARE(guide.segments().first()->lengthLabel()->text(), QStringLiteral("15"));
+    QCOMPARE(guide.segments().first()->lengthLabel()->text(), QStringLiteral("15.0 m"));
     QVERIFY(guide.segments().first()->lengthLabel()->isVisible());
     QCOMPARE(guide.segments().first()->line()->pen().widthF(), 4.0);
 
@@ -355,8 +391,8 @@ void tst_drawingItems::polygonLabels()
     QCOMPARE(polygon.pos(), points.first());
     QCOMPARE(polygon.polygon().first(), QPointF(0, 0));
     QCOMPARE(polygon.scenePolygon(), points);
-    // Edges 20 m, 12.9 m and back along the 23.6 m hypotenuse.
-    QCOMPARE(labelTexts(polygon), QStringList({ "20", "12", "23" }));
+    // Edges 20 m, 12.9 m and back along the 23.8 m hypotenuse.
+    QCOMPARE(labelTexts(polygon), QStringList({ "20.0 m", "12.9 m", "23.8 m" }));
     QCOMPARE(polygon.edgeLabels().value(2)->pos(), QPointF(100, 64.5 - 20));
 
     // A new outline replaces the labels.
@@ -374,18 +410,18 @@ void tst_drawingItems::polygonVertexDrag_data()
 {
     QTest::addColumn<int>("vertex");
     QTest::addColumn<QPointF>("to");
-    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QList<double>>("metres");
     // A 20 m x 10 m rectangle at 0.1 m per unit.
-    QTest::newRow("vertex 1 out") << 1 << QPointF(300, 0) << QStringList({ "30", "14", "20", "10" });
-    QTest::newRow("vertex 2 in") << 2 << QPointF(100, 50) << QStringList({ "20", "11", "11", "10" });
-    QTest::newRow("vertex 0 away") << 0 << QPointF(-50, -50) << QStringList({ "25", "10", "20", "15" });
+    QTest::newRow("vertex 1 out") << 1 << QPointF(300, 0) << QList<double>({ 30, 14.1, 20, 10 });
+    QTest::newRow("vertex 2 in") << 2 << QPointF(100, 50) << QList<double>({ 20, 11.2, 11.2, 10 });
+    QTest::newRow("vertex 0 away") << 0 << QPointF(-50, -50) << QList<double>({ 25.5, 10, 20, 15.8 });
 }
 
 void tst_drawingItems::polygonVertexDrag()
 {
     QFETCH(int, vertex);
     QFETCH(QPointF, to);
-    QFETCH(QStringList, texts);
+    QFETCH(QList<double>, metres);
 
     metresPerPixel = 0.1;
     const qreal zoom = 0.64;
@@ -412,7 +448,11 @@ void tst_drawingItems::polygonVertexDrag()
         QVERIFY2(nearPoint(polygon->scenePolygon()[i], expected[i], 2 / zoom), qPrintable(QString::number(i)));
     // The origin is vertex 0 and goes with it; otherwise it stays.
     QVERIFY(nearPoint(polygon->pos(), expected[0], 2 / zoom));
-    QCOMPARE(labelTexts(*polygon), texts);
+    // The drag lands within a screen pixel of its target.
+    const QList<double> shown = labelMetres(*polygon);
+    QCOMPARE(shown.size(), metres.size());
+    for (int i = 0; i < metres.size(); ++i)
+        QVERIFY2(std::fabs(shown[i] - metres[i]) <= 0.1 * 2 / zoom + 0.05, qPrintable(labelTexts(*polygon).join(", ")));
 
     // Labels sit over their edges' new midpoints.
     const QPolygonF local = polygon->polygon();
@@ -444,7 +484,7 @@ void tst_drawingItems::polygonMovesByInside()
     QCOMPARE(focus.count(), 1);
     QVERIFY(nearPoint(polygon->pos(), QPointF(30, 40), 1.5));
     QVERIFY(nearPoint(polygon->scenePolygon()[2], QPointF(230, 240), 1.5));
-    QCOMPARE(labelTexts(*polygon).first(), QStringLiteral("30"));
+    QCOMPARE(labelTexts(*polygon).first(), QStringLiteral("30.0 m"));
 
     polygon->setFocused(false);
     QCOMPARE(polygon->shapeItem()->pen().color(), QColor(Qt::black));

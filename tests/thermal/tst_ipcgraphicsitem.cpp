@@ -1,3 +1,4 @@
+#include "LanguageTable.h"
 #include "PlanScale.h"
 #include "ThermalRangeCalculator.h"
 #include "customEllipseItem.h"
@@ -117,6 +118,7 @@ class tst_ipcGraphicsItem : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
 
     void bands_data();
@@ -151,6 +153,12 @@ private:
     };
     std::unique_ptr<Plan> showPlan(qreal zoom);
 };
+
+void tst_ipcGraphicsItem::initTestCase()
+{
+    LanguageTable::load(QStringLiteral(CAMSITE_SOURCE_DIR "/language/ENU.xml"));
+    QVERIFY(LanguageTable::count() > 246);
+}
 
 void tst_ipcGraphicsItem::init()
 {
@@ -273,13 +281,15 @@ void tst_ipcGraphicsItem::bands()
     QCOMPARE(item.recognitionSector()->brush().color(), recog);
 
     QCOMPARE(item.nameLabel()->text(), QStringLiteral("No.3:Gate"));
-    QCOMPARE(item.blindLabel()->text(), QString::number(c.blindDistance, 'f', 1));
+    // Every figure carries its unit.
+    QCOMPARE(item.blindLabel()->text(), QString::number(c.blindDistance, 'f', 1) + " m");
     if (dri) {
-        QCOMPARE(item.rangeLabel()->text(), "I\n" + QString::number(c.identificationDistance, 'f', 1));
-        QCOMPARE(item.detectionLabel()->text(), "D\n" + QString::number(c.detectionDistance, 'f', 1));
+        QCOMPARE(item.rangeLabel()->text(), "I\n" + QString::number(c.identificationDistance, 'f', 1) + " m");
+        QCOMPARE(item.recognitionLabel()->text(), "R\n" + QString::number(c.recognitionDistance, 'f', 1) + " m");
+        QCOMPARE(item.detectionLabel()->text(), "D\n" + QString::number(c.detectionDistance, 'f', 1) + " m");
     } else {
-        QCOMPARE(item.rangeLabel()->text(), QString::number(c.coverageDistance, 'f', 1) + "\n"
-                                                + QString::number(c.pixelsPerMetre, 'f', 1) + "PPM");
+        QCOMPARE(item.rangeLabel()->text(), QString::number(c.coverageDistance, 'f', 1) + " m\n"
+                                                + QString::number(c.pixelsPerMetre, 'f', 1) + " PPM");
         // The dashed edges run on from the coverage to the working distance.
         const double work = mode == 0 ? c.fireDistance : c.targetDistance;
         QCOMPARE(item.edgeLineLeft()->line(), QLineF(c.coverageDistance / s, 0, work / s, 0));

@@ -3,6 +3,7 @@
 #include "KXClientMsgPopup.h"
 #include "LanguageTable.h"
 #include "PlanScale.h"
+#include "PlanUnits.h"
 #include "ThermalGraphicsScene.h"
 #include "ThermalGraphicsView.h"
 #include "colorSettingWidget.h"
@@ -33,6 +34,8 @@
 
 #include <cmath>
 #include <memory>
+
+#include "ViewDrag.h"
 
 namespace {
 
@@ -211,6 +214,8 @@ private slots:
     void gridFollowsThePicture();
     void calibrationEndToEnd();
     void calibrationLineBackOnItsStart();
+    void calibrationGestures_data();
+    void calibrationGestures();
     void calibrationNeedsSomethingToMeasure();
     void scaleChangeRefusesUnusableValues_data();
     void scaleChangeRefusesUnusableValues();
@@ -228,6 +233,7 @@ private slots:
     void panOnlyWithPicture();
     void toolBarCancelsArmedTool_data();
     void toolBarCancelsArmedTool();
+    void drawingGuideAboveEverything();
     void rightClickDeleteButton_data();
     void rightClickDeleteButton();
     void deleteButtonRemovesItem();
@@ -238,8 +244,13 @@ private slots:
     void badPicturesKeepThePlan();
     void damagedPictureIsShownAndTold();
     void largePictureIsReduced();
+    void secondPictureKeepsScale_data();
+    void secondPictureKeepsScale();
     void hugePictureIsRefused();
     void renderPlan();
+    void renderPlanShowsThePlanOnly();
+    void renderPlanPrintsLegibly_data();
+    void renderPlanPrintsLegibly();
     void screenshots();
 
 private:
@@ -344,7 +355,7 @@ void tst_ThermalGraphicsView::calibrationEndToEnd()
     auto *line = dynamic_cast<lineGraphicsItem *>(dynamic_cast<QGraphicsItem *>(v.items().first()));
     QVERIFY(line);
     const qreal lineLength = line->sceneLine().length();
-    QCOMPARE(line->lengthLabel()->text(), wholeMetres(lineLength * 0.15));
+    QCOMPARE(line->lengthLabel()->text(), PlanUnits::metres(lineLength * 0.15));
 
     // Calibrate over the same two points: press and release start the line,
     // the mouse drags its end, the next release opens the metres input.
@@ -364,7 +375,7 @@ void tst_ThermalGraphicsView::calibrationEndToEnd()
     // Fully on screen even when opened near the right edge.
     QVERIFY(v.mapToScene(vp->rect()).boundingRect().contains(v.scaleInputProxy()->sceneBoundingRect()));
 
-    // 12.9 m over the line: the line itself must read 12, truncated.
+    // 12.9 m over the line: the line itself reads the calibrated length.
     auto *edit = v.scaleInput()->findChild<QLineEdit *>();
     auto *ok = v.scaleInput()->findChild<QPushButton *>(QStringLiteral("m_btnOk"));
     QVERIFY(edit && ok);
@@ -375,7 +386,7 @@ void tst_ThermalGraphicsView::calibrationEndToEnd()
     const qreal calibrated = QLineF(v.mapToScene(a), v.mapToScene(b)).length();
     QVERIFY(!scaleNotSet);
     QVERIFY(qAbs(metresPerPixel - 12.9 / calibrated) < 1e-9);
-    QCOMPARE(line->lengthLabel()->text(), QStringLiteral("12"));
+    QCOMPARE(line->lengthLabel()->text(), QStringLiteral("12.9 m"));
     QVERIFY(line->lengthLabel()->isVisible());
     QVERIFY(!v.scaleInputProxy()->isVisible());
     QVERIFY(v.toolBarProxy()->isEnabled());
@@ -409,6 +420,85 @@ void tst_ThermalGraphicsView::calibrationLineBackOnItsStart()
     QVERIFY(!v.scaleLine()->isVisible());
     QVERIFY(v.toolBarProxy()->isEnabled());
     QCOMPARE(metresPerPixel, 2.0 / std::sqrt(2.0));
+}
+
+void tst_ThermalGraphicsView::calibrationGestures_data()
+{
+    QTest::addColumn<bool>("dragged");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("key");
+    // The metres the plan is calibrated to; 0 when it is not.
+    QTest::addColumn<double>("metres");
+    QTest::addColumn<bool>("inputStays");
+
+    QTest::newRow("click, move, click; Enter") << false << "20.5" << int(Qt::Key_Return) << 20.5 << false;
+    QTest::newRow("press, drag, release; Enter") << true << "20.5" << int(Qt::Key_Enter) << 20.5 << false;
+    QTest::newRow("decimal comma") << true << "20,5" << int(Qt::Key_Return) << 20.5 << false;
+    QTest::newRow("Esc cancels") << true << "20" << int(Qt::Key_Escape) << 0.0 << false;
+    QTest::newRow("two separators refused") << true << "1,000.5" << int(Qt::Key_Return) << 0.0 << true;
+}
+
+void tst_ThermalGraphicsView::calibrationGestures()
+{
+    QFETCH(bool, dragged);
+    QFETCH(QString, typed);
+    QFETCH(int, key);
+    QFETCH(double, metres);
+    QFETCH(bool, inputStays);
+    PlanView &v = *m_view;
+    QWidget *vp = v.viewport();
+    v.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&v));
+    v.picturePath = m_goodPicture;
+    v.operationSlot(ThermalGraphicsView::OpLoadPicture);
+    const QPoint a(200, 300), b(520, 300);
+
+    v.operationSlot(ThermalGraphicsView::OpScale);
+    if (dragged) {
+        QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, a);
+        moveMouse(vp, (a + b) / 2);
+        // The line is drawn while the mouse drags.
+        QVERIFY(v.scaleLine()->isVisible());
+        QVERIFY(std::fabs(v.scaleLine()->sceneLine().length() - QLineF(v.mapToScene(a), v.mapToScene((a + b) / 2)).length()) < 1e-6);
+        moveMouse(vp, b);
+        QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, b);
+    } else {
+        click(vp, a);
+        moveMouse(vp, b, Qt::NoButton);
+        click(vp, b);
+    }
+    QVERIFY(v.scaleInputProxy()->isVisible());
+    QVERIFY(!v.toolBarProxy()->isEnabled());
+    const qreal length = v.scaleLine()->sceneLine().length();
+    QVERIFY(std::fabs(length - QLineF(v.mapToScene(a), v.mapToScene(b)).length()) < 1e-6);
+
+    // The keyboard goes to the distance box at once.
+    auto *edit = v.scaleInput()->findChild<QLineEdit *>();
+    QVERIFY(edit);
+    QTRY_VERIFY(edit->hasFocus());
+    QWidget *keyboard = QApplication::focusWidget();
+    QVERIFY(keyboard);
+    QTest::keyClicks(keyboard, typed);
+    QCOMPARE(edit->text(), typed);
+    QTest::keyClick(keyboard, Qt::Key(key));
+
+    QCOMPARE(v.scaleInputProxy()->isVisible(), inputStays);
+    if (metres > 0) {
+        QVERIFY(!scaleNotSet);
+        QVERIFY(std::fabs(metresPerPixel - metres / length) < 1e-9);
+    } else {
+        QVERIFY(scaleNotSet);
+        QCOMPARE(metresPerPixel, 0.15);
+    }
+    if (inputStays) {
+        // Refused with the reason, and the text stays for correction.
+        QVERIFY(KXClientMsgPopup::Instance()->isVisible());
+        QCOMPARE(KXClientMsgPopup::Instance()->Msg(), LanguageTable::text(104));
+        QCOMPARE(edit->text(), typed);
+    } else {
+        QVERIFY(v.toolBarProxy()->isEnabled());
+        QVERIFY(!v.scaleLine()->isVisible());
+    }
 }
 
 void tst_ThermalGraphicsView::calibrationNeedsSomethingToMeasure()
@@ -761,6 +851,12 @@ void tst_ThermalGraphicsView::toolBarCancelsArmedTool()
     QWidget *vp = v.viewport();
     v.picturePath = m_goodPicture;
     v.operationSlot(ThermalGraphicsView::OpLoadPicture);
+    // A car to drag once the tool is cancelled.
+    v.operationSlot(ThermalGraphicsView::OpCar);
+    click(vp, QPoint(500, 420));
+    QCOMPARE(v.items().size(), 1);
+    auto *car = dynamic_cast<QGraphicsItem *>(v.items().first());
+    QVERIFY(car);
     v.operationSlot(operation);
     for (int i = 0; i < pointsBefore; ++i)
         click(vp, QPoint(300 + 60 * i, 300 - 40 * i));
@@ -777,12 +873,47 @@ void tst_ThermalGraphicsView::toolBarCancelsArmedTool()
         QCOMPARE(QApplication::overrideCursor(), nullptr);
         // A cancelled calibration must not leave the tools locked.
         QVERIFY(v.toolBarProxy()->isEnabled());
+        // Idle again: moves reach the plan, and the car can be dragged.
+        QCOMPARE(v.mouseState(), int(ThermalGraphicsView::StateIdle));
     } else {
         QCOMPARE(v.operation(), operation);
         QCOMPARE(v.mouseState(), state);
         QVERIFY(v.drawingGuide()->isVisible());
     }
     QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, onBar);
+    if (cancelled) {
+        const QPointF before = car->scenePos();
+        ViewDrag::drag(&v, before, before + QPointF(60, 40));
+        QVERIFY(QLineF(car->scenePos(), before + QPointF(60, 40)).length() < 3);
+        QCOMPARE(v.items().size(), 1);
+    }
+}
+
+void tst_ThermalGraphicsView::drawingGuideAboveEverything()
+{
+    PlanView &v = *m_view;
+    QWidget *vp = v.viewport();
+    v.picturePath = m_goodPicture;
+    v.operationSlot(ThermalGraphicsView::OpLoadPicture);
+    scaleNotSet = false;
+    v.addIpcItem(camera(QStringLiteral("Gate")));
+    v.operationSlot(ThermalGraphicsView::OpPerson);
+    const QPoint person(420, 300);
+    click(vp, person);
+
+    // A line drawn from the camera over the person: the rubber band and its
+    // length label are drawn over both, below only the floating controls.
+    v.operationSlot(ThermalGraphicsView::OpLine);
+    const QPoint from = v.mapFromScene(v.currentIpcItem()->scenePos());
+    click(vp, from);
+    moveMouse(vp, person, Qt::NoButton);
+    const qreal guide = v.drawingGuide()->zValue();
+    for (GraphicsItemBase *item : v.items())
+        QVERIFY(guide > dynamic_cast<QGraphicsItem *>(item)->zValue());
+    QVERIFY(guide < v.toolBarProxy()->zValue());
+    QList<QGraphicsItem *> stack = v.planScene()->items(v.mapToScene(person));
+    QVERIFY(!stack.isEmpty());
+    QCOMPARE(stack.first()->topLevelItem(), static_cast<QGraphicsItem *>(v.drawingGuide()));
 }
 
 void tst_ThermalGraphicsView::rightClickDeleteButton_data()
@@ -1090,6 +1221,55 @@ void tst_ThermalGraphicsView::largePictureIsReduced()
     QVERIFY(qAbs(metresPerPixel - 100.0 / v.scaleLine()->sceneLine().length()) < 1e-12);
 }
 
+void tst_ThermalGraphicsView::secondPictureKeepsScale_data()
+{
+    QTest::addColumn<bool>("calibrated");
+    QTest::addColumn<int>("pictures");
+    QTest::addColumn<bool>("told");
+    QTest::newRow("first picture") << true << 1 << false;
+    QTest::newRow("second picture, no scale yet") << false << 2 << false;
+    QTest::newRow("second picture over a calibrated plan") << true << 2 << true;
+}
+
+void tst_ThermalGraphicsView::secondPictureKeepsScale()
+{
+    QFETCH(bool, calibrated);
+    QFETCH(int, pictures);
+    QFETCH(bool, told);
+    PlanView &v = *m_view;
+    KXClientMsgPopup *popup = KXClientMsgPopup::Instance();
+    if (pictures == 2)
+        QVERIFY(v.loadBackground(m_goodPicture));
+    if (calibrated) {
+        // On an empty plan a line gives the calibration something to measure.
+        v.operationSlot(ThermalGraphicsView::OpLine);
+        click(v.viewport(), QPoint(200, 300));
+        moveMouse(v.viewport(), QPoint(400, 300), Qt::NoButton);
+        click(v.viewport(), QPoint(400, 300));
+        v.operationSlot(ThermalGraphicsView::OpScale);
+        click(v.viewport(), QPoint(200, 300));
+        moveMouse(v.viewport(), QPoint(400, 300), Qt::NoButton);
+        click(v.viewport(), QPoint(400, 300));
+        v.scaleChangeSlot(25.0);
+        QVERIFY(!scaleNotSet);
+    }
+    const double scale = metresPerPixel;
+    popup->ClosePopup();
+    QVERIFY(!popup->isVisible());
+
+    const QString second = writePicture(m_dir.filePath(QStringLiteral("second.png")), sitePicture(QSize(800, 500)));
+    QVERIFY(v.loadBackground(second));
+    QCOMPARE(v.backgroundItem()->pixmap().size(), QSize(800, 500));
+    // The scale carries over either way; the user is told when it did.
+    QCOMPARE(metresPerPixel, scale);
+    QCOMPARE(popup->isVisible(), told);
+    if (told) {
+        QVERIFY(popup->ImageLabel()->ImagePath().contains(QStringLiteral("common/CustomDialog/info")));
+        QCOMPARE(popup->Msg(), LanguageTable::text(247).toHtmlEscaped());
+        QVERIFY(popup->Msg().contains(QStringLiteral("calibrate again")));
+    }
+}
+
 void tst_ThermalGraphicsView::hugePictureIsRefused()
 {
     PlanView &v = *m_view;
@@ -1113,9 +1293,13 @@ void tst_ThermalGraphicsView::hugePictureIsRefused()
 void tst_ThermalGraphicsView::renderPlan()
 {
     PlanView &v = *m_view;
-    // Without a picture: what the view shows.
+    // Without a picture: the part of the plan the view shows, in its
+    // proportions, fine enough for the sheet.
     QPixmap plan = v.renderPlan();
-    QCOMPARE(plan.size(), v.viewport()->size());
+    const QSizeF shown = v.viewport()->size();
+    QVERIFY(std::fabs(plan.width() / double(plan.height()) - shown.width() / shown.height()) < 0.01);
+    QVERIFY(plan.width() >= ThermalGraphicsView::PrintPixelsPerMm * ThermalGraphicsView::PrintWidthMm - 1
+            || plan.height() >= ThermalGraphicsView::PrintPixelsPerMm * ThermalGraphicsView::PrintHeightMm - 1);
 
     // A plain red site larger than the view, so the tool bar lies over it.
     const QString path = m_dir.filePath(QStringLiteral("red.png"));
@@ -1135,6 +1319,138 @@ void tst_ThermalGraphicsView::renderPlan()
         QVERIFY(QRectF(image.rect()).contains(c));
         QCOMPARE(QColor(image.pixel(c.toPoint())), QColor(220, 30, 30));
     }
+}
+
+void tst_ThermalGraphicsView::renderPlanShowsThePlanOnly()
+{
+    PlanView &v = *m_view;
+    QWidget *vp = v.viewport();
+    const QString path = m_dir.filePath(QStringLiteral("white.png"));
+    QImage white(900, 700, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    QVERIFY(!writePicture(path, white).isEmpty());
+    QVERIFY(v.loadBackground(path));
+    scaleNotSet = false;
+    const QSharedPointer<ipcInfo> gate = camera(QStringLiteral("Gate"));
+    v.addIpcItem(gate);
+    v.operationSlot(ThermalGraphicsView::OpLine);
+    const QPoint a(250, 450), b(550, 450);
+    click(vp, a);
+    moveMouse(vp, b, Qt::NoButton);
+    click(vp, b);
+    QCOMPARE(v.items().size(), 2);
+
+    // The plan with nothing selected and nothing open over it.
+    auto *cameraItem = v.currentIpcItem();
+    cameraItem->setFocused(false);
+    QVERIFY(!cameraItem->rotationHandle()->isVisible());
+    const QImage plain = v.renderPlan().toImage();
+
+    // The camera current with its rotation handle, the line taken hold of
+    // (red) and offered for deletion.
+    v.setCurrentIpc(gate);
+    QVERIFY(cameraItem->rotationHandle()->isVisible());
+    QTest::mousePress(vp, Qt::RightButton, Qt::NoModifier, (a + b) / 2);
+    QTest::mouseRelease(vp, Qt::RightButton, Qt::NoModifier, (a + b) / 2);
+    QVERIFY(v.deleteButtonProxy()->isVisible());
+    const QPointF deleteAt = v.deleteButtonProxy()->pos();
+    QVERIFY(v.items().last()->focused);
+    QCOMPARE(v.renderPlan().toImage(), plain);
+    // All of it is back on screen afterwards, where it was.
+    QVERIFY(cameraItem->rotationHandle()->isVisible());
+    QVERIFY(v.deleteButtonProxy()->isVisible());
+    QCOMPARE(v.deleteButtonProxy()->pos(), deleteAt);
+    QVERIFY(v.items().last()->focused);
+
+    // A calibration in progress: its line and the metres input.
+    cameraItem->setFocused(false);
+    v.items().last()->setFocused(false);
+    v.operationSlot(ThermalGraphicsView::OpScale);
+    click(vp, QPoint(300, 200));
+    moveMouse(vp, QPoint(500, 250), Qt::NoButton);
+    click(vp, QPoint(500, 250));
+    QVERIFY(v.scaleInputProxy()->isVisible());
+    QVERIFY(v.scaleLine()->isVisible());
+    QCOMPARE(v.renderPlan().toImage(), plain);
+    QVERIFY(v.scaleInputProxy()->isVisible());
+    QVERIFY(v.scaleLine()->isVisible());
+}
+
+void tst_ThermalGraphicsView::renderPlanPrintsLegibly_data()
+{
+    QTest::addColumn<QSize>("picture");
+    // Wheel steps from the start zoom: up (positive) or down.
+    QTest::addColumn<int>("wheelSteps");
+    QTest::newRow("small picture") << QSize(300, 200) << 0;
+    QTest::newRow("small picture, zoomed in") << QSize(300, 200) << 8;
+    QTest::newRow("usual picture, zoomed in") << QSize(2400, 1800) << 8;
+    QTest::newRow("wide picture") << QSize(8000, 1000) << 0;
+    QTest::newRow("wide picture, zoomed out") << QSize(8000, 1000) << -8;
+    QTest::newRow("tall picture, zoomed in") << QSize(1000, 8000) << 8;
+}
+
+void tst_ThermalGraphicsView::renderPlanPrintsLegibly()
+{
+    QFETCH(QSize, picture);
+    QFETCH(int, wheelSteps);
+    PlanView &v = *m_view;
+    QWidget *vp = v.viewport();
+
+    // How many of its nominal 30 pixels a person icon inks, drawn 1:1.
+    auto inked = [](const QImage &image) {
+        QRect box;
+        for (int y = 0; y < image.height(); ++y) {
+            const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                if (qRed(line[x]) < 235 || qGreen(line[x]) < 235 || qBlue(line[x]) < 235)
+                    box |= QRect(x, y, 1, 1);
+            }
+        }
+        return box;
+    };
+    qreal nominalInk = 0;
+    {
+        const qreal zoom = viewZoom;
+        viewZoom = 1.0;
+        QGraphicsScene scene;
+        auto *icon = new customPixmapItem(customPixmapItem::Person, QString());
+        scene.addItem(icon);
+        QImage image(60, 60, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        scene.render(&painter, QRectF(image.rect()), QRectF(-30, -30, 60, 60));
+        painter.end();
+        viewZoom = zoom;
+        nominalInk = inked(image).height();
+        QVERIFY(nominalInk > 10);
+    }
+
+    const QString path = m_dir.filePath(QStringLiteral("blank.png"));
+    QImage white(picture, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    QVERIFY(!writePicture(path, white).isEmpty());
+    QVERIFY(v.loadBackground(path));
+    v.operationSlot(ThermalGraphicsView::OpPerson);
+    click(vp, vp->rect().center());
+    QCOMPARE(v.items().size(), 1);
+    for (int i = 0; i < std::abs(wheelSteps); ++i)
+        wheel(vp, vp->rect().center(), wheelSteps > 0 ? 120 : -120);
+
+    const QImage plan = v.renderPlan().toImage().convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!plan.isNull());
+    const QRect ink = inked(plan);
+    QVERIFY(ink.isValid());
+    // The report fits the picture into its room on the sheet.
+    const qreal mmPerPixel = std::min(ThermalGraphicsView::PrintWidthMm / plan.width(),
+                                      ThermalGraphicsView::PrintHeightMm / plan.height());
+    // The icon is 30 px where the smallest text is 15 px.
+    const qreal iconMm = ink.height() / nominalInk * 30 * mmPerPixel;
+    const qreal textMm = iconMm * ThermalGraphicsView::SmallestTextPixels / 30;
+    QVERIFY2(textMm >= 2.0, qPrintable(QStringLiteral("text %1 mm").arg(textMm)));
+    // Legible without swamping the plan.
+    QVERIFY2(iconMm <= 10.0, qPrintable(QStringLiteral("icon %1 mm").arg(iconMm)));
+    // And at least 4 pixels per printed millimetre, so the text is sharp.
+    QVERIFY(1.0 / mmPerPixel >= 4.0);
 }
 
 void tst_ThermalGraphicsView::screenshots()

@@ -599,13 +599,29 @@ void tst_ThermalPage::retranslate()
     QCOMPARE(child<QWidget>(*page, "m_btnHide")->toolTip(), LanguageTable::text(116));
     QCOMPARE(child<QWidget>(*page, "m_btnShow")->toolTip(), LanguageTable::text(117));
     QCOMPARE(child<QWidget>(*page, "m_btnipcIcon")->toolTip(), LanguageTable::text(115));
-    // Names the cameras already have are the user's, not the language's.
-    QCOMPARE(page->currentIpc()->name, QStringLiteral("Camera-1"));
+    // A default name is the program's text and follows the language; a
+    // name the user typed is the user's.
+    const QSharedPointer<ipcInfo> first = page->currentIpc();
+    QCOMPARE(first->name, QString::fromUtf8("Камера-1"));
     page->addIpc();
-    QCOMPARE(page->currentIpc()->name, LanguageTable::text(121) + QStringLiteral("-2"));
+    const QSharedPointer<ipcInfo> second = page->currentIpc();
+    QCOMPARE(second->name, QString::fromUtf8("Камера-2"));
+    second->name = QStringLiteral("Gate");
+    page->addIpc();
+    const QSharedPointer<ipcInfo> third = page->currentIpc();
+    // Typed to look like a default name of another number: still typed.
+    third->name = QString::fromUtf8("Камера-7");
 
     LanguageTable::release();
     LanguageTable::load(languageFile(QStringLiteral("ENU")));
+    page->retranslateUi();
+    QCOMPARE(first->name, QStringLiteral("Camera-1"));
+    QCOMPARE(second->name, QStringLiteral("Gate"));
+    QCOMPARE(third->name, QString::fromUtf8("Камера-7"));
+    // The list and the plan show the new name.
+    QCOMPARE(page->listModel()->index(0).data().toString(), QStringLiteral("   1. Camera-1"));
+    auto *item = static_cast<ipcGraphicsItem *>(page->view()->items().first());
+    QCOMPARE(item->nameLabel()->text(), QStringLiteral("No.1:Camera-1"));
 }
 
 // Saves pictures of the page with three cameras for a look by eye; run with
