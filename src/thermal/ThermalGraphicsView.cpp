@@ -445,8 +445,7 @@ bool ThermalGraphicsView::loadBackground(const QString &path)
         QString detail = loaded.detail;
         if (scaleKept) {
             if (!detail.isEmpty())
-                detail += QLatin1Char('
-');
+                detail += QLatin1Char('\n');
             detail += LanguageTable::text(TextScaleKept);
         }
         showPictureMessage(loaded.status == SitePictureLoader::Damaged, loaded.messageEntry, path, detail);
