@@ -1,5 +1,6 @@
 #include "LanguageTable.h"
 
+#include <QDir>
 #include <QFile>
 #include <QXmlStreamReader>
 
@@ -22,17 +23,48 @@ void LanguageTable::readFile(const QString &path)
         m_count = 0;
         return;
     }
-    QXmlStreamReader reader(&file);
+    // Only the first MaxFileBytes are read: past them the file ends as if it
+    // were cut there, which keeps the entries before the cut, as for any
+    // broken file. A huge comment or entry then costs no more than this.
+    const QByteArray data = file.read(MaxFileBytes);
+    const bool cut = !file.atEnd();
+    file.close();
+    readData(data);
+    if (cut) {
+        qWarning("%s: the language file is larger than %lld bytes; %d entries were read before that",
+                 qPrintable(QDir::toNativeSeparators(path)), MaxFileBytes, m_count);
+    }
+}
+
+void LanguageTable::readData(const QByteArray &data)
+{
+    QXmlStreamReader reader(data);
     reader.readNext();
     // atEnd() is also true after the first XML error, so entries read before
     // a broken part of the file are kept and the rest is ignored.
     while (!reader.atEnd()) {
-        if (reader.isStartElement() && reader.name() == QLatin1String("string"))
-            m_entries.append(reader.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement));
+        if (reader.isStartElement() && reader.name() == QLatin1String("string")) {
+            const qint64 line = reader.lineNumber();
+            QString text = reader.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
+            if (text.size() > MaxEntryLength) {
+                qWarning("language file line %lld: entry %d is longer than %d characters; "
+                         "reading stops there",
+                         line, int(m_entries.size()), MaxEntryLength);
+                break;
+            }
+            m_entries.append(std::move(text));
+        }
         reader.readNext();
     }
     reader.clear();
     m_count = m_entries.size();
+}
+
+void LanguageTable::loadData(const QByteArray &data)
+{
+    delete g_table;
+    g_table = new LanguageTable;
+    g_table->readData(data);
 }
 
 QString LanguageTable::text(int n)

@@ -1,6 +1,7 @@
 #ifndef LANGUAGETABLE_H
 #define LANGUAGETABLE_H
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -9,9 +10,18 @@
 class LanguageTable
 {
 public:
+    // A language file is read up to this size, and an entry may hold this
+    // many characters; the real files are a small fraction of either. Past
+    // a limit reading stops, keeping the entries before it, and a warning
+    // goes to standard error.
+    static constexpr qint64 MaxFileBytes = 4 * 1024 * 1024;
+    static constexpr int MaxEntryLength = 64 * 1024;
+
     // Creates the process-wide table from the file at path. Any previous
     // table must have been released first.
     static void load(const QString &path);
+    // The same from the bytes of a language file.
+    static void loadData(const QByteArray &data);
     // Entry n, or an empty string when the loaded file does not provide it
     // (or no table is loaded).
     static QString text(int n);
@@ -26,6 +36,7 @@ public:
 private:
     LanguageTable() = default;
     void readFile(const QString &path);
+    void readData(const QByteArray &data);
 
     QStringList m_entries;
     int m_count = 0;

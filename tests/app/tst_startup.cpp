@@ -205,6 +205,47 @@ private slots:
         QCOMPARE(LanguageTable::instance(), nullptr);
     }
 
+    void oversizedFilesStopAtTheLimit_data()
+    {
+        QTest::addColumn<QByteArray>("tail");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("warning");
+        // The limits are small against memory, so the tails need only pass them.
+        QTest::newRow("huge comment after the entries")
+            << "<!--" + QByteArray(int(LanguageTable::MaxFileBytes), 'c') + "--><string>late</string></r>"
+            << 164 << QStringLiteral("larger than 4194304 bytes; 164 entries");
+        QTest::newRow("one huge entry")
+            << "<string>" + QByteArray(LanguageTable::MaxEntryLength + 1, 'e') + "</string><string>after</string></r>"
+            << 164 << QStringLiteral("entry 164 is longer than 65536 characters");
+        QTest::newRow("entry at the length limit")
+            << "<string>" + QByteArray(LanguageTable::MaxEntryLength, 'e') + "</string></r>"
+            << 165 << QString();
+    }
+
+    void oversizedFilesStopAtTheLimit()
+    {
+        QFETCH(QByteArray, tail);
+        QFETCH(int, count);
+        QFETCH(QString, warning);
+        QByteArray xml = "<r>";
+        for (int i = 0; i < 164; ++i)
+            xml += "<string>entry " + QByteArray::number(i) + "</string>";
+        QTemporaryDir dir;
+        const QString path = dir.path() + QStringLiteral("/big.xml");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(xml + tail);
+        f.close();
+
+        if (!warning.isEmpty())
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(warning)));
+        LanguageTable::release();
+        LanguageTable::load(path);
+        QCOMPARE(LanguageTable::count(), count);
+        QCOMPARE(LanguageTable::text(163), QStringLiteral("entry 163"));
+        LanguageTable::release();
+    }
+
     void textOutsideTheFileIsEmpty()
     {
         LanguageTable::release();
