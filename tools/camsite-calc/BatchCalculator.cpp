@@ -187,7 +187,11 @@ QString BatchCalculator::helpText()
         "A line that is not valid JSON, a CSV row with the wrong number of fields, an\n"
         "unknown key, a key given twice or a value of the wrong type is reported on\n"
         "standard error with its line number and key, and gets no result line; the\n"
-        "other lines are still processed.\n"
+        "other lines are still processed. A line longer than 1 MiB is skipped. A\n"
+        "quoted CSV field must close within 100 lines and 64 KiB; one that does not\n"
+        "is reported as unterminated and the lines after its first line are read\n"
+        "as rows again. At most 10 messages are shown for one line; input is quoted\n"
+        "in them escaped and cut to 40 bytes.\n"
         "\n"
         "Exit status:\n"
         "  0  every case was calculated\n"
@@ -236,16 +240,37 @@ bool BatchCalculator::prepare(const QString &languageDir, QString *error)
 
 void BatchCalculator::report(long line, std::string_view message)
 {
+    // A line with thousands of bad keys says so in a few messages, not in
+    // one message per key.
+    if (line != m_reportLine) {
+        reportHeld();
+        m_reportLine = line;
+        m_reportCount = 0;
+    }
+    if (++m_reportCount > MaxMessagesPerLine) {
+        ++m_held;
+        return;
+    }
     std::string s = "camsite-calc: line " + std::to_string(line) + ": ";
     s.append(message);
     s += '\n';
     m_err->write(s.data(), qint64(s.size()));
 }
 
+void BatchCalculator::reportHeld()
+{
+    if (m_held == 0)
+        return;
+    const std::string s = "camsite-calc: line " + std::to_string(m_reportLine) + ": "
+        + std::to_string(m_held) + " more problems not shown\n";
+    m_err->write(s.data(), qint64(s.size()));
+    m_held = 0;
+}
+
 void BatchCalculator::reportKey(long line, std::string_view key, std::string_view problem)
 {
     std::string s = "key ";
-    ResultWriter::appendJsonString(s, key);
+    ResultWriter::appendQuoted(s, key);
     s += ": ";
     s.append(problem);
     report(line, s);
@@ -268,7 +293,11 @@ int BatchCalculator::run(QIODevice *in, QIODevice *out, QIODevice *err)
     m_out.clear();
     m_out.reserve(FlushThreshold + 4096);
     m_writeFailed = false;
+    m_reportLine = 0;
+    m_reportCount = 0;
+    m_held = 0;
     const int code = m_options.csv ? runCsv(in, out) : runJson(in, out);
+    reportHeld();
     if (!flush(out, true)) {
         const std::string s = "camsite-calc: could not write the results\n";
         err->write(s.data(), qint64(s.size()));
@@ -289,9 +318,14 @@ int BatchCalculator::runJson(QIODevice *in, QIODevice *out)
     while (lines.next(&line)) {
         if (lines.lineNumber() == 1)
             line = withoutBom(line);
+        const long number = lines.lineNumber();
+        if (lines.overlong()) {
+            report(number, "line longer than " + std::to_string(lines.maxLineBytes()) + " bytes, skipped");
+            anyBad = true;
+            continue;
+        }
         if (isBlank(line))
             continue;
-        const long number = lines.lineNumber();
         if (!parser.parse(line)) {
             report(number, "not valid JSON: " + parser.errorMessage());
             anyBad = true;
@@ -305,7 +339,7 @@ int BatchCalculator::runJson(QIODevice *in, QIODevice *out)
             const int field = m_case->findInput(m.key);
             if (field < 0) {
                 std::string s = "unknown key ";
-                ResultWriter::appendJsonString(s, m.key);
+                ResultWriter::appendQuoted(s, m.key);
                 report(number, s);
                 ok = false;
                 continue;
@@ -366,7 +400,7 @@ int BatchCalculator::runCsv(QIODevice *in, QIODevice *out)
                     + std::to_string(i + 1)
                                         : "unknown key ";
             if (!key.empty())
-                ResultWriter::appendJsonString(s, key);
+                ResultWriter::appendQuoted(s, key);
             report(headerLine, s);
             headerOk = false;
         } else if (field >= 0 && (seen & (1u << unsigned(field)))) {

@@ -20,6 +20,9 @@ class BatchCalculator
 public:
     enum Kind { Visible, Thermal };
 
+    // Messages shown about one input line; the rest are counted.
+    static constexpr int MaxMessagesPerLine = 10;
+
     enum ExitCode {
         ExitSuccess = 0,
         ExitIoFailure = 1, // input could not be read or output not written
@@ -54,6 +57,8 @@ private:
     int runJson(QIODevice *in, QIODevice *out);
     int runCsv(QIODevice *in, QIODevice *out);
     void report(long line, std::string_view message);
+    // Tells how many messages about the last reported line were held back.
+    void reportHeld();
     void reportKey(long line, std::string_view key, std::string_view problem);
     bool flush(QIODevice *out, bool force);
     // The exit code once the input has ended.
@@ -65,6 +70,9 @@ private:
     QIODevice *m_err = nullptr;
     std::string m_out;
     bool m_writeFailed = false;
+    long m_reportLine = 0;
+    int m_reportCount = 0;
+    long m_held = 0;
 };
 
 #endif // BATCHCALCULATOR_H

@@ -1,5 +1,7 @@
 #include "CalculationCase.h"
 
+#include "ResultWriter.h"
+
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -27,19 +29,17 @@ std::string_view trimmed(std::string_view s)
 }
 
 // Quotes a cell for a message, cut short so a stray paragraph stays readable.
+// A JSON number as written; only digits and signs, but maybe very long.
+std::string cutLiteral(std::string_view s)
+{
+    if (s.size() <= ResultWriter::QuoteBytes)
+        return std::string(s);
+    return std::string(s.substr(0, ResultWriter::QuoteBytes)) + "...";
+}
+
 std::string quotedCell(std::string_view s)
 {
-    std::string out = "\"";
-    for (char c : s.substr(0, 40)) {
-        if (static_cast<unsigned char>(c) < 0x20)
-            out += ' ';
-        else
-            out += c;
-    }
-    if (s.size() > 40)
-        out += "...";
-    out += '"';
-    return out;
+    return ResultWriter::quoted(s);
 }
 
 // A CSV cell as a finite number: decimal point, optional sign and exponent.
@@ -146,7 +146,7 @@ bool CalculationCase::toInteger(const InputValue &value, int *out, std::string *
     }
     if (v != std::trunc(v)) {
         *problem = "expected an integer, got "
-            + (value.kind == InputValue::Text ? quotedCell(value.text) : value.text);
+            + (value.kind == InputValue::Text ? quotedCell(value.text) : cutLiteral(value.text));
         return false;
     }
     if (v < double(INT_MIN) || v > double(INT_MAX)) {

@@ -16,17 +16,50 @@ std::string &CsvReader::newField()
     return f;
 }
 
+bool CsvReader::nextLine(std::string_view *line)
+{
+    if (!m_replay.empty()) {
+        Line &l = m_replay.front();
+        m_replayText = std::move(l.text);
+        m_lineNumber = l.number;
+        m_overlong = l.overlong;
+        m_replay.pop_front();
+        *line = m_replayText;
+        return true;
+    }
+    if (!m_lines.next(line))
+        return false;
+    m_lineNumber = m_lines.lineNumber();
+    m_overlong = m_lines.overlong();
+    return true;
+}
+
+CsvReader::Status CsvReader::unterminated()
+{
+    m_error = "unterminated quoted field (none closes within " + std::to_string(MaxQuotedLines)
+        + " lines or " + std::to_string(MaxQuotedBytes) + " bytes)";
+    for (auto it = m_taken.rbegin(); it != m_taken.rend(); ++it)
+        m_replay.push_front(std::move(*it));
+    m_taken.clear();
+    return Malformed;
+}
+
 CsvReader::Status CsvReader::next()
 {
     std::string_view line;
     do {
-        if (!m_lines.next(&line))
+        if (!nextLine(&line))
             return End;
-    } while (line.find_first_not_of(" \t") == std::string_view::npos);
+    } while (!m_overlong && line.find_first_not_of(" \t") == std::string_view::npos);
 
-    m_startLine = m_lines.lineNumber();
+    m_startLine = m_lineNumber;
     m_count = 0;
     m_error.clear();
+    m_taken.clear();
+    if (m_overlong) {
+        m_error = "line longer than " + std::to_string(m_lines.maxLineBytes()) + " bytes, skipped";
+        return Malformed;
+    }
 
     size_t pos = 0;
     std::string *field = &newField();
@@ -38,10 +71,13 @@ CsvReader::Status CsvReader::next()
                 const size_t q = line.find('"', pos);
                 if (q == std::string_view::npos) {
                     field->append(line.substr(pos));
-                    if (!m_lines.next(&line)) {
-                        m_error = "unterminated quoted field";
-                        return Malformed;
-                    }
+                    if (field->size() > MaxQuotedBytes || m_taken.size() + 1 >= size_t(MaxQuotedLines)
+                        || !nextLine(&line))
+                        return unterminated();
+                    // Kept to be read again should the field never close.
+                    m_taken.push_back({ std::string(line), m_lineNumber, m_overlong });
+                    if (m_overlong)
+                        return unterminated();
                     // Line breaks inside a field are kept as "\n" whatever
                     // the file used.
                     *field += '\n';
@@ -49,6 +85,8 @@ CsvReader::Status CsvReader::next()
                     continue;
                 }
                 field->append(line.substr(pos, q - pos));
+                if (field->size() > MaxQuotedBytes)
+                    return unterminated();
                 if (q + 1 < line.size() && line[q + 1] == '"') {
                     *field += '"';
                     pos = q + 2;
@@ -57,6 +95,7 @@ CsvReader::Status CsvReader::next()
                 pos = q + 1;
                 break;
             }
+            m_taken.clear();
             if (pos < line.size() && line[pos] != ',') {
                 m_error = "unexpected character after a closing quote in field "
                     + std::to_string(m_count);
@@ -72,6 +111,10 @@ CsvReader::Status CsvReader::next()
         if (pos >= line.size())
             return Record;
         // At a comma: another field follows, possibly empty.
+        if (m_count >= MaxFields) {
+            m_error = "more than " + std::to_string(MaxFields) + " fields";
+            return Malformed;
+        }
         ++pos;
         field = &newField();
     }

@@ -1,5 +1,7 @@
 #include "JsonLineParser.h"
 
+#include "ResultWriter.h"
+
 #include <charconv>
 #include <algorithm>
 
@@ -90,7 +92,7 @@ bool JsonLineParser::fail(const char *what)
 {
     m_error = "column " + std::to_string(m_pos + 1) + ": " + what;
     if (m_currentKey)
-        m_error += " (in the value of \"" + *m_currentKey + "\")";
+        m_error += " (in the value of " + ResultWriter::quoted(*m_currentKey) + ")";
     return false;
 }
 

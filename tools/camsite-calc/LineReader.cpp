@@ -8,8 +8,9 @@ namespace {
 constexpr size_t BlockSize = 1 << 16;
 }
 
-LineReader::LineReader(QIODevice *device)
+LineReader::LineReader(QIODevice *device, size_t maxLineBytes)
     : m_device(device)
+    , m_maxLineBytes(maxLineBytes)
 {
     m_buffer.resize(BlockSize);
 }
@@ -42,8 +43,34 @@ bool LineReader::fill()
     return true;
 }
 
+bool LineReader::skipToLineEnd()
+{
+    while (true) {
+        m_start = m_end = 0;
+        if (!fill())
+            return false;
+        const void *nl = std::memchr(m_buffer.data(), '\n', m_end);
+        if (nl) {
+            m_start = size_t(static_cast<const char *>(nl) - m_buffer.data()) + 1;
+            return true;
+        }
+    }
+}
+
+void LineReader::markIfOverlong(std::string_view *line)
+{
+    // A long line that happened to arrive whole is treated as one that did
+    // not, so the limit does not depend on how the input was read.
+    if (line->size() > m_maxLineBytes) {
+        m_overlong = true;
+        m_lastCR = false;
+        *line = std::string_view();
+    }
+}
+
 bool LineReader::next(std::string_view *line)
 {
+    m_overlong = false;
     size_t scanFrom = m_start;
     while (true) {
         const void *nl = m_end > scanFrom
@@ -58,9 +85,19 @@ bool LineReader::next(std::string_view *line)
             *line = std::string_view(m_buffer.data() + m_start, len);
             m_start = at + 1;
             ++m_lineNumber;
+            markIfOverlong(line);
             return true;
         }
         const size_t scanned = m_end - m_start;
+        // One byte over for the "\r" that may end the line.
+        if (scanned > m_maxLineBytes + 1) {
+            skipToLineEnd();
+            m_overlong = true;
+            m_lastCR = false;
+            *line = std::string_view();
+            ++m_lineNumber;
+            return true;
+        }
         if (!fill()) {
             if (m_end == m_start)
                 return false;
@@ -72,6 +109,7 @@ bool LineReader::next(std::string_view *line)
             *line = std::string_view(m_buffer.data() + m_start, len);
             m_start = m_end;
             ++m_lineNumber;
+            markIfOverlong(line);
             return true;
         }
         scanFrom = m_start + scanned;

@@ -85,3 +85,24 @@ void ResultWriter::appendCsvCells(std::string &out, const OutputValue *values, b
         }
     }
 }
+
+void ResultWriter::appendQuoted(std::string &out, std::string_view s)
+{
+    if (s.size() <= QuoteBytes) {
+        appendJsonString(out, s);
+        return;
+    }
+    size_t cut = QuoteBytes;
+    // Back to the start of a UTF-8 sequence, so no character is split.
+    while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80)
+        --cut;
+    appendJsonString(out, s.substr(0, cut));
+    out += "...";
+}
+
+std::string ResultWriter::quoted(std::string_view s)
+{
+    std::string out;
+    appendQuoted(out, s);
+    return out;
+}

@@ -23,6 +23,13 @@ public:
     static void appendInteger(std::string &out, long long v);
     // A JSON string literal with its quotes.
     static void appendJsonString(std::string &out, std::string_view s);
+    // Input quoted in a message: a JSON string literal of at most
+    // QuoteBytes of s (cut between characters), then "..." when cut. Line
+    // breaks and control characters are escaped, so input cannot forge a
+    // message line.
+    static constexpr size_t QuoteBytes = 40;
+    static void appendQuoted(std::string &out, std::string_view s);
+    static std::string quoted(std::string_view s);
 
 private:
     std::vector<std::string> m_prefixes; // {"L1": then ,"W1": ...

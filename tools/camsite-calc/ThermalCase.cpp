@@ -1,5 +1,7 @@
 #include "ThermalCase.h"
 
+#include "ResultWriter.h"
+
 #include "ThermalCatalogue.h"
 
 #include "ThermalRangeCalculator.h"
@@ -137,7 +139,7 @@ bool ThermalCase::set(int input, const InputValue &value, std::string *problem)
         std::string known;
         for (const CatalogueModel &m : catalogue())
             known += (known.empty() ? "" : " ") + m.name;
-        *problem = "unknown model \"" + std::string(name) + "\" (known: " + known + ")";
+        *problem = "unknown model " + ResultWriter::quoted(name) + " (known: " + known + ")";
         return false;
     }
     default:

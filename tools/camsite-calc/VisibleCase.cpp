@@ -1,5 +1,7 @@
 #include "VisibleCase.h"
 
+#include "ResultWriter.h"
+
 #include <QString>
 
 namespace {
@@ -121,8 +123,8 @@ bool VisibleCase::set(int input, const InputValue &value, std::string *problem)
                 QString::fromUtf8(text.data(), int(text.size())), &m_lastFormatWidth, &m_lastFormatHeight);
         }
         if (!m_lastFormatKnown) {
-            *problem = "unknown sensor format \"" + std::string(text)
-                + "\" (known: 1/3'' 1/2.8'' 1/2.7'' 1/1.8'')";
+            *problem = "unknown sensor format " + ResultWriter::quoted(text)
+                + " (known: 1/3'' 1/2.8'' 1/2.7'' 1/1.8'')";
             return false;
         }
         m_formatGiven = true;

@@ -61,6 +61,23 @@ const char TypeThreeCase[] =
     "\"poleHeight\":2.5,\"targetHeight\":1.6,\"captureDistance\":40,\"plateType\":1,"
     "\"resolutionWidth\":1920}";
 
+#if defined(__SANITIZE_ADDRESS__)
+#define CAMSITE_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CAMSITE_ASAN 1
+#endif
+#endif
+
+QByteArray repeated(const QByteArray &line, int times)
+{
+    QByteArray out;
+    out.reserve(line.size() * times);
+    for (int i = 0; i < times; ++i)
+        out += line;
+    return out;
+}
+
 bool near(double a, double b)
 {
     return std::fabs(a - b) < 1e-3;
@@ -96,6 +113,16 @@ private slots:
     void thermalModelAndOverrides();
     void csvRoundTrip();
     void csvBadRows();
+
+    void csvStrayQuote_data();
+    void csvStrayQuote();
+    void longLinesSkipped_data();
+    void longLinesSkipped();
+    void messagesPerLineCapped();
+    void messagesQuoteInputEscaped_data();
+    void messagesQuoteInputEscaped();
+    void programMemoryStaysBounded_data();
+    void programMemoryStaysBounded();
 
     void programEndToEnd();
     void programThermalAndCsv();
@@ -615,6 +642,153 @@ void tst_BatchCalculator::csvBadRows()
     QCOMPARE(header.exitCode, int(BatchCalculator::ExitBadInput));
     QVERIFY(header.out.isEmpty());
     QVERIFY(header.err.contains("line 1: unknown key \"colour\""));
+}
+
+void tst_BatchCalculator::csvStrayQuote_data()
+{
+    QTest::addColumn<QByteArray>("rows");
+    QTest::addColumn<int>("goodRows");
+    QTest::addColumn<QByteArray>("where");
+    const QByteArray good = "6,3.5\n";
+    // More good rows than a quoted field may span, so the limit is reached.
+    QTest::newRow("stray quote before many rows") << "6,\"3.5\n" + repeated(good, 300) << 300 << QByteArray("line 2:");
+    QTest::newRow("stray quote on the last row") << good + "6,\"3.5\n" << 1 << QByteArray("line 3:");
+    QTest::newRow("stray quote before the last rows") << "6,\"3.5\n" + repeated(good, 3) << 3 << QByteArray("line 2:");
+    // Few lines, but past the byte limit of a quoted field.
+    const QByteArray wide = "6," + QByteArray(30000, ' ') + "3.5\n";
+    QTest::newRow("stray quote before wide rows") << "6,\"3.5\n" + repeated(wide, 4) << 4 << QByteArray("line 2:");
+}
+
+void tst_BatchCalculator::csvStrayQuote()
+{
+    QFETCH(QByteArray, rows);
+    QFETCH(int, goodRows);
+    QFETCH(QByteArray, where);
+    const RunResult r = runInProcess({ "visible", "--csv" }, "poleHeight,laneWidth\n" + rows);
+    QCOMPARE(r.exitCode, int(BatchCalculator::ExitBadInput));
+    QCOMPARE(r.out.trimmed().split('\n').size(), 1 + goodRows);
+    // One message, about the row with the stray quote.
+    const QList<QByteArray> messages = r.err.trimmed().split('\n');
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].contains(where) && messages[0].contains("unterminated"), r.err.constData());
+}
+
+void tst_BatchCalculator::longLinesSkipped_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QByteArray>("where");
+    const QByteArray commas(int(LineReader::DefaultMaxLineBytes) + 10, ',');
+    const QByteArray good = QByteArray(TypeTwoCase) + '\n';
+    QTest::newRow("json, long line first") << QStringList{ "visible" } << commas + '\n' + good << QByteArray("line 1:");
+    QTest::newRow("json, long line last, unended") << QStringList{ "visible" } << good + commas << QByteArray("line 2:");
+    QTest::newRow("json, long object") << QStringList{ "visible" }
+        << "{" + repeated("\"\":0,", 300000) + "\"\":0}\n" + good << QByteArray("line 1:");
+    QTest::newRow("csv, long row") << QStringList{ "visible", "--csv" }
+        << "poleHeight,laneWidth\n6,3.5\n" + commas + "\r\n6,3.5\n" << QByteArray("line 3:");
+}
+
+void tst_BatchCalculator::longLinesSkipped()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, input);
+    QFETCH(QByteArray, where);
+    const RunResult r = runInProcess(args, input);
+    QCOMPARE(r.exitCode, int(BatchCalculator::ExitBadInput));
+    const QList<QByteArray> messages = r.err.trimmed().split('\n');
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].contains(where) && messages[0].contains("longer than 1048576 bytes"), r.err.constData());
+    const QList<QByteArray> rows = r.out.trimmed().split('\n');
+    QCOMPARE(rows.size(), args.contains("--csv") ? 3 : 1);
+}
+
+void tst_BatchCalculator::messagesPerLineCapped()
+{
+    const QByteArray line = "{" + repeated("\"\":0,", 5000) + "\"\":0}\n";
+    const RunResult r = runInProcess({ "visible" }, line + line + TypeTwoCase + '\n');
+    QCOMPARE(r.exitCode, int(BatchCalculator::ExitBadInput));
+    QCOMPARE(r.objects().size(), 1);
+    const QList<QByteArray> messages = r.err.trimmed().split('\n');
+    QCOMPARE(messages.size(), 2 * (BatchCalculator::MaxMessagesPerLine + 1));
+    QVERIFY2(messages[0].startsWith("camsite-calc: line 1: unknown key \"\""), messages[0].constData());
+    QCOMPARE(messages[10], QByteArray("camsite-calc: line 1: 4991 more problems not shown"));
+    QCOMPARE(messages[21], QByteArray("camsite-calc: line 2: 4991 more problems not shown"));
+}
+
+void tst_BatchCalculator::messagesQuoteInputEscaped_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QByteArray>("quoted");
+    const QByteArray huge(100000, 'v');
+    QTest::newRow("json value with a line break") << QStringList{ "visible" }
+        << QByteArray("{\"sensorFormat\":\"x\\ncamsite-calc: line 99: forged\"}\n") << QByteArray("\"x\\ncamsite-calc: line 99: forged\" (known");
+    QTest::newRow("json key with a line break") << QStringList{ "visible" }
+        << QByteArray("{\"a\\nline 99: forged\":1}\n") << QByteArray("\"a\\nline 99: forged\"");
+    QTest::newRow("json key in a syntax error") << QStringList{ "visible" }
+        << QByteArray("{\"a\\rb\":tru}\n") << QByteArray("\"a\\rb\"");
+    QTest::newRow("json huge value") << QStringList{ "thermal" }
+        << "{\"model\":\"" + huge + "\"}\n" << "\"" + huge.left(40) + "\"...";
+    QTest::newRow("json huge number for an integer") << QStringList{ "visible" }
+        << "{\"minPixels\":1." + QByteArray(100000, '5') + "}\n" << "1." + QByteArray(38, '5') + "...";
+    QTest::newRow("csv cell over two lines") << QStringList{ "visible", "--csv" }
+        << QByteArray("poleHeight\n\"6\nline 99: forged\"\n") << QByteArray("\"6\\nline 99: forged\"");
+    QTest::newRow("csv header name with a tab") << QStringList{ "visible", "--csv" }
+        << QByteArray("pole\tHeight\n6\n") << QByteArray("\"pole\\tHeight\"");
+    // Cut between characters, never inside one: 39 ASCII bytes, then a
+    // two-byte letter across the 40-byte mark.
+    QTest::newRow("cut before a whole character") << QStringList{ "visible" }
+        << "{\"sensorFormat\":\"" + QByteArray(39, 'a') + "\xc3\xa9\xc3\xa9\"}\n" << "\"" + QByteArray(39, 'a') + "\"...";
+}
+
+void tst_BatchCalculator::messagesQuoteInputEscaped()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, input);
+    QFETCH(QByteArray, quoted);
+    const RunResult r = runInProcess(args, input);
+    QCOMPARE(r.exitCode, int(BatchCalculator::ExitBadInput));
+    // One message on one line, short, with the input escaped and cut.
+    QCOMPARE(r.err.count('\n'), 1);
+    QVERIFY2(r.err.size() < 300, r.err.left(300).constData());
+    QVERIFY2(r.err.contains(quoted), r.err.constData());
+    QVERIFY(!r.err.contains('\r') && !r.err.contains('\t'));
+}
+
+void tst_BatchCalculator::programMemoryStaysBounded_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("input");
+    // Each took tens of times its size before: far past the limit below.
+    QTest::newRow("30 MB of commas") << QStringList{ "visible", "--csv" }
+        << "poleHeight\n" + QByteArray(30 * 1000 * 1000, ',') + "\n6\n";
+    QTest::newRow("30 MB object of empty keys") << QStringList{ "visible" }
+        << "{" + repeated("\"\":0,", 6 * 1000 * 1000) + "\"\":0}\n" + TypeTwoCase + '\n';
+    QTest::newRow("stray quote before 500000 rows") << QStringList{ "visible", "--csv" }
+        << "poleHeight,laneWidth\n6,\"3.5\n" + repeated("6,3.5\n", 500000);
+}
+
+void tst_BatchCalculator::programMemoryStaysBounded()
+{
+#ifdef CAMSITE_ASAN
+    QSKIP("AddressSanitizer reserves more address space than the limit");
+#else
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, input);
+    // 256 MB of address space, a few times what the program needs.
+    QProcess p;
+    p.start(QStringLiteral("/bin/sh"),
+            QStringList{ "-c", "ulimit -v 262144 && exec \"$0\" \"$@\"", m_program } + args);
+    QVERIFY(p.waitForStarted());
+    p.write(input);
+    p.closeWriteChannel();
+    QVERIFY(p.waitForFinished(120000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    const QByteArray err = p.readAllStandardError();
+    QVERIFY2(p.exitCode() == int(BatchCalculator::ExitBadInput), err.left(500).constData());
+    QVERIFY2(err.count('\n') == 1, err.left(500).constData());
+    QVERIFY(!p.readAllStandardOutput().isEmpty());
+#endif
 }
 
 void tst_BatchCalculator::programEndToEnd()
