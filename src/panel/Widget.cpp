@@ -1,6 +1,7 @@
 #include "Widget.h"
 #include "ui_Widget.h"
 
+#include "EditCameraFieldCommand.h"
 #include "ExportFlow.h"
 #include "IColorConfig.h"
 #include "IFontConfig.h"
@@ -15,6 +16,7 @@
 #include "aboutWidget.h"
 #include "cameraSelectedWidget.h"
 #include "colorSettingWidget.h"
+#include "ThermalGraphicsView.h"
 #include "thermalIPCinstallWidget.h"
 
 #include <QAction>
@@ -661,8 +663,8 @@ void Widget::modelChanged(const QString &text)
         // The panel may have been reset by a visible-light mode meanwhile,
         // so it shows the whole camera again, not only its target size.
         showIpcValues(*m_currentIpc, m_panelMode == ModeFireDetection);
-        m_currentIpc->mode = ui->m_comboModel->currentIndex();
-        m_thermalIPCinstallWidget->updateCurrentIpc();
+        const int mode = ui->m_comboModel->currentIndex();
+        editCurrentIpc(EditCameraFieldCommand::Mode, [mode](ipcInfo &c) { c.mode = mode; });
     } else if (thermal) {
         initThermalScene();
     } else {
@@ -775,23 +777,55 @@ void Widget::updateThermalScene()
         // Another field changed while the name box is still empty: the
         // camera keeps the name it has.
     } else {
-        m_currentIpc->name = name;
         closeNameError();
     }
-    m_currentIpc->detectionTarget = ui->m_comboDetectionTarget->currentIndex();
-    m_currentIpc->showDetection = ui->m_cboxDetection->isChecked();
-    m_currentIpc->showRecognition = ui->m_cboxRecognition->isChecked();
-    m_currentIpc->showIdentification = ui->m_cboxIdentifcation->isChecked();
-    // The two size boxes mean the fire in fire detection and the target in
-    // sized-target mode; D/R/I uses standard targets and keeps both.
-    if (m_currentIpc->mode == 0) {
-        m_currentIpc->firePointWidth = ui->m_dSpinBoxFirePWidth->value();
-        m_currentIpc->firePointHeight = ui->m_dSpinBoxFirePHeight->value();
-    } else if (m_currentIpc->mode == 2) {
-        m_currentIpc->targetWidth = ui->m_dSpinBoxFirePWidth->value();
-        m_currentIpc->targetHeight = ui->m_dSpinBoxFirePHeight->value();
-    }
-    m_thermalIPCinstallWidget->updateCurrentIpc();
+
+    // Which field this is decides which edits merge into one step.
+    const QObject *source = sender();
+    EditCameraFieldCommand::Field field = EditCameraFieldCommand::Name;
+    if (source == ui->m_dSpinBoxFirePWidth)
+        field = EditCameraFieldCommand::SizeWidth;
+    else if (source == ui->m_dSpinBoxFirePHeight)
+        field = EditCameraFieldCommand::SizeHeight;
+    else if (source == ui->m_comboDetectionTarget)
+        field = EditCameraFieldCommand::DetectionTarget;
+    else if (source == ui->m_cboxDetection)
+        field = EditCameraFieldCommand::ShowDetection;
+    else if (source == ui->m_cboxRecognition)
+        field = EditCameraFieldCommand::ShowRecognition;
+    else if (source == ui->m_cboxIdentifcation)
+        field = EditCameraFieldCommand::ShowIdentification;
+
+    editCurrentIpc(field, [this, &name](ipcInfo &c) {
+        if (!name.isEmpty())
+            c.name = name;
+        c.detectionTarget = ui->m_comboDetectionTarget->currentIndex();
+        c.showDetection = ui->m_cboxDetection->isChecked();
+        c.showRecognition = ui->m_cboxRecognition->isChecked();
+        c.showIdentification = ui->m_cboxIdentifcation->isChecked();
+        // The two size boxes mean the fire in fire detection and the target
+        // in sized-target mode; D/R/I uses standard targets and keeps both.
+        if (c.mode == 0) {
+            c.firePointWidth = ui->m_dSpinBoxFirePWidth->value();
+            c.firePointHeight = ui->m_dSpinBoxFirePHeight->value();
+        } else if (c.mode == 2) {
+            c.targetWidth = ui->m_dSpinBoxFirePWidth->value();
+            c.targetHeight = ui->m_dSpinBoxFirePHeight->value();
+        }
+    });
+}
+
+void Widget::editCurrentIpc(int field, const std::function<void(ipcInfo &)> &change)
+{
+    if (!m_currentIpc)
+        return;
+    ipcInfo after = *m_currentIpc;
+    change(after);
+    // A value set back to what the camera has is no step of its own.
+    if (!EditCameraFieldCommand::differs(*m_currentIpc, after))
+        return;
+    m_undoStack->push(new EditCameraFieldCommand(m_thermalIPCinstallWidget->view(), m_currentIpc,
+                                                 EditCameraFieldCommand::Field(field), after));
 }
 
 void Widget::closeNameError()
@@ -874,14 +908,16 @@ void Widget::catalogueCameraChanged()
         return;
     // The selected camera takes the new optics and keeps its place, angles,
     // height, name and colours.
-    m_currentIpc->model = m_catalogueCamera.model;
-    m_currentIpc->resolutionWidth = m_catalogueCamera.resolutionWidth;
-    m_currentIpc->resolutionHeight = m_catalogueCamera.resolutionHeight;
-    m_currentIpc->focalLength = m_catalogueCamera.focalLength;
-    m_currentIpc->horizontalFov = m_catalogueCamera.horizontalFov;
-    m_currentIpc->verticalFov = m_catalogueCamera.verticalFov;
-    m_currentIpc->specValue = m_catalogueCamera.specValue;
-    m_thermalIPCinstallWidget->updateCurrentIpc();
+    const ipcInfo model = m_catalogueCamera;
+    editCurrentIpc(EditCameraFieldCommand::CatalogueModel, [&model](ipcInfo &c) {
+        c.model = model.model;
+        c.resolutionWidth = model.resolutionWidth;
+        c.resolutionHeight = model.resolutionHeight;
+        c.focalLength = model.focalLength;
+        c.horizontalFov = model.horizontalFov;
+        c.verticalFov = model.verticalFov;
+        c.specValue = model.specValue;
+    });
 }
 
 ipcInfo Widget::ipcInfoFromPanel() const
@@ -1203,8 +1239,7 @@ void Widget::installHeightChanged(double value)
     // waits in the panel for the next camera.
     if (!m_currentIpc)
         return;
-    m_currentIpc->installHeight = value;
-    m_thermalIPCinstallWidget->updateCurrentIpc();
+    editCurrentIpc(EditCameraFieldCommand::InstallHeight, [value](ipcInfo &c) { c.installHeight = value; });
 }
 
 void Widget::pitchAngleChanged(double value)
@@ -1215,8 +1250,7 @@ void Widget::pitchAngleChanged(double value)
     }
     if (!m_currentIpc)
         return;
-    m_currentIpc->pitchAngle = value;
-    m_thermalIPCinstallWidget->updateCurrentIpc();
+    editCurrentIpc(EditCameraFieldCommand::PitchAngle, [value](ipcInfo &c) { c.pitchAngle = value; });
 }
 
 void Widget::horizontalAngleChanged(double value)
@@ -1227,8 +1261,8 @@ void Widget::horizontalAngleChanged(double value)
     }
     if (!m_currentIpc)
         return;
-    m_currentIpc->horizontalAngle = value;
-    m_thermalIPCinstallWidget->updateCurrentIpc();
+    editCurrentIpc(EditCameraFieldCommand::HorizontalAngle,
+                   [value](ipcInfo &c) { c.horizontalAngle = value; });
 }
 
 void Widget::buildUndoActions()

@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <functional>
+
 namespace Ui {
 class Widget;
 }
@@ -136,6 +138,9 @@ private slots:
 private:
     void applyLook();
     void buildUndoActions();
+    // Edits the current camera as one undoable step: change is applied to
+    // a copy of its record; nothing happens when the copy comes out equal.
+    void editCurrentIpc(int field, const std::function<void(ipcInfo &)> &change);
     void connectPanel();
     void applyModeVisibility();
     void applyModeLabels();

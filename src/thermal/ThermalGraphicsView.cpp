@@ -21,12 +21,31 @@
 #include "scaleSettingWidget.h"
 #include "toolWidget.h"
 
+#include "AddCameraCommand.h"
+#include "AddIconCommand.h"
+#include "AddLineCommand.h"
+#include "AddPolygonCommand.h"
+#include "CalibrateCommand.h"
+#include "ColourChangeCommand.h"
+#include "DeleteCameraCommand.h"
+#include "DeleteIconCommand.h"
+#include "DeleteLineCommand.h"
+#include "DeletePolygonCommand.h"
+#include "LoadPictureCommand.h"
+#include "MoveCameraCommand.h"
+#include "MoveIconCommand.h"
+#include "MoveLineCommand.h"
+#include "MovePolygonCommand.h"
+#include "MovePolygonVertexCommand.h"
+#include "RotateCameraCommand.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsProxyWidget>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -103,6 +122,9 @@ ThermalGraphicsView::ThermalGraphicsView(QWidget *parent)
     connect(m_deleteButton, &QPushButton::clicked, this, &ThermalGraphicsView::deleteItem);
     connect(m_colorPanel, &colorSettingWidget::updateCurIpc, this, &ThermalGraphicsView::updateCurrentIpcItem);
     connect(this, &ThermalGraphicsView::selectedIpcSig, m_colorPanel, &colorSettingWidget::setCurrentIpc);
+    m_colorPanel->setColourEditor([this](QSharedPointer<ipcInfo> info, QColor ipcInfo::*field, const QColor &c) {
+        pushColourChange(info, field, c);
+    });
 }
 
 ThermalGraphicsView::~ThermalGraphicsView()
@@ -120,6 +142,7 @@ ThermalGraphicsView::~ThermalGraphicsView()
     m_scaleInput->disconnect(this);
     m_deleteButton->disconnect(this);
     m_colorPanel->disconnect(this);
+    m_colorPanel->setColourEditor(nullptr);
     disconnect(this, nullptr, m_colorPanel, nullptr);
     setScene(nullptr);
     delete m_scene;
@@ -255,6 +278,9 @@ void ThermalGraphicsView::mouseDoubleClickEvent(QMouseEvent *event)
     if (viewZoom < MaxZoom)
         zoomBy(ZoomStep, mapToScene(event->pos()));
     QGraphicsView::mouseDoubleClickEvent(event);
+    // The second press of a double click can start a drag as well.
+    if (!m_drag.item)
+        beginDrag();
 }
 
 void ThermalGraphicsView::wheelEvent(QWheelEvent *event)
@@ -432,14 +458,10 @@ bool ThermalGraphicsView::loadBackground(const QString &path)
     // lines stay as they are, but the new picture may be drawn to another
     // scale, so the user is told and shown how to calibrate again.
     const bool scaleKept = m_backgroundItem->isVisible() && !scaleNotSet;
-    m_backgroundItem->setPixmap(picture);
-    m_backgroundItem->setVisible(true);
     const QPointF centre = mapToScene(viewport()->rect().center());
-    m_backgroundItem->setPos(centre - QPointF(picture.width() / 2, picture.height() / 2));
-    m_scene->setGridVisible(false);
-    // The whole picture must be reachable when zooming onto a point near
-    // its edge, not only by panning.
-    m_scene->setSceneRect(m_scene->sceneRect().united(m_backgroundItem->sceneBoundingRect()));
+    const QPointF topLeft = centre - QPointF(picture.width() / 2, picture.height() / 2);
+    const QPixmap shown = m_backgroundItem->isVisible() ? m_backgroundItem->pixmap() : QPixmap();
+    m_undoStack->push(new LoadPictureCommand(this, shown, m_backgroundItem->pos(), picture, topLeft));
 
     if (loaded.messageEntry >= 0) {
         QString detail = loaded.detail;
@@ -455,6 +477,23 @@ bool ThermalGraphicsView::loadBackground(const QString &path)
     return true;
 }
 
+void ThermalGraphicsView::setSitePicture(const QPixmap &picture, const QPointF &topLeft)
+{
+    if (picture.isNull()) {
+        m_backgroundItem->setPixmap(QPixmap());
+        m_backgroundItem->setVisible(false);
+        m_scene->setGridVisible(true);
+        return;
+    }
+    m_backgroundItem->setPixmap(picture);
+    m_backgroundItem->setVisible(true);
+    m_backgroundItem->setPos(topLeft);
+    m_scene->setGridVisible(false);
+    // The whole picture must be reachable when zooming onto a point near
+    // its edge, not only by panning.
+    m_scene->setSceneRect(m_scene->sceneRect().united(m_backgroundItem->sceneBoundingRect()));
+}
+
 // --- calibration ---------------------------------------------------------------
 
 void ThermalGraphicsView::scaleChangeSlot(qreal metres)
@@ -466,12 +505,8 @@ void ThermalGraphicsView::scaleChangeSlot(qreal metres)
         return;
     if (length > 0.0 && std::isfinite(length)) {
         const double mpp = metres / length;
-        if (std::isfinite(mpp) && mpp > 0.0) {
-            scaleNotSet = false;
-            metresPerPixel = mpp;
-            for (GraphicsItemBase *item : qAsConst(m_items))
-                item->updateItem();
-        }
+        if (std::isfinite(mpp) && mpp > 0.0)
+            m_undoStack->push(new CalibrateCommand(this, metresPerPixel, scaleNotSet, mpp));
     }
     abandonCalibration();
 }
@@ -483,6 +518,7 @@ void ThermalGraphicsView::abandonCalibration()
     m_scaleLine->setVisible(false);
 }
 
+<<<<<<< HEAD
 void ThermalGraphicsView::openScaleInput(const QPointF &lineEnd)
 {
     m_scaleInput->clearInput();
@@ -500,6 +536,14 @@ void ThermalGraphicsView::openScaleInput(const QPointF &lineEnd)
     setFocus(Qt::OtherFocusReason);
     m_scene->setFocusItem(m_scaleInputProxy, Qt::OtherFocusReason);
     m_scaleInput->focusInput();
+=======
+void ThermalGraphicsView::applyPlanScale(double mpp, bool notSet)
+{
+    scaleNotSet = notSet;
+    metresPerPixel = mpp;
+    for (GraphicsItemBase *item : qAsConst(m_items))
+        item->updateItem();
+>>>>>>> a96d283 (Every site plan edit is an undoable step: picture, calibration, cameras, lines, polygons, icons, colours and panel edits; Delete and Esc in the plan)
 }
 
 // --- cameras ---------------------------------------------------------------------
@@ -509,6 +553,8 @@ void ThermalGraphicsView::setCurrentItem(ipcGraphicsItem *item)
     if (m_currentIpcItem)
         m_currentIpcItem->setFocused(false);
     m_currentIpcItem = item;
+    if (item)
+        m_selectedItem = item;
     if (item) {
         item->setFocused(true);
         emit selectedIpcSig(item->info());
@@ -522,15 +568,33 @@ void ThermalGraphicsView::addIpcItem(QSharedPointer<ipcInfo> info)
     if (!info)
         return;
     auto *item = new ipcGraphicsItem(info);
-    m_scene->addItem(item);
-    m_items.append(item);
     if (m_currentIpcItem)
         item->setPos(m_currentIpcItem->pos() + QPointF(10, 10));
     else
         item->setPos(mapToScene(viewport()->rect().center()));
-    setCurrentItem(item);
-    connect(item, &GraphicsItemBase::itemChanged, this, &ThermalGraphicsView::ipcInfoChanged);
-    connect(item, &GraphicsItemBase::focusSig, this, &ThermalGraphicsView::focusSlot);
+    pushAdd(item);
+}
+
+ipcGraphicsItem *ThermalGraphicsView::ipcItemFor(const QSharedPointer<ipcInfo> &info) const
+{
+    if (!info)
+        return nullptr;
+    for (GraphicsItemBase *item : m_items) {
+        if (item->isIpc && static_cast<ipcGraphicsItem *>(item)->info() == info)
+            return static_cast<ipcGraphicsItem *>(item);
+    }
+    return nullptr;
+}
+
+void ThermalGraphicsView::refreshIpc(const QSharedPointer<ipcInfo> &info, bool select)
+{
+    ipcGraphicsItem *camera = ipcItemFor(info);
+    if (!camera)
+        return;
+    camera->updateItem();
+    emit ipcEditedSig(info);
+    if (select)
+        setCurrentIpc(info);
 }
 
 void ThermalGraphicsView::setCurrentIpc(QSharedPointer<ipcInfo> info)
@@ -553,13 +617,10 @@ void ThermalGraphicsView::removeIpc(QSharedPointer<ipcInfo> info)
 {
     if (!info)
         return;
-    for (GraphicsItemBase *item : qAsConst(m_items)) {
-        if (item->isIpc && static_cast<ipcGraphicsItem *>(item)->info() == info) {
-            m_focusedItem = item;
-            m_deleteButtonProxy->hide();
-            removePlanItem(item);
-            return;
-        }
+    if (ipcGraphicsItem *camera = ipcItemFor(info)) {
+        m_focusedItem = camera;
+        m_deleteButtonProxy->hide();
+        pushDelete(camera);
     }
 }
 
@@ -592,6 +653,7 @@ void ThermalGraphicsView::focusSlot()
         return;
     if (source->isIpc && source != m_currentIpcItem)
         setCurrentItem(static_cast<ipcGraphicsItem *>(source));
+    m_selectedItem = source;
     for (GraphicsItemBase *item : qAsConst(m_items)) {
         if (item != source && item != m_currentIpcItem)
             item->setFocused(false);
@@ -603,11 +665,86 @@ void ThermalGraphicsView::deleteItem()
     m_deleteButtonProxy->hide();
     if (!m_focusedItem)
         return;
-    removePlanItem(m_focusedItem);
+    pushDelete(m_focusedItem);
 }
 
-void ThermalGraphicsView::removePlanItem(GraphicsItemBase *item)
+void ThermalGraphicsView::pushDelete(GraphicsItemBase *item)
 {
+    if (!item || !m_items.contains(item))
+        return;
+    QUndoCommand *command = nullptr;
+    if (item->isIpc)
+        command = new DeleteCameraCommand(this, static_cast<ipcGraphicsItem *>(item));
+    else if (auto *line = dynamic_cast<lineGraphicsItem *>(item))
+        command = new DeleteLineCommand(this, line);
+    else if (auto *polygon = dynamic_cast<polygonGraphicsItem *>(item))
+        command = new DeletePolygonCommand(this, polygon);
+    else if (auto *icon = dynamic_cast<customPixmapItem *>(item))
+        command = new DeleteIconCommand(this, icon);
+    if (command)
+        m_undoStack->push(command);
+    if (m_focusedItem == item)
+        m_focusedItem = nullptr;
+}
+
+void ThermalGraphicsView::pushAdd(GraphicsItemBase *item)
+{
+    QUndoCommand *command = nullptr;
+    if (item->isIpc)
+        command = new AddCameraCommand(this, static_cast<ipcGraphicsItem *>(item));
+    else if (auto *line = dynamic_cast<lineGraphicsItem *>(item))
+        command = new AddLineCommand(this, line);
+    else if (auto *polygon = dynamic_cast<polygonGraphicsItem *>(item))
+        command = new AddPolygonCommand(this, polygon);
+    else if (auto *icon = dynamic_cast<customPixmapItem *>(item))
+        command = new AddIconCommand(this, icon);
+    if (command)
+        m_undoStack->push(command);
+    else
+        delete graphicsItem(item);
+}
+
+void ThermalGraphicsView::pushColourChange(QSharedPointer<ipcInfo> info, QColor ipcInfo::*field,
+                                           const QColor &colour)
+{
+    if (!info || (*info).*field == colour)
+        return;
+    m_undoStack->push(new ColourChangeCommand(this, info, field, colour));
+}
+
+void ThermalGraphicsView::insertPlanItem(GraphicsItemBase *item, int index)
+{
+    QGraphicsItem *graphics = graphicsItem(item);
+    if (!graphics || m_items.contains(item))
+        return;
+    if (index < 0 || index > m_items.size())
+        index = m_items.size();
+    m_scene->addItem(graphics);
+    graphics->setVisible(true);
+    m_items.insert(index, item);
+    // The zoom and the scale may have changed while it was off the plan.
+    item->zoomChanged(viewZoom);
+    item->updateItem();
+    connect(item, &GraphicsItemBase::focusSig, this, &ThermalGraphicsView::focusSlot);
+    if (!item->isIpc)
+        return;
+
+    auto *camera = static_cast<ipcGraphicsItem *>(item);
+    connect(camera, &GraphicsItemBase::itemChanged, this, &ThermalGraphicsView::ipcInfoChanged);
+    int row = 0;
+    for (int i = 0; i < index; ++i) {
+        if (m_items.at(i)->isIpc)
+            ++row;
+    }
+    emit ipcInsertedSig(camera->info(), row);
+    setCurrentItem(camera);
+}
+
+int ThermalGraphicsView::takePlanItem(GraphicsItemBase *item)
+{
+    const int index = m_items.indexOf(item);
+    if (index < 0)
+        return -1;
     if (item->isIpc) {
         auto *camera = static_cast<ipcGraphicsItem *>(item);
         if (camera == m_currentIpcItem) {
@@ -623,27 +760,137 @@ void ThermalGraphicsView::removePlanItem(GraphicsItemBase *item)
         emit deleteIpcSig(camera->info());
     }
 
-    QGraphicsItem *graphics = graphicsItem(item);
     m_items.removeAll(item);
-    if (m_focusedItem == item)
+    if (m_focusedItem == item) {
         m_focusedItem = nullptr;
+        m_deleteButtonProxy->hide();
+    }
     if (m_currentIpcItem == item)
         m_currentIpcItem = nullptr;
-    if (graphics) {
-        graphics->setVisible(false);
-        m_scene->removeItem(graphics);
-    }
-    // Nothing refers to the item any more; deleting it also lets go of its
-    // share of the camera record.
+    if (m_selectedItem == item)
+        m_selectedItem = m_currentIpcItem;
+    if (m_drag.item == item)
+        m_drag = DragStart();
     item->disconnect(this);
-    delete graphics;
+    // Back on the plan it starts without the focus look.
+    item->setFocused(false);
+    QGraphicsItem *graphics = graphicsItem(item);
+    graphics->setVisible(false);
+    if (graphics->scene())
+        graphics->scene()->removeItem(graphics);
+    return index;
 }
 
-void ThermalGraphicsView::addPlanItem(GraphicsItemBase *item)
+GraphicsItemBase *ThermalGraphicsView::selectedPlanItem() const
 {
-    m_scene->addItem(graphicsItem(item));
-    m_items.append(item);
-    connect(item, &GraphicsItemBase::focusSig, this, &ThermalGraphicsView::focusSlot);
+    if (m_focusedItem && m_items.contains(m_focusedItem))
+        return m_focusedItem;
+    if (m_selectedItem && m_items.contains(m_selectedItem))
+        return m_selectedItem;
+    return m_currentIpcItem;
+}
+
+void ThermalGraphicsView::abandonTool()
+{
+    m_operation = OpNone;
+    m_mouseState = StateIdle;
+    m_panAnchor = QPoint(0, 0);
+    m_panViewRect = QRectF();
+    m_drawingGuide->reset();
+    m_drawingGuide->setVisible(false);
+    restoreCursor();
+    m_scaleInputProxy->hide();
+    m_scaleLine->setVisible(false);
+    m_toolBarProxy->setEnabled(true);
+    m_deleteButtonProxy->hide();
+    m_focusedItem = nullptr;
+}
+
+void ThermalGraphicsView::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        abandonTool();
+        event->accept();
+        return;
+    }
+    // While the metres input has the keyboard, Delete edits its text.
+    QGraphicsItem *keyTarget = m_scene->focusItem();
+    const bool controlHasKeys = keyTarget && isFloatingControl(keyTarget->topLevelItem());
+    if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier && !controlHasKeys
+        && m_mouseState == StateIdle && !scene()->mouseGrabberItem()) {
+        m_deleteButtonProxy->hide();
+        pushDelete(selectedPlanItem());
+        m_focusedItem = nullptr;
+        event->accept();
+        return;
+    }
+    QGraphicsView::keyPressEvent(event);
+}
+
+// --- dragging --------------------------------------------------------------------
+
+void ThermalGraphicsView::beginDrag()
+{
+    m_drag = DragStart();
+    QGraphicsItem *grabber = m_scene->mouseGrabberItem();
+    GraphicsItemBase *item = planItemFor(grabber ? grabber->topLevelItem() : nullptr);
+    if (!item)
+        return;
+    QGraphicsItem *graphics = graphicsItem(item);
+    m_drag.item = item;
+    m_drag.pos = graphics->pos();
+    if (item->isIpc) {
+        auto *camera = static_cast<ipcGraphicsItem *>(item);
+        m_drag.angle = camera->info() ? camera->info()->horizontalAngle : 0.0;
+        m_drag.flip = camera->textFlip();
+    } else if (auto *line = dynamic_cast<lineGraphicsItem *>(item)) {
+        m_drag.line = line->parentLine();
+    } else if (auto *polygon = dynamic_cast<polygonGraphicsItem *>(item)) {
+        m_drag.outline = polygon->scenePolygon();
+    }
+}
+
+void ThermalGraphicsView::endDrag()
+{
+    const DragStart drag = m_drag;
+    m_drag = DragStart();
+    GraphicsItemBase *item = drag.item.data();
+    if (!item || !m_items.contains(item))
+        return;
+    const QPointF pos = graphicsItem(item)->pos();
+
+    if (item->isIpc) {
+        auto *camera = static_cast<ipcGraphicsItem *>(item);
+        const qreal angle = camera->info() ? camera->info()->horizontalAngle : 0.0;
+        if (angle != drag.angle || camera->textFlip() != drag.flip)
+            m_undoStack->push(new RotateCameraCommand(this, camera, drag.angle, drag.flip, angle,
+                                                      camera->textFlip()));
+        else if (pos != drag.pos)
+            m_undoStack->push(new MoveCameraCommand(this, camera, drag.pos, pos));
+    } else if (auto *line = dynamic_cast<lineGraphicsItem *>(item)) {
+        if (line->parentLine() != drag.line)
+            m_undoStack->push(new MoveLineCommand(this, line, drag.line, line->parentLine()));
+    } else if (auto *polygon = dynamic_cast<polygonGraphicsItem *>(item)) {
+        const QPolygonF outline = polygon->scenePolygon();
+        if (outline.size() != drag.outline.size() || outline == drag.outline)
+            return;
+        int changed = -1;
+        int changes = 0;
+        for (int i = 0; i < outline.size(); ++i) {
+            if (outline.at(i) != drag.outline.at(i)) {
+                changed = i;
+                ++changes;
+            }
+        }
+        if (changes == 1)
+            m_undoStack->push(new MovePolygonVertexCommand(this, polygon, changed, drag.outline.at(changed),
+                                                           outline.at(changed)));
+        else if (pos != drag.pos)
+            m_undoStack->push(new MovePolygonCommand(this, polygon, drag.pos, pos));
+    } else if (auto *icon = dynamic_cast<customPixmapItem *>(item)) {
+        if (pos != drag.pos)
+            m_undoStack->push(new MoveIconCommand(this, icon, drag.pos, pos));
+    }
 }
 
 // --- plan picture ------------------------------------------------------------------
@@ -789,6 +1036,10 @@ void ThermalGraphicsView::mousePressEvent(QMouseEvent *event)
         if (!item->isIpc && graphicsItem(item) != hit)
             item->setFocused(false);
     }
+    // A press away from the item taken last lets go of it; taking another
+    // item takes it instead (focusSlot).
+    if (m_selectedItem && planItemFor(hit) != m_selectedItem)
+        m_selectedItem = m_currentIpcItem;
 
     switch (m_operation) {
     case OpCameraMarker:
@@ -818,6 +1069,7 @@ void ThermalGraphicsView::mousePressEvent(QMouseEvent *event)
         }
         if (!pan) {
             QGraphicsView::mousePressEvent(event);
+            beginDrag();
             return;
         }
         m_panAnchor = event->pos();
@@ -898,7 +1150,7 @@ void ThermalGraphicsView::mouseReleaseEvent(QMouseEvent *event)
         auto *icon = new customPixmapItem(kind, m_markerName);
         icon->setPos(p);
         restoreCursor();
-        addPlanItem(icon);
+        pushAdd(icon);
         m_operation = OpNone;
         m_mouseState = StateIdle;
         break;
@@ -926,7 +1178,7 @@ void ThermalGraphicsView::mouseReleaseEvent(QMouseEvent *event)
         if (!guideLine.isNull()) {
             auto *line = new lineGraphicsItem;
             line->setLine(m_drawingGuide->mapToScene(guideLine.p1()), m_drawingGuide->mapToScene(guideLine.p2()));
-            addPlanItem(line);
+            pushAdd(line);
         }
         m_drawingGuide->setVisible(false);
         m_drawingGuide->reset();
@@ -944,7 +1196,7 @@ void ThermalGraphicsView::mouseReleaseEvent(QMouseEvent *event)
         if (!outline.isEmpty()) {
             auto *polygon = new polygonGraphicsItem;
             polygon->setPolygon(m_drawingGuide->mapToScene(outline));
-            addPlanItem(polygon);
+            pushAdd(polygon);
             m_drawingGuide->setVisible(false);
             m_drawingGuide->reset();
             m_operation = OpNone;
@@ -956,6 +1208,8 @@ void ThermalGraphicsView::mouseReleaseEvent(QMouseEvent *event)
     }
     default: {
         QGraphicsView::mouseReleaseEvent(event);
+        if (!m_scene->mouseGrabberItem())
+            endDrag();
         if (event->button() != Qt::RightButton)
             return;
         QGraphicsItem *hit = topItemAt(p);

@@ -6,10 +6,14 @@
 #include <QGraphicsView>
 #include <QList>
 #include <QPoint>
+#include <QLineF>
 #include <QPointF>
+#include <QPointer>
+#include <QPolygonF>
 #include <QRectF>
 #include <QSharedPointer>
 #include <QSize>
+#include <QColor>
 #include <QString>
 
 class GraphicsItemBase;
@@ -20,6 +24,7 @@ class QGraphicsProxyWidget;
 class QUndoStack;
 class ThermalGraphicsScene;
 class colorSettingWidget;
+class QKeyEvent;
 class ipcGraphicsItem;
 class lineGraphicsItem;
 class polygonAssistedDrawingItem;
@@ -115,6 +120,34 @@ public:
 
     void SetScale(double scale) override;
 
+    // The plan edits the undo commands apply. Widgets push commands; they
+    // do not call these themselves.
+    //
+    // Puts an item that is not on the plan onto it, at position index of
+    // items() (-1: at the end). A camera is listed again and becomes current.
+    void insertPlanItem(GraphicsItemBase *item, int index = -1);
+    // Takes an item off the plan without destroying it, exactly as a delete
+    // does (a current camera hands over to the next one). Returns where it
+    // stood in items(); -1 when it was not on the plan.
+    int takePlanItem(GraphicsItemBase *item);
+    // The site picture with its top-left corner at topLeft (scene); a null
+    // picture leaves the empty grid.
+    void setSitePicture(const QPixmap &picture, const QPointF &topLeft);
+    // The plan scale; every item is redrawn with it.
+    void applyPlanScale(double mpp, bool notSet);
+    // Redraws the camera holding info after its record changed. With
+    // select it also becomes current, so that the panels show the change.
+    void refreshIpc(const QSharedPointer<ipcInfo> &info, bool select);
+    ipcGraphicsItem *ipcItemFor(const QSharedPointer<ipcInfo> &info) const;
+
+    // What the Delete key removes: the item the delete button is offered
+    // for, else the item the user took hold of last, else the current
+    // camera. Null when there is none.
+    GraphicsItemBase *selectedPlanItem() const;
+    // Leaves a chosen tool, a half-drawn line or polygon and an open
+    // calibration, and puts the view back to idle.
+    void abandonTool();
+
     // Every edit of the plan is pushed here as an undoable command. The
     // view starts with a stack of its own; the main window hands in its
     // stack (the document's). A null stack brings back the view's own.
@@ -145,6 +178,11 @@ public:
 signals:
     void selectedIpcSig(QSharedPointer<ipcInfo> info);
     void deleteIpcSig(QSharedPointer<ipcInfo> info);
+    // A camera came (back) onto the plan; row is its place among the
+    // cameras, in plan order.
+    void ipcInsertedSig(QSharedPointer<ipcInfo> info, int row);
+    // A camera's record was changed through the undo stack.
+    void ipcEditedSig(QSharedPointer<ipcInfo> info);
 
 public slots:
     void operationSlot(int type);
@@ -165,6 +203,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void initialise();
@@ -174,7 +213,14 @@ private:
     // Multiplies the zoom by factor and centres on centre (scene).
     void zoomBy(qreal factor, const QPointF &centre);
     void setCurrentItem(ipcGraphicsItem *item);
-    void removePlanItem(GraphicsItemBase *item);
+    // Deleting is an undoable step; it goes through the stack.
+    void pushDelete(GraphicsItemBase *item);
+    void pushAdd(GraphicsItemBase *item);
+    void pushColourChange(QSharedPointer<ipcInfo> info, QColor ipcInfo::*field, const QColor &colour);
+    // A drag of a plan item is one step: noted when the item takes the
+    // mouse, pushed when the mouse lets go.
+    void beginDrag();
+    void endDrag();
     void cancelTool();
     // Closes the metres input and drops the calibration line.
     void abandonCalibration();
@@ -185,7 +231,6 @@ private:
     void restoreCursor();
     void showFailure(const QString &text, int seconds = 10);
     void showPictureMessage(bool failure, int entry, const QString &path, const QString &detail);
-    void addPlanItem(GraphicsItemBase *item);
     bool hasShape() const;
     bool isFloatingControl(const QGraphicsItem *item) const;
     GraphicsItemBase *planItemFor(QGraphicsItem *item) const;
@@ -214,6 +259,18 @@ private:
     KXClientIconPushBtn *m_deleteButton = nullptr;
     QGraphicsProxyWidget *m_deleteButtonProxy = nullptr;
     QList<GraphicsItemBase *> m_items;
+    // The item the user took hold of last (see selectedPlanItem).
+    GraphicsItemBase *m_selectedItem = nullptr;
+    struct DragStart
+    {
+        QPointer<GraphicsItemBase> item;
+        QPointF pos;
+        QLineF line;
+        QPolygonF outline;
+        qreal angle = 0;
+        qreal flip = 0;
+    };
+    DragStart m_drag;
     QUndoStack *m_ownUndoStack = nullptr;
     QUndoStack *m_undoStack = nullptr;
     // Where the calibration's first press landed (viewport and scene): a

@@ -182,10 +182,14 @@ void colorSettingWidget::pickColor(KXClientBaseLabel *swatch, QColor *defaultCol
     swatch->SetBackgroundColor(c);
     swatch->RefreshStyle();
     *defaultColor = c;
-    if (m_currentIpc) {
-        (*m_currentIpc).*field = c;
-        emit updateCurIpc();
+    if (!m_currentIpc)
+        return;
+    if (m_colourEditor) {
+        m_colourEditor(m_currentIpc, field, c);
+        return;
     }
+    (*m_currentIpc).*field = c;
+    emit updateCurIpc();
 }
 
 void colorSettingWidget::showColors(const QColor &target, const QColor &fire,

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QSharedPointer>
 
+#include <functional>
 #include <memory>
 
 class KXClientBaseFrame;
@@ -45,6 +46,13 @@ public:
 
     void retranslateUi();
 
+    // Recolours a camera's record. Without an editor a pick writes the
+    // record itself and emits updateCurIpc; the plan view installs one that
+    // makes the change an undoable step.
+    using ColourEditor = std::function<void(QSharedPointer<ipcInfo> ipc, QColor ipcInfo::*field,
+                                            const QColor &colour)>;
+    void setColourEditor(ColourEditor editor) { m_colourEditor = std::move(editor); }
+
     // Also shrinks the strip to its content: it has no width of its own,
     // and a strip left at the width of a larger factor stretches its frames.
     void SetScale(double scale) override;
@@ -70,6 +78,7 @@ private:
     std::unique_ptr<colorSelectedWidget> m_targetPopup;
     std::unique_ptr<colorSelectedWidget> m_firePopup;
     std::unique_ptr<driColorSelectWidget> m_driPopup;
+    ColourEditor m_colourEditor;
 };
 
 #endif // COLORSETTINGWIDGET_H

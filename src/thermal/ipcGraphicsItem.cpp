@@ -437,6 +437,12 @@ void ipcGraphicsItem::placeNameLabel(qreal zoom)
     m_nameLabel->setPos(mapFromScene(anchor));
 }
 
+void ipcGraphicsItem::setTextFlip(qreal flip)
+{
+    m_textFlip = flip == 180 ? 180 : 0;
+    applyTextFlip();
+}
+
 void ipcGraphicsItem::applyTextFlip()
 {
     // Turned about the centre of the text itself through the item transform,

@@ -34,6 +34,11 @@ public:
 
     QSharedPointer<ipcInfo> info() const { return m_info; }
 
+    // Rotation of the range texts, 0 or 180: chosen when a turn by the
+    // handle ends, so that a camera looking left reads the right way up.
+    qreal textFlip() const { return m_textFlip; }
+    void setTextFlip(qreal flip);
+
     // Recomputes the record's coverage, then rebuilds bands and labels.
     void updateItem() override;
     // Cheap: only sizes and places icons and texts, never recomputes.

@@ -34,13 +34,19 @@ QVariant ipcListModel::data(const QModelIndex &index, int role) const
 
 void ipcListModel::addIpc(QSharedPointer<ipcInfo> info)
 {
-    // A row stands for a camera on the plan; there is none without a record.
-    if (!info)
+    insertIpc(int(m_cameras.size()), std::move(info));
+}
+
+void ipcListModel::insertIpc(int row, QSharedPointer<ipcInfo> info)
+{
+    // A row stands for a camera on the plan; there is none without a record,
+    // and a camera has one row.
+    if (!info || m_cameras.contains(info))
         return;
-    const int row = m_cameras.size();
+    row = qBound(0, row, int(m_cameras.size()));
     beginInsertRows(QModelIndex(), row, row);
-    m_cameras.append(info);
-    m_hoverFlags.append(false);
+    m_cameras.insert(row, info);
+    m_hoverFlags.insert(row, false);
     endInsertRows();
 }
 

@@ -25,6 +25,8 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
     void addIpc(QSharedPointer<ipcInfo> info);
+    // At row (clamped to the list); a record already listed is not added twice.
+    void insertIpc(int row, QSharedPointer<ipcInfo> info);
     // Removes the row of this very record (not of an equal copy).
     void removeIpc(QSharedPointer<ipcInfo> info);
     int indexOf(QSharedPointer<ipcInfo> info) const;

@@ -76,6 +76,11 @@ thermalIPCinstallWidget::thermalIPCinstallWidget(QWidget *parent)
     ThermalGraphicsView *plan = ui->graphicsView;
     connect(ui->m_btnAdd, &QPushButton::clicked, this, &thermalIPCinstallWidget::addIpc);
     connect(plan, &ThermalGraphicsView::deleteIpcSig, m_model, &ipcListModel::removeIpc);
+    // Cameras come onto the plan through the undo stack, new or restored;
+    // the list follows the plan.
+    connect(plan, &ThermalGraphicsView::ipcInsertedSig, m_model,
+            [this](QSharedPointer<ipcInfo> info, int row) { m_model->insertIpc(row, info); });
+    connect(plan, &ThermalGraphicsView::ipcEditedSig, m_model, &ipcListModel::refreshIpc);
     connect(m_delegate, &ipcListDelegate::deleteIpcSig, plan, &ThermalGraphicsView::removeIpc);
     connect(ui->m_btnHide, &QToolButton::clicked, this, &thermalIPCinstallWidget::hideList);
     connect(ui->m_btnShow, &QToolButton::clicked, this, &thermalIPCinstallWidget::showList);
@@ -154,8 +159,7 @@ void thermalIPCinstallWidget::addIpc()
     info->name = defaultCameraName(m_cameraCount);
     info->number = m_cameraCount;
 
-    m_model->addIpc(info);
-    // Makes the new camera current, which comes back through
+    // Lists the camera and makes it current, which comes back through
     // planSelectionChanged and selects its row.
     ui->graphicsView->addIpcItem(info);
 }

@@ -19,6 +19,7 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QUndoStack>
 #include <QtTest>
 
 namespace {
@@ -405,6 +406,8 @@ void tst_WidgetThermal::editWritesCamera()
     QVERIFY(camera);
     QSignalSpy refreshed(w->thermalPage()->listModel(), &QAbstractItemModel::dataChanged);
     const QList<double> before = coverage(*camera);
+    const QVariant oldValue = field(*camera, fieldName);
+    const int steps = w->undoStack()->count();
 
     QWidget *input = child<QWidget>(qPrintable(control));
     if (auto *spin = qobject_cast<QDoubleSpinBox *>(input)) {
@@ -421,7 +424,11 @@ void tst_WidgetThermal::editWritesCamera()
     }
 
     QCOMPARE(field(*camera, fieldName), expected);
-    QVERIFY(refreshed.count() >= 1);
+    // A change is one undoable step and redraws the row.
+    if (expected != oldValue) {
+        QVERIFY(refreshed.count() >= 1);
+        QCOMPARE(w->undoStack()->count(), steps + 1);
+    }
     // The camera was redrawn from its new values, not before they were written.
     QCOMPARE(coverage(*camera), expectedCoverage(*camera));
     if (fieldName == "pitchAngle" || fieldName == "installHeight")

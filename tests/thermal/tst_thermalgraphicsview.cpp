@@ -30,6 +30,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QUndoStack>
 #include <QtTest>
 
 #include <cmath>
@@ -990,6 +991,10 @@ void tst_ThermalGraphicsView::deleteButtonRemovesItem()
     // The button itself is the click target, so the press keeps it.
     QTest::mouseClick(vp, Qt::LeftButton, Qt::NoModifier, viewPointOf(v, v.deleteButtonProxy()));
     QVERIFY(v.items().isEmpty());
+    // Off the plan, kept by the undo step until the stack lets go of it.
+    QVERIFY(!person.isNull());
+    QVERIFY(!static_cast<customPixmapItem *>(static_cast<GraphicsItemBase *>(person.data()))->scene());
+    v.undoStack()->clear();
     QVERIFY(person.isNull());
     QVERIFY(!v.deleteButtonProxy()->isVisible());
     QVERIFY(!v.focusedItem());
@@ -1120,7 +1125,10 @@ void tst_ThermalGraphicsView::deletingCurrentCameraSelectsNextFirst()
     QCOMPARE(events, (QStringList{ QStringLiteral("selected none"), QStringLiteral("deleted A") }));
     QVERIFY(!v.currentIpcItem());
     QCOMPARE(v.items().size(), 1); // the car stays
-    // The item is gone, and with it its share of the record.
+    // Once the undo stack lets go, the item is gone, and with it its share
+    // of the record.
+    QVERIFY(!lastObject.isNull());
+    v.undoStack()->clear();
     QVERIFY(lastObject.isNull());
 
     events.clear();

@@ -1,0 +1,8 @@
+#include "DeletePolygonCommand.h"
+
+#include "polygonGraphicsItem.h"
+
+DeletePolygonCommand::DeletePolygonCommand(ThermalGraphicsView *view, polygonGraphicsItem *item, QUndoCommand *parent)
+    : PlanItemCommand(view, item, false, parent)
+{
+}
