@@ -518,7 +518,6 @@ void ThermalGraphicsView::abandonCalibration()
     m_scaleLine->setVisible(false);
 }
 
-<<<<<<< HEAD
 void ThermalGraphicsView::openScaleInput(const QPointF &lineEnd)
 {
     m_scaleInput->clearInput();
@@ -536,14 +535,14 @@ void ThermalGraphicsView::openScaleInput(const QPointF &lineEnd)
     setFocus(Qt::OtherFocusReason);
     m_scene->setFocusItem(m_scaleInputProxy, Qt::OtherFocusReason);
     m_scaleInput->focusInput();
-=======
+}
+
 void ThermalGraphicsView::applyPlanScale(double mpp, bool notSet)
 {
     scaleNotSet = notSet;
     metresPerPixel = mpp;
     for (GraphicsItemBase *item : qAsConst(m_items))
         item->updateItem();
->>>>>>> a96d283 (Every site plan edit is an undoable step: picture, calibration, cameras, lines, polygons, icons, colours and panel edits; Delete and Esc in the plan)
 }
 
 // --- cameras ---------------------------------------------------------------------
@@ -792,16 +791,10 @@ GraphicsItemBase *ThermalGraphicsView::selectedPlanItem() const
 
 void ThermalGraphicsView::abandonTool()
 {
-    m_operation = OpNone;
-    m_mouseState = StateIdle;
+    cancelTool();
+    abandonCalibration();
     m_panAnchor = QPoint(0, 0);
     m_panViewRect = QRectF();
-    m_drawingGuide->reset();
-    m_drawingGuide->setVisible(false);
-    restoreCursor();
-    m_scaleInputProxy->hide();
-    m_scaleLine->setVisible(false);
-    m_toolBarProxy->setEnabled(true);
     m_deleteButtonProxy->hide();
     m_focusedItem = nullptr;
 }
