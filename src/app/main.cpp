@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "FileSizeSignal.h"
 #include "LanguageTable.h"
 #include "StartupLanguage.h"
 #include "Widget.h"
@@ -10,6 +11,7 @@
 
 int main(int argc, char *argv[])
 {
+    FileSizeSignal::ignore();
     // The kit scales every control itself, one factor per screen.
     QCoreApplication::setAttribute(Qt::AA_DisableHighDpiScaling, true);
     QApplication app(argc, argv);

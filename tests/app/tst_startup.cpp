@@ -110,6 +110,27 @@ private slots:
         QCOMPARE(r.language, app + QStringLiteral("/language/RUS.xml"));
     }
 
+    void fileSizeLimitDoesNotKillTheProgram()
+    {
+        // With no file allowed to grow, the settings written at exit fail to
+        // write; that is no reason for the program to be killed by SIGXFSZ.
+        QTemporaryDir dir;
+        const QString app = makeAppDir(dir, {QStringLiteral("ENU.xml")});
+        QVERIFY(!app.isEmpty());
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path() + QStringLiteral("/config"));
+        env.insert(QStringLiteral("CAMSITE_STARTUP_CHECK"), QStringLiteral("1"));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("/bin/sh"),
+                QStringList{QStringLiteral("-c"), QStringLiteral("ulimit -f 0 && exec \"$0\""),
+                            app + QStringLiteral("/camSitePlanner")});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 0);
+    }
+
     void storedCodeWithoutFileTakesFirstXml_data()
     {
         QTest::addColumn<QString>("code");

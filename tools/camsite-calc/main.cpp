@@ -1,4 +1,5 @@
 #include "BatchCalculator.h"
+#include "FileSizeSignal.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -16,6 +17,9 @@ void say(QFile &device, const QString &text)
 
 int main(int argc, char *argv[])
 {
+    // Past a file size limit the results fail to write and are reported as
+    // such, instead of the program being killed.
+    FileSizeSignal::ignore();
     QCoreApplication app(argc, argv);
 
     QFile in;

@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -124,6 +125,7 @@ private slots:
     void programMemoryStaysBounded_data();
     void programMemoryStaysBounded();
 
+    void programReportsFileSizeLimit();
     void programEndToEnd();
     void programThermalAndCsv();
     void programLanguageMissing();
@@ -789,6 +791,24 @@ void tst_BatchCalculator::programMemoryStaysBounded()
     QVERIFY2(err.count('\n') == 1, err.left(500).constData());
     QVERIFY(!p.readAllStandardOutput().isEmpty());
 #endif
+}
+
+void tst_BatchCalculator::programReportsFileSizeLimit()
+{
+    // Results to a file under a file size limit: the write fails and is
+    // reported; the program is not killed by SIGXFSZ.
+    const QString results = m_dir.filePath(QStringLiteral("results.jsonl"));
+    QProcess p;
+    p.start(QStringLiteral("/bin/sh"),
+            QStringList{ "-c", "ulimit -f 8 && exec \"$0\" visible > \"$1\"", m_program, results });
+    QVERIFY(p.waitForStarted());
+    p.write(repeated(QByteArray(TypeTwoCase) + '\n', 5000));
+    p.closeWriteChannel();
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), int(BatchCalculator::ExitIoFailure));
+    QVERIFY(p.readAllStandardError().contains("could not write the results"));
+    QVERIFY(QFileInfo(results).size() <= 8 * 1024);
 }
 
 void tst_BatchCalculator::programEndToEnd()
