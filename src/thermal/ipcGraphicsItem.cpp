@@ -16,6 +16,7 @@
 #include <QPen>
 #include <QTransform>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -25,6 +26,8 @@ constexpr int ReferenceRadiusKey = Qt::UserRole + 1;
 // The rotation handle sits this many screen pixels behind the camera.
 constexpr qreal HandleDistance = 40.0;
 constexpr int BandAlpha = 150;
+// Screen pixels between the camera icon and the blind distance figure.
+constexpr qreal BlindLabelGap = 4.0;
 
 QColor withBandAlpha(QColor c)
 {
@@ -327,7 +330,10 @@ void ipcGraphicsItem::zoomChanged(qreal zoom)
     placeNameLabel(zoom);
 
     const QRectF blind = m_blindLabel->boundingRect();
-    m_blindLabel->setPos(20, std::trunc(-blind.height() / 2 * k));
+    // 20 units out, but never under the camera icon: zoomed out the icon
+    // reaches past that and would cover the figure's first digit.
+    const qreal clearOfIcon = (icon.width() / 2 + BlindLabelGap) * k;
+    m_blindLabel->setPos(std::max<qreal>(20, std::ceil(clearOfIcon)), std::trunc(-blind.height() / 2 * k));
     for (QGraphicsSimpleTextItem *label : { m_rangeLabel, m_recognitionLabel, m_detectionLabel }) {
         const QRectF r = label->boundingRect();
         const qreal reference = label->data(ReferenceRadiusKey).toReal();
@@ -467,9 +473,16 @@ void ipcGraphicsItem::tidyLabels()
     auto collide = [](QGraphicsItem *a, QGraphicsItem *b) {
         return a->collidesWithItem(b, Qt::IntersectsItemShape);
     };
+    // The range figure belongs outside the blind figure; once it reaches
+    // back over it (or past it, onto the icon) the two have met.
+    auto meetsBlind = [&](QGraphicsItem *range) {
+        const QRectF blind = m_blindLabel->mapRectToParent(m_blindLabel->boundingRect());
+        const QRectF outer = range->mapRectToParent(range->boundingRect());
+        return collide(m_blindLabel, range) || outer.left() < blind.right();
+    };
 
     if (!m_driMode) {
-        const bool clash = collide(m_blindLabel, m_rangeLabel);
+        const bool clash = meetsBlind(m_rangeLabel);
         m_blindLabel->setVisible(!clash);
         m_rangeLabel->setVisible(!clash);
         return;
@@ -477,7 +490,7 @@ void ipcGraphicsItem::tidyLabels()
 
     // A label whose band is hidden is not drawn, so it must not push aside
     // the label next to it.
-    const bool c1 = m_identificationShown && collide(m_blindLabel, m_rangeLabel);
+    const bool c1 = m_identificationShown && meetsBlind(m_rangeLabel);
     m_blindLabel->setVisible(!c1);
     m_rangeLabel->setVisible(!c1 && m_identificationShown);
 

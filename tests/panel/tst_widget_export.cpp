@@ -2,6 +2,7 @@
 #include "KXClientMsgPopup.h"
 #include "LanguageTable.h"
 #include "PlanScale.h"
+#include "ThermalGraphicsView.h"
 #include "Widget.h"
 #include "ipcListModel.h"
 #include "thermalIPCinstallWidget.h"
@@ -101,6 +102,8 @@ private slots:
     void visibleReport();
     void thermalReport();
     void thermalWithoutCamera();
+    void thermalPlanFitsPrintArea_data();
+    void thermalPlanFitsPrintArea();
     void nothingWritten_data();
     void nothingWritten();
     void suffixFromDialog_data();
@@ -247,6 +250,56 @@ void tst_WidgetExport::thermalReport()
     QVERIFY(text.contains(QStringLiteral("17.5")));
     QVERIFY(KXClientMsgPopup::Instance()->Msg().startsWith(LanguageTable::text(38)));
     QVERIFY(w->exportPopupShown());
+}
+
+void tst_WidgetExport::thermalPlanFitsPrintArea_data()
+{
+    QTest::addColumn<QSize>("picture");
+    QTest::newRow("small") << QSize(300, 200);
+    QTest::newRow("wide") << QSize(6000, 800);
+    QTest::newRow("tall") << QSize(700, 5000);
+}
+
+// The plan picture sizes its texts for the room the report gives it on the
+// sheet; the report must give it that room, whatever the picture's shape.
+void tst_WidgetExport::thermalPlanFitsPrintArea()
+{
+    QFETCH(QSize, picture);
+    const QString site = dir->filePath(QStringLiteral("site.png"));
+    QImage image(picture, QImage::Format_RGB32);
+    image.fill(QColor(200, 210, 180));
+    QVERIFY(image.save(site));
+    child<QComboBox>("m_comboType")->setCurrentIndex(1);
+    QVERIFY(w->thermalPage()->view()->loadBackground(site));
+    QTest::mouseClick(w->thermalPage()->findChild<QPushButton *>(QStringLiteral("m_btnAdd")),
+                      Qt::LeftButton);
+
+    const QString path = dir->filePath(QStringLiteral("plan.pdf"));
+    exportTo(path);
+    QVERIFY(QFile::exists(path));
+
+    // pdfimages: page num type width height color comp bpc enc interp
+    // object ID x-ppi y-ppi size ratio
+    const QStringList rows = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path})
+                                 .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY(rows.size() >= 3);
+    QSizeF printed;
+    for (const QString &row : rows.mid(2)) {
+        const QStringList f = row.simplified().split(QLatin1Char(' '));
+        if (f.size() < 14 || f.at(2) != QLatin1String("image"))
+            continue;
+        const QSizeF mm(f.at(3).toDouble() / f.at(12).toDouble() * 25.4,
+                        f.at(4).toDouble() / f.at(13).toDouble() * 25.4);
+        if (mm.width() * mm.height() > printed.width() * printed.height())
+            printed = mm;
+    }
+    const QString got = QStringLiteral("%1 x %2 mm").arg(printed.width()).arg(printed.height());
+    // Within the room, and filling it along one side.
+    QVERIFY2(printed.width() <= ThermalGraphicsView::PrintWidthMm * 1.03, qPrintable(got));
+    QVERIFY2(printed.height() <= ThermalGraphicsView::PrintHeightMm * 1.03, qPrintable(got));
+    QVERIFY2(printed.width() >= ThermalGraphicsView::PrintWidthMm * 0.97
+                 || printed.height() >= ThermalGraphicsView::PrintHeightMm * 0.97,
+             qPrintable(got));
 }
 
 void tst_WidgetExport::thermalWithoutCamera()
