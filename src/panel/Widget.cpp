@@ -9,7 +9,11 @@
 #include "KXClientMsgPopup.h"
 #include "MessagePopup.h"
 #include "LanguageTable.h"
+#include "PlanScale.h"
 #include "ScaleRules.h"
+#include "ThermalGraphicsView.h"
+#include "CurrentLanguage.h"
+#include "ipcListModel.h"
 #include "ThermalReportData.h"
 #include "VisibleReportData.h"
 #include "WindowFit.h"
@@ -1121,6 +1125,16 @@ VisibleReportData Widget::visibleReportData() const
     d.labIpcScreenWidthValue = ui->m_labIpcScreenWidthValue->text();
     d.labL2 = ui->m_labL2->text();
     d.labL2Size = ui->m_labL2Size->text();
+
+    d.param = ui->m_painterWidget->sceneParameters();
+    d.result = ui->m_painterWidget->engine().result();
+    d.diagramSize = ui->m_painterWidget->size();
+    d.diagramScale = ui->m_painterWidget->CurrentScale() > 0 ? ui->m_painterWidget->CurrentScale() : 1.0;
+    d.language = currentLanguage;
+    d.job = jobDetails();
+    // The workbook lists the thermal plan's cameras on a sheet of their own.
+    d.thermal.cameras = m_thermalIPCinstallWidget->listModel()->cameras();
+    fillThermalPlacement(d.thermal);
     return d;
 }
 
@@ -1128,12 +1142,25 @@ bool Widget::thermalReportData(ThermalReportData &data) const
 {
     if (!m_thermalIPCinstallWidget->getExportData(data.plan, data.cameras))
         return false;
-    data.labFocalLength = ui->m_labFocalLength->text();
-    data.labResolution = ui->m_labResolution->text();
-    data.labPitchAngle = ui->m_labPitchAngle->text();
-    data.labHorizontAlangle = ui->m_labHorizontAlangle->text();
-    data.labIpcHeightTips2 = ui->m_labIpcHeightTips2->text();
+    fillThermalPlacement(data);
     return true;
+}
+
+void Widget::fillThermalPlacement(ThermalReportData &data) const
+{
+    data.job = jobDetails();
+    data.metresPerPixel = scaleNotSet ? 0.0 : metresPerPixel;
+    data.positions.clear();
+    const ThermalGraphicsView *view = m_thermalIPCinstallWidget->view();
+    const QRectF area = view->planArea();
+    if (!data.plan.isNull() && area.width() > 0)
+        data.planPixelsPerUnit = data.plan.width() / area.width();
+    for (const QSharedPointer<ipcInfo> &camera : qAsConst(data.cameras)) {
+        QPointF position;
+        if (!view->cameraPlanPosition(camera, &position))
+            break; // the rest would be shown against the wrong cameras
+        data.positions.append(position * data.metresPerPixel);
+    }
 }
 
 void Widget::selectCameraSlot()

@@ -1,6 +1,7 @@
 #ifndef WIDGET_H
 #define WIDGET_H
 
+#include "JobDetails.h"
 #include "KXClientBaseWidget.h"
 #include "WindowBorderResizer.h"
 #include "ipcInfo.h"
@@ -94,6 +95,8 @@ public:
     // What the reports read from the window at the moment of the export.
     VisibleReportData visibleReportData() const;
     bool thermalReportData(ThermalReportData &data) const;
+    // The job the plan belongs to, printed at the head of every report.
+    JobDetails jobDetails() const { return m_jobDetails; }
 
 public slots:
     void on_m_btnExport_clicked();
@@ -146,6 +149,8 @@ private:
     void applyModeLabels();
     void applyResultSpacers();
     void fitResultRows();
+    // Job details, metres per pixel and camera positions of a report.
+    void fillThermalPlacement(ThermalReportData &data) const;
     QStringList modeTexts() const;
     static void refillCombo(QComboBox *combo, const QStringList &texts);
     QList<KXClientBaseLabel *> resultCaptions() const;
@@ -188,6 +193,7 @@ private:
     bool m_sizedForScreen = false;
     // The default camera name the name box was last given.
     QString m_defaultIpcName;
+    JobDetails m_jobDetails;
 };
 
 // The single main window, set once it is fully built. The thermal page uses

@@ -3,22 +3,193 @@
 #include "LanguageTable.h"
 #include "PdfTable.h"
 #include "ReportFile.h"
+#include "ReportPages.h"
+#include "ReportTable.h"
+#include "ReportText.h"
+#include "SceneDiagram.h"
+#include "ThermalGraphicsView.h"
 #include "ThermalReportData.h"
 #include "VisibleReportData.h"
 
 #include <QBuffer>
+#include <QFontMetrics>
 #include <QPageSize>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPdfWriter>
 #include <QPen>
+#include <QImage>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
-// The part both reports share: the page set-up, the title and the double
-// rule. body draws the rest. The document is built in memory and replaces
-// path only when the painter finished and every byte reached the disk.
-template <typename Body>
-bool writeReport(const QString &path, QPageSize::PageSizeId pageSize, Body body)
+QString entry(int n)
+{
+    return LanguageTable::text(n);
+}
+
+QFont reportFont(int weight, int pixelSize)
+{
+    QFont font(QStringLiteral("Arial"), 26, weight, false);
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+QFont smallFont(bool bold = false)
+{
+    return reportFont(bold ? 63 : 50, 34);
+}
+
+const QColor kMuted(90, 90, 90);
+
+// The first page's header: the title, the program's name, the designed
+// double rule and the job details in two columns of three.
+void paintFirstHeader(QPainter &painter, int vw, const JobDetails &job)
+{
+    painter.save();
+    painter.setFont(PdfReport::titleFont());
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(0, 40, vw, 100), Qt::AlignHCenter | Qt::AlignVCenter, entry(ReportText::Title));
+    painter.setFont(smallFont());
+    painter.setPen(kMuted);
+    painter.drawText(QRect(0, 145, vw, 45), Qt::AlignRight | Qt::AlignVCenter,
+                     entry(ReportText::ProgramName));
+
+    painter.setPen(QPen(Qt::black, 5, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    painter.drawLine(0, 200, vw, 200);
+    painter.drawLine(0, 218, vw, 218);
+
+    const QString date = job.revisionDate.isValid() ? job.revisionDate.toString(Qt::ISODate) : QString();
+    const struct { int caption; QString value; } fields[6] = {
+        {ReportText::Project, job.projectName},    {ReportText::Installer, job.installerCompany},
+        {ReportText::Customer, job.customer},      {ReportText::Author, job.author},
+        {ReportText::Site, job.siteAddress},       {ReportText::RevisionDate, date},
+    };
+    const int half = vw / 2;
+    const int captionWidth = std::min(520, half / 2);
+    for (int i = 0; i < 6; ++i) {
+        const int x = (i % 2) * half;
+        const QRect row(x, 245 + (i / 2) * 62, half - 20, 62);
+        const QRect captionRect(row.left(), row.top(), captionWidth, row.height());
+        const QRect valueRect(row.left() + captionWidth + 15, row.top(),
+                              row.width() - captionWidth - 15, row.height());
+        painter.setPen(kMuted);
+        PdfTable::drawFittedText(painter, captionRect, Qt::AlignLeft | Qt::AlignVCenter,
+                                 entry(fields[i].caption) + QLatin1Char(':'));
+        painter.setPen(Qt::black);
+        painter.setFont(reportFont(63, 38));
+        PdfTable::drawFittedText(painter, valueRect, Qt::AlignLeft | Qt::AlignVCenter,
+                                 fields[i].value.simplified());
+        painter.setFont(smallFont());
+    }
+    painter.setPen(QPen(kMuted, 2));
+    painter.drawLine(0, 440, vw, 440);
+    painter.restore();
+}
+
+// The following pages: title, project and program in one line.
+void paintRunningHeader(QPainter &painter, int vw, const JobDetails &job)
+{
+    painter.save();
+    painter.setFont(smallFont());
+    painter.setPen(kMuted);
+    QString left = entry(ReportText::Title);
+    if (!job.projectName.isEmpty())
+        left += QStringLiteral(" \u2014 ") + job.projectName.simplified();
+    PdfTable::drawFittedText(painter, QRect(0, 0, vw * 2 / 3, 60), Qt::AlignLeft | Qt::AlignVCenter, left);
+    PdfTable::drawFittedText(painter, QRect(vw * 2 / 3, 0, vw - vw * 2 / 3, 60),
+                             Qt::AlignRight | Qt::AlignVCenter, entry(ReportText::ProgramName));
+    painter.setPen(QPen(kMuted, 2));
+    painter.drawLine(0, 75, vw, 75);
+    painter.restore();
+}
+
+void paintFooter(QPainter &painter, int vw, int pageHeight, int page, int pages)
+{
+    painter.save();
+    painter.setPen(QPen(kMuted, 2));
+    const int top = pageHeight - PdfReport::FooterHeight + 25;
+    painter.drawLine(0, top, vw, top);
+    painter.setFont(smallFont());
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(0, top + 10, vw, pageHeight - top - 10), Qt::AlignHCenter | Qt::AlignVCenter,
+                     entry(ReportText::PageOf).arg(page).arg(pages));
+    painter.restore();
+}
+
+// Adds a table's heading and rows as blocks; the heading keeps its first
+// two rows with it.
+void addTable(QVector<ReportBlock> &blocks, int tableId, const ReportTable &table, int x, int width,
+              int spaceBefore)
+{
+    const QVector<int> widths = table.columnWidths(width);
+    const int columns = widths.size();
+    auto fills = [&table, columns](bool heading) {
+        QVector<QColor> f(columns);
+        for (int j = 0; j < columns; ++j)
+            f[j] = heading ? table.headingFill : (j == 0 ? table.captionFill : table.cellFill);
+        return f;
+    };
+    if (!table.heading.isEmpty()) {
+        ReportBlock heading;
+        heading.height = table.headingHeight;
+        heading.spaceBefore = spaceBefore;
+        heading.table = tableId;
+        heading.heading = true;
+        heading.keepWithNext = std::min<int>(2, table.rows.size());
+        const QStringList texts = table.heading;
+        const QVector<QColor> headingFills = fills(true);
+        heading.paint = [=](QPainter &painter, const QRect &rect) {
+            QFont font = PdfReport::bodyFont();
+            font.setBold(true);
+            painter.setFont(font);
+            PdfTable::drawRow(painter, QRect(x, rect.top(), width, rect.height()), widths, texts,
+                              headingFills);
+        };
+        blocks.append(heading);
+        spaceBefore = 0;
+    }
+    const QVector<QColor> rowFills = fills(false);
+    for (const QStringList &row : table.rows) {
+        ReportBlock b;
+        b.height = table.rowHeight;
+        b.spaceBefore = spaceBefore;
+        b.table = tableId;
+        b.paint = [=](QPainter &painter, const QRect &rect) {
+            painter.setFont(PdfReport::bodyFont());
+            PdfTable::drawRow(painter, QRect(x, rect.top(), width, rect.height()), widths, row, rowFills);
+        };
+        blocks.append(b);
+        spaceBefore = 0;
+    }
+}
+
+// A paragraph the width of the page, as high as its wrapped lines.
+ReportBlock paragraph(QPaintDevice *device, int width, const QString &text, int spaceBefore)
+{
+    const QFont font = smallFont();
+    const QRect measured = QFontMetrics(font, device).boundingRect(
+        QRect(0, 0, width, 100000), Qt::AlignLeft | Qt::TextWordWrap, text);
+    ReportBlock b;
+    b.height = measured.height() + 10;
+    b.spaceBefore = spaceBefore;
+    b.paint = [=](QPainter &painter, const QRect &rect) {
+        painter.save();
+        painter.setFont(font);
+        painter.setPen(kMuted);
+        painter.drawText(QRect(0, rect.top(), width, rect.height()), Qt::AlignLeft | Qt::TextWordWrap, text);
+        painter.restore();
+    };
+    return b;
+}
+
+// Writes a report of the given paper from its blocks: lays them out, then
+// paints every page with its header and footer. build gets the writer
+// (for measuring) and the content width.
+template <typename Build>
+bool writeReport(const QString &path, const QPageLayout &layout, const JobDetails &job, Build build)
 {
     ReportFile file(path);
     if (!file.open())
@@ -30,25 +201,44 @@ bool writeReport(const QString &path, QPageSize::PageSizeId pageSize, Body body)
     bool painted = false;
     {
         QPdfWriter writer(&buffer);
-        writer.setPageSize(QPageSize(pageSize));
+        writer.setPageLayout(layout);
         writer.setResolution(PdfReport::Resolution);
         writer.setPageMargins(PdfReport::pageMargins(), QPageLayout::Point);
-        writer.setTitle(LanguageTable::text(42));
+        writer.setTitle(entry(ReportText::Title));
+        writer.setCreator(entry(ReportText::ProgramName));
 
         QPainter painter;
         if (painter.begin(&writer)) {
             const int vw = painter.viewport().width();
+            const int pageHeight = writer.height();
+            const QVector<ReportBlock> blocks = build(writer, vw, pageHeight);
 
-            painter.setFont(PdfReport::titleFont());
-            painter.drawText(QRect(0, 40, vw, 100), Qt::AlignHCenter | Qt::AlignVCenter,
-                             LanguageTable::text(42));
-
-            painter.setPen(QPen(Qt::black, 5, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-            painter.drawLine(0, 200, vw, 200);
-            painter.drawLine(0, 218, vw, 218);
-            painter.setPen(QPen(Qt::black));
-
-            body(painter, writer, vw);
+            ReportPages pages;
+            pages.layout(blocks, {PdfReport::FirstContentTop, PdfReport::ContentTop,
+                                  pageHeight - PdfReport::FooterHeight});
+            int page = -1;
+            for (const ReportPages::Placement &p : pages.placements()) {
+                while (page < p.page) {
+                    if (page >= 0)
+                        writer.newPage();
+                    ++page;
+                    if (page == 0)
+                        paintFirstHeader(painter, vw, job);
+                    else
+                        paintRunningHeader(painter, vw, job);
+                    paintFooter(painter, vw, pageHeight, page + 1, pages.pageCount());
+                }
+                const ReportBlock &b = blocks.at(p.block);
+                if (b.paint) {
+                    painter.save();
+                    b.paint(painter, QRect(0, p.y, vw, b.height));
+                    painter.restore();
+                }
+            }
+            if (page < 0) {
+                paintFirstHeader(painter, vw, job);
+                paintFooter(painter, vw, pageHeight, 1, 1);
+            }
             painted = painter.end();
         }
     }
@@ -56,11 +246,63 @@ bool writeReport(const QString &path, QPageSize::PageSizeId pageSize, Body body)
     return painted && file.commit(document);
 }
 
-QFont reportFont(int weight, int pixelSize)
+QPageLayout layoutFor(QPageSize::PageSizeId size, QPageLayout::Orientation orientation)
 {
-    QFont font(QStringLiteral("Arial"), 26, weight, false);
-    font.setPixelSize(pixelSize);
-    return font;
+    return QPageLayout(QPageSize(size), orientation, PdfReport::pageMargins(), QPageLayout::Point);
+}
+
+// Content size in device pixels of a page layout at the reports' resolution.
+QSize contentPixels(const QPageLayout &layout)
+{
+    return layout.paintRectPixels(PdfReport::Resolution).size();
+}
+
+int planMargin(int vw)
+{
+    // The designed 200 pixels on the A2 page's 4874, less on smaller paper.
+    return std::max(60, 200 * vw / 4874);
+}
+
+// Room for the plan picture on the first page, leaving space for the
+// legend and the table heading with its first rows under it.
+QSize planBox(int vw, int pageHeight)
+{
+    const int room = pageHeight - PdfReport::FooterHeight - PdfReport::FirstContentTop;
+    // The legend, the heading and two rows take about 1000 pixels. Where
+    // that would leave the plan less than 60 % of the page, the table
+    // starts on the next page instead.
+    const int withTable = room - 1000;
+    return QSize(vw - 2 * planMargin(vw), withTable >= room * 6 / 10 ? withTable : room * 8 / 10);
+}
+
+// The area the diagram draws into when nothing clips it, in its own
+// coordinates: painted once into a transparent image with room around the
+// widget's area on every side.
+QRect inkBounds(SceneDiagram &diagram, const QSize &logical, double scale, const VisibleReportData &data)
+{
+    const QSize border(logical.width() / 2, logical.height() / 2);
+    QImage image(logical + 2 * border, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.translate(border.width(), border.height());
+        diagram.paint(p, logical, scale, data.param, data.result, data.language);
+    }
+    int left = image.width(), right = -1, top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(line[x]) == 0)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (right < 0)
+        return QRect();
+    return QRect(QPoint(left, top), QPoint(right, bottom)).translated(-border.width(), -border.height());
 }
 
 } // namespace
@@ -75,47 +317,239 @@ QFont PdfReport::bodyFont()
     return reportFont(50, 42);
 }
 
-QPixmap PdfReport::fittedPicture(const QPixmap &picture, int width, int pageHeight)
+QSize PdfReport::fittedSize(const QSize &size, const QSize &box)
+{
+    if (size.isEmpty() || box.isEmpty())
+        return QSize();
+    return size.scaled(box, Qt::KeepAspectRatio);
+}
+
+QPixmap PdfReport::fittedPicture(const QPixmap &picture, int width, int maxHeight)
 {
     if (picture.isNull() || width <= 0)
         return QPixmap();
-    QSize size(width, qMax(1, qRound(double(picture.height()) * width / picture.width())));
-    const int room = pageHeight - PictureTop;
-    if (room > 0 && size.height() > room)
-        size = picture.size().scaled(width, room, Qt::KeepAspectRatio);
+    QSize size(width, std::max(1, qRound(double(picture.height()) * width / picture.width())));
+    if (maxHeight > 0 && size.height() > maxHeight)
+        size = picture.size().scaled(width, maxHeight, Qt::KeepAspectRatio);
     return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+QPageLayout PdfReport::thermalPageLayout(const QSize &planSize)
+{
+    const bool wide = planSize.width() > planSize.height();
+    if (!planSize.isEmpty()) {
+        // The size the plan picture's labels and icons are drawn for, in
+        // millimetres.
+        const QSizeF design = QSizeF(planSize).scaled(
+            QSizeF(ThermalGraphicsView::PrintWidthMm, ThermalGraphicsView::PrintHeightMm), Qt::KeepAspectRatio);
+        for (QPageSize::PageSizeId id : {QPageSize::A4, QPageSize::A3}) {
+            const QPageLayout layout = layoutFor(id, QPageLayout::Landscape);
+            const QSize content = contentPixels(layout);
+            const QSizeF boxMm = QSizeF(planBox(content.width(), content.height())) * 25.4 / Resolution;
+            const QSizeF printed = QSizeF(planSize).scaled(boxMm, Qt::KeepAspectRatio);
+            if (printed.width() >= MinimumPlanScale * design.width())
+                return layout;
+        }
+    }
+    return layoutFor(QPageSize::A2, wide ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
+void PdfReport::paintDiagram(QPainter &painter, const QRect &target, const VisibleReportData &data)
+{
+    const QSize logical = data.diagramSize.isEmpty() ? QSize(960, 540) : data.diagramSize;
+    const double scale = data.diagramScale > 0 ? data.diagramScale : 1.0;
+    SceneDiagram diagram;
+
+    // A first pass only measures: labels the window would cut at its
+    // border (and show as tooltips) must be on the paper, so the picture is
+    // made small enough to hold everything that was drawn, wherever it went.
+    QRectF bounds = QRectF(QPointF(0, 0), QSizeF(logical));
+    bounds |= QRectF(inkBounds(diagram, logical, scale, data));
+    bounds.adjust(-4, -4, 4, 4);
+    const double k = std::min(target.width() / bounds.width(), target.height() / bounds.height());
+    if (!(k > 0))
+        return;
+
+    painter.save();
+    painter.setClipRect(target);
+    painter.translate(target.center().x() - bounds.center().x() * k,
+                      target.center().y() - bounds.center().y() * k);
+    painter.scale(k, k);
+    painter.fillRect(bounds, Qt::white);
+    diagram.paint(painter, logical, scale, data.param, data.result, data.language);
+    painter.restore();
+}
+
+double PdfReport::roundLength(double maxMetres)
+{
+    if (!(maxMetres > 0) || !std::isfinite(maxMetres))
+        return 0;
+    const double power = std::pow(10.0, std::floor(std::log10(maxMetres)));
+    for (double step : {5.0, 2.0, 1.0}) {
+        if (step * power <= maxMetres)
+            return step * power;
+    }
+    return power;
+}
+
+void PdfReport::paintScaleBar(QPainter &painter, const QRect &planRect, double devicePerUnit,
+                              double metresPerPixel)
+{
+    if (!(devicePerUnit > 0) || !(metresPerPixel > 0) || planRect.isEmpty())
+        return;
+    const double metresPerDevice = metresPerPixel / devicePerUnit;
+    const double metres = roundLength(planRect.width() * 0.25 * metresPerDevice);
+    if (!(metres > 0))
+        return;
+    const int barLength = int(std::lround(metres / metresPerDevice));
+
+    const QFont font = smallFont();
+    const QFontMetrics fm(font, painter.device());
+    const QString figure = entry(ReportText::ScaleFigure)
+                               .arg(entry(ReportText::Metres).arg(QString::number(metresPerPixel, 'g', 3)));
+    const QString length = entry(ReportText::Metres).arg(QString::number(metres, 'g', 6));
+    const int pad = 20;
+    const int barHeight = 22;
+    const int width = std::max(barLength + fm.horizontalAdvance(length) + 30,
+                               fm.horizontalAdvance(figure)) + 2 * pad;
+    const int height = 2 * pad + fm.height() + 15 + barHeight;
+    const QRect box(planRect.left() + 30, planRect.bottom() - 30 - height,
+                    std::min(width, planRect.width() - 60), height);
+
+    painter.save();
+    painter.setClipRect(planRect);
+    painter.setPen(QPen(Qt::black, 2));
+    painter.setBrush(QColor(255, 255, 255, 225));
+    painter.drawRect(box);
+    painter.setFont(font);
+    painter.drawText(QRect(box.left() + pad, box.top() + pad, box.width() - 2 * pad, fm.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, figure);
+    const int barTop = box.top() + pad + fm.height() + 15;
+    // Four segments, black and white in turn, so lengths can be read off.
+    for (int i = 0; i < 4; ++i) {
+        const int x0 = box.left() + pad + barLength * i / 4;
+        const int x1 = box.left() + pad + barLength * (i + 1) / 4;
+        painter.setBrush(i % 2 == 0 ? QColor(Qt::black) : QColor(Qt::white));
+        painter.drawRect(QRect(x0, barTop, x1 - x0, barHeight));
+    }
+    painter.drawText(QRect(box.left() + pad + barLength + 15, barTop - 20, fm.horizontalAdvance(length) + 10,
+                           barHeight + 40),
+                     Qt::AlignLeft | Qt::AlignVCenter, length);
+    painter.restore();
 }
 
 bool PdfReport::exportVisiblePdf(const VisibleReportData &data, const QString &path)
 {
-    return writeReport(path, QPageSize::A4, [&](QPainter &painter, QPdfWriter &writer, int vw) {
-        const QPixmap diagram = fittedPicture(data.diagram, vw, writer.height());
-        painter.drawPixmap((vw - diagram.width()) / 2, PictureTop, diagram);
-        int y = diagram.height() + TableOffset;
+    const QPageLayout a4 = layoutFor(QPageSize::A4, QPageLayout::Portrait);
+    return writeReport(path, a4, data.job, [&](QPdfWriter &writer, int vw, int pageHeight) {
+        QVector<ReportBlock> blocks;
 
-        const QFont font = bodyFont();
-        const QStringList parameters = data.parameterTexts();
-        PdfTable::drawPdfTable(painter, writer, y, 0, (parameters.size() + 1) / 2, 2, 100, font,
-                               parameters, 250, QColor());
-        const QStringList results = data.resultTexts();
-        PdfTable::drawPdfTable(painter, writer, y, 0, results.size(), 1, 100, font, results, 0,
-                               QColor());
+        const QSize logical = data.diagramSize.isEmpty() ? QSize(960, 540) : data.diagramSize;
+        const int room = pageHeight - FooterHeight - FirstContentTop;
+        const QSize picture = fittedSize(logical, QSize(vw, room * 3 / 5));
+        ReportBlock diagram;
+        diagram.height = picture.height();
+        diagram.paint = [&data, vw, picture](QPainter &painter, const QRect &rect) {
+            paintDiagram(painter, QRect((vw - picture.width()) / 2, rect.top(), picture.width(),
+                                        picture.height()), data);
+        };
+        blocks.append(diagram);
+
+        addTable(blocks, 0, data.inputTable(), 0, vw, 60);
+        addTable(blocks, 1, data.resultTable(), 0, vw, 60);
+        const ReportTable pixels = data.pixelTable();
+        if (!pixels.rows.isEmpty())
+            addTable(blocks, 2, pixels, 0, vw, 60);
+        blocks.append(paragraph(&writer, vw, entry(ReportText::Note), 40));
+        return blocks;
     });
 }
 
 bool PdfReport::exportThermalPdf(const ThermalReportData &data, const QString &path)
 {
-    return writeReport(path, QPageSize::A2, [&](QPainter &painter, QPdfWriter &writer, int vw) {
-        const QPixmap plan = fittedPicture(data.plan, vw - 400, writer.height());
-        painter.drawPixmap((vw - plan.width()) / 2, PictureTop, plan);
-        int y = plan.height() + TableOffset;
+    const QPageLayout layout = thermalPageLayout(data.plan.size());
+    return writeReport(path, layout, data.job, [&](QPdfWriter &writer, int vw, int pageHeight) {
+        QVector<ReportBlock> blocks;
+        const int margin = planMargin(vw);
+        const QSize box = planBox(vw, pageHeight);
+        const QSize planSize = fittedSize(data.plan.size(), box);
 
-        const QFont font = bodyFont();
-        PdfTable::drawPdfTable(painter, writer, y, 200, 1, 5, 100, font,
-                               ThermalReportData::headerTexts(), 0, PdfTable::stripeColor());
-        const QStringList cells = data.cameraTexts();
-        const int rows = cells.size() / 5 + (cells.size() % 5 ? 1 : 0);
-        PdfTable::drawPdfTable(painter, writer, y, 200, rows, 5, 300, font, cells, 0,
-                               QColor(255, 255, 255, 200));
+        if (!planSize.isEmpty()) {
+            ReportBlock plan;
+            plan.height = planSize.height();
+            plan.paint = [&data, vw, planSize](QPainter &painter, const QRect &rect) {
+                const QRect target((vw - planSize.width()) / 2, rect.top(), planSize.width(),
+                                   planSize.height());
+                painter.setRenderHint(QPainter::SmoothPixmapTransform);
+                painter.drawPixmap(target, data.plan);
+                painter.setPen(QPen(Qt::black, 2));
+                painter.setBrush(Qt::NoBrush);
+                painter.drawRect(target);
+                const double pixelsPerUnit = data.planPixelsPerUnit > 0 ? data.planPixelsPerUnit : 1.0;
+                paintScaleBar(painter, target, double(planSize.width()) / data.plan.width() * pixelsPerUnit,
+                              data.metresPerPixel);
+                if (data.hasNorth) {
+                    painter.save();
+                    painter.translate(target.right() - 110, target.top() + 140);
+                    painter.rotate(data.northDegrees);
+                    QPainterPath arrow;
+                    arrow.moveTo(0, -80);
+                    arrow.lineTo(35, 50);
+                    arrow.lineTo(0, 25);
+                    arrow.lineTo(-35, 50);
+                    arrow.closeSubpath();
+                    painter.setPen(QPen(Qt::black, 3));
+                    painter.setBrush(Qt::black);
+                    painter.drawPath(arrow);
+                    painter.setFont(PdfReport::bodyFont());
+                    painter.drawText(QRect(-40, -150, 80, 60), Qt::AlignCenter, QStringLiteral("N"));
+                    painter.restore();
+                }
+            };
+            blocks.append(plan);
+        }
+
+        // The legend: what each band colour on the plan stands for.
+        const QVector<ThermalReportData::LegendEntry> legend = data.legend();
+        if (!legend.isEmpty()) {
+            const QFont font = smallFont();
+            const QFontMetrics fm(font, &writer);
+            const int swatch = 70, gap = 40, lineHeight = 60;
+            struct Item { QPoint at; QString text; QColor colour; };
+            QVector<Item> items;
+            const QString title = entry(ReportText::LegendTitle) + QLatin1Char(':');
+            int x = margin + fm.horizontalAdvance(title) + gap;
+            int line = 0;
+            for (const ThermalReportData::LegendEntry &e : legend) {
+                const int w = swatch + 15 + fm.horizontalAdvance(e.text);
+                if (x + w > vw - margin && x > margin) {
+                    ++line;
+                    x = margin;
+                }
+                items.append({QPoint(x, line * lineHeight), e.text, e.colour});
+                x += w + gap;
+            }
+            ReportBlock b;
+            b.height = (line + 1) * lineHeight;
+            b.spaceBefore = 30;
+            b.paint = [=](QPainter &painter, const QRect &rect) {
+                painter.setFont(font);
+                painter.setPen(Qt::black);
+                painter.drawText(QRect(margin, rect.top(), vw, lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                                 title);
+                for (const Item &item : items) {
+                    const int top = rect.top() + item.at.y();
+                    painter.setPen(QPen(Qt::black, 2));
+                    painter.setBrush(item.colour);
+                    painter.drawRect(QRect(item.at.x(), top + (lineHeight - 36) / 2, swatch, 36));
+                    painter.drawText(QRect(item.at.x() + swatch + 15, top, vw, lineHeight),
+                                     Qt::AlignLeft | Qt::AlignVCenter, item.text);
+                }
+            };
+            blocks.append(b);
+        }
+
+        addTable(blocks, 0, data.cameraTable(), margin, vw - 2 * margin, 60);
+        return blocks;
     });
 }

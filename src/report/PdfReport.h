@@ -3,23 +3,30 @@
 
 #include <QFont>
 #include <QMarginsF>
+#include <QPageLayout>
 #include <QPixmap>
+#include <QRect>
+#include <QSize>
 #include <QString>
 
+class QPainter;
 struct ThermalReportData;
 struct VisibleReportData;
 
-// The two PDF reports: a title with a double rule, a picture, and the
-// tables below it. Both are written through a temporary file that replaces
-// the target only once the whole document has been written, so a failed
-// export never leaves a broken report, nor destroys an earlier one.
+// The two PDF reports. Every page has the job's header (in full on the
+// first page, one line on the others) and a "page N of M" footer; tables
+// run over as many pages as they need, repeating their heading row. Both
+// are written through a temporary file that replaces the target only once
+// the whole document has been written, so a failed export never leaves a
+// broken report, nor destroys an earlier one.
 class PdfReport
 {
 public:
-    // A4: the diagram, the parameter table and the far-edge result.
+    // A4: the diagram drawn for the page, the inputs, the results and the
+    // note on how far the figures can be trusted.
     static bool exportVisiblePdf(const VisibleReportData &data, const QString &path);
-    // A2: the site plan and one table row per camera. The caller has
-    // already made sure there is at least one camera.
+    // The site plan with its scale and legend, and one row per camera. The
+    // caller has already made sure there is at least one camera.
     static bool exportThermalPdf(const ThermalReportData &data, const QString &path);
 
     static constexpr int Resolution = 305;          // dots per inch
@@ -27,15 +34,37 @@ public:
     static QFont titleFont();
     static QFont bodyFont();
 
-    // Where the picture starts on the first page.
-    static constexpr int PictureTop = 360;
-    // The first table starts this far below the page top plus the
-    // picture's height, leaving a gap under the picture.
-    static constexpr int TableOffset = 490;
+    // Device pixels of the page frame: where the content of the first and
+    // of the following pages starts, and how much the footer takes.
+    static constexpr int FirstContentTop = 460;
+    static constexpr int ContentTop = 110;
+    static constexpr int FooterHeight = 120;
 
-    // picture scaled to width; a picture that would then run past the page
-    // bottom (the page is pageHeight high) is made smaller to end there.
-    static QPixmap fittedPicture(const QPixmap &picture, int width, int pageHeight);
+    // The thermal report's paper, chosen by the plan's proportions: A4
+    // landscape, else A3 landscape, when the plan picture comes out there
+    // at least MinimumPlanScale of the size the plan picture draws its
+    // labels for (so they stay at least 2 mm high); otherwise A2, landscape
+    // for a wide plan and portrait for a tall one, as large plans need.
+    static QPageLayout thermalPageLayout(const QSize &planSize);
+    static constexpr double MinimumPlanScale = 2.0 / 3.0;
+
+    // picture scaled to width; a picture that would then be taller than
+    // maxHeight is made smaller to that height.
+    static QPixmap fittedPicture(const QPixmap &picture, int width, int maxHeight);
+    // The size size takes when scaled into box keeping its proportions.
+    static QSize fittedSize(const QSize &size, const QSize &box);
+
+    // Draws the road diagram of data into target as vector graphics, for
+    // the size of target: every label lies inside target.
+    static void paintDiagram(QPainter &painter, const QRect &target, const VisibleReportData &data);
+    // A scale bar of a round length in metres, with the metres-per-pixel
+    // figure, at the bottom-left corner of a plan drawn into planRect at
+    // devicePerUnit device pixels per plan unit of metresPerUnit metres.
+    static void paintScaleBar(QPainter &painter, const QRect &planRect, double devicePerUnit,
+                              double metresPerUnit);
+    // The longest length of 1, 2 or 5 times a power of ten not above
+    // maxMetres (0 for a non-positive one).
+    static double roundLength(double maxMetres);
 };
 
 #endif // PDFREPORT_H

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPen>
 
+#include <algorithm>
+
 namespace {
 
 void shrink(QFont &font)
@@ -77,6 +79,31 @@ void PdfTable::drawFittedText(QPainter &painter, const QRect &rect, int flags, c
     painter.restore();
 }
 
+QRect PdfTable::textArea(const QRect &cell)
+{
+    const int px = std::min(CellPadding, cell.width() / 4);
+    const int py = std::min(CellPadding / 2, cell.height() / 4);
+    return cell.adjusted(px, py, -px, -py);
+}
+
+void PdfTable::drawRow(QPainter &painter, const QRect &rect, const QVector<int> &widths,
+                       const QStringList &texts, const QVector<QColor> &fills)
+{
+    painter.save();
+    painter.setPen(QPen(Qt::black, 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    int x = rect.left();
+    for (int j = 0; j < widths.size(); ++j) {
+        const QRect cell(x, rect.top(), widths.at(j), rect.height());
+        const QColor fill = j < fills.size() ? fills.at(j) : QColor();
+        painter.setBrush(fill.isValid() ? QBrush(fill) : QBrush(Qt::NoBrush));
+        painter.drawRect(cell);
+        if (j < texts.size() && !texts.at(j).isEmpty())
+            drawFittedText(painter, textArea(cell), Qt::AlignHCenter | Qt::AlignVCenter, texts.at(j));
+        x += widths.at(j);
+    }
+    painter.restore();
+}
+
 void PdfTable::drawPdfTable(QPainter &painter, QPagedPaintDevice &writer, int &y, int margin,
                             int rows, int columns, int rowHeight, const QFont &font,
                             const QStringList &texts, int widthShift, const QColor &fill)
@@ -107,7 +134,7 @@ void PdfTable::drawPdfTable(QPainter &painter, QPagedPaintDevice &writer, int &y
             const QRect cell(x, y, width, rowHeight);
             painter.drawRect(cell);
             if (index < texts.size())
-                drawFittedText(painter, cell, Qt::AlignHCenter | Qt::AlignVCenter, texts.at(index));
+                drawFittedText(painter, textArea(cell), Qt::AlignHCenter | Qt::AlignVCenter, texts.at(index));
             x += width;
         }
         y += rowHeight;

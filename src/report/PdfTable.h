@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QRect>
 #include <QStringList>
+#include <QVector>
 
 class QPagedPaintDevice;
 class QPaintDevice;
@@ -52,6 +53,17 @@ public:
                        QPaintDevice *device = nullptr);
 
     static constexpr int MinimumPixelSize = 9;
+
+    // Room kept between a cell's border and its text, in device pixels
+    // (about a millimetre at the reports' resolution).
+    static constexpr int CellPadding = 14;
+    static QRect textArea(const QRect &cell);
+
+    // One table row from rect's left edge: cells of the given widths, each
+    // with its fill (invalid: none), a black border and its text fitted
+    // into the padded cell, centred. Texts past the widths are ignored.
+    static void drawRow(QPainter &painter, const QRect &rect, const QVector<int> &widths,
+                        const QStringList &texts, const QVector<QColor> &fills);
 };
 
 #endif // PDFTABLE_H

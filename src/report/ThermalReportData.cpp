@@ -1,12 +1,19 @@
 #include "ThermalReportData.h"
 
 #include "LanguageTable.h"
+#include "ReportText.h"
 
 namespace {
 
 QString entry(int n)
 {
     return LanguageTable::text(n);
+}
+
+// "Caption: value" from a caption entry that may end in a colon.
+QString line(int captionEntry, const QString &value)
+{
+    return ReportText::caption(entry(captionEntry)) + QStringLiteral(": ") + value;
 }
 
 QString lines(const QStringList &parts)
@@ -21,6 +28,16 @@ QString ThermalReportData::formatValue(double value)
     return QString::number(value, 'f', 1);
 }
 
+QString ThermalReportData::modeText(int mode)
+{
+    switch (mode) {
+    case 0: return entry(114);
+    case 1: return entry(137);
+    case 2: return entry(138);
+    default: return QString();
+    }
+}
+
 QStringList ThermalReportData::headerTexts()
 {
     return QStringList{entry(128), entry(129), entry(130), entry(131), entry(155)};
@@ -29,55 +46,111 @@ QStringList ThermalReportData::headerTexts()
 QStringList ThermalReportData::cameraTexts() const
 {
     QStringList texts;
-    for (const QSharedPointer<ipcInfo> &camera : cameras) {
-        if (camera)
-            texts << cameraCells(*camera);
+    for (int i = 0; i < cameras.size(); ++i) {
+        if (cameras.at(i))
+            texts << cameraCells(*cameras.at(i), i);
     }
     return texts;
 }
 
-QStringList ThermalReportData::cameraCells(const ipcInfo &c) const
+QStringList ThermalReportData::cameraCells(const ipcInfo &c, int index) const
 {
-    const QString colon = QStringLiteral(":");
     QStringList cells;
-    cells << QStringLiteral("No.%1:%2").arg(c.number).arg(c.name);
-    cells << lines({labFocalLength + formatValue(c.focalLength),
-                    labResolution + QStringLiteral("%1*%2").arg(c.resolutionWidth).arg(c.resolutionHeight),
-                    entry(150) + colon + formatValue(c.horizontalFov),
-                    entry(151) + colon + formatValue(c.verticalFov),
-                    entry(152) + colon + formatValue(c.specValue)});
-    cells << lines({labPitchAngle + formatValue(c.pitchAngle),
-                    labHorizontAlangle + formatValue(c.horizontalAngle),
-                    labIpcHeightTips2 + formatValue(c.installHeight)});
+    QStringList first{QStringLiteral("No.%1:%2").arg(c.number).arg(c.name)};
+    if (!c.model.isEmpty())
+        first << line(141, c.model);
+    if (index >= 0 && index < positions.size()) {
+        const QPointF p = positions.at(index);
+        first << entry(ReportText::PlanPosition).arg(formatValue(p.x()), formatValue(p.y()));
+    }
+    cells << lines(first);
+    cells << lines({line(149, formatValue(c.focalLength)),
+                    line(148, ReportText::pixels(QStringLiteral("%1*%2").arg(c.resolutionWidth).arg(c.resolutionHeight))),
+                    line(150, formatValue(c.horizontalFov)),
+                    line(151, formatValue(c.verticalFov)),
+                    line(152, formatValue(c.specValue))});
+    cells << lines({line(123, formatValue(c.horizontalAngle)),
+                    line(122, formatValue(c.pitchAngle)),
+                    line(124, formatValue(c.installHeight))});
 
+    const QString mode = line(11, modeText(c.mode));
     switch (c.mode) {
     case 0:
-        cells << lines({entry(119) + formatValue(c.firePointWidth),
-                        entry(120) + formatValue(c.firePointHeight)});
-        cells << lines({entry(134) + colon + entry(114),
-                        entry(156) + formatValue(c.blindDistance),
-                        entry(157) + formatValue(c.coverageDistance),
-                        entry(158) + formatValue(c.fireDistance)});
+        cells << lines({line(119, formatValue(c.firePointWidth)), line(120, formatValue(c.firePointHeight))});
+        cells << lines({mode, line(156, formatValue(c.blindDistance)),
+                        line(157, formatValue(c.coverageDistance)),
+                        line(158, formatValue(c.fireDistance))});
         break;
     case 1:
-        cells << (c.detectionTarget == 0 ? entry(143) : entry(144));
-        cells << lines({entry(134) + colon + entry(137),
-                        entry(156) + formatValue(c.blindDistance),
-                        entry(160) + formatValue(c.identificationDistance),
-                        entry(159) + formatValue(c.recognitionDistance),
-                        entry(158) + formatValue(c.detectionDistance)});
+        cells << line(142, c.detectionTarget == 0 ? entry(143) : entry(144));
+        cells << lines({mode, line(156, formatValue(c.blindDistance)),
+                        line(160, formatValue(c.identificationDistance)),
+                        line(159, formatValue(c.recognitionDistance)),
+                        line(158, formatValue(c.detectionDistance))});
         break;
     case 2:
-        cells << lines({entry(139) + formatValue(c.targetWidth),
-                        entry(140) + formatValue(c.targetHeight)});
-        cells << lines({entry(134) + colon + entry(138),
-                        entry(156) + formatValue(c.blindDistance),
-                        entry(157) + formatValue(c.coverageDistance),
-                        entry(158) + formatValue(c.targetDistance)});
+        cells << lines({line(139, formatValue(c.targetWidth)), line(140, formatValue(c.targetHeight))});
+        cells << lines({mode, line(156, formatValue(c.blindDistance)),
+                        line(157, formatValue(c.coverageDistance)),
+                        line(158, formatValue(c.targetDistance))});
         break;
     default:
         cells << QString() << QString();
         break;
     }
     return cells;
+}
+
+ReportTable ThermalReportData::cameraTable() const
+{
+    ReportTable t;
+    t.heading = headerTexts();
+    t.weights = {5, 5, 4, 4, 5};
+    t.rowHeight = 300;
+    t.headingHeight = 100;
+    t.captionFill = QColor(255, 255, 255, 200);
+    t.cellFill = QColor(255, 255, 255, 200);
+    const QStringList cells = cameraTexts();
+    for (int i = 0; i < cells.size(); i += 5)
+        t.rows.append(cells.mid(i, 5));
+    return t;
+}
+
+QVector<ThermalReportData::LegendEntry> ThermalReportData::legend() const
+{
+    QVector<LegendEntry> entries;
+    auto add = [&entries](const QString &text, const QColor &colour) {
+        if (!colour.isValid())
+            return;
+        QColor opaque = colour;
+        opaque.setAlpha(255);
+        for (const LegendEntry &e : entries) {
+            if (e.text == text && e.colour == opaque)
+                return;
+        }
+        entries.append({text, opaque});
+    };
+    for (const QSharedPointer<ipcInfo> &c : cameras) {
+        if (!c)
+            continue;
+        switch (c->mode) {
+        case 0:
+            add(entry(114), c->fireColor);
+            break;
+        case 1:
+            if (c->showDetection)
+                add(entry(145), c->detectionColor);
+            if (c->showRecognition)
+                add(entry(146), c->recognitionColor);
+            if (c->showIdentification)
+                add(entry(147), c->identificationColor);
+            break;
+        case 2:
+            add(entry(138), c->targetColor);
+            break;
+        default:
+            break;
+        }
+    }
+    return entries;
 }

@@ -1,42 +1,67 @@
 #ifndef THERMALREPORTDATA_H
 #define THERMALREPORTDATA_H
 
+#include "JobDetails.h"
+#include "ReportTable.h"
 #include "ipcInfo.h"
 
+#include <QColor>
 #include <QList>
 #include <QPixmap>
+#include <QPointF>
 #include <QSharedPointer>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 // What the thermal report shows: the rendered site plan, the placed cameras
-// and the panel captions the camera table borrows, all taken at the moment
-// of the export. Each field names where it is read from.
+// and where they stand, all taken at the moment of the export.
 struct ThermalReportData
 {
     // Both filled by the thermal page's getExportData(plan, cameras); when
     // that returns false there is nothing to export.
     QPixmap plan;
     QList<QSharedPointer<ipcInfo>> cameras;
+    // Each camera's place on the plan in metres from the picture's top-left
+    // corner, in the order of cameras. A camera without one (a shorter
+    // list) shows no position.
+    QList<QPointF> positions;
+    // Metres on the ground per plan unit (a pixel of the site picture as
+    // loaded), as calibrated; 0 when not calibrated.
+    double metresPerPixel = 0;
+    // Pixels of the plan picture per plan unit: the picture may be drawn
+    // finer than the plan's own units.
+    double planPixelsPerUnit = 1.0;
+    // The plan's north, degrees clockwise from the picture's up, when the
+    // plan has one; no north arrow is drawn otherwise.
+    bool hasNorth = false;
+    double northDegrees = 0;
 
-    // Panel captions in the current language.
-    QString labFocalLength;      // m_labFocalLength->text()
-    QString labResolution;       // m_labResolution->text()
-    QString labPitchAngle;       // m_labPitchAngle->text()
-    QString labHorizontAlangle;  // m_labHorizontAlangle->text()
-    QString labIpcHeightTips2;   // m_labIpcHeightTips2->text()
+    JobDetails job;
 
     // The five column captions of the camera table.
     static QStringList headerTexts();
     // Five cells per camera, in list order; lines within a cell are
     // separated by a line feed.
     QStringList cameraTexts() const;
-    // The five cells of one camera. A mode the report does not know leaves
-    // the target and coverage cells empty, so the next camera still starts
-    // a new row.
-    QStringList cameraCells(const ipcInfo &camera) const;
+    // The five cells of one camera (index: its place in cameras). A mode
+    // the report does not know leaves the target and coverage cells
+    // empty, so the next camera still starts a new row.
+    QStringList cameraCells(const ipcInfo &camera, int index = -1) const;
+    ReportTable cameraTable() const;
+
+    // Band colours of the placed cameras with the caption of each band,
+    // each pair once, in the order the cameras first use them.
+    struct LegendEntry
+    {
+        QString text;
+        QColor colour;
+    };
+    QVector<LegendEntry> legend() const;
 
     static QString formatValue(double value);
+    // Caption of a camera's mode.
+    static QString modeText(int mode);
 };
 
 #endif // THERMALREPORTDATA_H

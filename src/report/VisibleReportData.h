@@ -1,7 +1,14 @@
 #ifndef VISIBLEREPORTDATA_H
 #define VISIBLEREPORTDATA_H
 
+#include "CoverageEngine.h"
+#include "JobDetails.h"
+#include "ReportTable.h"
+#include "ThermalReportData.h"
+#include "sceneParam.h"
+
 #include <QPixmap>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -15,8 +22,24 @@ struct VisibleReportData
     // lastSceneParam.modelType: 1 face capture, 2 plate capture, 3 general.
     int modelType = 0;
 
-    // m_painterWidget->grab(): the whole diagram widget at screen size.
+    // m_painterWidget->grab(): the whole diagram widget at screen size,
+    // for the workbook.
     QPixmap diagram;
+
+    // What the diagram was last drawn from, so that the PDF draws it again
+    // for the page: the record, the figures the engine computed for it,
+    // the widget's size and screen factor and the language in use.
+    sceneParam param;              // m_painterWidget->sceneParameters()
+    CoverageResult result;         // m_painterWidget->engine().result()
+    QSize diagramSize;             // m_painterWidget->size()
+    double diagramScale = 1.0;     // its screen factor
+    QString language;              // currentLanguage
+
+    // Printed at the head of every page.
+    JobDetails job;
+    // The cameras of the thermal plan (no picture), for the workbook's
+    // second sheet; empty when none is placed.
+    ThermalReportData thermal;
 
     // Common to all camera types.
     QString labModel;              // m_labModel->text()
@@ -71,11 +94,33 @@ struct VisibleReportData
     QString labL2;                 // m_labL2->text()
     QString labL2Size;             // m_labL2Size->text()
 
-    // The PDF's parameter table as caption, value, caption, value, ...:
-    // six common rows, then the rows of modelType (none for an unknown one).
-    QStringList parameterTexts() const;
-    // The PDF's one-column result table: the L1 caption, then its value.
-    QStringList resultTexts() const;
+    // Every input that entered the calculation, caption and value: six
+    // common rows, then those of modelType (none for an unknown one).
+    // Captions carry the unit, values are bare numbers.
+    ReportTable inputTable() const;
+    // The edges of the picture and of the recommended range, each with its
+    // distance from the pole and the picture width there, named as the
+    // diagram names them.
+    ReportTable resultTable() const;
+    // General camera: the pixel range of each target from the far edge to
+    // the near edge. No rows for the other types.
+    ReportTable pixelTable() const;
+
+    // One result line: the caption entry, the diagram's names, distance
+    // and width in metres (-1 for an open far edge).
+    struct Figure
+    {
+        int entry;
+        QString distanceName, widthName;
+        double distance, width;
+    };
+    QVector<Figure> figures() const;
+    struct PixelRange
+    {
+        QString caption;
+        int farPixels, nearPixels;
+    };
+    QVector<PixelRange> pixelRanges() const;
 
     // How spin-box values appear as text in both reports.
     static QString formatValue(double value);

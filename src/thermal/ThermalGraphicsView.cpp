@@ -962,6 +962,27 @@ QPixmap ThermalGraphicsView::renderPlan()
     return plan;
 }
 
+QRectF ThermalGraphicsView::planArea() const
+{
+    if (m_backgroundItem->isVisible())
+        return m_backgroundItem->sceneBoundingRect();
+    return visibleSceneRect();
+}
+
+bool ThermalGraphicsView::cameraPlanPosition(const QSharedPointer<ipcInfo> &info,
+                                             QPointF *position) const
+{
+    for (GraphicsItemBase *item : m_items) {
+        auto *camera = dynamic_cast<ipcGraphicsItem *>(item);
+        if (camera && camera->info() == info) {
+            if (position)
+                *position = camera->scenePos() - planArea().topLeft();
+            return true;
+        }
+    }
+    return false;
+}
+
 void ThermalGraphicsView::retranslateUi()
 {
     m_toolBar->retranslateUi();

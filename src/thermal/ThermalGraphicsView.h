@@ -111,6 +111,12 @@ public:
     // of the scene rectangle area, and the picture's pixels per scene unit.
     static qreal printZoom(const QSizeF &area);
     static qreal printPixelsPerUnit(const QSizeF &area, bool sitePicture);
+    // The scene area renderPlan draws: the site picture, or the part of
+    // the plan the view shows when there is none.
+    QRectF planArea() const;
+    // Where the camera of info stands on that area, in plan pixels from its
+    // top-left corner; false when the camera is not on the plan.
+    bool cameraPlanPosition(const QSharedPointer<ipcInfo> &info, QPointF *position) const;
     void retranslateUi();
 
     // Shows the picture at path as the site plan. A picture that cannot be

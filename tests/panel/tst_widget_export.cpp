@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QRegularExpression>
 #include <QtTest>
 
 namespace {
@@ -204,11 +205,20 @@ void tst_WidgetExport::visibleReport()
         QVERIFY2(text.contains(LanguageTable::text(42).simplified()), qPrintable(text));
         QVERIFY(text.contains(model));
         QVERIFY(text.contains(QStringLiteral("16.5")));
-        QVERIFY(text.contains(l1));
-        if (modelIndex == 2)
-            QVERIFY(text.contains(label("m_labVehicleValue")));
-        else
-            QVERIFY(text.contains(label("m_labL23Size")));
+        // The report writes each figure apart from its unit: "5.55 m" for
+        // the window's "5.55m", "180 - 948 px" for "180 - 948px".
+        const auto spaced = [](QString v) {
+            return v.replace(QRegularExpression(QStringLiteral("(\\d)(m|px)$")), QStringLiteral("\\1 \\2"));
+        };
+        QVERIFY2(text.contains(spaced(l1)), qPrintable(spaced(l1)));
+        if (modelIndex == 2) {
+            QVERIFY(text.contains(spaced(label("m_labVehicleValue"))));
+        } else {
+            const QStringList ends = label("m_labL23Size").remove(QLatin1Char('m')).split(QStringLiteral(" - "));
+            QCOMPARE(ends.size(), 2);
+            for (const QString &end : ends)
+                QVERIFY2(text.contains(end + QStringLiteral(" m")), qPrintable(end));
+        }
     } else {
         const QJsonObject book = readWorkbook(path);
         QVERIFY(!book.isEmpty());
@@ -241,7 +251,9 @@ void tst_WidgetExport::thermalReport()
 
     QCOMPARE(w->filtersAsked, QStringList{QStringLiteral("(*.pdf)")});
     QVERIFY(QFile::exists(path));
-    QVERIFY2(pageSize(path).contains(QLatin1String("(A2)")), qPrintable(pageSize(path)));
+    // The paper follows the plan's size; the plan of this test is small.
+    QVERIFY2(pageSize(path).contains(QLatin1String("(A4)")) || pageSize(path).contains(QLatin1String("(A3)")),
+             qPrintable(pageSize(path)));
     const QString text = pdfText(path).simplified();
     QVERIFY2(text.contains(QStringLiteral("No.1:Camera-1")), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("No.2:Camera-2")));

@@ -11,111 +11,28 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <QPageLayout>
+#include <QPageSize>
 
 #include <csignal>
 #include <sys/resource.h>
 
 #include "FileSizeLimit.h"
+#include "ReportSamples.h"
+#include "ReportText.h"
 
 namespace {
 
 QByteArray contents(const QString &path) { return FileSizeLimit::contents(path); }
 
-QPixmap diagramPicture(const QSize &size)
-{
-    QPixmap pixmap(size);
-    pixmap.fill(QColor(40, 60, 80));
-    QPainter painter(&pixmap);
-    painter.setPen(QPen(Qt::yellow, 4));
-    painter.drawLine(0, size.height(), size.width() / 2, 0);
-    painter.drawLine(size.width(), size.height(), size.width() / 2, 0);
-    return pixmap;
-}
-
 VisibleReportData visibleSample(int modelType)
 {
-    VisibleReportData d;
-    d.modelType = modelType;
-    d.diagram = diagramPicture(QSize(960, 540));
-    d.labModel = QStringLiteral("Working mode:");
-    d.comboModel = QStringLiteral("Chosen mode");
-    d.labSensorSize = QStringLiteral("Sensor format:");
-    d.comboSensorSize = QStringLiteral("1/2.8''");
-    d.ipcHeight = 3.5;
-    d.focalLength = 12.25;
-    d.pitchAngle = 11;
-    d.labResolution = QStringLiteral("Resolution:");
-    d.comboResolution = QStringLiteral("1920*1080");
-    d.labL1 = QStringLiteral("Far edge L1 (m):");
-    d.labL1Size = QStringLiteral("41.37");
-    d.targetHeight = 1.65;
-    d.minPixels = 80;
-    d.maxPixels = 240;
-    d.labW23 = QStringLiteral("Capture width W23 (m):");
-    d.labW23Size = QStringLiteral("5.44");
-    d.labL23 = QStringLiteral("Capture range L23 (m):");
-    d.labL23Size = QStringLiteral("6.10-9.80");
-    d.labInstallModel = QStringLiteral("Mounting:");
-    d.comboInstallModel = QStringLiteral("Side of the road");
-    d.labHorizontAlangle = QStringLiteral("Pan   angle:");
-    d.horizontalAngle = 14;
-    d.labLanesNum = QStringLiteral("Lanes:");
-    d.lanesNum = 3;
-    d.labLanesWidth = QStringLiteral("Lane width (m):");
-    d.lanesWidth = 3.75;
-    d.labLicensePlateType = QStringLiteral("Plate type:");
-    d.comboLicensePlateType = QStringLiteral("European plate");
-    d.labLicensePlate = QStringLiteral("Plate width (px):");
-    d.labLicensePlateValue = QStringLiteral("118");
-    d.labVehicle = QStringLiteral("Vehicle width (px):");
-    d.labVehicleValue = QStringLiteral("413");
-    d.captureDistance = 18.5;
-    d.labHumanFace = QStringLiteral("Face width (px):");
-    d.labHumanFaceValue = QStringLiteral("37");
-    d.labHuman = QStringLiteral("Person height (px):");
-    d.labHumanValue = QStringLiteral("391");
-    d.labIpcScreenWidth = QStringLiteral("Picture width (m):");
-    d.labIpcScreenWidthValue = QStringLiteral("9.72");
-    d.labL2 = QStringLiteral("Near edge L2 (m):");
-    d.labL2Size = QStringLiteral("2.08");
-    return d;
+    return ReportSamples::visible(modelType);
 }
 
 ThermalReportData thermalSample(int cameras)
 {
-    ThermalReportData d;
-    d.plan = diagramPicture(QSize(1600, 1000));
-    d.labFocalLength = QStringLiteral("Focal length (mm): ");
-    d.labResolution = QStringLiteral("Resolution: ");
-    d.labPitchAngle = QStringLiteral("Pitch (°): ");
-    d.labHorizontAlangle = QStringLiteral("Rotation on plan (°): ");
-    d.labIpcHeightTips2 = QStringLiteral("Mounting height (m): ");
-    for (int i = 1; i <= cameras; ++i) {
-        auto c = QSharedPointer<ipcInfo>::create();
-        c->number = i;
-        c->name = QStringLiteral("Gate%1").arg(i);
-        c->mode = (i - 1) % 3;
-        c->detectionTarget = i % 2;
-        c->focalLength = 19;
-        c->resolutionWidth = 384;
-        c->resolutionHeight = 288;
-        c->horizontalFov = 20.1;
-        c->verticalFov = 15.2;
-        c->specValue = 2.5;
-        c->pitchAngle = 8;
-        c->horizontalAngle = 10.0 * i;
-        c->installHeight = 6;
-        c->firePointWidth = 2;
-        c->firePointHeight = 2;
-        c->targetWidth = 1.8;
-        c->targetHeight = 0.5;
-        c->blindDistance = 30.24;
-        c->coverageDistance = 512;
-        c->fireDistance = 300.04;
-        c->detectionDistance = 900;
-        d.cameras.append(c);
-    }
-    return d;
+    return ReportSamples::thermal(cameras);
 }
 
 bool haveTool(const char *tool)
@@ -168,14 +85,22 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
 
-    void parameterRows_data();
-    void parameterRows();
+    void inputRows_data();
+    void inputRows();
+    void resultRows_data();
+    void resultRows();
     void visibleReport_data();
     void visibleReport();
+    void diagramStaysInsideItsPicture();
     void thermalReportRunsOverPages();
     void thermalCells_data();
     void thermalCells();
-    void tallPictureKeptOnFirstPage();
+    void legendListsEachBandOnce();
+    void thermalPaper_data();
+    void thermalPaper();
+    void roundLength_data();
+    void roundLength();
+    void fittedPicture();
     void missingFolderFails();
     void failedWriteKeepsEarlierReport_data();
     void failedWriteKeepsEarlierReport();
@@ -196,50 +121,89 @@ void tst_PdfReport::cleanupTestCase()
     LanguageTable::release();
 }
 
-void tst_PdfReport::parameterRows_data()
+void tst_PdfReport::inputRows_data()
 {
     QTest::addColumn<int>("modelType");
     QTest::addColumn<int>("rows");
-    QTest::newRow("face capture") << 1 << 11;
-    QTest::newRow("plate capture") << 2 << 15;
-    QTest::newRow("general camera") << 3 << 15;
+    QTest::newRow("face capture") << 1 << 9;
+    QTest::newRow("plate capture") << 2 << 13;
+    QTest::newRow("general camera") << 3 << 9;
     QTest::newRow("unknown type") << 7 << 6;
 }
 
-void tst_PdfReport::parameterRows()
+void tst_PdfReport::inputRows()
 {
     QFETCH(int, modelType);
     QFETCH(int, rows);
-    const VisibleReportData d = visibleSample(modelType);
-    const QStringList texts = d.parameterTexts();
-    QCOMPARE(texts.size(), 2 * rows);
-    QCOMPARE(texts.at(8), LanguageTable::text(45).simplified());
-    QCOMPARE(texts.at(9), QStringLiteral("11"));
-    QCOMPARE(texts.at(7), QStringLiteral("12.25"));
-    QCOMPARE(d.resultTexts(), QStringList({d.labL1, d.labL1Size}));
-    if (modelType == 2) {
-        QCOMPARE(texts.at(16), QStringLiteral("Pan angle:"));
-        QCOMPARE(texts.at(17), QStringLiteral("14"));
+    const ReportTable t = visibleSample(modelType).inputTable();
+    QCOMPARE(t.rows.size(), rows);
+    QCOMPARE(t.rows.at(2), QStringList({LanguageTable::text(43), QStringLiteral("3.5")}));
+    QCOMPARE(t.rows.at(3), QStringList({LanguageTable::text(44), QStringLiteral("12.25")}));
+    QCOMPARE(t.rows.at(4), QStringList({LanguageTable::text(45).simplified(), QStringLiteral("11")}));
+    for (const QStringList &row : t.rows) {
+        QCOMPARE(row.size(), 2);
+        // Captions are names, not the panel's input hints.
+        QVERIFY2(!row.first().endsWith(QLatin1Char(':')) && !row.first().contains(QStringLiteral("advised")),
+                 qPrintable(row.first()));
     }
+    // Every input of the plate geometry is there, the pan included.
+    if (modelType == 2) {
+        QVERIFY(t.rows.contains(QStringList({LanguageTable::text(61), QStringLiteral("14")})));
+        QVERIFY(t.rows.contains(QStringList({QStringLiteral("Lanes"), QStringLiteral("3")})));
+    }
+}
+
+void tst_PdfReport::resultRows_data()
+{
+    QTest::addColumn<int>("modelType");
+    QTest::addColumn<bool>("openFarEdge");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("face capture") << 1 << false << QStringList{"L1, W1", "L2, W2", "L3, W3", "L4, W4"};
+    QTest::newRow("plate capture, open far edge") << 2 << true << QStringList{"L1, W1", "L2, W2", "L3, W3", "L4, W4"};
+    // The general camera's diagram calls the capture line L3 and the far edge L2.
+    QTest::newRow("general camera") << 3 << false << QStringList{"L1, W1", "L3, W3", "L2, W2"};
+    QTest::newRow("unknown type") << 0 << false << QStringList();
+}
+
+void tst_PdfReport::resultRows()
+{
+    QFETCH(int, modelType);
+    QFETCH(bool, openFarEdge);
+    QFETCH(QStringList, names);
+    VisibleReportData d = visibleSample(modelType);
+    if (openFarEdge)
+        d.result.L4 = d.result.W4 = -1;
+    const ReportTable t = d.resultTable();
+    QCOMPARE(t.heading.size(), 3);
+    QCOMPARE(t.rows.size(), names.size());
+    const QRegularExpression metres(QStringLiteral("^\\d+\\.\\d\\d m$"));
+    for (int i = 0; i < t.rows.size(); ++i) {
+        QVERIFY2(t.rows.at(i).at(0).contains(QStringLiteral("(%1)").arg(names.at(i))), qPrintable(t.rows.at(i).at(0)));
+        for (int j : {1, 2}) {
+            const QString v = t.rows.at(i).at(j);
+            const bool open = openFarEdge && i == 3;
+            QVERIFY2(open ? v == LanguageTable::text(41) : metres.match(v).hasMatch(), qPrintable(v));
+        }
+    }
+    if (modelType == 1)
+        QCOMPARE(t.rows.at(0).at(1), QStringLiteral("%1 m").arg(d.result.L1, 0, 'f', 2));
+    if (modelType == 3)
+        QCOMPARE(t.rows.at(1).at(1), QStringLiteral("40.00 m"));
+
+    const ReportTable pixels = d.pixelTable();
+    QCOMPARE(pixels.rows.size(), modelType == 3 ? 4 : 0);
+    for (const QStringList &row : pixels.rows)
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d+ - \\d+ px$")).match(row.at(1)).hasMatch(), qPrintable(row.at(1)));
+    if (modelType == 3)
+        QCOMPARE(pixels.rows.at(0).at(1), QStringLiteral("%1 - %2 px").arg(d.result.plateFar).arg(d.result.plateNear));
 }
 
 void tst_PdfReport::visibleReport_data()
 {
     QTest::addColumn<int>("modelType");
-    QTest::addColumn<QStringList>("expected");
-    const VisibleReportData d1 = visibleSample(1);
-    QTest::newRow("face capture")
-        << 1 << QStringList{d1.labModel, d1.comboModel, d1.labW23, d1.labW23Size, d1.labL23Size,
-                            LanguageTable::text(32), QStringLiteral("80"), QStringLiteral("240"),
-                            QStringLiteral("1.65"), d1.labL1, d1.labL1Size};
-    QTest::newRow("plate capture")
-        << 2 << QStringList{d1.comboInstallModel, d1.comboLicensePlateType, QStringLiteral("Pan angle:"),
-                            LanguageTable::text(34), LanguageTable::text(35), d1.labLanesWidth,
-                            QStringLiteral("3.75"), d1.labL1Size};
-    QTest::newRow("general camera")
-        << 3 << QStringList{d1.labLicensePlateValue, d1.labVehicle, d1.labHumanFaceValue, d1.labHuman,
-                            LanguageTable::text(23), QStringLiteral("18.5"), d1.labIpcScreenWidthValue,
-                            d1.labL2, d1.labL2Size, d1.labL1};
+    QTest::newRow("face capture") << 1;
+    QTest::newRow("plate capture") << 2;
+    QTest::newRow("general camera") << 3;
 }
 
 void tst_PdfReport::visibleReport()
@@ -247,54 +211,108 @@ void tst_PdfReport::visibleReport()
     if (!haveTool("pdfinfo") || !haveTool("pdftotext"))
         QFAIL("poppler-utils is missing; debian-packages.txt lists it");
     QFETCH(int, modelType);
-    QFETCH(QStringList, expected);
 
+    const VisibleReportData d = visibleSample(modelType);
     const QString path = m_dir.filePath(QStringLiteral("visible%1.pdf").arg(modelType));
-    QVERIFY(PdfReport::exportVisiblePdf(visibleSample(modelType), path));
+    QVERIFY(PdfReport::exportVisiblePdf(d, path));
 
     const QString info = pdfInfo(path);
     QVERIFY2(info.contains(QStringLiteral("(A4)")), qPrintable(info));
-    QVERIFY(pageCount(info) >= 1);
+    const int pages = pageCount(info);
+    QVERIFY(pages >= 1);
+    for (int page = 1; page <= pages; ++page) {
+        const QString footer = LanguageTable::text(ReportText::PageOf).arg(page).arg(pages);
+        QVERIFY2(pdfText(path, page, page).contains(footer), qPrintable(footer));
+    }
 
     const QString text = pdfText(path);
-    QVERIFY(text.contains(LanguageTable::text(42)));
-    const QStringList common{LanguageTable::text(43), QStringLiteral("3.5"), LanguageTable::text(44),
-                             QStringLiteral("Sensor format:"), QStringLiteral("1/2.8''"),
-                             QStringLiteral("1920*1080")};
-    for (const QString &s : common + expected)
+    QStringList expected{LanguageTable::text(42), LanguageTable::text(48), d.job.projectName,
+                         d.job.customer, d.job.siteAddress, d.job.installerCompany, d.job.author,
+                         QStringLiteral("2026-12-18"), LanguageTable::text(1).simplified()};
+    for (const ReportTable &t : {d.inputTable(), d.resultTable(), d.pixelTable()}) {
+        if (!t.rows.isEmpty())
+            expected << t.heading;
+        for (const QStringList &row : t.rows)
+            expected << row;
+    }
+    // The diagram is drawn as text and lines, not pasted as a picture: its
+    // labels can be found as text.
+    expected << QStringLiteral("L1:%1m").arg(d.result.L1, 0, 'f', 2);
+    for (const QString &s : expected)
         QVERIFY2(text.contains(s), qPrintable(QStringLiteral("missing \"%1\" in: %2").arg(s, text)));
-    // The title appears once, on the first page only.
-    QCOMPARE(text.count(LanguageTable::text(42)), 1);
+    QCOMPARE(text.count(LanguageTable::text(42)), pages);
+}
+
+void tst_PdfReport::diagramStaysInsideItsPicture()
+{
+    // The general camera's target labels run past the widget's border.
+    const VisibleReportData d = visibleSample(3);
+    QImage image(1400, 1000, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    const QRect target(200, 200, 960, 540);
+    {
+        QPainter painter(&image);
+        painter.setPen(Qt::red);
+        PdfReport::paintDiagram(painter, target, d);
+    }
+    int inside = 0, outside = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) == qRgb(255, 255, 255))
+                continue;
+            (target.contains(x, y) ? inside : outside)++;
+        }
+    }
+    QVERIFY(inside > 10000);
+    QCOMPARE(outside, 0);
+    // Nothing touches the picture's left and right edges: the labels that
+    // stick out of the window are inside, not cut.
+    for (int y = target.top(); y <= target.bottom(); ++y) {
+        QCOMPARE(image.pixel(target.left(), y), qRgb(255, 255, 255));
+        QCOMPARE(image.pixel(target.right(), y), qRgb(255, 255, 255));
+    }
 }
 
 void tst_PdfReport::thermalReportRunsOverPages()
 {
     if (!haveTool("pdfinfo") || !haveTool("pdftotext"))
         QFAIL("poppler-utils is missing; debian-packages.txt lists it");
+    const ThermalReportData d = ReportSamples::thermal(300);
     const QString path = m_dir.filePath(QStringLiteral("thermal.pdf"));
-    QVERIFY(PdfReport::exportThermalPdf(thermalSample(30), path));
+    QVERIFY(PdfReport::exportThermalPdf(d, path));
 
-    const QString info = pdfInfo(path);
-    QVERIFY2(info.contains(QStringLiteral("(A2)")), qPrintable(info));
-    const int pages = pageCount(info);
-    QVERIFY(pages >= 2);
+    const int pages = pageCount(pdfInfo(path));
+    QVERIFY(pages >= 10);
 
     const QString first = pdfText(path, 1, 1);
-    QVERIFY(first.contains(LanguageTable::text(42)));
-    for (int n : {128, 129, 130, 131, 155})
-        QVERIFY(first.contains(LanguageTable::text(n)));
-    QVERIFY(first.contains(QStringLiteral("No.1:Gate1")));
-    QVERIFY(!first.contains(QStringLiteral("No.30:Gate30")));
+    for (const QString &s : {LanguageTable::text(42), d.job.projectName, d.job.customer, d.job.author,
+                             LanguageTable::text(ReportText::ScaleFigure).arg(QStringLiteral("0.15 m")),
+                             LanguageTable::text(ReportText::LegendTitle), LanguageTable::text(114)})
+        QVERIFY2(first.contains(s), qPrintable(s));
 
-    // The table goes on at the top of the next page, without a new title.
-    const QString rest = pdfText(path, 2, pages);
-    QVERIFY(rest.contains(QStringLiteral("No.30:Gate30")));
-    QVERIFY(!rest.contains(LanguageTable::text(42)));
-    QVERIFY(!rest.contains(LanguageTable::text(129)));
-
+    // Every page that holds camera rows starts them under the heading row,
+    // and carries its footer.
+    int rowsSeen = 0;
+    for (int page = 1; page <= pages; ++page) {
+        const QString text = pdfText(path, page, page);
+        QVERIFY(text.contains(LanguageTable::text(ReportText::PageOf).arg(page).arg(pages)));
+        const int rows = text.count(QRegularExpression(QStringLiteral("No\\.\\d+:Gate\\d+ ")));
+        if (rows == 0)
+            continue;
+        rowsSeen += rows;
+        QVERIFY2(text.contains(LanguageTable::text(129)) && text.contains(LanguageTable::text(155)),
+                 qPrintable(QString::number(page)));
+        if (page > 1)
+            QVERIFY(text.contains(d.job.projectName));
+        // Never a page with one or two rows but no heading, and never a
+        // heading without at least two rows (unless the table ends).
+        QVERIFY(rows >= 2 || page == pages);
+    }
+    QCOMPARE(rowsSeen, 300);
     const QString all = pdfText(path);
-    for (int i = 1; i <= 30; ++i)
+    for (int i = 1; i <= 300; ++i)
         QCOMPARE(all.count(QStringLiteral("No.%1:Gate%1 ").arg(i)), 1);
+    QCOMPARE(all.count(LanguageTable::text(42)), pages);
 }
 
 void tst_PdfReport::thermalCells_data()
@@ -304,17 +322,17 @@ void tst_PdfReport::thermalCells_data()
     QTest::addColumn<QString>("targetCell");
     QTest::addColumn<QString>("coverageCell");
 
-    const auto e = [](int n) { return LanguageTable::text(n); };
-    QTest::newRow("fire") << 0 << 0 << e(119) + "2.0\n" + e(120) + "2.0"
-                          << e(134) + ":" + e(114) + "\n" + e(156) + "30.2\n" + e(157) + "512.0\n"
-                                 + e(158) + "300.0";
-    QTest::newRow("D/R/I person") << 1 << 0 << e(143)
-                                  << e(134) + ":" + e(137) + "\n" + e(156) + "30.2\n" + e(160) + "0.0\n"
-                                         + e(159) + "0.0\n" + e(158) + "900.0";
-    QTest::newRow("D/R/I vehicle") << 1 << 3 << e(144) << QString();
-    QTest::newRow("sized target") << 2 << 0 << e(139) + "1.8\n" + e(140) + "0.5"
-                                  << e(134) + ":" + e(138) + "\n" + e(156) + "30.2\n" + e(157) + "512.0\n"
-                                         + e(158) + "0.0";
+    QTest::newRow("fire") << 0 << 0 << "Fire width (m): 2.0\nFire height (m): 2.0"
+                          << "Mode: Fire detection\nBlind distance (m): 30.2\nCoverage distance (m): 512.0\n"
+                             "Detection distance (m): 300.0";
+    QTest::newRow("D/R/I person") << 1 << 0 << "Detection target: Person"
+                                  << "Mode: D/R/I ranges\nBlind distance (m): 30.2\n"
+                                     "Identification distance (m): 112.5\nRecognition distance (m): 225.0\n"
+                                     "Detection distance (m): 900.0";
+    QTest::newRow("D/R/I vehicle") << 1 << 3 << "Detection target: Vehicle" << QString();
+    QTest::newRow("sized target") << 2 << 0 << "Target width (m): 1.8\nTarget height (m): 0.5"
+                                  << "Mode: Target of given size\nBlind distance (m): 30.2\n"
+                                     "Coverage distance (m): 512.0\nDetection distance (m): 410.0";
     QTest::newRow("unknown mode") << 5 << 0 << QString() << QString();
 }
 
@@ -329,29 +347,83 @@ void tst_PdfReport::thermalCells()
     ipcInfo c = *d.cameras.first();
     c.mode = mode;
     c.detectionTarget = detectionTarget;
-    const QStringList cells = d.cameraCells(c);
+    const QStringList cells = d.cameraCells(c, 0);
     QCOMPARE(cells.size(), 5);
-    QCOMPARE(cells.at(0), QStringLiteral("No.1:Gate1"));
-    QCOMPARE(cells.at(1), QStringLiteral("Focal length (mm): 19.0\nResolution: 384*288\n")
-                              + LanguageTable::text(150) + ":20.1\n" + LanguageTable::text(151)
-                              + ":15.2\n" + LanguageTable::text(152) + ":2.5");
-    QCOMPARE(cells.at(2), QStringLiteral("Pitch (°): 8.0\nRotation on plan (°): 10.0\nMounting height (m): 6.0"));
+    QCOMPARE(cells.at(0), QStringLiteral("No.1:Gate1\nCamera model: 384*288@19mm\nPosition on the plan (m): 1.5, 99.8"));
+    QCOMPARE(cells.at(1), QStringLiteral("Focal length (mm): 19.0\nResolution: 384*288 px\nHorizontal FOV (°): 20.1\n"
+                                         "Vertical FOV (°): 15.2\nMin. focus distance (m): 2.5"));
+    QCOMPARE(cells.at(2), QStringLiteral("Rotation on plan (°): 10.0\nPitch (°): 8.0\nMounting height (m): 6.0"));
     QCOMPARE(cells.at(3), targetCell);
     if (!coverageCell.isEmpty() || mode > 2)
         QCOMPARE(cells.at(4), coverageCell);
+    // A camera the position list does not reach shows none.
+    QVERIFY(!d.cameraCells(c, 1).at(0).contains(LanguageTable::text(ReportText::PlanPosition).left(10)));
 }
 
-void tst_PdfReport::tallPictureKeptOnFirstPage()
+void tst_PdfReport::legendListsEachBandOnce()
 {
-    const int pageHeight = 3312;
-    const QPixmap tall(300, 900);
-    const QPixmap fitted = PdfReport::fittedPicture(tall, 2351, pageHeight);
-    QCOMPARE(fitted.height(), pageHeight - PdfReport::PictureTop);
-    QCOMPARE(fitted.width(), qRound(300.0 * fitted.height() / 900));
+    ThermalReportData d = thermalSample(7); // modes 0, 1, 2, 0, 1, 2, 0
+    d.cameras.at(4)->showRecognition = false;
+    d.cameras.at(6)->fireColor = QColor(10, 10, 10, 120);
+    const QVector<ThermalReportData::LegendEntry> legend = d.legend();
+    QStringList texts;
+    for (const auto &e : legend)
+        texts << e.text;
+    const auto e = [](int n) { return LanguageTable::text(n); };
+    QCOMPARE(texts, QStringList({e(114), e(145), e(146), e(147), e(138), e(114)}));
+    QCOMPARE(legend.last().colour, QColor(10, 10, 10));
+}
 
-    const QPixmap wide = PdfReport::fittedPicture(QPixmap(960, 540), 2351, pageHeight);
-    QCOMPARE(wide.size(), QSize(2351, 1322));
-    QVERIFY(PdfReport::fittedPicture(QPixmap(), 2351, pageHeight).isNull());
+void tst_PdfReport::thermalPaper_data()
+{
+    QTest::addColumn<QSize>("plan");
+    QTest::addColumn<int>("pageSize");
+    QTest::addColumn<int>("orientation");
+    QTest::newRow("view without picture") << QSize(977, 560) << int(QPageSize::A4) << int(QPageLayout::Landscape);
+    QTest::newRow("medium picture") << QSize(1600, 800) << int(QPageSize::A3) << int(QPageLayout::Landscape);
+    QTest::newRow("large wide picture") << QSize(4000, 2500) << int(QPageSize::A2) << int(QPageLayout::Landscape);
+    QTest::newRow("large tall picture") << QSize(2500, 4000) << int(QPageSize::A2) << int(QPageLayout::Portrait);
+    QTest::newRow("no picture") << QSize() << int(QPageSize::A2) << int(QPageLayout::Portrait);
+}
+
+void tst_PdfReport::thermalPaper()
+{
+    QFETCH(QSize, plan);
+    QFETCH(int, pageSize);
+    QFETCH(int, orientation);
+    const QPageLayout layout = PdfReport::thermalPageLayout(plan);
+    QCOMPARE(int(layout.pageSize().id()), pageSize);
+    QCOMPARE(int(layout.orientation()), orientation);
+}
+
+void tst_PdfReport::roundLength_data()
+{
+    QTest::addColumn<double>("max");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("below one") << 0.7 << 0.5;
+    QTest::newRow("exactly one") << 1.0 << 1.0;
+    QTest::newRow("tens") << 37.0 << 20.0;
+    QTest::newRow("hundreds") << 999.0 << 500.0;
+    QTest::newRow("zero") << 0.0 << 0.0;
+    QTest::newRow("not a number") << qQNaN() << 0.0;
+}
+
+void tst_PdfReport::roundLength()
+{
+    QFETCH(double, max);
+    QFETCH(double, expected);
+    QCOMPARE(PdfReport::roundLength(max), expected);
+}
+
+void tst_PdfReport::fittedPicture()
+{
+    const QPixmap tall = PdfReport::fittedPicture(QPixmap(300, 900), 2351, 2000);
+    QCOMPARE(tall.height(), 2000);
+    QVERIFY(qAbs(tall.width() - 667) <= 1);
+    QCOMPARE(PdfReport::fittedPicture(QPixmap(960, 540), 2351, 2000).size(), QSize(2351, 1322));
+    QVERIFY(PdfReport::fittedPicture(QPixmap(), 2351, 2000).isNull());
+    QCOMPARE(PdfReport::fittedSize(QSize(1600, 1000), QSize(800, 800)), QSize(800, 500));
+    QVERIFY(PdfReport::fittedSize(QSize(), QSize(800, 800)).isEmpty());
 }
 
 void tst_PdfReport::missingFolderFails()
