@@ -70,7 +70,8 @@ QString pdfText(const QString &path, int first = 0, int last = 0)
     if (last > 0)
         args << QStringLiteral("-l") << QString::number(last);
     args << path << QStringLiteral("-");
-    return run(QStringLiteral("pdftotext"), args).simplified();
+    // Folded to compatibility forms: a font may set "ff" as one ligature.
+    return run(QStringLiteral("pdftotext"), args).normalized(QString::NormalizationForm_KC).simplified();
 }
 
 
