@@ -251,13 +251,16 @@ void tst_WidgetExport::thermalReport()
 
     QCOMPARE(w->filtersAsked, QStringList{QStringLiteral("(*.pdf)")});
     QVERIFY(QFile::exists(path));
-    // The paper follows the plan's size; the plan of this test is small.
-    QVERIFY2(pageSize(path).contains(QLatin1String("(A4)")) || pageSize(path).contains(QLatin1String("(A3)")),
+    // The paper follows the plan's proportions: A2, A3 or A4.
+    QVERIFY2(QRegularExpression(QStringLiteral("\\(A[234]\\)")).match(pageSize(path)).hasMatch(),
              qPrintable(pageSize(path)));
     const QString text = pdfText(path).simplified();
     QVERIFY2(text.contains(QStringLiteral("No.1:Camera-1")), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("No.2:Camera-2")));
     QVERIFY(text.contains(LanguageTable::text(128).simplified()));
+    // Where each camera stands, and the plan's scale.
+    QCOMPARE(text.count(LanguageTable::text(278).section(QLatin1Char(':'), 0, 0)), 2);
+    QVERIFY(text.contains(LanguageTable::text(282).section(QLatin1Char('%'), 0, 0)));
     // The second camera is a copy of the first with its own pitch.
     QVERIFY(text.contains(QStringLiteral("17.5")));
     QVERIFY(KXClientMsgPopup::Instance()->Msg().startsWith(LanguageTable::text(38)));

@@ -380,10 +380,13 @@ void tst_PdfReport::thermalPaper_data()
     QTest::addColumn<QSize>("plan");
     QTest::addColumn<int>("pageSize");
     QTest::addColumn<int>("orientation");
-    QTest::newRow("view without picture") << QSize(977, 560) << int(QPageSize::A4) << int(QPageLayout::Landscape);
-    QTest::newRow("medium picture") << QSize(1600, 800) << int(QPageSize::A3) << int(QPageLayout::Landscape);
-    QTest::newRow("large wide picture") << QSize(4000, 2500) << int(QPageSize::A2) << int(QPageLayout::Landscape);
-    QTest::newRow("large tall picture") << QSize(2500, 4000) << int(QPageSize::A2) << int(QPageLayout::Portrait);
+    // The plan picture's labels are drawn for a 370 x 540 mm print; a
+    // smaller sheet is taken only where the plan still prints at two thirds
+    // of that, which only plans much wider than tall manage.
+    QTest::newRow("long strip") << QSize(2400, 1000) << int(QPageSize::A4) << int(QPageLayout::Landscape);
+    QTest::newRow("wide view") << QSize(977, 560) << int(QPageSize::A3) << int(QPageLayout::Landscape);
+    QTest::newRow("usual picture") << QSize(1600, 1000) << int(QPageSize::A2) << int(QPageLayout::Landscape);
+    QTest::newRow("tall picture") << QSize(2500, 4000) << int(QPageSize::A2) << int(QPageLayout::Portrait);
     QTest::newRow("no picture") << QSize() << int(QPageSize::A2) << int(QPageLayout::Portrait);
 }
 
