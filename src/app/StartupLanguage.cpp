@@ -26,6 +26,12 @@ bool StartupLanguage::isPlainCode(const QString &code)
            && !code.contains(QLatin1String("..")) && !code.contains(QChar(0));
 }
 
+QString StartupLanguage::codeOfPath(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    return name.endsWith(QLatin1String(".xml")) ? name.left(name.size() - 4) : QString();
+}
+
 QString StartupLanguage::resolvePath(const QString &appDir, const QString &code)
 {
     if (isPlainCode(code)) {

@@ -23,6 +23,9 @@ public:
     static QString resolvePath(const QString &appDir, const QString &code);
 
     static bool isPlainCode(const QString &code);
+
+    // The code of a language file path: "RUS" for ".../language/RUS.xml".
+    static QString codeOfPath(const QString &path);
 };
 
 #endif // STARTUPLANGUAGE_H

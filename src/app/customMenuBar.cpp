@@ -77,9 +77,15 @@ customMenuBar::customMenuBar(QWidget *parent)
 {
     ui->setupUi(this);
 
-    currentLanguage = languageSettings()
-                          .value(QStringLiteral("language"), QStringLiteral("ENU"))
-                          .toString();
+    // Start-up sets the code of the file it loaded; the menu has to tick
+    // that one, not what the settings would say (on a first start they say
+    // nothing, and the program starts in another language than the default
+    // here).
+    if (currentLanguage.isEmpty()) {
+        currentLanguage = languageSettings()
+                              .value(QStringLiteral("language"), QStringLiteral("ENU"))
+                              .toString();
+    }
 }
 
 customMenuBar::~customMenuBar()

@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "CurrentLanguage.h"
 #include "FileSizeSignal.h"
 #include "LanguageTable.h"
 #include "StartupLanguage.h"
@@ -26,6 +27,9 @@ int main(int argc, char *argv[])
         return 1;
     }
     LanguageTable::load(path);
+    // The language in use is the file loaded, whatever was stored (nothing
+    // on a first start, or a code whose file is missing).
+    currentLanguage = StartupLanguage::codeOfPath(path);
 
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/res/installTool.ico")));
 
@@ -33,6 +37,7 @@ int main(int argc, char *argv[])
     // in use and leave as soon as the window is up.
     if (qEnvironmentVariableIsSet("CAMSITE_STARTUP_CHECK")) {
         std::printf("language=%s\n", qPrintable(path));
+        std::printf("code=%s\n", qPrintable(currentLanguage));
         std::fflush(stdout);
         QTimer::singleShot(0, &app, &QCoreApplication::quit);
     }

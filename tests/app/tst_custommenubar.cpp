@@ -267,6 +267,28 @@ private slots:
         QCOMPARE(english->actionGroup(), russian->actionGroup());
     }
 
+    void firstStartTicksLoadedLanguage()
+    {
+        // Nothing stored; start-up loaded Russian and said so.
+        LanguageTable::release();
+        LanguageTable::load(m_languageDir + QStringLiteral("/RUS.xml"));
+        currentLanguage = QStringLiteral("RUS");
+        scratchMenuBar bar(m_appDir.path());
+        bar.init(true);
+        QCOMPARE(currentLanguage, QStringLiteral("RUS"));
+
+        openMenu(bar);
+        QVERIFY(languageEntry(bar, QStringLiteral("RUS"))->isChecked());
+        QVERIFY(!languageEntry(bar, QStringLiteral("ENU"))->isChecked());
+
+        // English is another language, so choosing it works.
+        QSignalSpy updates(&bar, &customMenuBar::updateLanguage);
+        choose(bar, QStringLiteral("ENU"));
+        QCOMPARE(updates.count(), 1);
+        QCOMPARE(currentLanguage, QStringLiteral("ENU"));
+        QCOMPARE(LanguageTable::text(0), m_enu.at(0));
+    }
+
     void sameLanguageDoesNothing()
     {
         scratchMenuBar bar(m_appDir.path());

@@ -17,6 +17,7 @@ private:
     struct Run {
         int exitCode = -1;
         QString language;
+        QString code; // the language the window goes by
         QString stderrText;
     };
 
@@ -72,6 +73,8 @@ private:
         for (const QString &line : out.split(QLatin1Char('\n')))
             if (line.startsWith(QLatin1String("language=")))
                 r.language = line.mid(9);
+            else if (line.startsWith(QLatin1String("code=")))
+                r.code = line.mid(5);
         r.stderrText = QString::fromLocal8Bit(p.readAllStandardError());
         return r;
     }
@@ -108,6 +111,9 @@ private slots:
         const Run r = run(app, dir.path() + QStringLiteral("/config"));
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.language, app + QStringLiteral("/language/RUS.xml"));
+        // The window's language menu goes by the language in use.
+        QCOMPARE(r.code, QStringLiteral("RUS"));
+        QCOMPARE(readCode(dir.path() + QStringLiteral("/config")), QStringLiteral("RUS"));
     }
 
     void fileSizeLimitDoesNotKillTheProgram()
@@ -152,8 +158,11 @@ private slots:
 
         const Run r = run(app, config);
         QCOMPARE(r.exitCode, 0);
-        QCOMPARE(r.language, firstXmlInDirectoryOrder(app + QStringLiteral("/language")));
-        QCOMPARE(readCode(config), code);
+        const QString used = firstXmlInDirectoryOrder(app + QStringLiteral("/language"));
+        QCOMPARE(r.language, used);
+        // The language in use is what the menu ticks and what is kept.
+        QCOMPARE(r.code, StartupLanguage::codeOfPath(used));
+        QCOMPARE(readCode(config), r.code);
     }
 
     void upperCaseSuffixIsNotALanguageFile()
