@@ -355,6 +355,13 @@ private:
                     Side guideSide, int leader, double labelOffset, const QString &text,
                     Side labelSide);
     void drawLegend();
+    // The legend's swatch and text boxes, known before it is drawn so that
+    // target labels can keep clear of it.
+    QVector<QRectF> legendBoxes() const;
+    // The nearest place for a target label that overlaps no other text and
+    // stays inside the widget.
+    QRect placeTargetLabel(const QRect &wanted) const;
+    bool clearOfTexts(const QRectF &rect) const;
 
     void fillArea(const QPolygonF &area, const QColor &color);
     void fillOpaque(const QPolygonF &area, const QColor &color);
@@ -399,6 +406,8 @@ private:
     // Where dimension and target texts have been put so far in this repaint.
     QVector<QRectF> m_dimensionTexts;
     QVector<QRect> m_targetTexts;
+    // Other boxes target labels keep clear of: the info box, the legend.
+    QVector<QRectF> m_fixedTexts;
 };
 
 SceneDiagramPass::SceneDiagramPass(SceneDiagram &diagram, QPainter &painter, const QSize &size,
@@ -465,6 +474,7 @@ void SceneDiagramPass::run()
     }
     drawCamera();
     m_diagram.m_tipRegions.clear();
+    m_fixedTexts << legendBoxes();
     if (m_computed)
         drawTargets();
     drawLegend();
@@ -601,6 +611,7 @@ QPointF SceneDiagramPass::freePlace(QPointF baseline, const QString &text, const
     if (!clear(at))
         at = baseline;
     m_dimensionTexts << box.translated(at);
+    m_diagram.m_labels.append({box.translated(at), SceneDiagram::DimensionLabel});
     return at;
 }
 
@@ -906,6 +917,8 @@ void SceneDiagramPass::drawCamera()
     const int boxW = SceneDiagram::infoBoxWidth(s, m_language);
     const int boxH = m_angled ? 2 * unit130 - unit10 : unit130;
     const QRect box(x + 10, y - iconH + 10, boxW, boxH);
+    m_fixedTexts << QRectF(box);
+    m_diagram.m_labels.append({QRectF(box), SceneDiagram::InfoBox});
     m_p.setPen(Qt::NoPen);
     m_p.setBrush(kBoxOuterColor);
     m_p.drawRect(box);
@@ -1063,32 +1076,20 @@ void SceneDiagramPass::drawTarget(const Segment &segment, double guideOffset,
     const QFontMetrics fm(m_font);
     const int textW = fm.horizontalAdvance(text);
     const int textH = fm.height();
-    QRect rect = labelSide == Right
+    const QRect wanted = labelSide == Right
         ? QRect(truncated(t.x() + 3), truncated(t.y() - 3 * textH / 4), textW, textH)
         : QRect(truncated(t.x() - textW), truncated(t.y() - textH), textW, textH);
-    // The leaders are laid out for the font at scale 1; with a larger font
-    // neighbouring labels can run into each other. Slide such a label away
-    // from the one it hits, taking the end of its leader along.
-    for (const QRect &other : qAsConst(m_targetTexts)) {
-        if (!other.intersects(rect))
-            continue;
-        const int away = rect.center().y() > other.center().y() ? 1 : -1;
-        int shift = 0;
-        while (shift < 3 * textH) {
-            shift += 2;
-            const QRect moved = rect.translated(0, away * shift);
-            bool clear = true;
-            for (const QRect &o : qAsConst(m_targetTexts))
-                clear = clear && !o.intersects(moved);
-            if (clear) {
-                rect = moved;
-                t.ry() += away * shift;
-                break;
-            }
-        }
-        break;
+    // The leaders are laid out for short texts at scale 1: far apart targets
+    // crowd together, long texts run into each other, the distance labels
+    // or the border. The label moves to the nearest free place and its
+    // leader grows to reach it.
+    const QRect rect = placeTargetLabel(wanted);
+    if (rect != wanted) {
+        t = labelSide == Right ? QPointF(rect.left() - 3, rect.top() + 3 * textH / 4)
+                               : QPointF(rect.left() + textW, rect.top() + textH);
     }
     m_targetTexts << rect;
+    m_diagram.m_labels.append({QRectF(rect), SceneDiagram::TargetLabel});
 
     m_p.setPen(QPen(kTargetColor, 1));
     m_p.setBrush(kTargetColor);
@@ -1106,8 +1107,80 @@ void SceneDiagramPass::drawTarget(const Segment &segment, double guideOffset,
     }
 }
 
+bool SceneDiagramPass::clearOfTexts(const QRectF &rect) const
+{
+    // A little air between neighbours keeps them apart to the eye.
+    const QRectF padded = rect.adjusted(-2, -2, 2, 2);
+    for (const QVector<QRectF> *boxes : {&m_dimensionTexts, &m_fixedTexts}) {
+        for (const QRectF &other : *boxes) {
+            if (other.intersects(padded))
+                return false;
+        }
+    }
+    for (const QRect &other : m_targetTexts) {
+        if (QRectF(other).intersects(padded))
+            return false;
+    }
+    return true;
+}
+
+QRect SceneDiagramPass::placeTargetLabel(const QRect &wanted) const
+{
+    const int w = m_size.width();
+    const int h = m_size.height();
+    auto inside = [&](QRect r) {
+        if (r.width() <= w)
+            r.moveLeft(std::clamp(r.left(), 0, w - r.width()));
+        if (r.height() <= h)
+            r.moveTop(std::clamp(r.top(), 0, h - r.height()));
+        return r;
+    };
+    const QRect first = inside(wanted);
+    if (clearOfTexts(first))
+        return first;
+
+    // Up or down first, nearest first: the label stays beside its target.
+    const int step = std::max(2, wanted.height() / 4);
+    for (int d = step; d <= h; d += step) {
+        for (int sign : {-1, 1}) {
+            const QRect candidate = inside(wanted.translated(0, sign * d));
+            if (clearOfTexts(candidate))
+                return candidate;
+        }
+    }
+    // Then sideways as well, on a coarser grid.
+    const int coarse = 4 * step;
+    for (int dx = coarse; dx <= w; dx += coarse) {
+        for (int sx : {-1, 1}) {
+            for (int d = 0; d <= h; d += coarse) {
+                for (int sign : {-1, 1}) {
+                    const QRect candidate = inside(wanted.translated(sx * dx, sign * d));
+                    if (clearOfTexts(candidate))
+                        return candidate;
+                }
+            }
+        }
+    }
+    // A widget too small for all its labels: at least keep it inside.
+    return first;
+}
+
+QVector<QRectF> SceneDiagramPass::legendBoxes() const
+{
+    const int h = m_size.height();
+    const QFontMetrics fm(m_font);
+    auto box = [&](int y, int textEntry) {
+        return QRectF(30, y, 65 + fm.horizontalAdvance(LanguageTable::text(textEntry)), 25);
+    };
+    if (m_type == 3)
+        return {box(h - 55, 59)};
+    return {box(h - 115, 59), box(h - 55, 60)};
+}
+
 void SceneDiagramPass::drawLegend()
 {
+    for (const QRectF &box : legendBoxes())
+        m_diagram.m_labels.append({box, SceneDiagram::LegendLabel});
     const int h = m_size.height();
     const QFontMetrics fm(m_font);
     auto entry = [&](int y, const QColor &color, int textEntry) {
@@ -1139,6 +1212,7 @@ void SceneDiagram::paint(QPainter &painter, const QSize &size, double scale, con
                          const CoverageResult &result, const QString &language)
 {
     m_texts.clear();
+    m_labels.clear();
     m_layout = GroundLayout::forSize(size.width(), size.height());
     m_layout.setExtents(result, param);
     SceneDiagramPass(*this, painter, size, scale, param, result, language).run();

@@ -74,6 +74,15 @@ public:
         QString text;
     };
 
+    // Every text box of the last paint with what it belongs to, so that
+    // their placement can be checked without reading pixels.
+    enum LabelKind { DimensionLabel, TargetLabel, InfoBox, LegendLabel };
+    struct Label
+    {
+        QRectF rect;
+        LabelKind kind;
+    };
+
     SceneDiagram();
 
     // size is the widget's, scale the factor last passed to SetScale, and
@@ -85,6 +94,7 @@ public:
     const QVector<TipRegion> &tipRegions() const { return m_tipRegions; }
     // Every text of the last paint, in drawing order.
     const QStringList &drawnTexts() const { return m_texts; }
+    const QVector<Label> &labels() const { return m_labels; }
     const GroundLayout &layout() const { return m_layout; }
 
     // Index of the first region containing pos, or -1.
@@ -109,6 +119,7 @@ private:
     GroundLayout m_layout;
     QVector<TipRegion> m_tipRegions;
     QStringList m_texts;
+    QVector<Label> m_labels;
 };
 
 #endif // SCENEDIAGRAM_H

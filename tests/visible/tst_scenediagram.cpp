@@ -219,6 +219,8 @@ private slots:
     void tooltips();
     void degenerateInputs_data();
     void degenerateInputs();
+    void targetLabelsApart_data();
+    void targetLabelsApart();
 };
 
 void tst_SceneDiagram::initTestCase()
@@ -657,35 +659,28 @@ void tst_SceneDiagram::poleFactor()
 
 void tst_SceneDiagram::tooltips()
 {
-    // At this size the labels at the capture line stick out on the left.
+    // Labels move inside the widget where they fit; only in a widget
+    // narrower than a label is one cut off, and then it has its tip.
     SceneDiagram diagram;
     CoverageEngine engine;
-    const QSize size(900, 680);
+    const QSize size(180, 640);
     render(diagram, engine, generalExample(), size);
     const QVector<SceneDiagram::TipRegion> tips = diagram.tipRegions();
     QVERIFY(!tips.isEmpty());
-    const QStringList expected = {"Plate px: 59*59 Vehicle px: 204*204",
-                                  "Target px: 22*22 Person px: 55*176"};
     for (int i = 0; i < tips.size(); ++i) {
         const SceneDiagram::TipRegion &tip = tips.at(i);
-        QVERIFY2(expected.contains(tip.text), qPrintable(tip.text));
+        QVERIFY2(diagram.drawnTexts().contains(tip.text), qPrintable(tip.text));
         QVERIFY(QRect(QPoint(0, 0), size).contains(tip.rect));
-        QCOMPARE(tip.rect.left(), 0);
         QCOMPARE(SceneDiagram::tooltipAt(tips, tip.rect.center()), i);
     }
-    QCOMPARE(SceneDiagram::tooltipAt(tips, QPoint(size.width() - 1, size.height() - 1)), -1);
+    QCOMPARE(SceneDiagram::tooltipAt(tips, QPoint(size.width() - 1, size.height() + 5)), -1);
 
     // Wide enough, nothing is cut off, and the list of the last repaint goes.
-    // With a wider font a label may still be cut there: it then has its tip.
     render(diagram, engine, generalExample(), QSize(1280, 720));
-    if (pinnedFonts()) {
-        QVERIFY(diagram.tipRegions().isEmpty());
-    } else {
-        for (const SceneDiagram::TipRegion &tip : diagram.tipRegions()) {
-            QVERIFY(QRect(0, 0, 1280, 720).contains(tip.rect));
-            QVERIFY(expected.contains(tip.text));
-        }
-    }
+    QVERIFY(diagram.tipRegions().isEmpty());
+    render(diagram, engine, generalExample(), QSize(900, 680));
+    QVERIFY(diagram.tipRegions().isEmpty());
+
 
     // Overlapping regions: the first one wins.
     const QVector<SceneDiagram::TipRegion> overlapping = {{QRect(0, 0, 50, 20), "a"},
@@ -736,6 +731,93 @@ void tst_SceneDiagram::degenerateInputs()
     // The ground is still there.
     const GroundLayout g = GroundLayout::forSize(1280, 720);
     QVERIFY(r.image.pixelColor(g.groundRight - QPoint(15, 0)) != QColor(Qt::white));
+}
+
+void tst_SceneDiagram::targetLabelsApart_data()
+{
+    QTest::addColumn<sceneParam>("param");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<double>("scale");
+
+    // The general camera as the panel resets it, capture distance 40 m:
+    // the far targets sit close together.
+    const sceneParam general = with(generalExample(), [](sceneParam &p) {
+        p.resolutionWidth = 3072;
+        p.resolutionHeight = 1728;
+        p.captureDistance = 40;
+    });
+    const struct
+    {
+        const char *name;
+        sceneParam param;
+    } scenes[] = {
+        {"general 40 m", general},
+        {"general 10 m", with(general, [](sceneParam &p) { p.captureDistance = 10; })},
+        {"general, long focal length", with(general, [](sceneParam &p) { p.focalLength = 30; })},
+        {"face", faceExample()},
+        {"plate", plateExample()},
+        {"plate, 4 lanes", with(plateExample(), [](sceneParam &p) { p.laneCount = 4; })},
+        {"plate, side mounted", sideExample()},
+    };
+    const struct
+    {
+        const char *name;
+        QSize size;
+        double scale;
+    } screens[] = {
+        {"diagram at 1280x720", QSize(930, 560), 1.0},
+        {"small diagram", QSize(640, 420), 1.0},
+        {"factor 1.5", QSize(1400, 850), 1.5},
+        {"factor 2", QSize(1860, 1120), 2.0},
+    };
+    for (const auto &scene : scenes) {
+        for (const char *language : {"ENU", "RUS", "CHS"}) {
+            for (const auto &screen : screens) {
+                QTest::addRow("%s, %s, %s", scene.name, language, screen.name)
+                    << scene.param << QString::fromLatin1(language) << screen.size << screen.scale;
+            }
+        }
+    }
+}
+
+void tst_SceneDiagram::targetLabelsApart()
+{
+    QFETCH(sceneParam, param);
+    QFETCH(QString, language);
+    QFETCH(QSize, size);
+    QFETCH(double, scale);
+
+    LanguageTable::release();
+    LanguageTable::load(QStringLiteral(CAMSITE_SOURCE_DIR "/language/%1.xml").arg(language));
+    SceneDiagram diagram;
+    CoverageEngine engine;
+    render(diagram, engine, param, size, scale, language);
+
+    // Rectangles only: whatever the font, a target label overlaps no other
+    // text box and stays inside the widget.
+    const QRectF widget(QPointF(0, 0), QSizeF(size));
+    const QVector<SceneDiagram::Label> &labels = diagram.labels();
+    int targets = 0;
+    for (int i = 0; i < labels.size(); ++i) {
+        if (labels.at(i).kind != SceneDiagram::TargetLabel)
+            continue;
+        ++targets;
+        const QRectF rect = labels.at(i).rect;
+        QVERIFY2(widget.contains(rect), qPrintable(QStringLiteral("label %1 outside").arg(i)));
+        for (int j = 0; j < labels.size(); ++j) {
+            if (j != i && labels.at(j).rect.intersects(rect)) {
+                QFAIL(qPrintable(QStringLiteral("target label %1 overlaps label %2 (kind %3)")
+                                     .arg(i)
+                                     .arg(j)
+                                     .arg(labels.at(j).kind)));
+            }
+        }
+    }
+    QVERIFY(targets >= 2);
+
+    LanguageTable::release();
+    LanguageTable::load(QStringLiteral(CAMSITE_SOURCE_DIR "/language/ENU.xml"));
 }
 
 QTEST_MAIN(tst_SceneDiagram)
