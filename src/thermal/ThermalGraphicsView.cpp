@@ -479,6 +479,7 @@ bool ThermalGraphicsView::loadBackground(const QString &path)
 
 void ThermalGraphicsView::setSitePicture(const QPixmap &picture, const QPointF &topLeft)
 {
+    m_backgroundItem->setPos(topLeft);
     if (picture.isNull()) {
         m_backgroundItem->setPixmap(QPixmap());
         m_backgroundItem->setVisible(false);
@@ -487,7 +488,6 @@ void ThermalGraphicsView::setSitePicture(const QPixmap &picture, const QPointF &
     }
     m_backgroundItem->setPixmap(picture);
     m_backgroundItem->setVisible(true);
-    m_backgroundItem->setPos(topLeft);
     m_scene->setGridVisible(false);
     // The whole picture must be reachable when zooming onto a point near
     // its edge, not only by panning.
@@ -808,7 +808,8 @@ void ThermalGraphicsView::keyPressEvent(QKeyEvent *event)
     }
     // While the metres input has the keyboard, Delete edits its text.
     QGraphicsItem *keyTarget = m_scene->focusItem();
-    const bool controlHasKeys = keyTarget && isFloatingControl(keyTarget->topLevelItem());
+    const bool controlHasKeys = keyTarget && m_scaleInputProxy->isVisible()
+        && keyTarget->topLevelItem() == m_scaleInputProxy;
     if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier && !controlHasKeys
         && m_mouseState == StateIdle && !scene()->mouseGrabberItem()) {
         m_deleteButtonProxy->hide();

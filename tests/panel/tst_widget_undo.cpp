@@ -1,0 +1,255 @@
+#include "KXClientMsgPopup.h"
+#include "LanguageTable.h"
+#include "PlanScale.h"
+#include "ThermalGraphicsView.h"
+#include "Widget.h"
+#include "ipcGraphicsItem.h"
+#include "ipcInfo.h"
+#include "ipcListModel.h"
+#include "thermalIPCinstallWidget.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QUndoStack>
+#include <QtTest>
+
+namespace {
+
+using Record = QSharedPointer<ipcInfo>;
+
+// Types a value into a spin box as a user does: select it, type, Enter.
+void typeInto(QDoubleSpinBox *spin, const QString &text)
+{
+    QLineEdit *edit = spin->findChild<QLineEdit *>();
+    QVERIFY(edit);
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+} // namespace
+
+class tst_WidgetUndo : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void fieldEditsMerge();
+    void undoShowsTheEditedCamera();
+    void modeUndoPushesNothing();
+    void keysAndMenu();
+    void undoAfterSaveIsAChange();
+
+private:
+    template <class T>
+    T *child(const char *name) const
+    {
+        T *found = w->findChild<T *>(QLatin1String(name));
+        if (!found)
+            qFatal("no child %s", name);
+        return found;
+    }
+    Record addCamera();
+
+    Widget *w = nullptr;
+};
+
+void tst_WidgetUndo::init()
+{
+    LanguageTable::load(QStringLiteral(CAMSITE_SOURCE_DIR "/language/ENU.xml"));
+    scaleNotSet = false;
+    metresPerPixel = 0.05;
+    w = new Widget;
+    w->resize(1280, 720);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    w->SetScale(1.0);
+    child<QComboBox>("m_comboType")->setCurrentIndex(1);
+    child<QComboBox>("m_comboModel")->setCurrentIndex(0);
+    QCoreApplication::processEvents();
+}
+
+void tst_WidgetUndo::cleanup()
+{
+    KXClientMsgPopup::Instance()->ClosePopup();
+    delete w;
+    w = nullptr;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+Record tst_WidgetUndo::addCamera()
+{
+    QTest::mouseClick(w->thermalPage()->findChild<QPushButton *>(QStringLiteral("m_btnAdd")),
+                      Qt::LeftButton);
+    return w->thermalPage()->currentIpc();
+}
+
+void tst_WidgetUndo::fieldEditsMerge()
+{
+    const Record camera = addCamera();
+    QVERIFY(camera);
+    QUndoStack *stack = w->undoStack();
+    QCOMPARE(w->thermalPage()->view()->undoStack(), stack);
+    const int start = stack->count();
+    auto *height = child<QDoubleSpinBox>("m_dSpinBoxIpcHeight");
+    auto *pitch = child<QDoubleSpinBox>("m_spinBoxPitchAngle");
+    const double height0 = camera->installHeight;
+    const double pitch0 = camera->pitchAngle;
+
+    // Typed digit by digit, then stepped: one step for the height.
+    typeInto(height, QStringLiteral("7.5"));
+    height->stepUp();
+    QCOMPARE(camera->installHeight, 7.6);
+    QCOMPARE(stack->count(), start + 1);
+    // Another field is a step of its own, and the height after it too.
+    typeInto(pitch, QStringLiteral("25"));
+    height->setValue(9);
+    QCOMPARE(stack->count(), start + 3);
+
+    stack->undo();
+    QCOMPARE(camera->installHeight, 7.6);
+    QCOMPARE(height->value(), 7.6);
+    stack->undo();
+    QCOMPARE(camera->pitchAngle, pitch0);
+    QCOMPARE(pitch->value(), pitch0);
+    stack->undo();
+    QCOMPARE(camera->installHeight, height0);
+    QCOMPARE(height->value(), height0);
+    QCOMPARE(w->thermalPage()->view()->currentIpcItem()->info(), camera);
+
+    stack->redo();
+    stack->redo();
+    stack->redo();
+    QCOMPARE(camera->installHeight, 9.0);
+    QCOMPARE(camera->pitchAngle, 25.0);
+    QCOMPARE(height->value(), 9.0);
+
+    // Typed back to where it started, a merged edit is no step at all.
+    const int steps = stack->count();
+    typeInto(height, QStringLiteral("4"));
+    typeInto(height, QStringLiteral("9"));
+    QCOMPARE(stack->count(), steps);
+}
+
+void tst_WidgetUndo::undoShowsTheEditedCamera()
+{
+    const Record first = addCamera();
+    auto *height = child<QDoubleSpinBox>("m_dSpinBoxIpcHeight");
+    height->setValue(12);
+    const Record second = addCamera();
+    QVERIFY(second != first);
+    QCOMPARE(w->currentIpc(), second);
+    height->setValue(3);
+    QCOMPARE(second->installHeight, 3.0);
+
+    // Undoing the second camera's edit, then its adding, then the first
+    // camera's edit: each time the panel shows the camera concerned.
+    QUndoStack *stack = w->undoStack();
+    stack->undo();
+    QCOMPARE(second->installHeight, 12.0);
+    stack->undo();
+    QCOMPARE(w->currentIpc(), first);
+    QCOMPARE(w->thermalPage()->listModel()->rowCount(), 1);
+    stack->undo();
+    QCOMPARE(first->installHeight, 2.5);
+    QCOMPARE(w->currentIpc(), first);
+    QCOMPARE(height->value(), 2.5);
+}
+
+void tst_WidgetUndo::modeUndoPushesNothing()
+{
+    const Record camera = addCamera();
+    auto *mode = child<QComboBox>("m_comboModel");
+    QCOMPARE(camera->mode, 0);
+    mode->setCurrentIndex(2);
+    QCOMPARE(camera->mode, 2);
+    QUndoStack *stack = w->undoStack();
+    const int steps = stack->count();
+
+    // Showing the camera again sets the panel's mode box, which must not
+    // come back as an edit of its own (that would drop the redo step).
+    stack->undo();
+    QCOMPARE(camera->mode, 0);
+    QCOMPARE(mode->currentIndex(), 0);
+    QCOMPARE(w->panelMode(), int(Widget::ModeFireDetection));
+    QCOMPARE(stack->count(), steps);
+    QVERIFY(stack->canRedo());
+    stack->redo();
+    QCOMPARE(camera->mode, 2);
+    QCOMPARE(mode->currentIndex(), 2);
+}
+
+void tst_WidgetUndo::keysAndMenu()
+{
+    QAction *undo = w->undoAction();
+    QAction *redo = w->redoAction();
+    QCOMPARE(undo->text(), LanguageTable::text(220));
+    QCOMPARE(redo->text(), LanguageTable::text(221));
+    QVERIFY(!undo->isEnabled());
+    QVERIFY(!redo->isEnabled());
+
+    // At the top of the title bar's menu.
+    QMenu *menu = child<QPushButton>("m_btnQuestion")->menu();
+    QVERIFY(menu);
+    QCOMPARE(menu->actions().mid(0, 2), (QList<QAction *>{ undo, redo }));
+    QVERIFY(menu->actions().at(2)->isSeparator());
+
+    const Record camera = addCamera();
+    child<QDoubleSpinBox>("m_dSpinBoxIpcHeight")->setValue(6);
+    QVERIFY(undo->isEnabled());
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->thermalPage()->view()->setFocus();
+
+    QTest::keyClick(w->thermalPage()->view(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(camera->installHeight, 2.5);
+    QVERIFY(redo->isEnabled());
+    QTest::keyClick(w->thermalPage()->view(), Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(camera->installHeight, 6.0);
+    QTest::keyClick(w->thermalPage()->view(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(w->thermalPage()->view(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(camera->installHeight, 6.0);
+
+    // The menu entry does the same, and the texts follow the language.
+    menu->actions().at(0)->trigger();
+    QCOMPARE(camera->installHeight, 2.5);
+    LanguageTable::load(QStringLiteral(CAMSITE_SOURCE_DIR "/language/RUS.xml"));
+    QMetaObject::invokeMethod(w->findChild<QObject *>(QStringLiteral("m_menuBar")), "updateLanguage");
+    QCOMPARE(undo->text(), LanguageTable::text(220));
+    QVERIFY(undo->text() != redo->text());
+}
+
+// The document is unchanged exactly while the stack is at its clean
+// state: where the last save left it.
+void tst_WidgetUndo::undoAfterSaveIsAChange()
+{
+    QUndoStack *stack = w->undoStack();
+    addCamera();
+    child<QDoubleSpinBox>("m_dSpinBoxIpcHeight")->setValue(6);
+    stack->setClean();
+    QSignalSpy clean(stack, &QUndoStack::cleanChanged);
+
+    stack->undo();
+    QVERIFY(!stack->isClean());
+    stack->redo();
+    QVERIFY(stack->isClean());
+    QCOMPARE(clean.count(), 2);
+
+    // An edit after undoing past the save: the saved state is out of reach.
+    stack->undo();
+    child<QDoubleSpinBox>("m_dSpinBoxIpcHeight")->setValue(8);
+    QVERIFY(!stack->isClean());
+    stack->undo();
+    QVERIFY(!stack->isClean());
+}
+
+QTEST_MAIN(tst_WidgetUndo)
+#include "tst_widget_undo.moc"
