@@ -275,8 +275,9 @@ void tst_WidgetExport::thermalPlanFitsPrintArea_data()
     QTest::newRow("tall") << QSize(700, 5000);
 }
 
-// The plan picture sizes its texts for the room the report gives it on the
-// sheet; the report must give it that room, whatever the picture's shape.
+// The plan picture draws its texts PrintTextMm high for a plan printed
+// PrintWidthMm x PrintHeightMm; whatever paper the report chooses, and
+// whatever the picture's shape, they must come out at least 2 mm high.
 void tst_WidgetExport::thermalPlanFitsPrintArea()
 {
     QFETCH(QSize, picture);
@@ -308,13 +309,14 @@ void tst_WidgetExport::thermalPlanFitsPrintArea()
         if (mm.width() * mm.height() > printed.width() * printed.height())
             printed = mm;
     }
-    const QString got = QStringLiteral("%1 x %2 mm").arg(printed.width()).arg(printed.height());
-    // Within the room, and filling it along one side.
-    QVERIFY2(printed.width() <= ThermalGraphicsView::PrintWidthMm * 1.03, qPrintable(got));
-    QVERIFY2(printed.height() <= ThermalGraphicsView::PrintHeightMm * 1.03, qPrintable(got));
-    QVERIFY2(printed.width() >= ThermalGraphicsView::PrintWidthMm * 0.97
-                 || printed.height() >= ThermalGraphicsView::PrintHeightMm * 0.97,
-             qPrintable(got));
+    QVERIFY(!printed.isEmpty());
+    const QSizeF design = printed.scaled(QSizeF(ThermalGraphicsView::PrintWidthMm,
+                                                ThermalGraphicsView::PrintHeightMm),
+                                         Qt::KeepAspectRatio);
+    const double textMm = ThermalGraphicsView::PrintTextMm * printed.width() / design.width();
+    QVERIFY2(textMm >= 2.0 - 0.02,
+             qPrintable(QStringLiteral("plan %1 x %2 mm, text %3 mm")
+                            .arg(printed.width()).arg(printed.height()).arg(textMm)));
 }
 
 void tst_WidgetExport::thermalWithoutCamera()
