@@ -263,16 +263,12 @@ int planMargin(int vw)
     return std::max(60, 200 * vw / 4874);
 }
 
-// Room for the plan picture on the first page, leaving space for the
-// legend and the table heading with its first rows under it.
+// Room for the plan picture on the first page: the whole width between the
+// margins and the whole height under the header. The legend and the table
+// follow on the next page when they do not fit under it.
 QSize planBox(int vw, int pageHeight)
 {
-    const int room = pageHeight - PdfReport::FooterHeight - PdfReport::FirstContentTop;
-    // The legend, the heading and two rows take about 1000 pixels. Where
-    // that would leave the plan less than 60 % of the page, the table
-    // starts on the next page instead.
-    const int withTable = room - 1000;
-    return QSize(vw - 2 * planMargin(vw), withTable >= room * 6 / 10 ? withTable : room * 8 / 10);
+    return QSize(vw - 2 * planMargin(vw), pageHeight - PdfReport::FooterHeight - PdfReport::FirstContentTop);
 }
 
 // The area the diagram draws into when nothing clips it, in its own
@@ -334,20 +330,28 @@ QPixmap PdfReport::fittedPicture(const QPixmap &picture, int width, int maxHeigh
     return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
+QSize PdfReport::planPrintPixels(const QSize &planSize)
+{
+    if (planSize.isEmpty())
+        return QSize();
+    const QSizeF mm = QSizeF(planSize).scaled(
+        QSizeF(ThermalGraphicsView::PrintWidthMm, ThermalGraphicsView::PrintHeightMm), Qt::KeepAspectRatio);
+    return (mm * Resolution / 25.4).toSize();
+}
+
 QPageLayout PdfReport::thermalPageLayout(const QSize &planSize)
 {
     const bool wide = planSize.width() > planSize.height();
-    if (!planSize.isEmpty()) {
-        // The size the plan picture's labels and icons are drawn for, in
-        // millimetres.
-        const QSizeF design = QSizeF(planSize).scaled(
-            QSizeF(ThermalGraphicsView::PrintWidthMm, ThermalGraphicsView::PrintHeightMm), Qt::KeepAspectRatio);
-        for (QPageSize::PageSizeId id : {QPageSize::A4, QPageSize::A3}) {
-            const QPageLayout layout = layoutFor(id, QPageLayout::Landscape);
+    const QSize printed = planPrintPixels(planSize);
+    const QPageLayout candidates[] = {layoutFor(QPageSize::A4, QPageLayout::Landscape),
+                                      layoutFor(QPageSize::A3, QPageLayout::Landscape),
+                                      layoutFor(QPageSize::A2, QPageLayout::Landscape),
+                                      layoutFor(QPageSize::A2, QPageLayout::Portrait)};
+    if (!printed.isEmpty()) {
+        for (const QPageLayout &layout : candidates) {
             const QSize content = contentPixels(layout);
-            const QSizeF boxMm = QSizeF(planBox(content.width(), content.height())) * 25.4 / Resolution;
-            const QSizeF printed = QSizeF(planSize).scaled(boxMm, Qt::KeepAspectRatio);
-            if (printed.width() >= MinimumPlanScale * design.width())
+            const QSize box = planBox(content.width(), content.height());
+            if (printed.width() <= box.width() + 6 && printed.height() <= box.height() + 6)
                 return layout;
         }
     }
@@ -472,7 +476,9 @@ bool PdfReport::exportThermalPdf(const ThermalReportData &data, const QString &p
         QVector<ReportBlock> blocks;
         const int margin = planMargin(vw);
         const QSize box = planBox(vw, pageHeight);
-        const QSize planSize = fittedSize(data.plan.size(), box);
+        QSize planSize = planPrintPixels(data.plan.size());
+        if (planSize.width() > box.width() || planSize.height() > box.height())
+            planSize = fittedSize(planSize, box);
 
         if (!planSize.isEmpty()) {
             ReportBlock plan;

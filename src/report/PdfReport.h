@@ -36,17 +36,19 @@ public:
 
     // Device pixels of the page frame: where the content of the first and
     // of the following pages starts, and how much the footer takes.
-    static constexpr int FirstContentTop = 460;
+    static constexpr int FirstContentTop = 440;
     static constexpr int ContentTop = 110;
-    static constexpr int FooterHeight = 120;
+    static constexpr int FooterHeight = 100;
 
-    // The thermal report's paper, chosen by the plan's proportions: A4
-    // landscape, else A3 landscape, when the plan picture comes out there
-    // at least MinimumPlanScale of the size the plan picture draws its
-    // labels for (so they stay at least 2 mm high); otherwise A2, landscape
-    // for a wide plan and portrait for a tall one, as large plans need.
+    // The thermal report's paper. The plan picture draws its labels and
+    // icons for a print of ThermalGraphicsView::PrintWidthMm by
+    // PrintHeightMm, so it is printed at that size (fitted, keeping its
+    // proportions), on the smallest sheet whose first page has the room:
+    // A4 or A3 landscape, else A2, landscape for a wide plan and portrait
+    // for a tall one. On A2 a plan that still does not fit is made smaller.
     static QPageLayout thermalPageLayout(const QSize &planSize);
-    static constexpr double MinimumPlanScale = 2.0 / 3.0;
+    // The plan picture's printed size in device pixels of the page.
+    static QSize planPrintPixels(const QSize &planSize);
 
     // picture scaled to width; a picture that would then be taller than
     // maxHeight is made smaller to that height.

@@ -287,9 +287,12 @@ void tst_PdfReport::thermalReportRunsOverPages()
 
     const QString first = pdfText(path, 1, 1);
     for (const QString &s : {LanguageTable::text(42), d.job.projectName, d.job.customer, d.job.author,
-                             LanguageTable::text(ReportText::ScaleFigure).arg(QStringLiteral("0.15 m")),
-                             LanguageTable::text(ReportText::LegendTitle), LanguageTable::text(114)})
+                             LanguageTable::text(ReportText::ScaleFigure).arg(QStringLiteral("0.15 m"))})
         QVERIFY2(first.contains(s), qPrintable(s));
+    // The legend follows the plan, on the first page or at the top of the next.
+    const QString firstTwo = pdfText(path, 1, 2);
+    for (int n : {int(ReportText::LegendTitle), 114, 145, 146, 147, 138})
+        QVERIFY2(firstTwo.contains(LanguageTable::text(n)), qPrintable(LanguageTable::text(n)));
 
     // Every page that holds camera rows starts them under the heading row,
     // and carries its footer.
@@ -380,12 +383,12 @@ void tst_PdfReport::thermalPaper_data()
     QTest::addColumn<QSize>("plan");
     QTest::addColumn<int>("pageSize");
     QTest::addColumn<int>("orientation");
-    // The plan picture's labels are drawn for a 370 x 540 mm print; a
-    // smaller sheet is taken only where the plan still prints at two thirds
-    // of that, which only plans much wider than tall manage.
-    QTest::newRow("long strip") << QSize(2400, 1000) << int(QPageSize::A4) << int(QPageLayout::Landscape);
+    // The plan picture is printed at the size its labels are drawn for
+    // (fitted into 370 x 540 mm) on the smallest sheet with room for it.
+    QTest::newRow("long strip") << QSize(2400, 1000) << int(QPageSize::A3) << int(QPageLayout::Landscape);
     QTest::newRow("wide view") << QSize(977, 560) << int(QPageSize::A3) << int(QPageLayout::Landscape);
-    QTest::newRow("usual picture") << QSize(1600, 1000) << int(QPageSize::A2) << int(QPageLayout::Landscape);
+    QTest::newRow("usual picture") << QSize(1600, 1100) << int(QPageSize::A2) << int(QPageLayout::Landscape);
+    QTest::newRow("square picture") << QSize(1000, 1000) << int(QPageSize::A2) << int(QPageLayout::Portrait);
     QTest::newRow("tall picture") << QSize(2500, 4000) << int(QPageSize::A2) << int(QPageLayout::Portrait);
     QTest::newRow("no picture") << QSize() << int(QPageSize::A2) << int(QPageLayout::Portrait);
 }
