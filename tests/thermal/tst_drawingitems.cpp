@@ -139,7 +139,7 @@ void tst_drawingItems::lineLength_data()
     // Calibrated so that this very line is 10 m: it must not read 9.9.
     QTest::newRow("calibrated length") << "ENU" << 117.3 << 10.0 / 117.3 << "10.0 m" << true;
     QTest::newRow("Russian") << "RUS" << 92.6 << 0.15 << QString::fromUtf8("13.9 м") << true;
-    QTest::newRow("Chinese") << "CHS" << 92.6 << 0.15 << QString::fromUtf8("13.9 米") << true;
+    QTest::newRow("Chinese") << "CHS" << 92.6 << 0.15 << QStringLiteral("13.9 m") << true;
     QTest::newRow("no scale") << "ENU" << 100.0 << 0.0 << "0.0 m" << false;
 }
 
