@@ -1,5 +1,7 @@
 #include "ThermalGraphicsView.h"
 
+#include "DrawingScale.h"
+#include "DrawingTexts.h"
 #include "GraphicsItemBase.h"
 #include "IColorConfig.h"
 #include "IiconBase.h"
@@ -18,6 +20,9 @@
 #include "polygonAssistedDrawingItem.h"
 #include "polygonGraphicsItem.h"
 #include "SitePictureLoader.h"
+#include "drawingPagePicker.h"
+#include "drawingProgressWidget.h"
+#include "scaleBarItem.h"
 #include "scaleSettingWidget.h"
 #include "toolWidget.h"
 
@@ -40,6 +45,10 @@
 #include "RotateCameraCommand.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImageReader>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGraphicsPixmapItem>
@@ -71,6 +80,14 @@ constexpr int ScaleKeptSeconds = 15;
 
 // The tool bar sits below the colour panel, which is this tall on screen.
 constexpr int ColorPanelHeight = 36;
+// The drawing-scale input opens below the tool bar, this far from the
+// view's left edge and the tool bar's bottom.
+constexpr int ToolBarHeight = 36;
+constexpr int ScaleInputGap = 6;
+// The scale bar's distance from the view's bottom-left corner.
+constexpr int ScaleBarMargin = 10;
+// A page that takes longer than this to draw shows the progress window.
+constexpr int ProgressDelayMs = 300;
 
 // Both coordinates equal, with the tolerance of qFuzzyCompare and an
 // absolute one for values at zero, where a relative comparison never holds.
@@ -113,12 +130,14 @@ ThermalGraphicsView::ThermalGraphicsView(QWidget *parent)
     m_deleteButton = new KXClientIconPushBtn(nullptr);
     m_ownUndoStack = new QUndoStack(this);
     m_undoStack = m_ownUndoStack;
+    m_scaleBar = new scaleBarItem;
 
     initialise();
 
     connect(m_toolBar, &toolWidget::operationSig, this, &ThermalGraphicsView::operationSlot);
     connect(m_scaleInput, &scaleSettingWidget::scaleChangeSig, this, &ThermalGraphicsView::scaleChangeSlot);
     connect(m_scaleInput, &scaleSettingWidget::scaleCancelSig, this, &ThermalGraphicsView::abandonCalibration);
+    connect(m_scaleInput, &scaleSettingWidget::drawingScaleSig, this, &ThermalGraphicsView::drawingScaleSlot);
     connect(m_deleteButton, &QPushButton::clicked, this, &ThermalGraphicsView::deleteItem);
     connect(m_colorPanel, &colorSettingWidget::updateCurIpc, this, &ThermalGraphicsView::updateCurrentIpcItem);
     connect(this, &ThermalGraphicsView::selectedIpcSig, m_colorPanel, &colorSettingWidget::setCurrentIpc);
@@ -192,6 +211,11 @@ void ThermalGraphicsView::initialise()
     m_deleteButtonProxy->setZValue(5);
     m_deleteButtonProxy->hide();
 
+    // Over the plan, under the floating controls; hidden until calibrated.
+    m_scaleBar->setZValue(PlanLayer::Controls - 0.5);
+    m_scaleBar->setVisible(false);
+    m_scene->addItem(m_scaleBar);
+
     // The floating controls are not in the page's widget tree, so they only
     // get their sizes from here; start them at the plain factor.
     SetScale(1.0);
@@ -241,6 +265,41 @@ void ThermalGraphicsView::placeOverlays()
     m_colorPanelProxy->setScale(k);
     m_toolBarProxy->setPos(mapToScene(QPoint(0, int(ColorPanelHeight * m_uiScale))));
     m_toolBarProxy->setScale(k);
+    placeScaleBar();
+}
+
+QString ThermalGraphicsView::scaleCaption() const
+{
+    switch (m_scaleSource) {
+    case ScaleFromDrawing:
+        return LanguageTable::text(DrawingTexts::ScaleBarDrawing).arg(QString::number(m_drawingDenominator, 'g', 10));
+    case ScaleFromLine:
+        return LanguageTable::text(DrawingTexts::ScaleBarLine);
+    case ScaleUnset:
+        break;
+    }
+    return QString();
+}
+
+bool ThermalGraphicsView::scaleBarWanted() const
+{
+    return !scaleNotSet && metresPerPixel > 0.0 && std::isfinite(metresPerPixel) && viewZoom > 0.0;
+}
+
+void ThermalGraphicsView::placeScaleBar()
+{
+    if (!m_scaleBar)
+        return;
+    if (!scaleBarWanted()) {
+        m_scaleBar->setVisible(false);
+        return;
+    }
+    m_scaleBar->setBar(viewZoom / metresPerPixel, m_uiScale, scaleCaption());
+    m_scaleBar->setScale(inverseZoom(viewZoom));
+    const int margin = int(ScaleBarMargin * m_uiScale);
+    const QRectF box = m_scaleBar->boundingRect();
+    m_scaleBar->setPos(mapToScene(QPoint(margin, viewport()->height() - margin - int(std::ceil(box.height())))));
+    m_scaleBar->setVisible(true);
 }
 
 void ThermalGraphicsView::applyZoomToItems()
@@ -352,6 +411,14 @@ void ThermalGraphicsView::operationSlot(int type)
         m_mouseState = StateIdle;
         m_operation = OpScale;
         restoreCursor();
+        // A drawing with a known paper size can take its printed scale at
+        // once; drawing a line over a known distance still works as before.
+        if (m_backgroundItem->isVisible() && m_sitePicture.hasPaperSize()) {
+            m_scaleInput->setMode(scaleSettingWidget::DrawingScaleMode);
+            const int x = int(ScaleInputGap * m_uiScale);
+            const int y = int((ColorPanelHeight + ToolBarHeight + ScaleInputGap) * m_uiScale);
+            showScaleInput(mapToScene(QPoint(x, y)));
+        }
         break;
     default:
         break;
@@ -360,9 +427,10 @@ void ThermalGraphicsView::operationSlot(int type)
 
 QString ThermalGraphicsView::choosePicturePath()
 {
+    const QString filter = LanguageTable::text(DrawingTexts::FileFilterCaption)
+        + QStringLiteral(" (*.png *.jpeg *.jpg *.bmp *.pdf *.svg)");
     return QFileDialog::getOpenFileName(this, LanguageTable::text(TextOpenPictureCaption),
-                                        QStringLiteral("/home"),
-                                        tr("Images (*.png *.jpeg *.jpg *.bmp)"));
+                                        QStringLiteral("/home"), filter);
 }
 
 QString ThermalGraphicsView::chooseMarkerName()
@@ -439,18 +507,109 @@ void ThermalGraphicsView::showPictureMessage(bool failure, int entry, const QStr
 
 // --- site picture ------------------------------------------------------------
 
+int ThermalGraphicsView::choosePage(const DrawingRenderer &drawing)
+{
+    drawingPagePicker picker(drawing, window());
+    return picker.exec();
+}
+
+DrawingRenderer::Picture ThermalGraphicsView::renderPage(const DrawingRenderer &drawing, int page)
+{
+    // The page is drawn here, on the one thread; a slow one keeps the
+    // events flowing through the abort check, so the progress window can
+    // be seen and its button pressed.
+    std::unique_ptr<drawingProgressWidget> progress;
+    QElapsedTimer clock;
+    clock.start();
+    const auto abort = [&]() {
+        if (!progress && clock.elapsed() >= ProgressDelayMs) {
+            progress = std::make_unique<drawingProgressWidget>(window());
+            progress->setText(LanguageTable::text(DrawingTexts::RenderProgress).arg(page + 1));
+            progress->show();
+        }
+        if (!progress)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
+        return progress->cancelled();
+    };
+    WaitCursor wait;
+    return drawing.render(page, QSize(), abort);
+}
+
 bool ThermalGraphicsView::loadBackground(const QString &path)
 {
-    SitePictureLoader::Result loaded;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        showPictureMessage(true, SitePictureLoader::load(path).messageEntry, path, QString());
+        return false;
+    }
+    if (file.size() > MaxPictureFileBytes) {
+        showPictureMessage(true, DrawingTexts::FileTooLarge, path, QString());
+        return false;
+    }
+    SitePicture source;
     {
         WaitCursor wait;
-        loaded = SitePictureLoader::load(path);
+        source.data = file.readAll();
     }
-    QPixmap picture;
-    if (!loaded.image.isNull())
-        picture = QPixmap::fromImage(loaded.image);
+    file.close();
+    source.fileName = QFileInfo(path).fileName();
+
+    QImage image;
+    int noteEntry = -1;
+    bool noteIsFailure = false;
+    QString noteDetail;
+    const DrawingRenderer::Kind kind = DrawingRenderer::kindOf(source.data, path);
+    if (kind == DrawingRenderer::Raster) {
+        SitePicture::Decoded decoded;
+        {
+            WaitCursor wait;
+            decoded = SitePicture::decode(source.data, QByteArray(), 0, QSize());
+        }
+        if (decoded.image.isNull()) {
+            showPictureMessage(true, decoded.messageEntry, path, decoded.detail);
+            return false;
+        }
+        QBuffer buffer(&source.data);
+        buffer.open(QIODevice::ReadOnly);
+        source.format = QImageReader::imageFormat(&buffer);
+        source.dotsPerMetre = decoded.dotsPerMetre;
+        image = decoded.image;
+        noteEntry = decoded.messageEntry;
+        noteIsFailure = decoded.damaged;
+        noteDetail = decoded.detail;
+    } else {
+        DrawingRenderer drawing;
+        bool opened = false;
+        {
+            WaitCursor wait;
+            opened = drawing.open(source.data, kind);
+        }
+        if (!opened) {
+            showPictureMessage(true, drawing.messageEntry(), path, QString());
+            return false;
+        }
+        const int page = drawing.pageCount() > 1 ? choosePage(drawing) : 0;
+        if (page < 0 || page >= drawing.pageCount())
+            return false;
+        const DrawingRenderer::Picture drawn = renderPage(drawing, page);
+        if (drawn.stopped)
+            return false;
+        if (drawn.image.isNull()) {
+            showPictureMessage(true, drawn.messageEntry >= 0 ? drawn.messageEntry : DrawingTexts::PageNotDrawn,
+                               path, QString());
+            return false;
+        }
+        source.format = kind == DrawingRenderer::Pdf ? QByteArray("pdf") : QByteArray("svg");
+        source.page = page;
+        source.renderSize = drawn.image.size();
+        source.dotsPerMetre = drawn.dotsPerMetre;
+        image = drawn.image;
+    }
+    const QPixmap picture = QPixmap::fromImage(image);
+    image = QImage();
     if (picture.isNull()) {
-        showPictureMessage(true, loaded.messageEntry, path, loaded.detail);
+        showPictureMessage(true, SitePictureLoader::load(QByteArray()).messageEntry, path, QString());
         return false;
     }
 
@@ -461,24 +620,42 @@ bool ThermalGraphicsView::loadBackground(const QString &path)
     const QPointF centre = mapToScene(viewport()->rect().center());
     const QPointF topLeft = centre - QPointF(picture.width() / 2, picture.height() / 2);
     const QPixmap shown = m_backgroundItem->isVisible() ? m_backgroundItem->pixmap() : QPixmap();
-    m_undoStack->push(new LoadPictureCommand(this, shown, m_backgroundItem->pos(), picture, topLeft));
+    m_undoStack->push(new LoadPictureCommand(this, shown, m_backgroundItem->pos(), m_sitePicture, picture,
+                                             topLeft, source));
 
-    if (loaded.messageEntry >= 0) {
-        QString detail = loaded.detail;
+    if (noteEntry >= 0) {
+        QString detail = noteDetail;
         if (scaleKept) {
             if (!detail.isEmpty())
                 detail += QLatin1Char('\n');
             detail += LanguageTable::text(TextScaleKept);
         }
-        showPictureMessage(loaded.status == SitePictureLoader::Damaged, loaded.messageEntry, path, detail);
+        showPictureMessage(noteIsFailure, noteEntry, path, detail);
     } else if (scaleKept) {
         MessagePopup::showInfo(LanguageTable::text(TextScaleKept).toHtmlEscaped(), ScaleKeptSeconds);
     }
     return true;
 }
 
-void ThermalGraphicsView::setSitePicture(const QPixmap &picture, const QPointF &topLeft)
+bool ThermalGraphicsView::showSitePicture(const SitePicture &source)
 {
+    const QPixmap picture = QPixmap::fromImage(source.image);
+    if (picture.isNull())
+        return false;
+    SitePicture kept = source;
+    kept.image = QImage();
+    const QPointF centre = mapToScene(viewport()->rect().center());
+    setSitePicture(picture, centre - QPointF(picture.width() / 2, picture.height() / 2), kept);
+    return true;
+}
+
+void ThermalGraphicsView::setSitePicture(const QPixmap &picture, const QPointF &topLeft,
+                                         const SitePicture &source)
+{
+    // The bytes and what it takes to draw them again; the shown picture
+    // lives in the pixmap only.
+    m_sitePicture = picture.isNull() ? SitePicture() : source;
+    m_sitePicture.image = QImage();
     m_backgroundItem->setPos(topLeft);
     if (picture.isNull()) {
         m_backgroundItem->setPixmap(QPixmap());
@@ -505,8 +682,22 @@ void ThermalGraphicsView::scaleChangeSlot(qreal metres)
         return;
     if (length > 0.0 && std::isfinite(length)) {
         const double mpp = metres / length;
-        if (std::isfinite(mpp) && mpp > 0.0)
-            m_undoStack->push(new CalibrateCommand(this, metresPerPixel, scaleNotSet, mpp));
+        if (std::isfinite(mpp) && mpp > 0.0) {
+            m_undoStack->push(new CalibrateCommand(this, mpp, ScaleFromLine));
+            MessagePopup::showInfo(LanguageTable::text(DrawingTexts::ScaleFromLine)
+                                       .arg(QString::number(metres, 'g', 10), QString::number(mpp, 'g', 4)));
+        }
+    }
+    abandonCalibration();
+}
+
+void ThermalGraphicsView::drawingScaleSlot(qreal denominator)
+{
+    const double mpp = DrawingScale::metresPerPixel(denominator, m_sitePicture.dotsPerMetre);
+    if (mpp > 0.0 && m_backgroundItem->isVisible()) {
+        m_undoStack->push(new CalibrateCommand(this, mpp, ScaleFromDrawing, denominator));
+        MessagePopup::showInfo(LanguageTable::text(DrawingTexts::ScaleFromDrawing)
+                                   .arg(QString::number(denominator, 'g', 10), QString::number(mpp, 'g', 4)));
     }
     abandonCalibration();
 }
@@ -516,10 +707,27 @@ void ThermalGraphicsView::abandonCalibration()
     m_scaleInputProxy->hide();
     m_toolBarProxy->setEnabled(true);
     m_scaleLine->setVisible(false);
+    // The drawing-scale input opens with the calibration tool armed; once
+    // it is answered or dismissed the tool is done.
+    if (m_operation == OpScale && m_mouseState == StateIdle) {
+        m_operation = OpNone;
+        restoreCursor();
+    }
+}
+
+void ThermalGraphicsView::showScaleInput(const QPointF &at)
+{
+    m_scaleInput->clearInput();
+    placeProxy(m_scaleInputProxy, at);
+    // The user types next, without reaching for the mouse.
+    setFocus(Qt::OtherFocusReason);
+    m_scene->setFocusItem(m_scaleInputProxy, Qt::OtherFocusReason);
+    m_scaleInput->focusInput();
 }
 
 void ThermalGraphicsView::openScaleInput(const QPointF &lineEnd)
 {
+    m_scaleInput->setMode(scaleSettingWidget::DistanceMode);
     m_scaleInput->clearInput();
     const QSizeF box = m_scaleInputProxy->sceneBoundingRect().size();
     const QRectF visible = visibleSceneRect();
@@ -537,12 +745,15 @@ void ThermalGraphicsView::openScaleInput(const QPointF &lineEnd)
     m_scaleInput->focusInput();
 }
 
-void ThermalGraphicsView::applyPlanScale(double mpp, bool notSet)
+void ThermalGraphicsView::applyPlanScale(double mpp, bool notSet, ScaleSource source, double drawingDenominator)
 {
     scaleNotSet = notSet;
     metresPerPixel = mpp;
+    m_scaleSource = notSet ? ScaleUnset : source;
+    m_drawingDenominator = m_scaleSource == ScaleFromDrawing ? drawingDenominator : 0.0;
     for (GraphicsItemBase *item : qAsConst(m_items))
         item->updateItem();
+    placeScaleBar();
 }
 
 // --- cameras ---------------------------------------------------------------------
@@ -941,6 +1152,17 @@ QPixmap ThermalGraphicsView::renderPlan()
     const qreal shownZoom = viewZoom;
     viewZoom = printZoom(target.size());
     applyZoomToItems();
+    // The scale bar goes into the picture's bottom-left corner, sized for
+    // the printed sheet as the texts are.
+    if (scaleBarWanted()) {
+        m_scaleBar->setBar(viewZoom / metresPerPixel, 1.0, scaleCaption());
+        const qreal unitsPerPixel = inverseZoom(viewZoom);
+        m_scaleBar->setScale(unitsPerPixel);
+        m_scaleBar->setPos(target.bottomLeft()
+                           + QPointF(ScaleBarMargin, -ScaleBarMargin - m_scaleBar->boundingRect().height())
+                               * unitsPerPixel);
+        m_scaleBar->setVisible(true);
+    }
 
     QPixmap plan(size);
     plan.fill(Qt::white);
@@ -953,6 +1175,7 @@ QPixmap ThermalGraphicsView::renderPlan()
 
     viewZoom = shownZoom;
     applyZoomToItems();
+    placeScaleBar();
     for (GraphicsItemBase *item : qAsConst(focused))
         item->setFocused(true);
     // Shown first and placed afterwards, as placeProxy does.
@@ -992,6 +1215,7 @@ void ThermalGraphicsView::retranslateUi()
     // so a language switch reaches it only through here.
     m_colorPanel->retranslateUi();
     m_deleteButton->setText(LanguageTable::text(TextDelete));
+    placeScaleBar();
 }
 
 // --- mouse -----------------------------------------------------------------------------
@@ -1035,12 +1259,26 @@ void ThermalGraphicsView::mousePressEvent(QMouseEvent *event)
     const QPointF p = mapToScene(event->pos());
     QGraphicsItem *hit = topItemAt(p);
 
+    // The drawing-scale input opens while the calibration tool is armed;
+    // typing into it must not start a calibration line.
+    if (hit == m_scaleInputProxy && m_scaleInputProxy->isVisible()) {
+        QGraphicsView::mousePressEvent(event);
+        return;
+    }
+
     if (hit == m_toolBarProxy && m_operation != OpNone
         && (m_mouseState == StateIdle || m_mouseState == StateShapeArmed))
         cancelTool();
 
-    if (m_scaleInputProxy->isVisible() && hit != m_scaleInputProxy)
-        abandonCalibration();
+    if (m_scaleInputProxy->isVisible() && hit != m_scaleInputProxy) {
+        if (m_operation == OpScale) {
+            // Past the drawing-scale input a calibration line may still be
+            // drawn, and the tool bar waits for it as for any calibration.
+            m_scaleInputProxy->hide();
+        } else {
+            abandonCalibration();
+        }
+    }
 
     if (m_deleteButtonProxy->isVisible() && hit != m_deleteButtonProxy) {
         m_focusedItem = nullptr;
@@ -1080,7 +1318,8 @@ void ThermalGraphicsView::mousePressEvent(QMouseEvent *event)
     default: {
         bool pan = false;
         if (m_backgroundItem->isVisible()) {
-            pan = !hit || hit == m_backgroundItem || !hit->mapToScene(hit->shape()).contains(p);
+            pan = !hit || hit == m_backgroundItem || hit == m_scaleBar
+                || !hit->mapToScene(hit->shape()).contains(p);
         }
         if (!pan) {
             QGraphicsView::mousePressEvent(event);
@@ -1229,7 +1468,7 @@ void ThermalGraphicsView::mouseReleaseEvent(QMouseEvent *event)
             return;
         QGraphicsItem *hit = topItemAt(p);
         if (!hit || hit == m_backgroundItem || hit == m_scaleLine || hit == m_drawingGuide
-            || isFloatingControl(hit))
+            || hit == m_scaleBar || isFloatingControl(hit))
             return;
         GraphicsItemBase *planItem = planItemFor(hit);
         if (!planItem)

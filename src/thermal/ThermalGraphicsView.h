@@ -1,7 +1,9 @@
 #ifndef THERMALGRAPHICSVIEW_H
 #define THERMALGRAPHICSVIEW_H
 
+#include "DrawingRenderer.h"
 #include "IWidgetBase.h"
+#include "SitePicture.h"
 
 #include <QGraphicsView>
 #include <QList>
@@ -28,6 +30,7 @@ class QKeyEvent;
 class ipcGraphicsItem;
 class lineGraphicsItem;
 class polygonAssistedDrawingItem;
+class scaleBarItem;
 class scaleSettingWidget;
 class toolWidget;
 struct ipcInfo;
@@ -119,10 +122,34 @@ public:
     bool cameraPlanPosition(const QSharedPointer<ipcInfo> &info, QPointF *position) const;
     void retranslateUi();
 
-    // Shows the picture at path as the site plan. A picture that cannot be
-    // read leaves the plan as it was and tells the user; a very large one
-    // is reduced. Returns whether a picture was loaded.
+    // Where the plan's scale comes from; the newest calibration is in force.
+    enum ScaleSource {
+        ScaleUnset,        // not calibrated yet
+        ScaleFromLine,     // a line of known length was drawn
+        ScaleFromDrawing,  // the drawing's printed scale 1:N
+    };
+
+    // A PDF file larger than this is not read (a site plan is a few MB).
+    static constexpr qint64 MaxPictureFileBytes = 256LL * 1024 * 1024;
+
+    // Shows the picture or drawing at path as the site plan: a raster
+    // picture, a PDF (the user picks the page when there are several) or
+    // an SVG. A file that cannot be used leaves the plan as it was and
+    // tells the user; a very large picture is reduced. Returns whether a
+    // picture was loaded.
     bool loadBackground(const QString &path);
+    // Shows a site picture read back from a saved plan (its image already
+    // decoded, see SitePicture::decode), centred like a newly loaded one.
+    bool showSitePicture(const SitePicture &picture);
+    // The site picture shown, with the bytes and what it takes to draw it
+    // again; empty data when there is none.
+    const SitePicture &sitePicture() const { return m_sitePicture; }
+
+    // Where the scale in force comes from, and the drawing's 1:N for one
+    // set from the drawing scale (0 otherwise).
+    ScaleSource scaleSource() const { return m_scaleSource; }
+    double drawingDenominator() const { return m_drawingDenominator; }
+    scaleBarItem *scaleBar() const { return m_scaleBar; }
 
     void SetScale(double scale) override;
 
@@ -137,10 +164,13 @@ public:
     // stood in items(); -1 when it was not on the plan.
     int takePlanItem(GraphicsItemBase *item);
     // The site picture with its top-left corner at topLeft (scene); a null
-    // picture leaves the empty grid.
-    void setSitePicture(const QPixmap &picture, const QPointF &topLeft);
-    // The plan scale; every item is redrawn with it.
-    void applyPlanScale(double mpp, bool notSet);
+    // picture leaves the empty grid. source: the file it was drawn from.
+    void setSitePicture(const QPixmap &picture, const QPointF &topLeft,
+                        const SitePicture &source = SitePicture());
+    // The plan scale and where it comes from; every item and the scale bar
+    // are redrawn with it. Also what a plan read back from a file calls.
+    void applyPlanScale(double mpp, bool notSet, ScaleSource source = ScaleFromLine,
+                        double drawingDenominator = 0.0);
     // Redraws the camera holding info after its record changed. With
     // select it also becomes current, so that the panels show the change.
     void refreshIpc(const QSharedPointer<ipcInfo> &info, bool select);
@@ -193,6 +223,8 @@ signals:
 public slots:
     void operationSlot(int type);
     void scaleChangeSlot(qreal scale);
+    // The drawing's printed scale 1:N was entered.
+    void drawingScaleSlot(qreal denominator);
     void deleteItem();
     void ipcInfoChanged();
     void focusSlot();
@@ -202,6 +234,12 @@ protected:
     virtual QString choosePicturePath();
     // The name of the next camera marker; empty when cancelled.
     virtual QString chooseMarkerName();
+    // The page of a PDF with several pages to show, from 0; -1 when the
+    // user cancels.
+    virtual int choosePage(const DrawingRenderer &drawing);
+    // Draws the chosen page, with a progress window and a way to stop when
+    // it takes long.
+    virtual DrawingRenderer::Picture renderPage(const DrawingRenderer &drawing, int page);
 
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -214,6 +252,12 @@ protected:
 private:
     void initialise();
     void placeOverlays();
+    // Shows, sizes and places the scale bar for the current zoom and scale.
+    void placeScaleBar();
+    // Whether the plan has a scale a bar can show.
+    bool scaleBarWanted() const;
+    QString scaleCaption() const;
+    void showScaleInput(const QPointF &at);
     static void placeProxy(QGraphicsProxyWidget *proxy, const QPointF &scenePoint);
     void applyZoomToItems();
     // Multiplies the zoom by factor and centres on centre (scene).
@@ -283,6 +327,10 @@ private:
     // drag from there draws the line as well as a click, move and click.
     QPoint m_scalePressViewPos;
     QPointF m_scalePressScenePos;
+    scaleBarItem *m_scaleBar = nullptr;
+    SitePicture m_sitePicture;
+    ScaleSource m_scaleSource = ScaleUnset;
+    double m_drawingDenominator = 0.0;
 
     // Whether the cross cursor override is ours to take back.
     bool m_crossCursor = false;

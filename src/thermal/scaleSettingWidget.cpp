@@ -1,6 +1,8 @@
 #include "scaleSettingWidget.h"
 #include "ui_scaleSettingWidget.h"
 
+#include "DrawingScale.h"
+#include "DrawingTexts.h"
 #include "IColorConfig.h"
 #include "IiconBase.h"
 #include "MessagePopup.h"
@@ -67,9 +69,18 @@ void scaleSettingWidget::keyPressEvent(QKeyEvent *event)
     KXClientBaseWidget::keyPressEvent(event);
 }
 
+void scaleSettingWidget::setMode(Mode mode)
+{
+    if (mode == m_mode)
+        return;
+    m_mode = mode;
+    retranslateUi();
+    adjustSize();
+}
+
 void scaleSettingWidget::retranslateUi()
 {
-    ui->m_labTips->SetText(LanguageTable::text(105));
+    ui->m_labTips->SetText(LanguageTable::text(m_mode == DrawingScaleMode ? DrawingTexts::DrawingScaleCaption : 105));
     ui->m_btnOk->setText(LanguageTable::text(106));
 }
 
@@ -89,6 +100,15 @@ bool scaleSettingWidget::parseDistance(const QString &text, qreal *metres)
 
 void scaleSettingWidget::confirm()
 {
+    if (m_mode == DrawingScaleMode) {
+        double denominator = 0.0;
+        if (DrawingScale::parse(ui->m_lineNum->text(), &denominator)) {
+            emit drawingScaleSig(denominator);
+            return;
+        }
+        MessagePopup::showFailure(LanguageTable::text(DrawingTexts::DrawingScaleInvalid), kFailureSeconds);
+        return;
+    }
     qreal metres = 0.0;
     if (parseDistance(ui->m_lineNum->text(), &metres)) {
         emit scaleChangeSig(metres);

@@ -21,6 +21,12 @@ public:
     explicit scaleSettingWidget(QWidget *parent = nullptr);
     ~scaleSettingWidget() override;
 
+    // What the input asks for: the real length of the line just drawn, or
+    // the printed scale of the drawing shown as the site picture.
+    enum Mode { DistanceMode, DrawingScaleMode };
+    void setMode(Mode mode);
+    Mode mode() const { return m_mode; }
+
     void clearInput();
     // Puts the keyboard in the distance box, ready for typing.
     void focusInput();
@@ -35,6 +41,8 @@ signals:
     void scaleChangeSig(qreal metres);
     // The user pressed Esc: the calibration is abandoned.
     void scaleCancelSig();
+    // The drawing scale 1:N was confirmed; carries N.
+    void drawingScaleSig(qreal denominator);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -44,6 +52,7 @@ private slots:
 
 private:
     std::unique_ptr<Ui::scaleSettingWidget> ui;
+    Mode m_mode = DistanceMode;
 };
 
 #endif // SCALESETTINGWIDGET_H

@@ -1,0 +1,368 @@
+#include "DrawingRenderer.h"
+
+#include "DrawingTexts.h"
+
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QVariant>
+#include <QXmlStreamReader>
+#include <QtEndian>
+
+#include <poppler-qt5.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double MetresPerInch = 0.0254;
+constexpr double PointsPerInch = 72.0;
+
+// Poppler reports every oddity of a file on stderr; the user gets one
+// message from the program instead.
+void quietPoppler(const QString &, const QVariant &) {}
+
+bool startsWithSvg(const QByteArray &head)
+{
+    // An SVG is XML: a byte order mark, white space, an XML declaration,
+    // comments or a doctype may come before the root element.
+    QByteArray text = head.left(4096);
+    if (text.startsWith("\xEF\xBB\xBF"))
+        text.remove(0, 3);
+    text = text.trimmed();
+    if (!text.startsWith('<'))
+        return false;
+    return text.contains("<svg");
+}
+
+// A length attribute of the root element in metres, with CSS units: a
+// number without unit or in px is 1/96 inch. 0 for percentages, em and
+// anything else that has no size on paper.
+double svgLengthMetres(QStringRef value)
+{
+    QString text = value.toString().trimmed();
+    static const struct { const char *unit; double metres; } units[] = {
+        { "mm", 0.001 }, { "cm", 0.01 }, { "in", MetresPerInch },
+        { "pt", MetresPerInch / 72.0 }, { "pc", MetresPerInch / 6.0 },
+        { "px", MetresPerInch / 96.0 },
+    };
+    double factor = MetresPerInch / 96.0;
+    for (const auto &u : units) {
+        if (text.endsWith(QLatin1String(u.unit))) {
+            factor = u.metres;
+            text.chop(2);
+            break;
+        }
+    }
+    bool ok = false;
+    const double number = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(number) || number <= 0.0)
+        return 0.0;
+    return number * factor;
+}
+
+bool abortRequested(const QVariant &closure)
+{
+    const auto *check = reinterpret_cast<const DrawingRenderer::AbortCheck *>(closure.value<quintptr>());
+    return check && *check && (*check)();
+}
+
+quint32 bigEndian32(const QByteArray &data, int at)
+{
+    return qFromBigEndian<quint32>(reinterpret_cast<const uchar *>(data.constData() + at));
+}
+
+quint16 bigEndian16(const QByteArray &data, int at)
+{
+    return qFromBigEndian<quint16>(reinterpret_cast<const uchar *>(data.constData() + at));
+}
+
+double pngDotsPerMetre(const QByteArray &data)
+{
+    int at = 8;
+    while (at + 8 <= data.size()) {
+        const quint32 length = bigEndian32(data, at);
+        const QByteArray type = data.mid(at + 4, 4);
+        if (type == "IDAT" || type == "IEND" || length > quint32(data.size()))
+            break;
+        if (type == "pHYs" && length >= 9 && at + 8 + 9 <= data.size()) {
+            const quint32 x = bigEndian32(data, at + 8);
+            const quint8 unit = quint8(data.at(at + 16));
+            return unit == 1 && x > 0 ? double(x) : 0.0;
+        }
+        at += 12 + int(length);
+    }
+    return 0.0;
+}
+
+double jpegDotsPerMetre(const QByteArray &data)
+{
+    int at = 2;
+    while (at + 4 <= data.size() && quint8(data.at(at)) == 0xFF) {
+        const quint8 marker = quint8(data.at(at + 1));
+        if (marker == 0xDA || marker == 0xD9)
+            break;
+        const int length = bigEndian16(data, at + 2);
+        if (length < 2)
+            break;
+        if (marker == 0xE0 && length >= 14 && at + 4 + 12 <= data.size()
+            && data.mid(at + 4, 5) == QByteArray("JFIF\0", 5)) {
+            const quint8 unit = quint8(data.at(at + 11));
+            const quint16 x = bigEndian16(data, at + 12);
+            if (x == 0)
+                return 0.0;
+            if (unit == 1)
+                return x / MetresPerInch;
+            if (unit == 2)
+                return x * 100.0;
+            return 0.0;
+        }
+        at += 2 + length;
+    }
+    return 0.0;
+}
+
+double bmpDotsPerMetre(const QByteArray &data)
+{
+    if (data.size() < 46)
+        return 0.0;
+    const quint32 headerSize = qFromLittleEndian<quint32>(reinterpret_cast<const uchar *>(data.constData() + 14));
+    if (headerSize < 40)
+        return 0.0;
+    const qint32 x = qFromLittleEndian<qint32>(reinterpret_cast<const uchar *>(data.constData() + 38));
+    return x > 0 ? double(x) : 0.0;
+}
+
+} // namespace
+
+DrawingRenderer::DrawingRenderer() = default;
+DrawingRenderer::~DrawingRenderer() = default;
+
+DrawingRenderer::Kind DrawingRenderer::kindOf(const QByteArray &data, const QString &fileName)
+{
+    // The PDF header may follow some junk; readers accept it within the
+    // first kilobyte.
+    if (data.left(1024).contains("%PDF-"))
+        return Pdf;
+    if (startsWithSvg(data))
+        return Svg;
+    // A picture with a misleading suffix is still a picture.
+    static const char *const pictureMagic[] = { "\x89PNG", "\xFF\xD8\xFF", "BM", "GIF8" };
+    for (const char *magic : pictureMagic) {
+        if (data.startsWith(magic))
+            return Raster;
+    }
+    const QString name = fileName.toLower();
+    if (name.endsWith(QLatin1String(".pdf")))
+        return Pdf;
+    if (name.endsWith(QLatin1String(".svg")) || name.endsWith(QLatin1String(".svgz")))
+        return Svg;
+    return Raster;
+}
+
+bool DrawingRenderer::fail(int entry)
+{
+    m_pdf.reset();
+    m_svg.reset();
+    m_pageCount = 0;
+    m_messageEntry = entry;
+    return false;
+}
+
+bool DrawingRenderer::open(const QByteArray &data, Kind kind)
+{
+    m_kind = kind;
+    m_data = data;
+    m_pageCount = 0;
+    m_messageEntry = -1;
+    m_pdf.reset();
+    m_svg.reset();
+    m_svgMetres = QSizeF();
+
+    if (data.isEmpty())
+        return fail(DrawingTexts::FileEmpty);
+
+    if (kind == Svg) {
+        m_svg = std::make_unique<QSvgRenderer>();
+        if (!m_svg->load(data) || !m_svg->isValid())
+            return fail(DrawingTexts::SvgUnreadable);
+        m_svgMetres = svgSizeMetres();
+        if (renderSize(0).isEmpty())
+            return fail(DrawingTexts::SvgUnreadable);
+        m_pageCount = 1;
+        return true;
+    }
+    if (kind != Pdf)
+        return fail(DrawingTexts::NotPdf);
+
+    if (!data.left(1024).contains("%PDF-"))
+        return fail(DrawingTexts::NotPdf);
+    // A file cut short loses its end-of-file mark. Poppler would rebuild
+    // what it can from the pieces and show a half-empty page as if it were
+    // the plan; the user is better told that the file is incomplete.
+    if (!data.right(1024).contains("%%EOF"))
+        return fail(DrawingTexts::PdfDamaged);
+
+    static const bool quiet = (Poppler::setDebugErrorFunction(quietPoppler, QVariant()), true);
+    Q_UNUSED(quiet)
+    m_pdf.reset(Poppler::Document::loadFromData(data));
+    if (!m_pdf)
+        return fail(DrawingTexts::PdfDamaged);
+    if (m_pdf->isLocked())
+        return fail(DrawingTexts::PdfLocked);
+    const int pages = m_pdf->numPages();
+    if (pages <= 0)
+        return fail(DrawingTexts::PdfNoPages);
+    m_pdf->setRenderHint(Poppler::Document::Antialiasing);
+    m_pdf->setRenderHint(Poppler::Document::TextAntialiasing);
+    m_pdf->setPaperColor(Qt::white);
+    m_pageCount = pages;
+    return true;
+}
+
+QSizeF DrawingRenderer::svgSizeMetres() const
+{
+    QXmlStreamReader xml(m_data);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() != QLatin1String("svg"))
+            return QSizeF();
+        const QXmlStreamAttributes attributes = xml.attributes();
+        const double w = svgLengthMetres(attributes.value(QLatin1String("width")));
+        const double h = svgLengthMetres(attributes.value(QLatin1String("height")));
+        if (w > 0.0 && h > 0.0)
+            return QSizeF(w, h);
+        return QSizeF();
+    }
+    return QSizeF();
+}
+
+QSizeF DrawingRenderer::pageSizeMetres(int page) const
+{
+    if (page < 0 || page >= m_pageCount)
+        return QSizeF();
+    if (m_svg)
+        return m_svgMetres;
+    if (!m_pdf)
+        return QSizeF();
+    std::unique_ptr<Poppler::Page> p(m_pdf->page(page));
+    if (!p)
+        return QSizeF();
+    const QSizeF points = p->pageSizeF();
+    if (!(points.width() > 0.0) || !(points.height() > 0.0))
+        return QSizeF();
+    return points * (MetresPerInch / PointsPerInch);
+}
+
+QSize DrawingRenderer::largestSize(const QSizeF &proportions)
+{
+    const double w = proportions.width();
+    const double h = proportions.height();
+    if (!(w > 0.0) || !(h > 0.0) || !std::isfinite(w) || !std::isfinite(h))
+        return QSize();
+    double k = MaxPictureSide / std::max(w, h);
+    k = std::min(k, std::sqrt(double(MaxPicturePixels) / (w * h)));
+    // A sliver of a page still gets one pixel across.
+    return QSize(std::max(1, int(std::floor(w * k))), std::max(1, int(std::floor(h * k))));
+}
+
+QSize DrawingRenderer::renderSize(int page) const
+{
+    if (m_svg) {
+        if (m_svgMetres.isValid())
+            return largestSize(m_svgMetres);
+        const QRectF box = m_svg->viewBoxF();
+        if (box.width() > 0.0 && box.height() > 0.0)
+            return largestSize(box.size());
+        return largestSize(QSizeF(m_svg->defaultSize()));
+    }
+    return largestSize(pageSizeMetres(page));
+}
+
+DrawingRenderer::Picture DrawingRenderer::render(int page, const QSize &wanted, const AbortCheck &abort) const
+{
+    Picture picture;
+    if (page < 0 || page >= m_pageCount) {
+        picture.messageEntry = DrawingTexts::PageNotDrawn;
+        return picture;
+    }
+    QSize size = wanted.isEmpty() ? renderSize(page) : wanted;
+    // A size from elsewhere (a saved plan) is held to the same limits.
+    if (size.width() > MaxPictureSide || size.height() > MaxPictureSide
+        || qint64(size.width()) * size.height() > MaxPicturePixels)
+        size = largestSize(QSizeF(size));
+    if (size.isEmpty()) {
+        picture.messageEntry = m_svg ? DrawingTexts::SvgUnreadable : DrawingTexts::PageNotDrawn;
+        return picture;
+    }
+    const QSizeF paper = pageSizeMetres(page);
+    if (paper.isValid() && paper.width() > 0.0)
+        picture.dotsPerMetre = size.width() / paper.width();
+
+    if (m_svg) {
+        QImage image(size, QImage::Format_RGB32);
+        if (image.isNull()) {
+            picture.messageEntry = DrawingTexts::PageNotDrawn;
+            return picture;
+        }
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
+                               | QPainter::SmoothPixmapTransform);
+        m_svg->render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+        painter.end();
+        picture.image = image;
+        return picture;
+    }
+
+    std::unique_ptr<Poppler::Page> p(m_pdf ? m_pdf->page(page) : nullptr);
+    if (!p) {
+        picture.messageEntry = DrawingTexts::PageNotDrawn;
+        return picture;
+    }
+    const QSizeF points = p->pageSizeF();
+    const double xres = size.width() * PointsPerInch / points.width();
+    const double yres = size.height() * PointsPerInch / points.height();
+    bool stopped = false;
+    const AbortCheck check = [&]() {
+        if (!stopped && abort && abort())
+            stopped = true;
+        return stopped;
+    };
+    const QImage image = p->renderToImage(xres, yres, 0, 0, size.width(), size.height(),
+                                          Poppler::Page::Rotate0, nullptr, nullptr, abortRequested,
+                                          QVariant::fromValue(quintptr(&check)));
+    if (stopped) {
+        picture.stopped = true;
+        return picture;
+    }
+    if (image.isNull() || image.size() != size) {
+        picture.messageEntry = DrawingTexts::PageNotDrawn;
+        return picture;
+    }
+    picture.image = image;
+    return picture;
+}
+
+QImage DrawingRenderer::preview(int page, int side) const
+{
+    if (page < 0 || page >= m_pageCount || side <= 0)
+        return QImage();
+    const QSize full = renderSize(page);
+    if (full.isEmpty())
+        return QImage();
+    const QSize size = full.scaled(side, side, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    return render(page, size).image;
+}
+
+double DrawingRenderer::storedDotsPerMetre(const QByteArray &data)
+{
+    if (data.startsWith("\x89PNG\r\n\x1a\n"))
+        return pngDotsPerMetre(data);
+    if (data.startsWith("\xFF\xD8"))
+        return jpegDotsPerMetre(data);
+    if (data.startsWith("BM"))
+        return bmpDotsPerMetre(data);
+    return 0.0;
+}

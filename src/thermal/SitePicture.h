@@ -1,0 +1,42 @@
+#ifndef SITEPICTURE_H
+#define SITEPICTURE_H
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+// The site picture of a plan as the user loaded it: the file's bytes in
+// their own encoding and what it takes to draw the same picture again from
+// them (the page of a PDF and the size it was drawn at), so a saved plan
+// reopens with the same picture and the same scale.
+struct SitePicture
+{
+    QByteArray data;           // the file as read
+    QByteArray format;         // "png", "jpeg", "bmp", "pdf" or "svg"
+    QString fileName;          // without folder, for messages
+    int page = 0;              // page of a PDF, from 0
+    QSize renderSize;          // size a drawing was drawn at; empty for a raster picture
+    // Picture pixels per metre of paper, from a drawing's page size or a
+    // raster picture's stored resolution; 0 when not known.
+    double dotsPerMetre = 0.0;
+    QImage image;              // the picture as shown
+
+    bool isDrawing() const { return format == "pdf" || format == "svg"; }
+    bool hasPaperSize() const { return dotsPerMetre > 0.0; }
+
+    struct Decoded
+    {
+        QImage image;           // null when the bytes cannot be drawn
+        double dotsPerMetre = 0.0;
+        int messageEntry = -1;  // string-table entry of the reason, or of a note
+        bool damaged = false;   // only part of the picture could be read
+        QString detail;
+    };
+    // Draws the picture again from data, format, page and renderSize, with
+    // no question to the user: what a saved plan needs when it is opened.
+    static Decoded decode(const QByteArray &data, const QByteArray &format, int page,
+                          const QSize &renderSize);
+};
+
+#endif // SITEPICTURE_H
