@@ -1121,7 +1121,7 @@ qreal ThermalGraphicsView::printPixelsPerUnit(const QSizeF &area, bool sitePictu
     return sitePicture ? std::max(1.0, needed) : needed;
 }
 
-QPixmap ThermalGraphicsView::renderPlan()
+QPixmap ThermalGraphicsView::renderPlan(bool withScaleBar)
 {
     const bool sitePicture = m_backgroundItem->isVisible();
     const QRectF target = sitePicture ? m_backgroundItem->sceneBoundingRect() : visibleSceneRect();
@@ -1154,7 +1154,9 @@ QPixmap ThermalGraphicsView::renderPlan()
     applyZoomToItems();
     // The scale bar goes into the picture's bottom-left corner, sized for
     // the printed sheet as the texts are.
-    if (scaleBarWanted()) {
+    if (!withScaleBar) {
+        m_scaleBar->setVisible(false);
+    } else if (scaleBarWanted()) {
         m_scaleBar->setBar(viewZoom / metresPerPixel, 1.0, scaleCaption());
         const qreal unitsPerPixel = inverseZoom(viewZoom);
         m_scaleBar->setScale(unitsPerPixel);

@@ -109,7 +109,10 @@ public:
     // floating control, rotation handle, focus look or drawing in progress.
     // Icons and texts are sized for the printed sheet, not for the zoom on
     // screen, so they print at PrintTextMm whatever the picture's size.
-    QPixmap renderPlan();
+    // With withScaleBar the plan's scale bar is drawn into the picture's
+    // bottom-left corner, sized for print; leave it out where the page
+    // the picture goes on draws a scale bar of its own.
+    QPixmap renderPlan(bool withScaleBar = true);
     // The zoom the plan items are drawn at in the picture renderPlan makes
     // of the scene rectangle area, and the picture's pixels per scene unit.
     static qreal printZoom(const QSizeF &area);

@@ -173,7 +173,8 @@ void thermalIPCinstallWidget::updateCurrentIpc()
 bool thermalIPCinstallWidget::getExportData(QPixmap &plan, QList<QSharedPointer<ipcInfo>> &cameras)
 {
     cameras = m_model->cameras();
-    plan = ui->graphicsView->renderPlan();
+    // The report draws its scale bar on the page, with the scale figure.
+    plan = ui->graphicsView->renderPlan(false);
     if (cameras.isEmpty()) {
         showFailure(kEntryNoCamera);
         return false;

@@ -1,0 +1,106 @@
+#include "DrawingRenderer.h"
+#include "LanguageTable.h"
+#include "ThermalGraphicsView.h"
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGraphicsPixmapItem>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+// Opening a site plan handed over as a one-page A1 PDF: the file read, the
+// page drawn at the picture limit (5786 x 8192 px, 47 megapixels) and put
+// under the plan. The whole open has to stay within 2 s.
+class bench_DrawingOpen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void renderA1Page();
+    void openA1PlanInTheView();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+    QByteArray m_bytes;
+};
+
+void bench_DrawingOpen::initTestCase()
+{
+    LanguageTable::load(QStringLiteral(CAMSITE_BIN_DIR "/language/ENU.xml"));
+    QVERIFY(m_dir.isValid());
+
+    // A floor plan as an architect's office exports it: walls, a grid of
+    // rooms with door swings, dimension lines and room labels, at 1:200.
+    QBuffer buffer(&m_bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setPageSize(QPageSize(QPageSize::A1));
+    writer.setResolution(72);
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter(&writer);
+    const QRectF page(0, 0, writer.width(), writer.height());
+    painter.setPen(QPen(Qt::black, 3));
+    painter.drawRect(page.adjusted(40, 40, -40, -40));
+    QFont font;
+    font.setPixelSize(9);
+    painter.setFont(font);
+    for (int row = 0; row < 30; ++row) {
+        for (int col = 0; col < 20; ++col) {
+            const QRectF room(80 + col * 76, 80 + row * 74, 70, 68);
+            painter.setPen(QPen(Qt::black, 1.5));
+            painter.drawRect(room);
+            painter.setPen(QPen(Qt::darkGray, 0.5));
+            painter.drawArc(QRectF(room.left(), room.bottom() - 20, 40, 40), 0, 90 * 16);
+            painter.drawLine(room.bottomLeft() + QPointF(0, 3), room.bottomRight() + QPointF(0, 3));
+            painter.drawText(room.adjusted(4, 4, -4, -4), Qt::AlignCenter,
+                             QStringLiteral("R %1.%2\n%3 m²").arg(row).arg(col).arg(12 + (row * col) % 30));
+        }
+    }
+    painter.end();
+    buffer.close();
+    m_path = m_dir.filePath(QStringLiteral("a1-plan.pdf"));
+    QFile file(m_path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(m_bytes);
+    qInfo("A1 plan: %lld bytes", qint64(m_bytes.size()));
+}
+
+void bench_DrawingOpen::renderA1Page()
+{
+    DrawingRenderer drawing;
+    QVERIFY(drawing.open(m_bytes, DrawingRenderer::Pdf));
+    QCOMPARE(drawing.renderSize(0), QSize(5786, 8192));
+    QBENCHMARK {
+        const DrawingRenderer::Picture picture = drawing.render(0);
+        QCOMPARE(picture.image.size(), QSize(5786, 8192));
+    }
+}
+
+void bench_DrawingOpen::openA1PlanInTheView()
+{
+    ThermalGraphicsView view;
+    view.resize(1600, 900);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    qint64 worst = 0;
+    QBENCHMARK {
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(view.loadBackground(m_path));
+        worst = std::max(worst, clock.elapsed());
+    }
+    QCOMPARE(view.backgroundItem()->pixmap().size(), QSize(5786, 8192));
+    qInfo("worst open: %lld ms (limit 2000 ms)", worst);
+    QVERIFY2(worst <= 2000, qPrintable(QStringLiteral("%1 ms").arg(worst)));
+}
+
+QTEST_MAIN(bench_DrawingOpen)
+#include "bench_drawingopen.moc"
