@@ -803,8 +803,13 @@ void ThermalGraphicsView::refreshIpc(const QSharedPointer<ipcInfo> &info, bool s
         return;
     camera->updateItem();
     emit ipcEditedSig(info);
-    if (select)
-        setCurrentIpc(info);
+    if (!select)
+        return;
+    // Current once, so the panels show the change once.
+    if (camera != m_currentIpcItem)
+        setCurrentItem(camera);
+    else
+        emit selectedIpcSig(info);
 }
 
 void ThermalGraphicsView::setCurrentIpc(QSharedPointer<ipcInfo> info)

@@ -93,9 +93,16 @@ void colorSelectedWidget::btnClicked()
 
 void colorSelectedWidget::markSwatch(KXClientIconPushBtn *selected)
 {
+    // Restyling is a style sheet rebuild, and the colour panel marks the
+    // colours of every camera that becomes current (every undo of a camera
+    // edit): only the swatches whose mark changes are rebuilt.
+    KXClientIconPushBtn *previous = m_selected;
     m_selected = selected;
     for (KXClientIconPushBtn *swatch : qAsConst(m_swatches)) {
+        if (m_marksShown && (swatch == previous) == (swatch == selected))
+            continue;
         swatch->SetBorderColor(swatch == selected ? kMarkedBorder : kUnmarkedBorder);
         swatch->RefreshStyle();
     }
+    m_marksShown = true;
 }

@@ -49,6 +49,9 @@ private:
     QVector<KXClientIconPushBtn *> m_swatches;
     QMap<KXClientIconPushBtn *, QColor> m_swatchColors;
     KXClientIconPushBtn *m_selected = nullptr;
+    // Whether every swatch has been given its border once; after that only
+    // the swatches whose mark changes are restyled.
+    bool m_marksShown = false;
 };
 
 #endif // COLORSELECTEDWIDGET_H
