@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPointer>
@@ -31,6 +32,10 @@ constexpr int kSlideMs = 200;
 constexpr int kFadeMs = 1000;
 constexpr int kSpacing = 10;
 constexpr double kTextWidth = 160.0;
+// A message that wraps to more lines than this at the usual width gets a
+// wider popup, up to kWideTextWidth, so that it can be read at a glance.
+constexpr int kMaxLinesAtTextWidth = 6;
+constexpr double kWideTextWidth = 320.0;
 // Distance from the anchor's right and bottom edges, in scale units.
 constexpr double kAnchorMargin = 10.0;
 
@@ -342,6 +347,7 @@ void KXClientMsgPopup::fitToMessage()
         SetScale(factor);
 
     m_LabText->setToolTip(QString());
+    fitTextWidth();
     adjustSize();
     // A long message wraps onto more lines than the minimum height holds:
     // grow to the height the wrapped text needs at the fixed width.
@@ -352,6 +358,26 @@ void KXClientMsgPopup::fitToMessage()
         if (needed > height())
             resize(width(), needed);
     }
+}
+
+void KXClientMsgPopup::fitTextWidth()
+{
+    const int usual = ScaleRules::Truncated(kTextWidth, m_scale);
+    const int frame = ScaleRules::Truncated(GetBaseWidth() - kTextWidth, m_scale);
+    int textWidth = usual;
+    // Measured at the usual width: a label measures no narrower than it is.
+    m_LabText->setFixedWidth(usual);
+    const int lineHeight = std::max(1, QFontMetrics(m_LabText->font()).lineSpacing());
+    if (m_LabText->heightForWidth(usual) > kMaxLinesAtTextWidth * lineHeight) {
+        textWidth = ScaleRules::Truncated(kWideTextWidth, m_scale);
+        // Never wider than the page it appears over.
+        const QRect area = PlacementArea();
+        if (!area.isEmpty())
+            textWidth = std::min(textWidth, area.width() - frame);
+        textWidth = std::max(textWidth, usual);
+    }
+    m_LabText->setFixedWidth(textWidth);
+    setFixedWidth(textWidth + frame);
 }
 
 void KXClientMsgPopup::showEvent(QShowEvent *event)

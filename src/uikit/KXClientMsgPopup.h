@@ -105,6 +105,9 @@ private:
     // Scales for the screen the popup appears on and fits the height to
     // the message.
     void fitToMessage();
+    // The usual width, or a wider one for a message that would otherwise
+    // wrap into a narrow column of many lines.
+    void fitTextWidth();
     QScreen *PlacementScreen() const;
 
     QVBoxLayout *m_MainLayout = nullptr;

@@ -466,6 +466,18 @@ void tst_MsgPopup::updateInPlace()
     QCOMPARE(popup->geometry().bottom(), bottom);
     QVERIFY(popup->TextLabel()->height() >= popup->TextLabel()->heightForWidth(
                                                 popup->TextLabel()->width()));
+    // A long message is not squeezed into a narrow column of many lines.
+    const int usualWidth = int(220 * popup->CurrentScale());
+    QVERIFY(popup->width() > usualWidth);
+    const QFontMetrics fm(popup->TextLabel()->font());
+    auto linesAt = [&](int width) {
+        return fm.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, longer).height()
+               / fm.lineSpacing();
+    };
+    QVERIFY(linesAt(popup->TextLabel()->width()) < linesAt(int(160 * popup->CurrentScale())));
+    popup->SetMsg(QStringLiteral("short"));
+    popup->UpdatePopup();
+    QCOMPARE(popup->width(), usualWidth);
 
     // A countdown set meanwhile starts from the beginning.
     popup->SetAutoCloseSeconds(5);
