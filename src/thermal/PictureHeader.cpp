@@ -3,6 +3,7 @@
 #include <QIODevice>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -166,6 +167,11 @@ qint64 PictureHeader::decodeBytes(const QSize &shown) const
             d *= 2;
         pixels = ceilDiv(w, d) * ceilDiv(h, d);
     }
+    // Sides up to 2^31 each: a product past what qint64 holds is simply
+    // too large.
+    const qint64 most = std::numeric_limits<qint64>::max() / 16;
+    if (pixels > most / m_bytesPerPixel || m_wholeFrameBytes > most)
+        return std::numeric_limits<qint64>::max();
     return pixels * m_bytesPerPixel + m_wholeFrameBytes;
 }
 
@@ -283,7 +289,8 @@ void PictureHeader::readJpeg(QIODevice *device)
             break;
     }
 
-    if (frame.size() < 6)
+    // A frame header cut short names components it does not describe.
+    if (frame.size() < 6 || frame.size() < 6 + 3 * quint8(frame[5]))
         return;
     const int h = bigEndian16(frame, 1), w = bigEndian16(frame, 3);
     const int components = quint8(frame[5]);
@@ -344,7 +351,8 @@ void PictureHeader::readBmp(QIODevice *device)
             m_completeness = DataMissing;
             return;
         }
-        if (fileSize < qint64(dataOffset) + rowBytes * h) {
+        // rowBytes * h may pass what qint64 holds; the data present may not.
+        if ((fileSize - qint64(dataOffset)) / rowBytes < h) {
             m_completeness = Truncated;
             return;
         }
