@@ -217,7 +217,7 @@ void PictureHeader::readJpeg(QIODevice *device)
     QByteArray frame;
     int frameMarker = 0;
     int firstScanComponents = 0;
-    bool codedData = false;
+    qint64 codedBytes = 0;
     bool ended = false;
 
     int marker = -1;
@@ -271,7 +271,7 @@ void PictureHeader::readJpeg(QIODevice *device)
             if (b < 0)
                 break;
             if (b != 0xFF) {
-                codedData = true;
+                ++codedBytes;
                 continue;
             }
             while (b == 0xFF)
@@ -279,7 +279,7 @@ void PictureHeader::readJpeg(QIODevice *device)
             if (b < 0)
                 break;
             if (b == 0x00 || (b >= 0xD0 && b <= 0xD7)) {
-                codedData = true;
+                ++codedBytes;
                 continue;
             }
             marker = b;
@@ -301,7 +301,14 @@ void PictureHeader::readJpeg(QIODevice *device)
     m_bytesPerPixel = 4;
     if (isProgressive(frameMarker) || (components > 1 && firstScanComponents > 0 && firstScanComponents < components))
         m_wholeFrameBytes = coefficientBytes(m_size, frame);
-    if (!codedData)
+    // Huffman coding spends at least one bit on each 8 x 8 block of the
+    // first component. Coded data that could not reach one block in a
+    // hundred is a header without its picture, however large it claims to
+    // be: decoding it would only paint grey. Arithmetic coding can go below
+    // a bit a block and is left to the decoder.
+    const bool arithmetic = frameMarker >= 0xC9;
+    const qint64 blocks = ceilDiv(w, 8) * ceilDiv(h, 8);
+    if (codedBytes == 0 || (!arithmetic && codedBytes * 8 * 100 < blocks))
         m_completeness = DataMissing;
     else
         m_completeness = ended ? Complete : Truncated;

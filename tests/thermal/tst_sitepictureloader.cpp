@@ -40,6 +40,19 @@ QImage stripes(const QSize &size)
     return image;
 }
 
+QImage noise(const QSize &size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    quint32 x = 12345;
+    for (int row = 0; row < size.height(); ++row) {
+        for (int col = 0; col < size.width(); ++col) {
+            x = x * 1103515245u + 12345u;
+            image.setPixel(col, row, x >> 8);
+        }
+    }
+    return image;
+}
+
 QByteArray encode(const QImage &image, const char *format, bool progressive = false)
 {
     QBuffer buffer;
@@ -158,9 +171,19 @@ void tst_SitePictureLoader::pictures_data()
     QTest::newRow("bmp with zero width") << bmpHeaderOnly(0, 10) + QByteArray(64, '\0') << S::Refused
                                          << TextPictureUnreadable << none;
 
+    // The 294-byte file of the report: a header with no picture behind it.
     QTest::newRow("progressive jpeg claiming 65500 x 65500")
         << withFrameSize(encode(QImage(64, 64, QImage::Format_Grayscale8), "jpeg", true), 65500, 65500)
-        << S::Refused << TextPictureTooLarge << none;
+        << S::Refused << TextPictureUnreadable << none;
+    // Enough coded data to be taken at its word; libjpeg would hold every
+    // coefficient of the frame, 675 MB, whatever reduction is asked for.
+    QTest::newRow("progressive colour jpeg claiming 15000 x 15000")
+        << withFrameSize(encode(noise(QSize(200, 200)), "jpeg", true), 15000, 15000) << S::Refused
+        << TextPictureTooLarge << none;
+    // A few hundred bytes cannot code a frame of 65500 x 65500.
+    QTest::newRow("baseline jpeg claiming 65500 x 65500")
+        << withFrameSize(encode(stripes(QSize(64, 64)), "jpeg"), 65500, 65500) << S::Refused
+        << TextPictureUnreadable << none;
     // Baseline JPEG reduces by 8 while it reads: 20000 x 12000 costs 15 MB.
     QTest::newRow("baseline jpeg claiming 20000 x 12000")
         << withFrameSize(jpeg, 20000, 12000) << S::Damaged << TextPictureDamaged << QSize(8192, 4915);
@@ -201,8 +224,8 @@ void tst_SitePictureLoader::hostileHeadersStayWithinMemory_data()
     QTest::addColumn<QByteArray>("data");
     QTest::newRow("progressive jpeg claiming 65500 x 65500")
         << withFrameSize(encode(QImage(64, 64, QImage::Format_Grayscale8), "jpeg", true), 65500, 65500);
-    QTest::newRow("progressive colour jpeg claiming 65500 x 30000")
-        << withFrameSize(encode(stripes(QSize(64, 64)), "jpeg", true), 65500, 30000);
+    QTest::newRow("progressive colour jpeg claiming 15000 x 15000")
+        << withFrameSize(encode(noise(QSize(200, 200)), "jpeg", true), 15000, 15000);
     QTest::newRow("baseline jpeg claiming 65500 x 65500")
         << withFrameSize(encode(stripes(QSize(64, 64)), "jpeg"), 65500, 65500);
     QTest::newRow("bmp claiming 11000 x 11000") << bmpHeaderOnly(11000, 11000) + QByteArray(1000, '\x7f');
