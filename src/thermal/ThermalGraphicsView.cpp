@@ -75,6 +75,7 @@ constexpr int TextDelete = 100;
 constexpr int TextMarkerTitle = 101;
 constexpr int TextMarkerLabel = 102;
 constexpr int TextScaleKept = 247;
+constexpr int TextScaleApplied = 248;
 // The note about a kept scale is long enough to need more than the usual.
 constexpr int ScaleKeptSeconds = 15;
 
@@ -613,10 +614,12 @@ bool ThermalGraphicsView::loadBackground(const QString &path)
         return false;
     }
 
-    // A picture loaded over another keeps the plan's scale: the cameras and
-    // lines stay as they are, but the new picture may be drawn to another
+    // A picture loaded onto a calibrated plan, over another picture or over
+    // lines measured on the empty grid, keeps the plan's scale: cameras and
+    // lines stay as they are, but the picture may be drawn to another
     // scale, so the user is told and shown how to calibrate again.
-    const bool scaleKept = m_backgroundItem->isVisible() && !scaleNotSet;
+    const bool scaleKept = !scaleNotSet;
+    const int scaleNote = m_backgroundItem->isVisible() ? TextScaleKept : TextScaleApplied;
     const QPointF centre = mapToScene(viewport()->rect().center());
     const QPointF topLeft = centre - QPointF(picture.width() / 2, picture.height() / 2);
     const QPixmap shown = m_backgroundItem->isVisible() ? m_backgroundItem->pixmap() : QPixmap();
@@ -628,11 +631,11 @@ bool ThermalGraphicsView::loadBackground(const QString &path)
         if (scaleKept) {
             if (!detail.isEmpty())
                 detail += QLatin1Char('\n');
-            detail += LanguageTable::text(TextScaleKept);
+            detail += LanguageTable::text(scaleNote);
         }
         showPictureMessage(noteIsFailure, noteEntry, path, detail);
     } else if (scaleKept) {
-        MessagePopup::showInfo(LanguageTable::text(TextScaleKept).toHtmlEscaped(), ScaleKeptSeconds);
+        MessagePopup::showInfo(LanguageTable::text(scaleNote).toHtmlEscaped(), ScaleKeptSeconds);
     }
     return true;
 }

@@ -1233,17 +1233,19 @@ void tst_ThermalGraphicsView::secondPictureKeepsScale_data()
 {
     QTest::addColumn<bool>("calibrated");
     QTest::addColumn<int>("pictures");
-    QTest::addColumn<bool>("told");
-    QTest::newRow("first picture") << true << 1 << false;
-    QTest::newRow("second picture, no scale yet") << false << 2 << false;
-    QTest::newRow("second picture over a calibrated plan") << true << 2 << true;
+    // The note the user gets; -1 for none.
+    QTest::addColumn<int>("note");
+    QTest::newRow("first picture") << false << 1 << -1;
+    QTest::newRow("first picture over lines calibrated on the grid") << true << 1 << 248;
+    QTest::newRow("second picture, no scale yet") << false << 2 << -1;
+    QTest::newRow("second picture over a calibrated plan") << true << 2 << 247;
 }
 
 void tst_ThermalGraphicsView::secondPictureKeepsScale()
 {
     QFETCH(bool, calibrated);
     QFETCH(int, pictures);
-    QFETCH(bool, told);
+    QFETCH(int, note);
     PlanView &v = *m_view;
     KXClientMsgPopup *popup = KXClientMsgPopup::Instance();
     if (pictures == 2)
@@ -1270,10 +1272,10 @@ void tst_ThermalGraphicsView::secondPictureKeepsScale()
     QCOMPARE(v.backgroundItem()->pixmap().size(), QSize(800, 500));
     // The scale carries over either way; the user is told when it did.
     QCOMPARE(metresPerPixel, scale);
-    QCOMPARE(popup->isVisible(), told);
-    if (told) {
+    QCOMPARE(popup->isVisible(), note != -1);
+    if (note != -1) {
         QVERIFY(popup->ImageLabel()->ImagePath().contains(QStringLiteral("common/CustomDialog/info")));
-        QCOMPARE(popup->Msg(), LanguageTable::text(247).toHtmlEscaped());
+        QCOMPARE(popup->Msg(), LanguageTable::text(note).toHtmlEscaped());
         QVERIFY(popup->Msg().contains(QStringLiteral("calibrate again")));
     }
 }
