@@ -2,6 +2,8 @@
 
 #include "LanguageTable.h"
 #include "ReportFile.h"
+#include "ReportText.h"
+#include "ThermalReportData.h"
 #include "VisibleReportData.h"
 
 #include <QBuffer>
@@ -9,6 +11,8 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryFile>
+
+#include <algorithm>
 
 #include <xlsxwriter.h>
 
@@ -24,6 +28,8 @@ public:
     {
         m_title = workbook_add_format(workbook);
         format_set_align(m_title, LXW_ALIGN_CENTER);
+        format_set_bold(m_title);
+        format_set_font_size(m_title, 14);
 
         m_caption = workbook_add_format(workbook);
         format_set_align(m_caption, LXW_ALIGN_LEFT);
@@ -34,7 +40,28 @@ public:
         m_value = workbook_add_format(workbook);
         format_set_align(m_value, LXW_ALIGN_LEFT);
         format_set_border(m_value, LXW_BORDER_THIN);
+
+        m_heading = workbook_add_format(workbook);
+        format_set_bold(m_heading);
+        format_set_text_wrap(m_heading);
+        format_set_align(m_heading, LXW_ALIGN_LEFT);
+        format_set_align(m_heading, LXW_ALIGN_VERTICAL_TOP);
+        format_set_pattern(m_heading, LXW_PATTERN_SOLID);
+        format_set_bg_color(m_heading, XlsxReport::captionColor().rgb() & 0xFFFFFF);
+        format_set_border(m_heading, LXW_BORDER_THIN);
+
+        m_note = workbook_add_format(workbook);
+        format_set_text_wrap(m_note);
+        format_set_align(m_note, LXW_ALIGN_VERTICAL_TOP);
+        format_set_italic(m_note);
+
+        m_metres = workbook_add_format(workbook);
+        format_set_align(m_metres, LXW_ALIGN_LEFT);
+        format_set_border(m_metres, LXW_BORDER_THIN);
+        format_set_num_format(m_metres, "0.00");
     }
+
+    lxw_worksheet *sheet() const { return m_sheet; }
 
     void title(const QString &text, const char *mergeEnd)
     {
@@ -65,6 +92,37 @@ public:
         check(worksheet_write_number(m_sheet, row, col + 1, value, m_value));
     }
 
+    // A caption and a distance in metres, two decimals shown; the open
+    // far edge (-1) is the text "∞".
+    void metresPair(const char *cell, const QString &caption, double metres)
+    {
+        const lxw_row_t row = lxw_name_to_row(cell);
+        const lxw_col_t col = lxw_name_to_col(cell);
+        writeString(row, col, caption, m_caption);
+        metresCell(row, col + 1, metres);
+    }
+
+    void metresCell(lxw_row_t row, lxw_col_t col, double metres)
+    {
+        if (metres == -1.0)
+            writeString(row, col, ReportText::text(ReportText::Infinite), m_value);
+        else
+            check(worksheet_write_number(m_sheet, row, col, metres, m_metres));
+    }
+
+    void heading(lxw_row_t row, lxw_col_t col, const QString &text) { writeString(row, col, text, m_heading); }
+    void caption(lxw_row_t row, lxw_col_t col, const QString &text) { writeString(row, col, text, m_caption); }
+    void value(lxw_row_t row, lxw_col_t col, const QString &text) { writeString(row, col, text, m_value); }
+    void number(lxw_row_t row, lxw_col_t col, double v)
+    {
+        check(worksheet_write_number(m_sheet, row, col, v, m_value));
+    }
+    void note(lxw_row_t row, lxw_col_t firstCol, lxw_col_t lastCol, const QString &text)
+    {
+        const QByteArray utf8 = text.toUtf8();
+        check(worksheet_merge_range(m_sheet, row, firstCol, row, lastCol, utf8.constData(), m_note));
+    }
+
     void insertPng(lxw_row_t row, lxw_col_t col, const QByteArray &png)
     {
         check(worksheet_insert_image_buffer(m_sheet, row, col,
@@ -81,16 +139,21 @@ private:
         check(worksheet_write_string(m_sheet, row, col, utf8.constData(), format));
     }
 
+public:
     void check(lxw_error error)
     {
         if (error != LXW_NO_ERROR)
             m_ok = false;
     }
 
+private:
     lxw_worksheet *m_sheet;
     lxw_format *m_title = nullptr;
     lxw_format *m_caption = nullptr;
     lxw_format *m_value = nullptr;
+    lxw_format *m_heading = nullptr;
+    lxw_format *m_note = nullptr;
+    lxw_format *m_metres = nullptr;
     bool m_ok = true;
 };
 
@@ -99,14 +162,28 @@ QString entry(int n)
     return LanguageTable::text(n);
 }
 
-QString text(double v)
+QString caption(const QString &labelText)
 {
-    return VisibleReportData::formatValue(v);
+    return ReportText::caption(labelText);
 }
 
-QString text(int v)
+// A label's caption with the unit of the metres figure next to it: the
+// cell holds the bare number.
+QString metresCaption(const QString &labelText)
 {
-    return VisibleReportData::formatValue(v);
+    return caption(labelText) + QStringLiteral(" (m)");
+}
+
+// Two ends of a range as the window shows them, the unit apart.
+QString rangeText(double from, double to)
+{
+    return ReportText::text(ReportText::Metres)
+        .arg(QStringLiteral("%1 - %2").arg(ReportText::distance(from), ReportText::distance(to)));
+}
+
+QString pixelText(int farValue, int nearValue)
+{
+    return ReportText::pixels(QStringLiteral("%1 - %2").arg(farValue).arg(nearValue));
 }
 
 void writeCells(SheetWriter &sheet, const VisibleReportData &d)
@@ -126,45 +203,45 @@ void writeCells(SheetWriter &sheet, const VisibleReportData &d)
         break;
     }
 
-    sheet.pair("A2", d.labModel, d.comboModel);
-    sheet.pair("C2", d.labSensorSize, d.comboSensorSize);
+    sheet.pair("A2", caption(d.labModel), d.comboModel);
+    sheet.pair("C2", caption(d.labSensorSize), d.comboSensorSize);
     sheet.pair("G2", entry(43), d.ipcHeight);
     sheet.pair("A3", entry(44), d.focalLength);
-    sheet.pair("C3", entry(45), text(d.pitchAngle));
-    sheet.pair("A4", d.labResolution, d.comboResolution);
+    sheet.pair("C3", entry(45), d.pitchAngle);
+    sheet.pair("A4", caption(d.labResolution), d.comboResolution);
 
     switch (d.modelType) {
     case 1:
         sheet.pair("E2", entry(46), d.targetHeight);
-        sheet.pair("E3", entry(32), text(d.minPixels));
-        sheet.pair("G3", entry(33), text(d.maxPixels));
-        sheet.pair("A5", d.labW23, d.labW23Size);
-        sheet.pair("C5", d.labL23, d.labL23Size);
-        sheet.pair("E5", d.labL1, d.labL1Size);
+        sheet.pair("E3", caption(entry(32)), double(d.minPixels));
+        sheet.pair("G3", caption(entry(33)), double(d.maxPixels));
+        sheet.pair("A5", caption(d.labW23), rangeText(d.result.W2, d.result.W3));
+        sheet.pair("C5", caption(d.labL23), rangeText(d.result.L2, d.result.L3));
+        sheet.metresPair("E5", metresCaption(d.labL1), d.result.L1);
         break;
     case 2:
-        sheet.pair("E2", d.labInstallModel, d.comboInstallModel);
-        sheet.pair("E3", d.labHorizontAlangle, text(d.horizontalAngle));
-        sheet.pair("G3", entry(34), text(d.minPixels));
-        sheet.pair("C4", d.labLanesNum, text(d.lanesNum));
-        sheet.pair("E4", d.labLanesWidth, d.lanesWidth);
-        sheet.pair("G4", entry(35), text(d.maxPixels));
-        sheet.pair("A5", d.labW23, d.labW23Size);
-        sheet.pair("C5", d.labL23, d.labL23Size);
-        sheet.pair("E5", d.labL1, d.labL1Size);
-        sheet.pair("G5", d.labLicensePlateType, d.comboLicensePlateType);
+        sheet.pair("E2", caption(d.labInstallModel), d.comboInstallModel);
+        sheet.pair("E3", entry(61), d.horizontalAngle);
+        sheet.pair("G3", caption(entry(34)), double(d.minPixels));
+        sheet.pair("C4", caption(d.labLanesNum), double(d.lanesNum));
+        sheet.pair("E4", caption(d.labLanesWidth), d.lanesWidth);
+        sheet.pair("G4", caption(entry(35)), double(d.maxPixels));
+        sheet.pair("A5", caption(d.labW23), rangeText(d.result.W2, d.result.W3));
+        sheet.pair("C5", caption(d.labL23), rangeText(d.result.L2, d.result.L3));
+        sheet.metresPair("E5", metresCaption(d.labL1), d.result.L1);
+        sheet.pair("G5", caption(d.labLicensePlateType), d.comboLicensePlateType);
         break;
     case 3:
         sheet.pair("E2", entry(46), d.targetHeight);
-        sheet.pair("E3", d.labIpcScreenWidth, d.labIpcScreenWidthValue);
-        sheet.pair("G3", entry(23), d.captureDistance);
-        sheet.pair("C4", d.labLicensePlate, d.labLicensePlateValue);
-        sheet.pair("E4", d.labL2, d.labL2Size);
-        sheet.pair("G4", d.labVehicle, d.labVehicleValue);
-        sheet.pair("A5", d.labLicensePlateType, d.comboLicensePlateType);
-        sheet.pair("C5", d.labHumanFace, d.labHumanFaceValue);
-        sheet.pair("E5", d.labL1, d.labL1Size);
-        sheet.pair("G5", d.labHuman, d.labHumanValue);
+        sheet.pair("E3", caption(d.labIpcScreenWidth), rangeText(d.result.W1, d.result.W4));
+        sheet.pair("G3", caption(entry(23)), d.captureDistance);
+        sheet.pair("C4", caption(d.labLicensePlate), pixelText(d.result.plateFar, d.result.plateNear));
+        sheet.metresPair("E4", metresCaption(d.labL2), d.result.L4);
+        sheet.pair("G4", caption(d.labVehicle), pixelText(d.result.vehicleFar, d.result.vehicleNear));
+        sheet.pair("A5", caption(d.labLicensePlateType), d.comboLicensePlateType);
+        sheet.pair("C5", caption(d.labHumanFace), pixelText(d.result.faceFar, d.result.faceNear));
+        sheet.metresPair("E5", metresCaption(d.labL1), d.result.L1);
+        sheet.pair("G5", caption(d.labHuman), pixelText(d.result.humanFar, d.result.humanNear));
         break;
     default:
         break;
@@ -191,6 +268,176 @@ QByteArray diagramPng(const QPixmap &diagram)
 }
 
 // Builds the workbook into the file at scratch; true when it is complete.
+// Header and footer texts of a printed sheet: "&" starts a code there.
+QByteArray headerText(const QString &text)
+{
+    QString escaped = text.simplified();
+    escaped.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    return escaped.toUtf8();
+}
+
+// Landscape, one page wide, the heading rows on every page, the job in the
+// page header and "page N of M" in the footer.
+void setUpPrinting(SheetWriter &writer, const JobDetails &job, lxw_row_t repeatedRow)
+{
+    lxw_worksheet *sheet = writer.sheet();
+    worksheet_set_landscape(sheet);
+    worksheet_set_paper(sheet, 9); // A4
+    worksheet_fit_to_pages(sheet, 1, 0);
+    writer.check(worksheet_repeat_rows(sheet, 0, repeatedRow));
+
+    // The file format allows 255 characters per header; a long project
+    // name is cut rather than making the whole workbook fail.
+    QByteArray left = headerText(job.projectName);
+    QByteArray right = headerText(ReportText::text(ReportText::ProgramName));
+    const auto fit = [](QByteArray text, int room) {
+        if (text.size() <= room)
+            return text;
+        QString cut = QString::fromUtf8(text.left(room));
+        while (!cut.isEmpty() && cut.toUtf8().size() > room)
+            cut.chop(1);
+        if (cut.endsWith(QLatin1Char('&')))
+            cut.chop(1);
+        return cut.toUtf8();
+    };
+    left = fit(left, 150);
+    right = fit(right, 80);
+    writer.check(worksheet_set_header(sheet, QByteArray("&L" + left + "&R" + right).constData()));
+
+    QString page = ReportText::text(ReportText::PageOf);
+    page.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    page = page.arg(QStringLiteral("&P"), QStringLiteral("&N"));
+    const QByteArray date = job.revisionDate.isValid() ? job.revisionDate.toString(Qt::ISODate).toUtf8()
+                                                       : QByteArray();
+    writer.check(worksheet_set_footer(sheet, QByteArray("&C" + fit(page.toUtf8(), 120) + "&R" + date).constData()));
+}
+
+// The job's details beside the layout, in columns J and K.
+void writeJob(SheetWriter &writer, const JobDetails &job)
+{
+    const struct { int caption; QString value; } fields[6] = {
+        {ReportText::Project, job.projectName},      {ReportText::Customer, job.customer},
+        {ReportText::Site, job.siteAddress},         {ReportText::Installer, job.installerCompany},
+        {ReportText::Author, job.author},
+        {ReportText::RevisionDate, job.revisionDate.isValid() ? job.revisionDate.toString(Qt::ISODate) : QString()},
+    };
+    worksheet_set_column(writer.sheet(), 9, 9, 18, nullptr);
+    worksheet_set_column(writer.sheet(), 10, 10, 40, nullptr);
+    for (int i = 0; i < 6; ++i) {
+        writer.caption(lxw_row_t(1 + i), 9, ReportText::text(fields[i].caption));
+        writer.value(lxw_row_t(1 + i), 10, fields[i].value.simplified());
+    }
+}
+
+// Every figure of the calculation below the diagram, numbers in cells of
+// their own with the unit in the column heading, then the note.
+void writeResults(SheetWriter &writer, const VisibleReportData &d, lxw_row_t row)
+{
+    const QVector<VisibleReportData::Figure> figures = d.figures();
+    if (!figures.isEmpty()) {
+        writer.heading(row, 0, entry(ReportText::FigureHeader));
+        writer.heading(row, 1, entry(ReportText::DistanceMetresHeader));
+        writer.heading(row, 2, entry(ReportText::WidthMetresHeader));
+        ++row;
+        for (const VisibleReportData::Figure &f : figures) {
+            writer.caption(row, 0, entry(f.entry).arg(f.distanceName, f.widthName));
+            writer.metresCell(row, 1, f.distance);
+            writer.metresCell(row, 2, f.width);
+            ++row;
+        }
+        ++row;
+    }
+    const QVector<VisibleReportData::PixelRange> pixels = d.pixelRanges();
+    if (!pixels.isEmpty()) {
+        writer.heading(row, 0, entry(ReportText::FigureHeader));
+        writer.heading(row, 1, entry(ReportText::FarPixelsHeader));
+        writer.heading(row, 2, entry(ReportText::NearPixelsHeader));
+        ++row;
+        for (const VisibleReportData::PixelRange &p : pixels) {
+            writer.caption(row, 0, p.caption);
+            writer.number(row, 1, p.farPixels);
+            writer.number(row, 2, p.nearPixels);
+            ++row;
+        }
+        ++row;
+    }
+    worksheet_set_row(writer.sheet(), row, 45, nullptr);
+    writer.note(row, 0, XlsxReport::ColumnCount - 1, entry(ReportText::Note));
+}
+
+// The thermal plan's cameras: one row each, the same figures as the
+// thermal report, numbers as numbers.
+void writeCameras(SheetWriter &writer, const ThermalReportData &t)
+{
+    enum Kind { Text, Number };
+    struct Column { QString heading; double width; };
+    const auto c = [](int n) { return ReportText::caption(entry(n)); };
+    const QVector<Column> columns{
+        {entry(ReportText::NumberHeader), 6}, {c(49), 18}, {c(141), 22}, {c(11), 20},
+        {entry(ReportText::PlanX), 14}, {entry(ReportText::PlanY), 14},
+        {c(123), 12}, {c(122), 10}, {c(124), 12},
+        {c(149), 12}, {c(148), 12}, {c(150), 12}, {c(151), 12}, {c(152), 14},
+        {c(119), 12}, {c(120), 12}, {c(139), 12}, {c(140), 12}, {c(142), 14},
+        {c(156), 14}, {c(157), 14}, {c(158), 14}, {c(159), 14}, {c(160), 14},
+    };
+    for (int j = 0; j < columns.size(); ++j) {
+        worksheet_set_column(writer.sheet(), lxw_col_t(j), lxw_col_t(j), columns.at(j).width, nullptr);
+        writer.heading(0, lxw_col_t(j), columns.at(j).heading);
+    }
+    worksheet_set_row(writer.sheet(), 0, 45, nullptr);
+
+    lxw_row_t row = 1;
+    for (int i = 0; i < t.cameras.size(); ++i) {
+        const QSharedPointer<ipcInfo> &camera = t.cameras.at(i);
+        if (!camera)
+            continue;
+        const ipcInfo &m = *camera;
+        lxw_col_t col = 0;
+        auto number = [&](double v) { writer.number(row, col++, v); };
+        auto text = [&](const QString &v) { writer.value(row, col++, v); };
+        auto skip = [&]() { ++col; };
+        number(m.number);
+        text(m.name);
+        text(m.model);
+        text(ThermalReportData::modeText(m.mode));
+        if (i < t.positions.size()) {
+            number(t.positions.at(i).x());
+            number(t.positions.at(i).y());
+        } else {
+            skip();
+            skip();
+        }
+        number(m.horizontalAngle);
+        number(m.pitchAngle);
+        number(m.installHeight);
+        number(m.focalLength);
+        text(QStringLiteral("%1*%2").arg(m.resolutionWidth).arg(m.resolutionHeight));
+        number(m.horizontalFov);
+        number(m.verticalFov);
+        number(m.specValue);
+        // The sizes and ranges a mode does not use stay empty.
+        if (m.mode == 0) { number(m.firePointWidth); number(m.firePointHeight); } else { skip(); skip(); }
+        if (m.mode == 2) { number(m.targetWidth); number(m.targetHeight); } else { skip(); skip(); }
+        if (m.mode == 1)
+            text(m.detectionTarget == 0 ? entry(143) : entry(144));
+        else
+            skip();
+        number(m.blindDistance);
+        if (m.mode == 1) skip(); else number(m.coverageDistance);
+        switch (m.mode) {
+        case 0: number(m.fireDistance); break;
+        case 1: number(m.detectionDistance); break;
+        case 2: number(m.targetDistance); break;
+        default: skip(); break;
+        }
+        if (m.mode == 1) { number(m.recognitionDistance); number(m.identificationDistance); }
+        ++row;
+    }
+    worksheet_freeze_panes(writer.sheet(), 1, 0);
+    writer.check(worksheet_autofilter(writer.sheet(), 0, 0, row > 1 ? row - 1 : 1, lxw_col_t(columns.size() - 1)));
+}
+
+// Builds the workbook into the file at scratch; true when it is complete.
 bool buildWorkbook(const VisibleReportData &data, const QString &scratch)
 {
     const QByteArray png = diagramPng(data.diagram);
@@ -199,7 +446,10 @@ bool buildWorkbook(const VisibleReportData &data, const QString &scratch)
     lxw_workbook *workbook = workbook_new(name.constData());
     if (!workbook)
         return false;
-    lxw_worksheet *sheet = workbook_add_worksheet(workbook, nullptr);
+    const QByteArray firstName = XlsxReport::sheetName(entry(135)).toUtf8();
+    lxw_worksheet *sheet = workbook_add_worksheet(workbook, firstName.constData());
+    if (!sheet)
+        sheet = workbook_add_worksheet(workbook, nullptr);
     if (!sheet) {
         workbook_close(workbook);
         return false;
@@ -209,16 +459,56 @@ bool buildWorkbook(const VisibleReportData &data, const QString &scratch)
 
     SheetWriter writer(workbook, sheet);
     writeCells(writer, data);
+    writeJob(writer, data.job);
     // An empty grab would make an unreadable picture part; the cells are
     // still worth having.
     if (!png.isEmpty())
         writer.insertPng(XlsxReport::PictureRow, 0, png);
+    writeResults(writer, data, XlsxReport::resultsRow(data.diagram.isNull() ? 0 : data.diagram.height()));
+    setUpPrinting(writer, data.job, 0);
+    bool ok = writer.ok();
+
+    if (!data.thermal.cameras.isEmpty()) {
+        const QByteArray secondName = XlsxReport::sheetName(entry(ReportText::ThermalSheet)).toUtf8();
+        lxw_worksheet *second = workbook_add_worksheet(
+            workbook, secondName == firstName ? nullptr : secondName.constData());
+        if (!second) {
+            workbook_close(workbook);
+            return false;
+        }
+        SheetWriter cameras(workbook, second);
+        writeCameras(cameras, data.thermal);
+        setUpPrinting(cameras, data.thermal.job, 0);
+        ok = ok && cameras.ok();
+    }
 
     const lxw_error closed = workbook_close(workbook);
-    return writer.ok() && closed == LXW_NO_ERROR;
+    return ok && closed == LXW_NO_ERROR;
 }
 
 } // namespace
+
+QString XlsxReport::sheetName(const QString &text)
+{
+    // A sheet name has at most 31 characters, none of []:*?/\, and
+    // does not start or end with an apostrophe.
+    QString name = text.simplified();
+    for (const QChar c : {QLatin1Char('['), QLatin1Char(']'), QLatin1Char(':'), QLatin1Char('*'),
+                          QLatin1Char('?'), QLatin1Char('/'), QLatin1Char('\\')})
+        name.remove(c);
+    name = name.left(31).trimmed();
+    while (name.startsWith(QLatin1Char('\'')))
+        name.remove(0, 1);
+    while (name.endsWith(QLatin1Char('\'')))
+        name.chop(1);
+    return name.isEmpty() ? QStringLiteral("Sheet1") : name;
+}
+
+int XlsxReport::resultsRow(int diagramHeight)
+{
+    // Rows are 20 pixels high; one empty row under the picture.
+    return PictureRow + (std::max(0, diagramHeight) + 19) / 20 + 1;
+}
 
 double XlsxReport::columnWidth(int column)
 {

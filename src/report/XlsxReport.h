@@ -6,9 +6,12 @@
 
 struct VisibleReportData;
 
-// The visible-light workbook: one worksheet with the title over the first
-// row, caption/value pairs in rows 2 to 5 laid out by camera type, and the
-// diagram from A7 down. The workbook is built in a temporary file and then
+// The visible-light workbook. The first sheet, named after the camera it
+// describes, has the title over the first row, caption/value pairs in rows
+// 2 to 5 laid out by camera type, the job's details beside them, the
+// diagram from A7 down and every figure under it. A second sheet lists the
+// thermal plan's cameras when it has any. Numbers are number cells with
+// the unit in their caption or column heading. The workbook is built in a temporary file and then
 // written over the target in one step, so a failed export leaves any
 // earlier workbook of that name as it was.
 class XlsxReport
@@ -23,6 +26,11 @@ public:
     static constexpr int ColumnCount = 8;
     // Zero-based row of the diagram's top-left corner (column A).
     static constexpr int PictureRow = 6;
+    // Zero-based row where the table of every figure starts, under a
+    // diagram of that many pixels.
+    static int resultsRow(int diagramHeight);
+    // text as a valid sheet name.
+    static QString sheetName(const QString &text);
 };
 
 #endif // XLSXREPORT_H

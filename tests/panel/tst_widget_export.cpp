@@ -21,6 +21,8 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <algorithm>
+
 namespace {
 
 QString languageFile(const char *code)
@@ -73,7 +75,7 @@ QString pdfText(const QString &pdf)
     return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
 }
 
-// Every non-empty cell as text, and the number of pictures, as a
+// Every non-empty cell (numbers as numbers), and the number of pictures, as a
 // spreadsheet program reads the workbook.
 QJsonObject readWorkbook(const QString &path)
 {
@@ -81,7 +83,7 @@ QJsonObject readWorkbook(const QString &path)
 import json, sys
 import openpyxl
 ws = openpyxl.load_workbook(sys.argv[1]).active
-cells = [str(c.value) for row in ws.iter_rows() for c in row if c.value is not None]
+cells = [c.value for row in ws.iter_rows() for c in row if c.value is not None]
 print(json.dumps({"cells": cells, "images": len(ws._images)}))
 )PY";
     const QString out = run(QStringLiteral("/usr/bin/python3"),
@@ -199,17 +201,17 @@ void tst_WidgetExport::visibleReport()
     const QString model = child<QComboBox>("m_comboModel")->currentText();
     const QString l1 = label("m_labL1Size");
     QVERIFY(!l1.isEmpty());
+    // The reports write each figure apart from its unit: "5.55 m" for the
+    // window's "5.55m", "180 - 948 px" for "180 - 948px".
+    const auto spaced = [](QString v) {
+        return v.replace(QRegularExpression(QStringLiteral("(\\d)(m|px)$")), QStringLiteral("\\1 \\2"));
+    };
     if (file.endsWith(QLatin1String(".pdf"))) {
         QVERIFY2(pageSize(path).contains(QLatin1String("(A4)")), qPrintable(pageSize(path)));
         const QString text = pdfText(path).simplified();
         QVERIFY2(text.contains(LanguageTable::text(42).simplified()), qPrintable(text));
         QVERIFY(text.contains(model));
         QVERIFY(text.contains(QStringLiteral("16.5")));
-        // The report writes each figure apart from its unit: "5.55 m" for
-        // the window's "5.55m", "180 - 948 px" for "180 - 948px".
-        const auto spaced = [](QString v) {
-            return v.replace(QRegularExpression(QStringLiteral("(\\d)(m|px)$")), QStringLiteral("\\1 \\2"));
-        };
         QVERIFY2(text.contains(spaced(l1)), qPrintable(spaced(l1)));
         if (modelIndex == 2) {
             QVERIFY(text.contains(spaced(label("m_labVehicleValue"))));
@@ -223,12 +225,22 @@ void tst_WidgetExport::visibleReport()
         const QJsonObject book = readWorkbook(path);
         QVERIFY(!book.isEmpty());
         QStringList cells;
-        for (const QJsonValue &v : book.value("cells").toArray())
-            cells << v.toString();
+        QList<double> numbers;
+        for (const QJsonValue &v : book.value("cells").toArray()) {
+            if (v.isDouble())
+                numbers << v.toDouble();
+            else
+                cells << v.toString();
+        }
         QVERIFY2(cells.contains(model), qPrintable(cells.join('|')));
-        QVERIFY(cells.contains(l1));
-        QVERIFY(cells.contains(label("m_labL23Size")));
-        QVERIFY(cells.contains(QStringLiteral("16.5")));
+        // Figures a planner computes with are number cells.
+        const auto hasNumber = [&numbers](double wanted, double within) {
+            return std::any_of(numbers.begin(), numbers.end(),
+                               [&](double v) { return qAbs(v - wanted) <= within; });
+        };
+        QVERIFY2(hasNumber(QString(l1).remove(QLatin1Char('m')).toDouble(), 0.005), qPrintable(l1));
+        QVERIFY(hasNumber(16.5, 0));
+        QVERIFY(cells.contains(spaced(label("m_labL23Size"))));
         QCOMPARE(book.value("images").toInt(), 1);
     }
 

@@ -16,6 +16,8 @@
 #include <sys/resource.h>
 
 #include "FileSizeLimit.h"
+#include "ReportSamples.h"
+#include "ReportText.h"
 
 namespace {
 
@@ -42,13 +44,29 @@ for row in ws.iter_rows():
             "fill": c.fill.fgColor.rgb if c.fill.fill_type == "solid" else None,
             "border": c.border.left.style if c.border.left.style == c.border.right.style == c.border.top.style == c.border.bottom.style else "mixed",
             "align": c.alignment.horizontal,
+            "bold": bool(c.font.b),
+            "format": c.number_format,
         }
+def rows(sheet):
+    return [[{"value": c.value, "type": c.data_type} for c in r] for r in sheet.iter_rows()]
+def printing(sheet):
+    return {
+        "orientation": sheet.page_setup.orientation,
+        "fitToPage": bool(sheet.sheet_properties.pageSetUpPr and sheet.sheet_properties.pageSetUpPr.fitToPage),
+        "fitToWidth": sheet.page_setup.fitToWidth if sheet.page_setup.fitToWidth is not None else 1,
+        "fitToHeight": sheet.page_setup.fitToHeight,
+        "titleRows": sheet.print_title_rows,
+        "header": sheet.oddHeader.left.text,
+        "footer": sheet.oddFooter.center.text,
+    }
 print(json.dumps({
     "sheets": wb.sheetnames,
     "merged": sorted(str(r) for r in ws.merged_cells.ranges),
     "widths": {k: v.width for k, v in ws.column_dimensions.items()},
     "images": [[i.anchor._from.row, i.anchor._from.col, i.width, i.height] for i in ws._images],
     "cells": cells,
+    "print": [printing(w) for w in wb.worksheets],
+    "second": rows(wb.worksheets[1]) if len(wb.worksheets) > 1 else [],
 }))
 )PY";
 
@@ -74,57 +92,10 @@ QJsonObject readWorkbook(const QString &path)
 
 VisibleReportData sample(int modelType)
 {
-    VisibleReportData d;
-    d.modelType = modelType;
+    VisibleReportData d = ReportSamples::visible(modelType);
     QPixmap diagram(320, 180);
     diagram.fill(QColor(40, 60, 80));
-    {
-        QPainter painter(&diagram);
-        painter.setPen(Qt::yellow);
-        painter.drawLine(0, 180, 160, 0);
-    }
     d.diagram = diagram;
-    d.labModel = QStringLiteral("Working mode:");
-    d.comboModel = QStringLiteral("Chosen mode");
-    d.labSensorSize = QStringLiteral("Sensor format:");
-    d.comboSensorSize = QStringLiteral("1/2.7''");
-    d.ipcHeight = 4.5;
-    d.focalLength = 8.125;
-    d.pitchAngle = 12.5;
-    d.labResolution = QStringLiteral("Resolution:");
-    d.comboResolution = QStringLiteral("2560*1440");
-    d.labL1 = QStringLiteral("L1:");
-    d.labL1Size = QStringLiteral("40.1");
-    d.targetHeight = 1.7;
-    d.minPixels = 100;
-    d.maxPixels = 300;
-    d.labW23 = QStringLiteral("W23:");
-    d.labW23Size = QStringLiteral("4.9");
-    d.labL23 = QStringLiteral("L23:");
-    d.labL23Size = QStringLiteral("7.0-9.5");
-    d.labInstallModel = QStringLiteral("Mounting:");
-    d.comboInstallModel = QStringLiteral("Overhead");
-    d.labHorizontAlangle = QStringLiteral("Pan:");
-    d.horizontalAngle = 15;
-    d.labLanesNum = QStringLiteral("Lanes:");
-    d.lanesNum = 2;
-    d.labLanesWidth = QStringLiteral("Lane width:");
-    d.lanesWidth = 3.5;
-    d.labLicensePlateType = QStringLiteral("Plate type:");
-    d.comboLicensePlateType = QStringLiteral("US plate");
-    d.labLicensePlate = QStringLiteral("Plate:");
-    d.labLicensePlateValue = QStringLiteral("95");
-    d.labVehicle = QStringLiteral("Vehicle:");
-    d.labVehicleValue = QStringLiteral("520");
-    d.captureDistance = 22.5;
-    d.labHumanFace = QStringLiteral("Face:");
-    d.labHumanFaceValue = QStringLiteral("31");
-    d.labHuman = QStringLiteral("Person:");
-    d.labHumanValue = QStringLiteral("402");
-    d.labIpcScreenWidth = QStringLiteral("Picture width:");
-    d.labIpcScreenWidthValue = QStringLiteral("8.8");
-    d.labL2 = QStringLiteral("L2:");
-    d.labL2Size = QStringLiteral("3.1");
     return d;
 }
 
@@ -140,36 +111,42 @@ struct Pair
 QList<Pair> expectedPairs(const VisibleReportData &d)
 {
     const auto e = [](int n) { return LanguageTable::text(n); };
+    const auto c = [](const QString &t) { return ReportText::caption(t); };
+    const CoverageResult &r = d.result;
+    const auto range = [](double a, double b) {
+        return QStringLiteral("%1 - %2 m").arg(ReportText::distance(a), ReportText::distance(b));
+    };
+    const auto px = [](int a, int b) { return QStringLiteral("%1 - %2 px").arg(a).arg(b); };
     QList<Pair> pairs{
-        {"A2", d.labModel, d.comboModel},
-        {"C2", d.labSensorSize, d.comboSensorSize},
-        {"G2", e(43), 4.5},
-        {"A3", e(44), 8.125},
-        {"C3", e(45), QStringLiteral("12.5")},
-        {"A4", d.labResolution, d.comboResolution},
+        {"A2", c(d.labModel), d.comboModel},
+        {"C2", c(d.labSensorSize), d.comboSensorSize},
+        {"G2", e(43), 3.5},
+        {"A3", e(44), 12.25},
+        {"C3", e(45), 11.0},
+        {"A4", c(d.labResolution), d.comboResolution},
     };
     switch (d.modelType) {
     case 1:
-        pairs << Pair{"E2", e(46), 1.7} << Pair{"E3", e(32), QStringLiteral("100")}
-              << Pair{"G3", e(33), QStringLiteral("300")} << Pair{"A5", d.labW23, d.labW23Size}
-              << Pair{"C5", d.labL23, d.labL23Size} << Pair{"E5", d.labL1, d.labL1Size};
+        pairs << Pair{"E2", e(46), 1.65} << Pair{"E3", c(e(32)), 80.0}
+              << Pair{"G3", c(e(33)), 240.0} << Pair{"A5", c(d.labW23), range(r.W2, r.W3)}
+              << Pair{"C5", c(d.labL23), range(r.L2, r.L3)} << Pair{"E5", c(d.labL1) + " (m)", r.L1};
         break;
     case 2:
-        pairs << Pair{"E2", d.labInstallModel, d.comboInstallModel}
-              << Pair{"E3", d.labHorizontAlangle, QStringLiteral("15")}
-              << Pair{"G3", e(34), QStringLiteral("100")} << Pair{"C4", d.labLanesNum, QStringLiteral("2")}
-              << Pair{"E4", d.labLanesWidth, 3.5} << Pair{"G4", e(35), QStringLiteral("300")}
-              << Pair{"A5", d.labW23, d.labW23Size} << Pair{"C5", d.labL23, d.labL23Size}
-              << Pair{"E5", d.labL1, d.labL1Size}
-              << Pair{"G5", d.labLicensePlateType, d.comboLicensePlateType};
+        pairs << Pair{"E2", c(d.labInstallModel), d.comboInstallModel}
+              << Pair{"E3", e(61), 14.0}
+              << Pair{"G3", c(e(34)), 80.0} << Pair{"C4", c(d.labLanesNum), 3.0}
+              << Pair{"E4", c(d.labLanesWidth), 3.75} << Pair{"G4", c(e(35)), 240.0}
+              << Pair{"A5", c(d.labW23), range(r.W2, r.W3)} << Pair{"C5", c(d.labL23), range(r.L2, r.L3)}
+              << Pair{"E5", c(d.labL1) + " (m)", r.L1}
+              << Pair{"G5", c(d.labLicensePlateType), d.comboLicensePlateType};
         break;
     case 3:
-        pairs << Pair{"E2", e(46), 1.7} << Pair{"E3", d.labIpcScreenWidth, d.labIpcScreenWidthValue}
-              << Pair{"G3", e(23), 22.5} << Pair{"C4", d.labLicensePlate, d.labLicensePlateValue}
-              << Pair{"E4", d.labL2, d.labL2Size} << Pair{"G4", d.labVehicle, d.labVehicleValue}
-              << Pair{"A5", d.labLicensePlateType, d.comboLicensePlateType}
-              << Pair{"C5", d.labHumanFace, d.labHumanFaceValue} << Pair{"E5", d.labL1, d.labL1Size}
-              << Pair{"G5", d.labHuman, d.labHumanValue};
+        pairs << Pair{"E2", e(46), 1.65} << Pair{"E3", c(d.labIpcScreenWidth), range(r.W1, r.W4)}
+              << Pair{"G3", c(e(23)), 18.5} << Pair{"C4", c(d.labLicensePlate), px(r.plateFar, r.plateNear)}
+              << Pair{"E4", c(d.labL2) + " (m)", r.L4} << Pair{"G4", c(d.labVehicle), px(r.vehicleFar, r.vehicleNear)}
+              << Pair{"A5", c(d.labLicensePlateType), d.comboLicensePlateType}
+              << Pair{"C5", c(d.labHumanFace), px(r.faceFar, r.faceNear)} << Pair{"E5", c(d.labL1) + " (m)", r.L1}
+              << Pair{"G5", c(d.labHuman), px(r.humanFar, r.humanNear)};
         break;
     default:
         break;
@@ -198,6 +175,9 @@ private slots:
 
     void layout_data();
     void layout();
+    void thermalCamerasSheet();
+    void sheetName_data();
+    void sheetName();
     void secondExportReplacesFirst();
     void emptyDiagramStillWritesCells();
     void missingFolderFails();
@@ -244,11 +224,17 @@ void tst_XlsxReport::layout()
     const QJsonObject book = readWorkbook(path);
     QVERIFY(!book.isEmpty());
 
-    QCOMPARE(book.value("sheets").toArray().size(), 1);
-    const QJsonArray merges = book.value("merged").toArray();
-    QCOMPARE(merges.size(), merged.isEmpty() ? 0 : 1);
-    if (!merged.isEmpty())
-        QCOMPARE(merges.first().toString(), merged);
+    // Named after what it holds; no second sheet without thermal cameras.
+    QCOMPARE(book.value("sheets").toArray(), QJsonArray({LanguageTable::text(135)}));
+    QStringList merges;
+    for (const QJsonValue &m : book.value("merged").toArray())
+        merges << m.toString();
+    const int noteRow = XlsxReport::resultsRow(180) + 1
+        + (modelType >= 1 && modelType <= 3 ? data.figures().size() + 2 : 0)
+        + (modelType == 3 ? 6 : 0);
+    const QString noteRange = QStringLiteral("A%1:H%1").arg(noteRow);
+    const QStringList expectedMerges = merged.isEmpty() ? QStringList{noteRange} : QStringList{merged, noteRange};
+    QCOMPARE(merges, expectedMerges);
 
     // Widths as a spreadsheet shows them (the file adds the cell padding).
     const QJsonObject widths = book.value("widths").toObject();
@@ -263,10 +249,22 @@ void tst_XlsxReport::layout()
     QCOMPARE(images.size(), 1);
     QCOMPARE(images.first().toArray(), QJsonArray({6, 0, 320, 180}));
 
+    // Printed landscape, one page wide, the title row on every page, the
+    // job in the header and "page N of M" in the footer.
+    const QJsonObject print = book.value("print").toArray().first().toObject();
+    QCOMPARE(print.value("orientation").toString(), QStringLiteral("landscape"));
+    QVERIFY(print.value("fitToPage").toBool());
+    QCOMPARE(print.value("fitToWidth").toInt(), 1);
+    QCOMPARE(print.value("fitToHeight").toInt(), 0);
+    QCOMPARE(print.value("titleRows").toString(), QStringLiteral("$1:$1"));
+    QCOMPARE(print.value("header").toString(), data.job.projectName);
+    QCOMPARE(print.value("footer").toString(), QStringLiteral("Page &P of &N"));
+
     QJsonObject cells = book.value("cells").toObject();
     const QJsonObject title = cells.take("A1").toObject();
     QCOMPARE(title.value("value").toString(), LanguageTable::text(42));
     QCOMPARE(title.value("align").toString(), QStringLiteral("center"));
+    QVERIFY(title.value("bold").toBool());
     QVERIFY(title.value("fill").isNull());
 
     for (const Pair &pair : expectedPairs(data)) {
@@ -291,8 +289,122 @@ void tst_XlsxReport::layout()
         QCOMPARE(value.value("border").toString(), QStringLiteral("thin"));
         QCOMPARE(value.value("align").toString(), QStringLiteral("left"));
     }
+
+    // The job beside the layout.
+    const QStringList job{data.job.projectName, data.job.customer, data.job.siteAddress,
+                          data.job.installerCompany, data.job.author, QStringLiteral("2026-12-18")};
+    for (int i = 0; i < job.size(); ++i) {
+        QCOMPARE(cells.take(QStringLiteral("J%1").arg(i + 2)).toObject().value("value").toString(),
+                 LanguageTable::text(ReportText::Project + i));
+        QCOMPARE(cells.take(QStringLiteral("K%1").arg(i + 2)).toObject().value("value").toString(), job.at(i));
+    }
+
+    // Every figure under the picture, as numbers under a heading with the unit.
+    int row = XlsxReport::resultsRow(180) + 1;
+    if (!data.figures().isEmpty()) {
+        QCOMPARE(cells.take(QStringLiteral("B%1").arg(row)).toObject().value("value").toString(),
+                 LanguageTable::text(ReportText::DistanceMetresHeader));
+        cells.remove(QStringLiteral("A%1").arg(row));
+        cells.remove(QStringLiteral("C%1").arg(row));
+        for (const VisibleReportData::Figure &f : data.figures()) {
+            ++row;
+            cells.remove(QStringLiteral("A%1").arg(row));
+            for (const auto &[column, v] : {std::pair<char, double>{'B', f.distance}, {'C', f.width}}) {
+                const QJsonObject cell = cells.take(QStringLiteral("%1%2").arg(column).arg(row)).toObject();
+                QCOMPARE(cell.value("type").toString(), QStringLiteral("n"));
+                QCOMPARE(cell.value("value").toDouble(), v);
+                QCOMPARE(cell.value("format").toString(), QStringLiteral("0.00"));
+            }
+        }
+        row += 2;
+    }
+    if (modelType == 3) {
+        cells.remove(QStringLiteral("A%1").arg(row));
+        QCOMPARE(cells.take(QStringLiteral("B%1").arg(row)).toObject().value("value").toString(),
+                 LanguageTable::text(ReportText::FarPixelsHeader));
+        cells.remove(QStringLiteral("C%1").arg(row));
+        for (const VisibleReportData::PixelRange &p : data.pixelRanges()) {
+            ++row;
+            QCOMPARE(cells.take(QStringLiteral("A%1").arg(row)).toObject().value("value").toString(), p.caption);
+            QCOMPARE(cells.take(QStringLiteral("B%1").arg(row)).toObject().value("value").toInt(), p.farPixels);
+            QCOMPARE(cells.take(QStringLiteral("C%1").arg(row)).toObject().value("value").toInt(), p.nearPixels);
+        }
+        row += 2;
+    }
+    QCOMPARE(row, noteRow);
+    QCOMPARE(cells.take(QStringLiteral("A%1").arg(noteRow)).toObject().value("value").toString(),
+             LanguageTable::text(ReportText::Note));
     // Nothing else, and row 6 stays empty above the picture.
     QVERIFY2(cells.isEmpty(), qPrintable(cells.keys().join(QLatin1Char(' '))));
+}
+
+void tst_XlsxReport::thermalCamerasSheet()
+{
+    if (!m_reader)
+        QFAIL("python3-openpyxl or python3-pil is missing; debian-packages.txt lists both");
+    VisibleReportData data = sample(1);
+    data.thermal = ReportSamples::thermal(4);
+    data.thermal.positions.removeLast(); // the fourth camera has no known place
+    const QString path = m_dir.filePath(QStringLiteral("cameras.xlsx"));
+    QVERIFY(XlsxReport::exportXlsx(data, path));
+    const QJsonObject book = readWorkbook(path);
+    QCOMPARE(book.value("sheets").toArray(),
+             QJsonArray({LanguageTable::text(135), LanguageTable::text(ReportText::ThermalSheet)}));
+    const QJsonObject print = book.value("print").toArray().at(1).toObject();
+    QCOMPARE(print.value("orientation").toString(), QStringLiteral("landscape"));
+    QCOMPARE(print.value("titleRows").toString(), QStringLiteral("$1:$1"));
+    QCOMPARE(print.value("fitToHeight").toInt(), 0);
+
+    const QJsonArray rows = book.value("second").toArray();
+    QCOMPARE(rows.size(), 5);
+    QStringList heading;
+    for (const QJsonValue &c : rows.at(0).toArray())
+        heading << c.toObject().value("value").toString();
+    const auto column = [&heading](int entry) {
+        return heading.indexOf(ReportText::caption(LanguageTable::text(entry)));
+    };
+    const int x = heading.indexOf(LanguageTable::text(ReportText::PlanX));
+    const int fireDistance = column(158), blind = column(156), name = column(49), recognition = column(159);
+    const int fireWidth = column(119), rotation = column(123);
+    for (int i : {x, fireDistance, blind, name, recognition, fireWidth, rotation})
+        QVERIFY2(i >= 0, qPrintable(heading.join('|')));
+
+    const auto cell = [&rows](int row, int col) { return rows.at(row).toArray().at(col).toObject(); };
+    // Camera 1, fire detection: numbers are numbers, texts texts.
+    QCOMPARE(cell(1, name).value("value").toString(), QStringLiteral("Gate1"));
+    QCOMPARE(cell(1, name).value("type").toString(), QStringLiteral("s"));
+    QCOMPARE(cell(1, x).value("type").toString(), QStringLiteral("n"));
+    QCOMPARE(cell(1, x).value("value").toDouble(), 1.5);
+    QCOMPARE(cell(1, rotation).value("value").toDouble(), 10.0);
+    QCOMPARE(cell(1, fireWidth).value("value").toDouble(), 2.0);
+    QCOMPARE(cell(1, fireDistance).value("value").toDouble(), 300.04);
+    QVERIFY(cell(1, recognition).value("value").isNull());
+    // Camera 2, D/R/I: the detection range in the same column, no fire size.
+    QCOMPARE(cell(2, fireDistance).value("value").toDouble(), 900.0);
+    QCOMPARE(cell(2, recognition).value("value").toDouble(), 225.0);
+    QVERIFY(cell(2, fireWidth).value("value").isNull());
+    // Camera 4 has no position.
+    QVERIFY(cell(4, x).value("value").isNull());
+    QCOMPARE(cell(4, blind).value("value").toDouble(), 30.24);
+}
+
+void tst_XlsxReport::sheetName_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("plain") << "Thermal cameras" << "Thermal cameras";
+    QTest::newRow("forbidden characters") << "Cams [A/B]: *?\\" << "Cams AB";
+    QTest::newRow("too long") << QString(40, QLatin1Char('x')) << QString(31, QLatin1Char('x'));
+    QTest::newRow("apostrophes") << "'quoted'" << "quoted";
+    QTest::newRow("nothing left") << "[]" << "Sheet1";
+    QTest::newRow("Cyrillic") << "Тепловизионные камеры" << "Тепловизионные камеры";
+}
+
+void tst_XlsxReport::sheetName()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(XlsxReport::sheetName(text), expected);
 }
 
 void tst_XlsxReport::secondExportReplacesFirst()
@@ -305,7 +417,7 @@ void tst_XlsxReport::secondExportReplacesFirst()
     const QJsonObject book = readWorkbook(path);
     QCOMPARE(book.value("merged").toArray().first().toString(), QStringLiteral("A1:J1"));
     QCOMPARE(book.value("cells").toObject().value("G5").toObject().value("value").toString(),
-             QStringLiteral("Plate type:"));
+             QStringLiteral("Plate type"));
     QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("twice*")}, QDir::Files).size(), 1);
 }
 
@@ -319,7 +431,7 @@ void tst_XlsxReport::emptyDiagramStillWritesCells()
     QVERIFY(XlsxReport::exportXlsx(data, path));
     const QJsonObject book = readWorkbook(path);
     QVERIFY(book.value("images").toArray().isEmpty());
-    QCOMPARE(book.value("cells").toObject().value("H3").toObject().value("value").toDouble(), 22.5);
+    QCOMPARE(book.value("cells").toObject().value("H3").toObject().value("value").toDouble(), 18.5);
 }
 
 void tst_XlsxReport::missingFolderFails()
