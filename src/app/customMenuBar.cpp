@@ -52,7 +52,8 @@ const LanguageEntry kLanguages[] = {
 
 const char *const kMenuStyle = "QMenu {background-color: #4B5863;border: 1px solid black;}"
                                "QMenu::item {color: white;}"
-                               "QMenu::item:selected {color: #01B9CD;}";
+                               "QMenu::item:selected {color: #01B9CD;}"
+                               "QMenu::item:disabled {color: #8C96A0;}";
 
 QSettings languageSettings()
 {
