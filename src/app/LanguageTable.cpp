@@ -31,7 +31,7 @@ void LanguageTable::readFile(const QString &path)
     file.close();
     readData(data);
     if (cut) {
-        qWarning("%s: the language file is larger than %lld bytes; %d entries were read before that",
+        qWarning("%s: the language file is larger than %lld bytes; reading stopped there, after %d entries",
                  qPrintable(QDir::toNativeSeparators(path)), MaxFileBytes, m_count);
     }
 }

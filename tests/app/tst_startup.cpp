@@ -243,7 +243,7 @@ private slots:
         // The limits are small against memory, so the tails need only pass them.
         QTest::newRow("huge comment after the entries")
             << "<!--" + QByteArray(int(LanguageTable::MaxFileBytes), 'c') + "--><string>late</string></r>"
-            << 164 << QStringLiteral("larger than 4194304 bytes; 164 entries");
+            << 164 << QStringLiteral("larger than 4194304 bytes; reading stopped there, after 164 entries");
         QTest::newRow("one huge entry")
             << "<string>" + QByteArray(LanguageTable::MaxEntryLength + 1, 'e') + "</string><string>after</string></r>"
             << 164 << QStringLiteral("entry 164 is longer than 65536 characters");
