@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QMultiMap>
 #include <QPainter>
+#include <QRegion>
 #include <QPainterPath>
 #include <QPolygonF>
 
@@ -351,6 +352,7 @@ private:
     void clipPair(Segment &farther, Segment &nearer, const QPolygonF &area) const;
     void drawCamera();
     void drawTargets();
+    void forEachTarget();
     void drawTarget(const Segment &segment, double guideOffset, SceneDiagram::Icon icon,
                     Side guideSide, int leader, double labelOffset, const QString &text,
                     Side labelSide);
@@ -406,8 +408,19 @@ private:
     // Where dimension and target texts have been put so far in this repaint.
     QVector<QRectF> m_dimensionTexts;
     QVector<QRect> m_targetTexts;
-    // Other boxes target labels keep clear of: the info box, the legend.
+    // Other boxes target labels keep clear of: the info box, the legend,
+    // and every target icon (all known before the first label is placed).
     QVector<QRectF> m_fixedTexts;
+    bool m_measuringTargets = false;
+    // Target leaders and texts, drawn once every label has its place, so
+    // that no leader runs through a text.
+    struct PendingTarget
+    {
+        QRect rect;
+        QString text;
+        QPointF foot, top, end;
+    };
+    QVector<PendingTarget> m_pendingTargets;
 };
 
 SceneDiagramPass::SceneDiagramPass(SceneDiagram &diagram, QPainter &painter, const QSize &size,
@@ -989,6 +1002,35 @@ void SceneDiagramPass::drawCamera()
 
 void SceneDiagramPass::drawTargets()
 {
+    // First only where the icons go, so that no label is put over an icon
+    // drawn after it; then everything.
+    m_measuringTargets = true;
+    forEachTarget();
+    m_measuringTargets = false;
+    forEachTarget();
+
+    QRegion free(QRect(QPoint(0, 0), m_size));
+    for (const PendingTarget &target : qAsConst(m_pendingTargets))
+        free -= target.rect.adjusted(-1, -1, 1, 1);
+    m_p.save();
+    m_p.setClipRegion(free, Qt::IntersectClip);
+    m_p.setPen(QPen(kTargetColor, 1));
+    m_p.setBrush(kTargetColor);
+    for (const PendingTarget &target : qAsConst(m_pendingTargets)) {
+        dot(target.end);
+        dot(target.foot);
+        m_p.drawLine(target.foot, target.top);
+        m_p.drawLine(target.top, target.end);
+    }
+    m_p.restore();
+    m_p.setPen(kTargetColor);
+    for (const PendingTarget &target : qAsConst(m_pendingTargets))
+        drawText(target.rect, Qt::AlignCenter, target.text);
+    m_pendingTargets.clear();
+}
+
+void SceneDiagramPass::forEachTarget()
+{
     const SceneDiagram::Icon targetIcon = m_face ? SceneDiagram::IconPerson : SceneDiagram::IconCar;
     auto count = [](double x) { return QString::number(truncated(x)); };
 
@@ -1058,17 +1100,17 @@ void SceneDiagramPass::drawTarget(const Segment &segment, double guideOffset,
         base /= 2;
     const int iconW = int(base.width() * k);
     const int iconH = int(base.height() * k);
-    const QImage image = m_diagram.scaledIcon(icon, QSize(iconW, iconH));
-    QPointF foot;
-    if (car) {
-        if (!image.isNull())
-            m_p.drawImage(QPoint(truncated(a.x() - iconW + 9), truncated(a.y() - iconH + 17)), image);
-        foot = a - QPointF(-3, 8);
-    } else {
-        if (!image.isNull())
-            m_p.drawImage(QPoint(truncated(a.x() - iconW + 3), truncated(a.y() - iconH + 3)), image);
-        foot = a - QPointF(iconW / 2 - 3, iconH - 5);
+    const QPoint iconAt = car ? QPoint(truncated(a.x() - iconW + 9), truncated(a.y() - iconH + 17))
+                              : QPoint(truncated(a.x() - iconW + 3), truncated(a.y() - iconH + 3));
+    if (m_measuringTargets) {
+        m_fixedTexts << QRectF(iconAt, QSizeF(iconW, iconH));
+        m_diagram.m_labels.append({m_fixedTexts.last(), SceneDiagram::TargetIcon});
+        return;
     }
+    const QImage image = m_diagram.scaledIcon(icon, QSize(iconW, iconH));
+    if (!image.isNull())
+        m_p.drawImage(iconAt, image);
+    const QPointF foot = car ? a - QPointF(-3, 8) : a - QPointF(iconW / 2 - 3, iconH - 5);
 
     const QPointF top(foot.x(), foot.y() - leader);
     QPointF t = side(m_g.mapToGround(top, labelOffset, 0), labelSide);
@@ -1091,13 +1133,7 @@ void SceneDiagramPass::drawTarget(const Segment &segment, double guideOffset,
     m_targetTexts << rect;
     m_diagram.m_labels.append({QRectF(rect), SceneDiagram::TargetLabel});
 
-    m_p.setPen(QPen(kTargetColor, 1));
-    m_p.setBrush(kTargetColor);
-    dot(t);
-    dot(foot);
-    m_p.drawLine(foot, top);
-    m_p.drawLine(top, t);
-    drawText(rect, Qt::AlignCenter, text);
+    m_pendingTargets.append({rect, text, foot, top, t});
 
     const QRect widget(QPoint(0, 0), m_size);
     if (!widget.contains(rect)) {

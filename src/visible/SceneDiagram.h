@@ -74,9 +74,10 @@ public:
         QString text;
     };
 
-    // Every text box of the last paint with what it belongs to, so that
-    // their placement can be checked without reading pixels.
-    enum LabelKind { DimensionLabel, TargetLabel, InfoBox, LegendLabel };
+    // Every text box (and target icon) of the last paint with what it
+    // belongs to, so that their placement can be checked without reading
+    // pixels.
+    enum LabelKind { DimensionLabel, TargetLabel, InfoBox, LegendLabel, TargetIcon };
     struct Label
     {
         QRectF rect;

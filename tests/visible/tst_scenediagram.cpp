@@ -795,7 +795,7 @@ void tst_SceneDiagram::targetLabelsApart()
     render(diagram, engine, param, size, scale, language);
 
     // Rectangles only: whatever the font, a target label overlaps no other
-    // text box and stays inside the widget.
+    // text box and no target icon, and stays inside the widget.
     const QRectF widget(QPointF(0, 0), QSizeF(size));
     const QVector<SceneDiagram::Label> &labels = diagram.labels();
     int targets = 0;
