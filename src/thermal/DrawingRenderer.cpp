@@ -11,12 +11,27 @@
 #include <poppler-qt5.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace {
 
 constexpr double MetresPerInch = 0.0254;
 constexpr double PointsPerInch = 72.0;
+
+// A page this large is drawn in horizontal bands at the same time, each by
+// its own copy of the document on a thread of its own; a plan at the
+// picture limit takes a fraction of the time it would take in one piece.
+constexpr qint64 BandedPixels = 4LL * 1000 * 1000;
+constexpr int MaxBands = 4;
+// How often the calling thread asks the abort check while the bands draw.
+constexpr std::chrono::milliseconds AbortPoll(40);
 
 // Poppler reports every oddity of a file on stderr; the user gets one
 // message from the program instead.
@@ -59,6 +74,19 @@ double svgLengthMetres(QStringRef value)
     if (!ok || !std::isfinite(number) || number <= 0.0)
         return 0.0;
     return number * factor;
+}
+
+bool stopRequested(const QVariant &closure)
+{
+    const auto *stop = reinterpret_cast<const std::atomic<bool> *>(closure.value<quintptr>());
+    return stop && stop->load();
+}
+
+void setRenderHints(Poppler::Document &document)
+{
+    document.setRenderHint(Poppler::Document::Antialiasing);
+    document.setRenderHint(Poppler::Document::TextAntialiasing);
+    document.setPaperColor(Qt::white);
 }
 
 bool abortRequested(const QVariant &closure)
@@ -213,9 +241,7 @@ bool DrawingRenderer::open(const QByteArray &data, Kind kind)
     const int pages = m_pdf->numPages();
     if (pages <= 0)
         return fail(DrawingTexts::PdfNoPages);
-    m_pdf->setRenderHint(Poppler::Document::Antialiasing);
-    m_pdf->setRenderHint(Poppler::Document::TextAntialiasing);
-    m_pdf->setPaperColor(Qt::white);
+    setRenderHints(*m_pdf);
     m_pageCount = pages;
     return true;
 }
@@ -324,6 +350,10 @@ DrawingRenderer::Picture DrawingRenderer::render(int page, const QSize &wanted, 
     const QSizeF points = p->pageSizeF();
     const double xres = size.width() * PointsPerInch / points.width();
     const double yres = size.height() * PointsPerInch / points.height();
+    const int bands = std::min(MaxBands, std::max(1, int(std::thread::hardware_concurrency())));
+    if (qint64(size.width()) * size.height() >= BandedPixels && bands > 1)
+        return renderBands(page, size, xres, yres, bands, abort);
+
     bool stopped = false;
     const AbortCheck check = [&]() {
         if (!stopped && abort && abort())
@@ -338,6 +368,101 @@ DrawingRenderer::Picture DrawingRenderer::render(int page, const QSize &wanted, 
         return picture;
     }
     if (image.isNull() || image.size() != size) {
+        picture.messageEntry = DrawingTexts::PageNotDrawn;
+        return picture;
+    }
+    picture.image = image;
+    return picture;
+}
+
+DrawingRenderer::Picture DrawingRenderer::renderBands(int page, const QSize &size, double xres, double yres,
+                                                      int bandCount, const AbortCheck &abort) const
+{
+    Picture picture;
+    const QSizeF paper = pageSizeMetres(page);
+    if (paper.isValid() && paper.width() > 0.0)
+        picture.dotsPerMetre = size.width() / paper.width();
+
+    QImage image(size, QImage::Format_RGB32);
+    if (image.isNull()) {
+        picture.messageEntry = DrawingTexts::PageNotDrawn;
+        return picture;
+    }
+    uchar *const bits = image.bits();
+    const qsizetype bytesPerLine = image.bytesPerLine();
+
+    // Poppler's documents are made and destroyed on this thread only; a
+    // band's thread draws with its own.
+    struct Band
+    {
+        std::unique_ptr<Poppler::Document> document;
+        std::unique_ptr<Poppler::Page> page;
+        int top = 0;
+        int height = 0;
+        bool drawn = false;
+    };
+    std::vector<Band> bands(static_cast<size_t>(bandCount));
+    for (int i = 0; i < bandCount; ++i) {
+        Band &band = bands[size_t(i)];
+        band.document.reset(Poppler::Document::loadFromData(m_data));
+        if (!band.document || band.document->isLocked()) {
+            picture.messageEntry = DrawingTexts::PageNotDrawn;
+            return picture;
+        }
+        setRenderHints(*band.document);
+        band.page.reset(band.document->page(page));
+        if (!band.page) {
+            picture.messageEntry = DrawingTexts::PageNotDrawn;
+            return picture;
+        }
+        band.top = size.height() * i / bandCount;
+        band.height = size.height() * (i + 1) / bandCount - band.top;
+    }
+
+    std::atomic<bool> stop(false);
+    std::mutex mutex;
+    std::condition_variable finished;
+    int running = bandCount;
+    std::vector<std::thread> threads;
+    threads.reserve(size_t(bandCount));
+    for (Band &band : bands) {
+        threads.emplace_back([&, bandPtr = &band]() {
+            Band &b = *bandPtr;
+            QImage part = b.page->renderToImage(xres, yres, 0, b.top, size.width(), b.height,
+                                                Poppler::Page::Rotate0, nullptr, nullptr, stopRequested,
+                                                QVariant::fromValue(quintptr(&stop)));
+            if (!stop.load() && part.size() == QSize(size.width(), b.height)) {
+                if (part.format() != QImage::Format_RGB32)
+                    part = part.convertToFormat(QImage::Format_RGB32);
+                // Each band owns its rows of the picture.
+                for (int y = 0; y < b.height; ++y)
+                    std::memcpy(bits + qsizetype(b.top + y) * bytesPerLine, part.constScanLine(y),
+                                size_t(size.width()) * 4);
+                b.drawn = true;
+            }
+            std::lock_guard<std::mutex> lock(mutex);
+            --running;
+            finished.notify_all();
+        });
+    }
+    for (;;) {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (finished.wait_for(lock, AbortPoll, [&]() { return running == 0; }))
+            break;
+        lock.unlock();
+        if (!stop.load() && abort && abort())
+            stop.store(true);
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    const bool whole = std::all_of(bands.begin(), bands.end(), [](const Band &band) { return band.drawn; });
+    bands.clear();
+
+    if (stop.load()) {
+        picture.stopped = true;
+        return picture;
+    }
+    if (!whole) {
         picture.messageEntry = DrawingTexts::PageNotDrawn;
         return picture;
     }

@@ -91,6 +91,8 @@ public:
 
 private:
     bool fail(int entry);
+    Picture renderBands(int page, const QSize &size, double xres, double yres, int bandCount,
+                        const AbortCheck &abort) const;
     QSizeF svgSizeMetres() const;
 
     Kind m_kind = Raster;

@@ -189,6 +189,13 @@ void tst_DrawingRenderer::rendersAtTheLimitOnWhite()
     // black: drawn at full resolution, not a small page blown up.
     QVERIFY(near(picture.image.pixel(8192 - int(10 * 8192 / 720.0), 2000), Qt::black));
     QVERIFY(qAbs(picture.dotsPerMetre - 8192 / 0.254) < 1e-6);
+    // A page this large is drawn in bands: they join in order, with no
+    // row left out. The frame runs 10 pt inside the page's top and bottom.
+    const int frame = int(std::lround(10 * 8192 / 720.0));
+    QVERIFY(near(picture.image.pixel(6000, frame), Qt::black));
+    QVERIFY(near(picture.image.pixel(6000, 4096 - frame), Qt::black));
+    for (int y = frame + 20; y < 4096 - frame - 20; ++y)
+        QVERIFY2(near(picture.image.pixel(2000, y), DrawingFixtures::pageColour(0)), qPrintable(QString::number(y)));
 }
 
 void tst_DrawingRenderer::scaleFromPrintedScale()
@@ -376,7 +383,8 @@ void tst_DrawingRenderer::slowPageCanBeStopped()
         QPdfWriter writer(&buffer);
         writer.setResolution(72);
         QPainter painter(&writer);
-        for (int i = 0; i < 3000; ++i)
+        painter.setPen(QPen(Qt::black, 0.7));
+        for (int i = 0; i < 20000; ++i)
             painter.drawLine(QPointF(i % 500, 0), QPointF(500 - i % 500, 700));
     }
     DrawingRenderer drawing;
@@ -390,6 +398,14 @@ void tst_DrawingRenderer::slowPageCanBeStopped()
     const DrawingRenderer::Picture whole = drawing.render(0, QSize(400, 560), []() { return false; });
     QVERIFY(!whole.stopped);
     QCOMPARE(whole.image.size(), QSize(400, 560));
+
+    // Large enough to be drawn in bands on threads of their own: the
+    // check is asked on this thread meanwhile, and stops every band.
+    int polled = 0;
+    const DrawingRenderer::Picture bands = drawing.render(0, QSize(3000, 4200), [&]() { return ++polled >= 1; });
+    QVERIFY(polled >= 1);
+    QVERIFY(bands.stopped);
+    QVERIFY(bands.image.isNull());
 }
 
 QTEST_GUILESS_MAIN(tst_DrawingRenderer)
