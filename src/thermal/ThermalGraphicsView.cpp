@@ -23,6 +23,7 @@
 #include "drawingPagePicker.h"
 #include "drawingProgressWidget.h"
 #include "scaleBarItem.h"
+#include "sitePictureItem.h"
 #include "scaleSettingWidget.h"
 #include "toolWidget.h"
 
@@ -122,7 +123,7 @@ ThermalGraphicsView::ThermalGraphicsView(QWidget *parent)
     : QGraphicsView(parent)
 {
     m_scene = new ThermalGraphicsScene(this);
-    m_backgroundItem = new QGraphicsPixmapItem;
+    m_backgroundItem = new sitePictureItem;
     m_scaleLine = new lineGraphicsItem;
     m_drawingGuide = new polygonAssistedDrawingItem;
     m_toolBar = new toolWidget(nullptr);
@@ -321,6 +322,25 @@ void ThermalGraphicsView::zoomBy(qreal factor, const QPointF &centre)
     centerOn(centre);
     placeOverlays();
     applyZoomToItems();
+}
+
+void ThermalGraphicsView::zoomToShowPicture()
+{
+    if (!m_backgroundItem->isVisible())
+        return;
+    const QRectF picture = m_backgroundItem->sceneBoundingRect();
+    const QSizeF room = viewport()->size();
+    if (room.isEmpty())
+        return;
+    qreal factor = 1.0;
+    while (viewZoom * factor > MinZoomWithPicture
+           && (picture.width() * viewZoom * factor > room.width()
+               || picture.height() * viewZoom * factor > room.height()))
+        factor /= ZoomStep;
+    if (factor < 1.0)
+        zoomBy(factor, picture.center());
+    else
+        centerOn(picture.center());
 }
 
 QRectF ThermalGraphicsView::visibleSceneRect() const
@@ -526,6 +546,8 @@ DrawingRenderer::Picture ThermalGraphicsView::renderPage(const DrawingRenderer &
         if (!progress && clock.elapsed() >= ProgressDelayMs) {
             progress = std::make_unique<drawingProgressWidget>(window());
             progress->setText(LanguageTable::text(DrawingTexts::RenderProgress).arg(page + 1));
+            progress->adjustSize();
+            progress->move(window()->frameGeometry().center() - progress->rect().center());
             progress->show();
         }
         if (!progress)
@@ -625,6 +647,10 @@ bool ThermalGraphicsView::loadBackground(const QString &path)
     const QPixmap shown = m_backgroundItem->isVisible() ? m_backgroundItem->pixmap() : QPixmap();
     m_undoStack->push(new LoadPictureCommand(this, shown, m_backgroundItem->pos(), m_sitePicture, picture,
                                              topLeft, source));
+    // A drawing comes drawn as large as the limits allow, many times the
+    // view; it opens zoomed out to show the whole sheet.
+    if (kind != DrawingRenderer::Raster)
+        zoomToShowPicture();
 
     if (noteEntry >= 0) {
         QString detail = noteDetail;

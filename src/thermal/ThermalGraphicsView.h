@@ -265,6 +265,8 @@ private:
     void applyZoomToItems();
     // Multiplies the zoom by factor and centres on centre (scene).
     void zoomBy(qreal factor, const QPointF &centre);
+    // Zooms out in the wheel's steps until the site picture fits the view.
+    void zoomToShowPicture();
     void setCurrentItem(ipcGraphicsItem *item);
     // Deleting is an undoable step; it goes through the stack.
     void pushDelete(GraphicsItemBase *item);

@@ -10,12 +10,15 @@
 
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStandardItemModel>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -39,9 +42,11 @@ QPixmap tile(const QImage &preview)
     return pixmap;
 }
 
-void styleButton(KXClientIconPushBtn *button, bool primary)
+void styleButton(KXClientIconPushBtn *button, const QString &text, bool primary)
 {
-    button->SetBaseWidth(110);
+    button->setText(text);
+    // Wide enough for the text in every language.
+    button->SetBaseWidth(std::max(110, QFontMetrics(button->font()).horizontalAdvance(text) + 36));
     button->SetBaseHeight(32);
     button->SetMetrics(4, 0, 0, 1);
     const QColor accent(1, 170, 193);
@@ -86,6 +91,9 @@ drawingPagePicker::drawingPagePicker(const DrawingRenderer &drawing, QWidget *pa
     m_list->setIconSize(QSize(TileSide, TileSide));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setWordWrap(true);
+    // A tile: the preview with the page number below it.
+    m_list->SetItemHeight(TileSide + 30);
+    m_list->setGridSize(QSize(TileSide + 3 * TileSpacing, TileSide + 30 + TileSpacing));
     m_list->SetBaseWidth(4 * (TileSide + 3 * TileSpacing) + 30);
     m_list->SetBaseHeight(2 * (TileSide + 40 + 2 * TileSpacing));
     m_model = new QStandardItemModel(this);
@@ -107,11 +115,9 @@ drawingPagePicker::drawingPagePicker(const DrawingRenderer &drawing, QWidget *pa
     m_progress->SetTextColor(QColor(90, 96, 105));
 
     m_btnOpen = new KXClientIconPushBtn(this);
-    m_btnOpen->setText(LanguageTable::text(DrawingTexts::PickerOpen));
-    styleButton(m_btnOpen, true);
+    styleButton(m_btnOpen, LanguageTable::text(DrawingTexts::PickerOpen), true);
     m_btnCancel = new KXClientIconPushBtn(this);
-    m_btnCancel->setText(LanguageTable::text(DrawingTexts::PickerCancel));
-    styleButton(m_btnCancel, false);
+    styleButton(m_btnCancel, LanguageTable::text(DrawingTexts::PickerCancel), false);
 
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(12, 0, 12, 0);
@@ -144,9 +150,12 @@ void drawingPagePicker::SetScale(double scale)
 {
     KXClientBaseWidget::SetScale(scale);
     m_titleBar->SetScale(scale);
-    const int side = int(TileSide * CurrentScale());
-    if (side > 0)
+    const double k = CurrentScale();
+    const int side = int(TileSide * k);
+    if (side > 0) {
         m_list->setIconSize(QSize(side, side));
+        m_list->setGridSize(QSize(int((TileSide + 3 * TileSpacing) * k), int((TileSide + 30 + TileSpacing) * k)));
+    }
 }
 
 void drawingPagePicker::drawNextPreview()
@@ -170,6 +179,10 @@ int drawingPagePicker::exec()
 {
     if (m_finished)
         return m_chosenPage;
+    // Over the window that asked, not in a corner of the screen.
+    adjustSize();
+    if (QWidget *owner = parentWidget())
+        move(owner->window()->frameGeometry().center() - rect().center());
     show();
     raise();
     activateWindow();

@@ -16,11 +16,13 @@
 #include "ipcInfo.h"
 #include "scaleBarItem.h"
 #include "scaleSettingWidget.h"
+#include "sitePictureItem.h"
 
 #include <QGraphicsPixmapItem>
 #include <QGraphicsProxyWidget>
 #include <QImageWriter>
 #include <QLineEdit>
+#include <QStyleOptionGraphicsItem>
 #include <QUndoStack>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -88,6 +90,7 @@ private slots:
     void scaleBarAtThreeZooms();
     void exportedPlanCarriesTheScaleBar();
     void pagePickerAnswers();
+    void zoomedOutPictureKeepsThinLines();
 
 private:
     QString write(const QString &name, const QByteArray &bytes);
@@ -151,6 +154,12 @@ void tst_SitePlanDrawings::pdfPageChosenAndKept()
     QCOMPARE(kept.format, QByteArray("pdf"));
     QCOMPARE(kept.page, 1);
     QCOMPARE(kept.renderSize, QSize(8192, 4096));
+    // Zoomed out in the wheel's steps until the whole sheet shows.
+    const QRect sheet = v.mapFromScene(v.backgroundItem()->sceneBoundingRect()).boundingRect();
+    QVERIFY2(sheet.width() <= v.viewport()->width() + 1, qPrintable(QString::number(sheet.width())));
+    QVERIFY(sheet.width() * ThermalGraphicsView::ZoomStep > v.viewport()->width() - 2
+            || sheet.height() * ThermalGraphicsView::ZoomStep > v.viewport()->height() - 2);
+    QVERIFY(v.viewport()->rect().contains(v.mapFromScene(v.backgroundItem()->sceneBoundingRect().center())));
     QVERIFY(qAbs(kept.dotsPerMetre - 8192 / 0.254) < 1e-6);
     const SitePicture::Decoded again = SitePicture::decode(kept.data, kept.format, kept.page, kept.renderSize);
     QCOMPARE(again.image.size(), shown.size());
@@ -356,8 +365,16 @@ void tst_SitePlanDrawings::scaleBarChoice()
 void tst_SitePlanDrawings::scaleBarAtThreeZooms()
 {
     PlanView &v = *m_view;
-    QVERIFY(v.loadBackground(write(QStringLiteral("wide.svg"),
-                                   DrawingFixtures::svg(QStringLiteral("1000"), QStringLiteral("500")))));
+    QImage site(1000, 500, QImage::Format_RGB32);
+    site.fill(Qt::white);
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        site.save(&buffer, "png");
+    }
+    QVERIFY(v.loadBackground(write(QStringLiteral("site.png"), png)));
+    QCOMPARE(viewZoom, ThermalGraphicsView::InitialZoom);
     QVERIFY(!v.scaleBar()->isVisible());
     v.applyPlanScale(0.05, false, ThermalGraphicsView::ScaleFromLine);
     QVERIFY(v.scaleBar()->isVisible());
@@ -447,6 +464,41 @@ void tst_SitePlanDrawings::pagePickerAnswers()
     drawingPagePicker escaped(drawing);
     QTimer::singleShot(0, &escaped, [&]() { QTest::keyClick(&escaped, Qt::Key_Escape); });
     QCOMPARE(escaped.exec(), -1);
+}
+
+void tst_SitePlanDrawings::zoomedOutPictureKeepsThinLines()
+{
+    // Walls 3 px wide every 64 px, as a drawing at the limit has them.
+    QImage walls(4096, 4096, QImage::Format_RGB32);
+    walls.fill(Qt::white);
+    {
+        QPainter painter(&walls);
+        for (int x = 30; x < 4096; x += 64)
+            painter.fillRect(QRect(x, 0, 3, 4096), Qt::black);
+    }
+    sitePictureItem item;
+    item.setPixmap(QPixmap::fromImage(walls));
+    item.setTransformationMode(Qt::SmoothTransformation);
+    QCOMPARE(item.pictureFor(0.7).size(), QSize(4096, 4096));
+    QCOMPARE(item.pictureFor(1.0 / 8).size(), QSize(512, 512));
+    QCOMPARE(item.pictureFor(0.2).size(), QSize(1024, 1024));
+
+    // Shown at 1/16: every wall leaves a grey column, none drops out.
+    QImage shown(256, 256, QImage::Format_RGB32);
+    shown.fill(Qt::white);
+    {
+        QPainter painter(&shown);
+        painter.scale(1.0 / 16, 1.0 / 16);
+        QStyleOptionGraphicsItem option;
+        item.paint(&painter, &option, nullptr);
+    }
+    for (int wall = 0; wall < 64; ++wall) {
+        const int x = (30 + wall * 64) / 16;
+        int darkest = 255;
+        for (int dx = -1; dx <= 1; ++dx)
+            darkest = std::min(darkest, qGray(shown.pixel(std::clamp(x + dx, 0, 255), 128)));
+        QVERIFY2(darkest < 230, qPrintable(QStringLiteral("wall %1: %2").arg(wall).arg(darkest)));
+    }
 }
 
 QTEST_MAIN(tst_SitePlanDrawings)
