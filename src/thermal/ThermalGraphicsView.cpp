@@ -1292,6 +1292,8 @@ GraphicsItemBase *ThermalGraphicsView::planItemFor(QGraphicsItem *item) const
 
 void ThermalGraphicsView::mousePressEvent(QMouseEvent *event)
 {
+    // A drag whose release never reached the view is over.
+    m_drag = DragStart();
     const QPointF p = mapToScene(event->pos());
     QGraphicsItem *hit = topItemAt(p);
 

@@ -186,6 +186,10 @@ public:
     // Leaves a chosen tool, a half-drawn line or polygon and an open
     // calibration, and puts the view back to idle.
     void abandonTool();
+    // The user is in the middle of something on the plan: dragging an item,
+    // panning, drawing or calibrating. The plan is not in a state to keep
+    // (a recovery copy waits until this is over).
+    bool editInProgress() const { return !m_drag.item.isNull() || m_mouseState != StateIdle; }
 
     // Every edit of the plan is pushed here as an undoable command. The
     // view starts with a stack of its own; the main window hands in its

@@ -492,10 +492,13 @@ void tst_PlanUndo::escapeLeavesTheTool()
         click(vp, points[i]);
     QVERIFY(v->mouseState() != ThermalGraphicsView::StateIdle || v->operation() != ThermalGraphicsView::OpNone
             || v->scaleInputProxy()->isVisible());
+    if (clicks > 0 && operation != ThermalGraphicsView::OpScale)
+        QVERIFY(v->editInProgress());
 
     QTest::keyClick(v, Qt::Key_Escape);
     QCOMPARE(v->operation(), int(ThermalGraphicsView::OpNone));
     QCOMPARE(v->mouseState(), int(ThermalGraphicsView::StateIdle));
+    QVERIFY(!v->editInProgress());
     QVERIFY(!v->drawingGuide()->isVisible());
     QVERIFY(!v->scaleLine()->isVisible());
     QVERIFY(!v->scaleInputProxy()->isVisible());
@@ -504,8 +507,13 @@ void tst_PlanUndo::escapeLeavesTheTool()
     QCOMPARE(v->undoStack()->count(), steps);
     QCOMPARE(planState(*m_page), before);
 
-    // Idle again: a press on the line takes it instead of adding a point.
-    drag(vp, at(first<lineGraphicsItem>()->sceneLine().center()), QPoint(520, 200));
+    // Idle again: a press on the line takes it instead of adding a point,
+    // and the drag is an edit in progress until the mouse lets go.
+    QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, at(first<lineGraphicsItem>()->sceneLine().center()));
+    QVERIFY(v->editInProgress());
+    ViewDrag::dragMove(vp, QPoint(520, 200));
+    QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, QPoint(520, 200));
+    QVERIFY(!v->editInProgress());
     QCOMPARE(v->undoStack()->count(), steps + 1);
     QCOMPARE(v->items().size(), 5);
 }
@@ -594,6 +602,11 @@ void tst_PlanUndo::itemsOutliveNoOwner()
     // Back to the empty plan, forward to the emptied one, back to the built one.
     while (stack->canUndo())
         stack->undo();
+    QVERIFY(v->items().isEmpty());
+    // Not calibrated any more: the scale it had before, and no new camera.
+    QVERIFY(scaleNotSet);
+    QCOMPARE(metresPerPixel, 0.15);
+    m_page->addIpc();
     QVERIFY(v->items().isEmpty());
     while (stack->canRedo())
         stack->redo();
