@@ -158,10 +158,10 @@ Widget::Widget(QWidget *parent)
     ui->m_lineCamera->setText(m_catalogueCamera.model);
 
     connectPanel();
-    // The first figures were computed before anything listened.
-    updateScene();
     // Messages appear over the page, clear of the panel.
     KXClientMsgPopup::Instance()->SetAnchor(ui->stackedWidget);
+    // The first figures were computed before anything listened.
+    updateScene();
 
     mainWindow = this;
 }
