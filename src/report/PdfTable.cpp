@@ -32,11 +32,14 @@ PdfTable::Fit PdfTable::fitText(const QFont &start, const QRect &rect, const QSt
     // Measured exactly as drawText lays the text out, so what fits here
     // stays inside the cell with every font, however its glyphs overhang.
     const int oneLine = Qt::AlignCenter | Qt::TextSingleLine;
+    const bool multiLine = text.contains(QLatin1Char('\n'));
     const int wrapped = Qt::AlignCenter | Qt::TextWordWrap;
     for (;;) {
         const QFontMetrics metrics(fit.font, device);
         if (metrics.height() <= rect.height()) {
-            if (rect.contains(metrics.boundingRect(rect, oneLine, text))) {
+            // Lines the text breaks itself stay lines: one-line fitting
+            // would join them with spaces.
+            if (!multiLine && rect.contains(metrics.boundingRect(rect, oneLine, text))) {
                 fit.wordWrap = false;
                 return fit;
             }

@@ -121,6 +121,8 @@ private slots:
     void explicitFillCoversEveryCell();
     void tableContinuesOnNewPage();
     void degenerateTablesDrawNothing();
+    void rowTextKeepsClearOfBorders();
+    void ownLineBreaksKept();
 };
 
 void tst_PdfTable::fitText_data()
@@ -266,6 +268,50 @@ void tst_PdfTable::degenerateTablesDrawNothing()
     QCOMPARE(y, 10);
     const Ink ink = inkAround(pages.current(), QRect());
     QCOMPARE(ink.outside, 0);
+}
+
+void tst_PdfTable::rowTextKeepsClearOfBorders()
+{
+    QImage image(1200, 300, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    const QRect row(50, 50, 1000, 110);
+    const QVector<int> widths{600, 400};
+    {
+        QPainter painter(&image);
+        painter.setFont(bodyFont());
+        PdfTable::drawRow(painter, row, widths,
+                          {QStringLiteral("Identification distance (m): 123.4 and a few more words to wrap"),
+                           QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW")},
+                          {QColor(), QColor()});
+    }
+    int x = row.left();
+    for (int w : widths) {
+        const QRect cell(x, row.top(), w, row.height());
+        const QRect text = PdfTable::textArea(cell);
+        QVERIFY(text.left() - cell.left() >= PdfTable::CellPadding);
+        int ink = 0;
+        for (int py = cell.top() + 2; py < cell.bottom() - 1; ++py) {
+            for (int px = cell.left() + 2; px < cell.right() - 1; ++px) {
+                if (isWhite(image.pixel(px, py)))
+                    continue;
+                // Between the border and the text area nothing is drawn.
+                QVERIFY2(text.contains(px, py), qPrintable(QStringLiteral("ink at %1,%2").arg(px).arg(py)));
+                ++ink;
+            }
+        }
+        QVERIFY(ink > 100);
+        x += w;
+    }
+}
+
+void tst_PdfTable::ownLineBreaksKept()
+{
+    // A cell of two lines stays two lines even where one line would fit.
+    const PdfTable::Fit fit = PdfTable::fitText(bodyFont(), QRect(0, 0, 2000, 200),
+                                                QStringLiteral("Fire width (m): 2.0\nFire height (m): 2.0"));
+    QVERIFY(fit.wordWrap);
+    QCOMPARE(fit.font.pixelSize(), 42);
+    QVERIFY(!fit.elided);
 }
 
 QTEST_MAIN(tst_PdfTable)
