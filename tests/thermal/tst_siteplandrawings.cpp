@@ -11,6 +11,7 @@
 #include "ThermalGraphicsView.h"
 #include "ViewDrag.h"
 #include "drawingPagePicker.h"
+#include "drawingProgressWidget.h"
 #include "KXClientBaseListView.h"
 #include "KXClientIconPushBtn.h"
 #include "ipcInfo.h"
@@ -21,7 +22,9 @@
 #include <QGraphicsPixmapItem>
 #include <QGraphicsProxyWidget>
 #include <QImageWriter>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPdfWriter>
 #include <QStyleOptionGraphicsItem>
 #include <QUndoStack>
 #include <QPushButton>
@@ -91,6 +94,7 @@ private slots:
     void exportedPlanCarriesTheScaleBar();
     void pagePickerAnswers();
     void zoomedOutPictureKeepsThinLines();
+    void slowPageShowsProgressAndCanBeStopped();
 
 private:
     QString write(const QString &name, const QByteArray &bytes);
@@ -499,6 +503,55 @@ void tst_SitePlanDrawings::zoomedOutPictureKeepsThinLines()
             darkest = std::min(darkest, qGray(shown.pixel(std::clamp(x + dx, 0, 255), 128)));
         QVERIFY2(darkest < 230, qPrintable(QStringLiteral("wall %1: %2").arg(wall).arg(darkest)));
     }
+}
+
+void tst_SitePlanDrawings::slowPageShowsProgressAndCanBeStopped()
+{
+    // A page heavy enough to take well over the moment the progress
+    // window waits for.
+    QByteArray heavy;
+    {
+        QBuffer buffer(&heavy);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(72);
+        QPainter painter(&writer);
+        painter.setPen(QPen(Qt::black, 0.5));
+        for (int i = 0; i < 150000; ++i)
+            painter.drawLine(QPointF(i % 590, 0), QPointF(590 - (i * 7) % 590, 840));
+    }
+    PlanView &v = *m_view;
+    QVERIFY(v.loadBackground(write(QStringLiteral("good.svg"),
+                                   DrawingFixtures::svg(QStringLiteral("100mm"), QStringLiteral("50mm")))));
+    const qint64 key = v.backgroundItem()->pixmap().cacheKey();
+    KXClientMsgPopup::Instance()->ClosePopup();
+
+    // The user presses the window's button as soon as it shows.
+    bool shown = false;
+    QTimer watch;
+    watch.setInterval(20);
+    connect(&watch, &QTimer::timeout, [&]() {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            auto *progress = qobject_cast<drawingProgressWidget *>(top);
+            if (progress && progress->isVisible() && !progress->cancelled()) {
+                shown = true;
+                progress->cancelButton()->click();
+            }
+        }
+    });
+    watch.start();
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!v.loadBackground(write(QStringLiteral("heavy.pdf"), heavy)));
+    watch.stop();
+    QVERIFY(shown);
+    // Stopped, not drawn to the end and thrown away.
+    QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(v.backgroundItem()->pixmap().cacheKey(), key);
+    QCOMPARE(v.sitePicture().format, QByteArray("svg"));
+    QVERIFY(!KXClientMsgPopup::Instance()->isVisible());
+    for (QWidget *top : QApplication::topLevelWidgets())
+        QVERIFY(!qobject_cast<drawingProgressWidget *>(top) || !top->isVisible());
 }
 
 QTEST_MAIN(tst_SitePlanDrawings)
