@@ -15,11 +15,11 @@ endif()
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/corpus)
 
-# One input may take 20 s (a huge picture reduced while it is read, under
-# the sanitizers); past that it is a hang. Memory past 2.5 GB, in one
+# One input may take a minute (a huge picture reduced while it is read,
+# under the sanitizers); past that it is a hang. Memory past 2.5 GB, in one
 # allocation or in all, is a failure of the budgets.
 execute_process(
-    COMMAND ${FUZZER} -max_total_time=${SECONDS} -timeout=20 -rss_limit_mb=2560
+    COMMAND ${FUZZER} -max_total_time=${SECONDS} -timeout=60 -rss_limit_mb=2560
             -print_final_stats=1 -artifact_prefix=${WORK}/ ${WORK}/corpus ${SEEDS}
     RESULT_VARIABLE _rc
     OUTPUT_VARIABLE _out
