@@ -2,7 +2,8 @@
 
 #include "ipcGraphicsItem.h"
 
-AddCameraCommand::AddCameraCommand(ThermalGraphicsView *view, ipcGraphicsItem *item, QUndoCommand *parent)
+AddCameraCommand::AddCameraCommand(ThermalGraphicsView *view, ipcGraphicsItem *item,
+                                   QUndoCommand *parent)
     : PlanItemCommand(view, item, true, parent)
 {
 }

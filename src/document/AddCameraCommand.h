@@ -9,7 +9,8 @@ class ipcGraphicsItem;
 class AddCameraCommand : public PlanItemCommand
 {
 public:
-    AddCameraCommand(ThermalGraphicsView *view, ipcGraphicsItem *item, QUndoCommand *parent = nullptr);
+    AddCameraCommand(ThermalGraphicsView *view, ipcGraphicsItem *item,
+                     QUndoCommand *parent = nullptr);
 };
 
 #endif // ADDCAMERACOMMAND_H

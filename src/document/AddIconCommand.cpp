@@ -2,7 +2,8 @@
 
 #include "customPixmapItem.h"
 
-AddIconCommand::AddIconCommand(ThermalGraphicsView *view, customPixmapItem *item, QUndoCommand *parent)
+AddIconCommand::AddIconCommand(ThermalGraphicsView *view, customPixmapItem *item,
+                               QUndoCommand *parent)
     : PlanItemCommand(view, item, true, parent)
 {
 }

@@ -9,7 +9,8 @@ class customPixmapItem;
 class AddIconCommand : public PlanItemCommand
 {
 public:
-    AddIconCommand(ThermalGraphicsView *view, customPixmapItem *item, QUndoCommand *parent = nullptr);
+    AddIconCommand(ThermalGraphicsView *view, customPixmapItem *item,
+                   QUndoCommand *parent = nullptr);
 };
 
 #endif // ADDICONCOMMAND_H

@@ -2,7 +2,8 @@
 
 #include "lineGraphicsItem.h"
 
-AddLineCommand::AddLineCommand(ThermalGraphicsView *view, lineGraphicsItem *item, QUndoCommand *parent)
+AddLineCommand::AddLineCommand(ThermalGraphicsView *view, lineGraphicsItem *item,
+                               QUndoCommand *parent)
     : PlanItemCommand(view, item, true, parent)
 {
 }

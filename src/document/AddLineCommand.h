@@ -9,7 +9,8 @@ class lineGraphicsItem;
 class AddLineCommand : public PlanItemCommand
 {
 public:
-    AddLineCommand(ThermalGraphicsView *view, lineGraphicsItem *item, QUndoCommand *parent = nullptr);
+    AddLineCommand(ThermalGraphicsView *view, lineGraphicsItem *item,
+                   QUndoCommand *parent = nullptr);
 };
 
 #endif // ADDLINECOMMAND_H

@@ -2,7 +2,8 @@
 
 #include "polygonGraphicsItem.h"
 
-AddPolygonCommand::AddPolygonCommand(ThermalGraphicsView *view, polygonGraphicsItem *item, QUndoCommand *parent)
+AddPolygonCommand::AddPolygonCommand(ThermalGraphicsView *view, polygonGraphicsItem *item,
+                                     QUndoCommand *parent)
     : PlanItemCommand(view, item, true, parent)
 {
 }

@@ -9,7 +9,8 @@ class polygonGraphicsItem;
 class AddPolygonCommand : public PlanItemCommand
 {
 public:
-    AddPolygonCommand(ThermalGraphicsView *view, polygonGraphicsItem *item, QUndoCommand *parent = nullptr);
+    AddPolygonCommand(ThermalGraphicsView *view, polygonGraphicsItem *item,
+                      QUndoCommand *parent = nullptr);
 };
 
 #endif // ADDPOLYGONCOMMAND_H

@@ -2,7 +2,8 @@
 
 #include "ipcGraphicsItem.h"
 
-DeleteCameraCommand::DeleteCameraCommand(ThermalGraphicsView *view, ipcGraphicsItem *item, QUndoCommand *parent)
+DeleteCameraCommand::DeleteCameraCommand(ThermalGraphicsView *view, ipcGraphicsItem *item,
+                                         QUndoCommand *parent)
     : PlanItemCommand(view, item, false, parent)
 {
 }

@@ -5,11 +5,13 @@
 
 class ipcGraphicsItem;
 
-// A camera leaves the plan and the list; undone, it comes back at its place in both, with the record it had.
+// A camera leaves the plan and the list; undone, it comes back at its place in both, with the
+// record it had.
 class DeleteCameraCommand : public PlanItemCommand
 {
 public:
-    DeleteCameraCommand(ThermalGraphicsView *view, ipcGraphicsItem *item, QUndoCommand *parent = nullptr);
+    DeleteCameraCommand(ThermalGraphicsView *view, ipcGraphicsItem *item,
+                        QUndoCommand *parent = nullptr);
 };
 
 #endif // DELETECAMERACOMMAND_H

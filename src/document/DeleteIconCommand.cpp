@@ -2,7 +2,8 @@
 
 #include "customPixmapItem.h"
 
-DeleteIconCommand::DeleteIconCommand(ThermalGraphicsView *view, customPixmapItem *item, QUndoCommand *parent)
+DeleteIconCommand::DeleteIconCommand(ThermalGraphicsView *view, customPixmapItem *item,
+                                     QUndoCommand *parent)
     : PlanItemCommand(view, item, false, parent)
 {
 }

@@ -9,7 +9,8 @@ class customPixmapItem;
 class DeleteIconCommand : public PlanItemCommand
 {
 public:
-    DeleteIconCommand(ThermalGraphicsView *view, customPixmapItem *item, QUndoCommand *parent = nullptr);
+    DeleteIconCommand(ThermalGraphicsView *view, customPixmapItem *item,
+                      QUndoCommand *parent = nullptr);
 };
 
 #endif // DELETEICONCOMMAND_H

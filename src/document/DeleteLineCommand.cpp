@@ -2,7 +2,8 @@
 
 #include "lineGraphicsItem.h"
 
-DeleteLineCommand::DeleteLineCommand(ThermalGraphicsView *view, lineGraphicsItem *item, QUndoCommand *parent)
+DeleteLineCommand::DeleteLineCommand(ThermalGraphicsView *view, lineGraphicsItem *item,
+                                     QUndoCommand *parent)
     : PlanItemCommand(view, item, false, parent)
 {
 }

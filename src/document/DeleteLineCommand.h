@@ -9,7 +9,8 @@ class lineGraphicsItem;
 class DeleteLineCommand : public PlanItemCommand
 {
 public:
-    DeleteLineCommand(ThermalGraphicsView *view, lineGraphicsItem *item, QUndoCommand *parent = nullptr);
+    DeleteLineCommand(ThermalGraphicsView *view, lineGraphicsItem *item,
+                      QUndoCommand *parent = nullptr);
 };
 
 #endif // DELETELINECOMMAND_H

@@ -2,7 +2,8 @@
 
 #include "polygonGraphicsItem.h"
 
-DeletePolygonCommand::DeletePolygonCommand(ThermalGraphicsView *view, polygonGraphicsItem *item, QUndoCommand *parent)
+DeletePolygonCommand::DeletePolygonCommand(ThermalGraphicsView *view, polygonGraphicsItem *item,
+                                           QUndoCommand *parent)
     : PlanItemCommand(view, item, false, parent)
 {
 }

@@ -9,7 +9,8 @@ class polygonGraphicsItem;
 class DeletePolygonCommand : public PlanItemCommand
 {
 public:
-    DeletePolygonCommand(ThermalGraphicsView *view, polygonGraphicsItem *item, QUndoCommand *parent = nullptr);
+    DeletePolygonCommand(ThermalGraphicsView *view, polygonGraphicsItem *item,
+                         QUndoCommand *parent = nullptr);
 };
 
 #endif // DELETEPOLYGONCOMMAND_H

@@ -3,8 +3,8 @@
 #include "ipcGraphicsItem.h"
 #include "ThermalGraphicsView.h"
 
-MoveCameraCommand::MoveCameraCommand(ThermalGraphicsView *view, ipcGraphicsItem *item, const QPointF &from, const QPointF &to,
-         QUndoCommand *parent)
+MoveCameraCommand::MoveCameraCommand(ThermalGraphicsView *view, ipcGraphicsItem *item,
+                                     const QPointF &from, const QPointF &to, QUndoCommand *parent)
     : MovePlanItemCommand(view, item, from, to, parent)
 {
 }

@@ -9,8 +9,8 @@ class ipcGraphicsItem;
 class MoveCameraCommand : public MovePlanItemCommand
 {
 public:
-    MoveCameraCommand(ThermalGraphicsView *view, ipcGraphicsItem *item, const QPointF &from, const QPointF &to,
-         QUndoCommand *parent = nullptr);
+    MoveCameraCommand(ThermalGraphicsView *view, ipcGraphicsItem *item, const QPointF &from,
+                      const QPointF &to, QUndoCommand *parent = nullptr);
 
 protected:
     void moved(GraphicsItemBase *item) override;

@@ -2,8 +2,8 @@
 
 #include "customPixmapItem.h"
 
-MoveIconCommand::MoveIconCommand(ThermalGraphicsView *view, customPixmapItem *item, const QPointF &from, const QPointF &to,
-         QUndoCommand *parent)
+MoveIconCommand::MoveIconCommand(ThermalGraphicsView *view, customPixmapItem *item,
+                                 const QPointF &from, const QPointF &to, QUndoCommand *parent)
     : MovePlanItemCommand(view, item, from, to, parent)
 {
 }

@@ -9,8 +9,8 @@ class customPixmapItem;
 class MoveIconCommand : public MovePlanItemCommand
 {
 public:
-    MoveIconCommand(ThermalGraphicsView *view, customPixmapItem *item, const QPointF &from, const QPointF &to,
-         QUndoCommand *parent = nullptr);
+    MoveIconCommand(ThermalGraphicsView *view, customPixmapItem *item, const QPointF &from,
+                    const QPointF &to, QUndoCommand *parent = nullptr);
 };
 
 #endif // MOVEICONCOMMAND_H

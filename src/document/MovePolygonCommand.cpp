@@ -2,8 +2,8 @@
 
 #include "polygonGraphicsItem.h"
 
-MovePolygonCommand::MovePolygonCommand(ThermalGraphicsView *view, polygonGraphicsItem *item, const QPointF &from, const QPointF &to,
-         QUndoCommand *parent)
+MovePolygonCommand::MovePolygonCommand(ThermalGraphicsView *view, polygonGraphicsItem *item,
+                                       const QPointF &from, const QPointF &to, QUndoCommand *parent)
     : MovePlanItemCommand(view, item, from, to, parent)
 {
 }

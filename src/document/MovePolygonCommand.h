@@ -9,8 +9,8 @@ class polygonGraphicsItem;
 class MovePolygonCommand : public MovePlanItemCommand
 {
 public:
-    MovePolygonCommand(ThermalGraphicsView *view, polygonGraphicsItem *item, const QPointF &from, const QPointF &to,
-         QUndoCommand *parent = nullptr);
+    MovePolygonCommand(ThermalGraphicsView *view, polygonGraphicsItem *item, const QPointF &from,
+                       const QPointF &to, QUndoCommand *parent = nullptr);
 };
 
 #endif // MOVEPOLYGONCOMMAND_H
