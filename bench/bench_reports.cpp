@@ -1,7 +1,8 @@
 // Time to write the reports of a large job: the thermal PDF of 300 cameras
 // (at most 3 s) and the visible-light workbook with a 300-camera second
 // sheet (at most 0.5 s). With a folder as argument the files are kept
-// there for a look.
+// there for a look; a language code after it (RUS, CHS) writes them in
+// that language.
 #include "LanguageTable.h"
 #include "PdfReport.h"
 #include "XlsxReport.h"
@@ -18,7 +19,8 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    LanguageTable::load(QStringLiteral(CAMSITE_SOURCE_DIR "/language/ENU.xml"));
+    const QString language = argc > 2 ? QString::fromLatin1(argv[2]) : QStringLiteral("ENU");
+    LanguageTable::load(QStringLiteral(CAMSITE_SOURCE_DIR "/language/%1.xml").arg(language));
     QTemporaryDir temporary;
     const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temporary.path();
     QDir().mkpath(dir);

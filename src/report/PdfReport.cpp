@@ -152,11 +152,14 @@ void addTable(QVector<ReportBlock> &blocks, int tableId, const ReportTable &tabl
         spaceBefore = 0;
     }
     const QVector<QColor> rowFills = fills(false);
-    for (const QStringList &row : table.rows) {
+    for (int r = 0; r < table.rows.size(); ++r) {
+        const QStringList row = table.rows.at(r);
         ReportBlock b;
         b.height = table.rowHeight;
         b.spaceBefore = spaceBefore;
         b.table = tableId;
+        // The last row never goes over to a page of its own.
+        b.keepWithNext = (r == table.rows.size() - 2) ? 1 : 0;
         b.paint = [=](QPainter &painter, const QRect &rect) {
             painter.setFont(PdfReport::bodyFont());
             PdfTable::drawRow(painter, QRect(x, rect.top(), width, rect.height()), widths, row, rowFills);

@@ -308,9 +308,9 @@ void tst_PdfReport::thermalReportRunsOverPages()
                  qPrintable(QString::number(page)));
         if (page > 1)
             QVERIFY(text.contains(d.job.projectName));
-        // Never a page with one or two rows but no heading, and never a
-        // heading without at least two rows (unless the table ends).
-        QVERIFY(rows >= 2 || page == pages);
+        // Never a heading with fewer than two rows under it, the last page
+        // included.
+        QVERIFY2(rows >= 2, qPrintable(QString::number(page)));
     }
     QCOMPARE(rowsSeen, 300);
     const QString all = pdfText(path);

@@ -37,6 +37,7 @@ private slots:
     void headingRepeatsOnEveryTablePage();
     void headingMovesWithItsFirstRows_data();
     void headingMovesWithItsFirstRows();
+    void lastRowKeptWithItsTable();
     void oversizeBlockStillPlaced();
     void columnWidthsAddUp_data();
     void columnWidthsAddUp();
@@ -99,6 +100,27 @@ void tst_ReportPages::headingMovesWithItsFirstRows()
         QCOMPARE(heading.y, kFrame.top); // no space above it at a page's top
     QCOMPARE(pages.placements().at(2).page, headingPage);
     QCOMPARE(pages.placements().at(3).page, headingPage);
+}
+
+void tst_ReportPages::lastRowKeptWithItsTable()
+{
+    // Room for the heading and four rows; the fifth and last would stand
+    // alone, so the fourth goes over with it.
+    QVector<ReportBlock> blocks = pictureAndTable(0, 5);
+    blocks[5].keepWithNext = 1;
+    ReportPages pages;
+    pages.layout(blocks, {400, 100, 400 + 50 + 100 + 4 * 300});
+    QCOMPARE(pages.pageCount(), 2);
+    QCOMPARE(pages.placements().at(4).block, 4);
+    QCOMPARE(pages.placements().at(4).page, 0);
+    const ReportPages::Placement moved = pages.placements().at(5);
+    QCOMPARE(moved.block, 1); // the heading, repeated
+    QVERIFY(moved.repeated);
+    QCOMPARE(moved.page, 1);
+    QCOMPARE(pages.placements().at(6).block, 5);
+    QCOMPARE(pages.placements().at(6).page, 1);
+    QCOMPARE(pages.placements().at(7).block, 6);
+    QCOMPARE(pages.placements().at(7).page, 1);
 }
 
 void tst_ReportPages::oversizeBlockStillPlaced()
