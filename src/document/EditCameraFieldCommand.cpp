@@ -14,22 +14,33 @@ EditCameraFieldCommand::EditCameraFieldCommand(ThermalGraphicsView *view,
 {
 }
 
+// Everything of a camera the user sets; the computed coverage figures are
+// left out, the calculator rewrites them.
+#define CAMERA_SETTINGS(X)                                                                     \
+    X(resolutionWidth) X(resolutionHeight) X(pixelSize) X(focalLength) X(horizontalFov)       \
+    X(verticalFov) X(pitchAngle) X(horizontalAngle) X(installHeight) X(showDetection)         \
+    X(showRecognition) X(showIdentification) X(number) X(mode) X(detectionTarget)             \
+    X(firePointWidth) X(firePointHeight) X(targetWidth) X(targetHeight) X(specValue)          \
+    X(targetColor) X(fireColor) X(detectionColor) X(recognitionColor) X(identificationColor)  \
+    X(name) X(model)
+
 bool EditCameraFieldCommand::differs(const ipcInfo &a, const ipcInfo &b)
 {
-    return a.resolutionWidth != b.resolutionWidth || a.resolutionHeight != b.resolutionHeight
-        || a.pixelSize != b.pixelSize || a.focalLength != b.focalLength
-        || a.horizontalFov != b.horizontalFov || a.verticalFov != b.verticalFov
-        || a.pitchAngle != b.pitchAngle || a.horizontalAngle != b.horizontalAngle
-        || a.installHeight != b.installHeight || a.showDetection != b.showDetection
-        || a.showRecognition != b.showRecognition || a.showIdentification != b.showIdentification
-        || a.number != b.number || a.mode != b.mode || a.detectionTarget != b.detectionTarget
-        || a.firePointWidth != b.firePointWidth || a.firePointHeight != b.firePointHeight
-        || a.targetWidth != b.targetWidth || a.targetHeight != b.targetHeight
-        || a.specValue != b.specValue || a.targetColor != b.targetColor
-        || a.fireColor != b.fireColor || a.detectionColor != b.detectionColor
-        || a.recognitionColor != b.recognitionColor
-        || a.identificationColor != b.identificationColor || a.name != b.name
-        || a.model != b.model;
+#define CAMERA_SETTING_DIFFERS(field) \
+    if (a.field != b.field)           \
+        return true;
+    CAMERA_SETTINGS(CAMERA_SETTING_DIFFERS)
+#undef CAMERA_SETTING_DIFFERS
+    return false;
+}
+
+void EditCameraFieldCommand::copyChanged(ipcInfo &into, const ipcInfo &from, const ipcInfo &other)
+{
+#define CAMERA_SETTING_COPY(field) \
+    if (from.field != other.field) \
+        into.field = from.field;
+    CAMERA_SETTINGS(CAMERA_SETTING_COPY)
+#undef CAMERA_SETTING_COPY
 }
 
 void EditCameraFieldCommand::redo()
@@ -37,20 +48,22 @@ void EditCameraFieldCommand::redo()
     // The first time the panel already shows the new value, and the user
     // may still be typing in it: only the plan is redrawn. Later, undo and
     // redo bring the camera back into view in the panel as well.
-    apply(m_after, m_pushed);
+    apply(m_after, m_before, m_pushed);
     m_pushed = true;
 }
 
 void EditCameraFieldCommand::undo()
 {
-    apply(m_before, true);
+    apply(m_before, m_after, true);
 }
 
-void EditCameraFieldCommand::apply(const ipcInfo &state, bool select)
+void EditCameraFieldCommand::apply(const ipcInfo &state, const ipcInfo &other, bool select)
 {
     if (!m_info)
         return;
-    *m_info = state;
+    // Only what this edit changed: anything else may have changed since by
+    // other means (a default name following the language) and stays.
+    copyChanged(*m_info, state, other);
     if (m_view)
         m_view->refreshIpc(m_info, select);
 }

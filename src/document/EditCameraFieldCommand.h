@@ -10,8 +10,9 @@
 class ThermalGraphicsView;
 
 // One edit of a placed camera from the parameter panel. The step keeps the
-// whole record before and after the edit, so every field the edit touched
-// (a model choice sets six) comes back together. Edits of the same field of
+// whole record before and after the edit, and applies the fields in which
+// the two differ, so every field the edit touched (a model choice sets six)
+// comes back together and nothing else is touched. Edits of the same field of
 // the same camera that follow each other (typing a height digit by digit,
 // stepping an angle) merge into one step.
 class EditCameraFieldCommand : public QUndoCommand
@@ -41,6 +42,8 @@ public:
     // Whether b differs from a in anything the user sets (the computed
     // coverage figures are left out: the calculator rewrites them).
     static bool differs(const ipcInfo &a, const ipcInfo &b);
+    // Copies into "into" every setting in which from differs from other.
+    static void copyChanged(ipcInfo &into, const ipcInfo &from, const ipcInfo &other);
 
     void redo() override;
     void undo() override;
@@ -52,7 +55,7 @@ public:
     const ipcInfo &after() const { return m_after; }
 
 private:
-    void apply(const ipcInfo &state, bool select);
+    void apply(const ipcInfo &state, const ipcInfo &other, bool select);
 
     QPointer<ThermalGraphicsView> m_view;
     QSharedPointer<ipcInfo> m_info;

@@ -45,6 +45,7 @@ private slots:
     void fieldEditsMerge();
     void undoShowsTheEditedCamera();
     void modeUndoPushesNothing();
+    void undoTouchesOnlyItsFields();
     void keysAndMenu();
     void undoAfterSaveIsAChange();
 
@@ -185,6 +186,26 @@ void tst_WidgetUndo::modeUndoPushesNothing()
     stack->redo();
     QCOMPARE(camera->mode, 2);
     QCOMPARE(mode->currentIndex(), 2);
+}
+
+void tst_WidgetUndo::undoTouchesOnlyItsFields()
+{
+    const Record camera = addCamera();
+    const QString englishName = camera->name;
+    child<QDoubleSpinBox>("m_dSpinBoxIpcHeight")->setValue(6);
+
+    // A default name follows the language, whatever the undo stack holds.
+    LanguageTable::load(QStringLiteral(CAMSITE_SOURCE_DIR "/language/RUS.xml"));
+    QMetaObject::invokeMethod(w->findChild<QObject *>(QStringLiteral("m_menuBar")), "updateLanguage");
+    const QString russianName = camera->name;
+    QVERIFY(russianName != englishName);
+
+    w->undoStack()->undo();
+    QCOMPARE(camera->installHeight, 2.5);
+    QCOMPARE(camera->name, russianName);
+    w->undoStack()->redo();
+    QCOMPARE(camera->installHeight, 6.0);
+    QCOMPARE(camera->name, russianName);
 }
 
 void tst_WidgetUndo::keysAndMenu()
