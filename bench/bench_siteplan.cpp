@@ -13,7 +13,26 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
+
+namespace {
+
+// Kilobytes of a line of /proc/self/status ("VmRSS", "VmHWM").
+qint64 statusKilobytes(const char *key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray wanted = QByteArray(key) + ':';
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(wanted))
+            return line.mid(wanted.size()).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+} // namespace
 
 // A busy site plan: 500 cameras in all three modes, 200 measured lines and
 // 50 polygons over a calibrated site picture, in a full-HD view. What the
@@ -32,7 +51,12 @@ private slots:
     void viewportRepaint();
     void viewportRepaintZoomedIn();
     void viewportRepaintTenthOfThePlan();
+    void viewportRepaintUncached();
+    void viewportRepaintCold();
+    void zoomStepSharpFrame();
+    void panStepAndRepaint();
     void renderPlan();
+    void memory();
 
 private:
     void click(const QPoint &at);
@@ -40,6 +64,7 @@ private:
 
     std::unique_ptr<ThermalGraphicsView> m_view;
     QTemporaryDir m_dir;
+    QImage m_frame;
 };
 
 void bench_SitePlan::click(const QPoint &at)
@@ -145,6 +170,7 @@ void bench_SitePlan::initTestCase()
                                          area.top() + random.bounded(int(area.height())));
     }
     QCOMPARE(m_view->items().size(), 750);
+    m_frame = QImage(m_view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     qInfo("plan: %d items in the scene, zoom %.3f, %.3f m per scene unit",
           m_view->scene()->items().size(), viewZoom, metresPerPixel);
 }
@@ -173,6 +199,7 @@ void bench_SitePlan::zoomStepAndRepaint()
     QBENCHMARK {
         wheel(delta);
         delta = -delta;
+        QCoreApplication::processEvents();
         m_view->viewport()->render(&frame);
     }
 }
@@ -217,6 +244,95 @@ void bench_SitePlan::viewportRepaintTenthOfThePlan()
     }
     for (QGraphicsItem *graphics : qAsConst(hidden))
         graphics->setVisible(true);
+}
+
+void bench_SitePlan::viewportRepaintUncached()
+{
+    // Every repaint drawing the whole scene, as without the view's picture:
+    // the figure the picture is measured against.
+    m_view->setPictureCacheEnabled(false);
+    QImage frame(m_view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    QBENCHMARK {
+        m_view->viewport()->render(&frame);
+    }
+    m_view->setPictureCacheEnabled(true);
+}
+
+void bench_SitePlan::viewportRepaintCold()
+{
+    // A repaint with nothing kept: what the first frame of a new view, or
+    // the sharp frame after a zoom, costs.
+    QImage frame(m_view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    QBENCHMARK {
+        m_view->setPictureCacheEnabled(false);
+        m_view->setPictureCacheEnabled(true);
+        m_view->viewport()->render(&frame);
+    }
+}
+
+void bench_SitePlan::zoomStepSharpFrame()
+{
+    // A wheel step, the scaled frame, then the sharp one the view draws when
+    // the user pauses, with the margin kept for a pan.
+    QImage frame(m_view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    int delta = 120;
+    QBENCHMARK {
+        wheel(delta);
+        delta = -delta;
+        QCoreApplication::processEvents();
+        m_view->viewport()->render(&frame);
+        m_view->finishPicture();
+        m_view->viewport()->render(&frame);
+    }
+}
+
+void bench_SitePlan::panStepAndRepaint()
+{
+    // Dragging the plan across the screen, 6 pixels a step, as the mouse
+    // sends it; the view draws what comes into sight as it goes.
+    m_view->viewport()->render(&m_frame);
+    m_view->finishPicture();
+    QWidget *vp = m_view->viewport();
+    // A press on the site away from any icon or line starts the pan.
+    QPoint at;
+    for (int y = 300; y < 800 && m_view->mouseState() != ThermalGraphicsView::StatePanning; y += 23) {
+        at = QPoint(1200, y);
+        QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, at);
+        if (m_view->mouseState() != ThermalGraphicsView::StatePanning)
+            QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, at);
+    }
+    QCOMPARE(m_view->mouseState(), int(ThermalGraphicsView::StatePanning));
+    // Timed step by step rather than in a benchmark block, which would run
+    // this function, press and all, again.
+    QVector<qint64> steps;
+    QElapsedTimer timer;
+    for (int step = 0; step < 400; ++step) {
+        timer.start();
+        // Back and forth over 600 pixels.
+        at += QPoint((step / 100) % 2 ? 6 : -6, 0);
+        QMouseEvent move(QEvent::MouseMove, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(vp, &move);
+        // The repaint on screen, and whatever else falls due meanwhile (the
+        // picture's margins drawn while the user pauses).
+        QCoreApplication::processEvents();
+        steps << timer.nsecsElapsed();
+    }
+    QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, at);
+    qint64 total = 0;
+    for (qint64 t : qAsConst(steps))
+        total += t;
+    QTest::setBenchmarkResult(total / 1e6 / steps.size(), QTest::WalltimeMilliseconds);
+    std::sort(steps.begin(), steps.end());
+    qInfo("pan: %d steps, median %.2f ms, 95th percentile %.2f ms, worst %.2f ms", int(steps.size()),
+          steps[steps.size() / 2] / 1e6, steps[steps.size() * 95 / 100] / 1e6, steps.last() / 1e6);
+}
+
+void bench_SitePlan::memory()
+{
+    m_view->viewport()->render(&m_frame);
+    m_view->finishPicture();
+    qInfo("memory of the plan in the view: resident %lld kB, peak %lld kB", statusKilobytes("VmRSS"),
+          statusKilobytes("VmHWM"));
 }
 
 void bench_SitePlan::renderPlan()

@@ -2,9 +2,11 @@
 
 #include "PlanScale.h"
 
+#include <QGraphicsItem>
 #include <QLine>
 #include <QPainter>
 #include <QPen>
+#include <QStyleOptionGraphicsItem>
 #include <QVector>
 
 #include <cmath>
@@ -37,8 +39,53 @@ void ThermalGraphicsScene::setGridVisible(bool visible)
     update();
 }
 
+void ThermalGraphicsScene::renderPart(QPainter *painter, const QRectF &target, const QRectF &source,
+                                      bool withSheet, bool withForeground,
+                                      const std::function<bool(QGraphicsItem *)> &takes)
+{
+    m_partial = true;
+    m_withSheet = withSheet;
+    m_withForeground = withForeground;
+    m_takes = takes;
+    render(painter, target, source, Qt::IgnoreAspectRatio);
+    m_partial = false;
+    m_withSheet = true;
+    m_withForeground = true;
+    m_takes = nullptr;
+}
+
+void ThermalGraphicsScene::drawItems(QPainter *painter, int numItems, QGraphicsItem *items[],
+                                     const QStyleOptionGraphicsItem options[], QWidget *widget)
+{
+    if (!m_partial || !m_takes) {
+        QGraphicsScene::drawItems(painter, numItems, items, options, widget);
+        return;
+    }
+    QVector<QGraphicsItem *> taken;
+    QVector<QStyleOptionGraphicsItem> takenOptions;
+    taken.reserve(numItems);
+    takenOptions.reserve(numItems);
+    for (int i = 0; i < numItems; ++i) {
+        if (m_takes(items[i]->topLevelItem())) {
+            taken.append(items[i]);
+            takenOptions.append(options[i]);
+        }
+    }
+    if (!taken.isEmpty())
+        QGraphicsScene::drawItems(painter, taken.size(), taken.data(), takenOptions.constData(), widget);
+}
+
+void ThermalGraphicsScene::drawForeground(QPainter *painter, const QRectF &rect)
+{
+    if (m_partial && !m_withForeground)
+        return;
+    QGraphicsScene::drawForeground(painter, rect);
+}
+
 void ThermalGraphicsScene::drawBackground(QPainter *painter, const QRectF &rect)
 {
+    if (m_partial && !m_withSheet)
+        return;
     QGraphicsScene::drawBackground(painter, rect);
     if (!m_gridVisible)
         return;

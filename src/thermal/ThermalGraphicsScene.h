@@ -3,6 +3,8 @@
 
 #include <QGraphicsScene>
 
+#include <functional>
+
 // The site plan: a white sheet with a 40-unit grid that helps the user
 // draw before a site picture is loaded. Loading a picture switches the grid
 // off.
@@ -18,11 +20,31 @@ public:
     bool gridVisible() const { return m_gridVisible; }
     void setGridVisible(bool visible);
 
+    // Draws a part of the plan, as render() does: the sheet and grid below
+    // when withSheet holds, the items whose top-level item passes takes in
+    // their stacking order, and the foreground when withForeground holds.
+    // The view builds its picture of the plan from such parts.
+    void renderPart(QPainter *painter, const QRectF &target, const QRectF &source, bool withSheet,
+                    bool withForeground, const std::function<bool(QGraphicsItem *)> &takes);
+
+    // The white sheet and, while shown, the grid over rect (scene).
+    void drawSheet(QPainter *painter, const QRectF &rect) { drawBackground(painter, rect); }
+    // What lies over every item, over rect (scene).
+    void drawFront(QPainter *painter, const QRectF &rect) { drawForeground(painter, rect); }
+
 protected:
     void drawBackground(QPainter *painter, const QRectF &rect) override;
+    void drawForeground(QPainter *painter, const QRectF &rect) override;
+    void drawItems(QPainter *painter, int numItems, QGraphicsItem *items[],
+                   const QStyleOptionGraphicsItem options[], QWidget *widget = nullptr) override;
 
 private:
     bool m_gridVisible = true;
+    // Set only while renderPart() runs.
+    bool m_partial = false;
+    bool m_withSheet = true;
+    bool m_withForeground = true;
+    std::function<bool(QGraphicsItem *)> m_takes;
 };
 
 #endif // THERMALGRAPHICSSCENE_H

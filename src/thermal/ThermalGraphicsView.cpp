@@ -12,6 +12,7 @@
 #include "PlanScale.h"
 #include "ThermalGraphicsScene.h"
 #include "colorSettingWidget.h"
+#include "planDisplayList.h"
 #include "customPixmapItem.h"
 #include "ipcCoverageItem.h"
 #include "ipcGraphicsItem.h"
@@ -57,6 +58,7 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QResizeEvent>
@@ -146,6 +148,13 @@ ThermalGraphicsView::ThermalGraphicsView(QWidget *parent)
     m_colorPanel->setColourEditor([this](QSharedPointer<ipcInfo> info, QColor ipcInfo::*field, const QColor &c) {
         pushColourChange(info, field, c);
     });
+
+    connect(m_scene, &QGraphicsScene::changed, this, &ThermalGraphicsView::planChanged);
+    // The rest of the picture is drawn once the user pauses, so a burst of
+    // wheel steps shows the previous picture scaled, not a pause per step.
+    m_pictureTimer.setSingleShot(true);
+    m_pictureTimer.setInterval(40);
+    connect(&m_pictureTimer, &QTimer::timeout, this, &ThermalGraphicsView::finishPicture);
 }
 
 ThermalGraphicsView::~ThermalGraphicsView()
@@ -165,6 +174,8 @@ ThermalGraphicsView::~ThermalGraphicsView()
     m_colorPanel->disconnect(this);
     m_colorPanel->setColourEditor(nullptr);
     disconnect(this, nullptr, m_colorPanel, nullptr);
+    m_scene->disconnect(this);
+    m_pictureTimer.stop();
     setScene(nullptr);
     delete m_scene;
     m_scene = nullptr;
@@ -249,6 +260,293 @@ void ThermalGraphicsView::SetScale(double scale)
         placeOverlays();
 }
 
+// --- the cached picture of the plan ---------------------------------------
+//
+// A busy plan (hundreds of cameras with translucent, antialiased bands) takes
+// several frames to draw, so the view keeps what it drew in a picture at
+// screen resolution (planCanvas) and repaints from it: a repaint puts the
+// picture back, a pan moves it. Only what changed is drawn again: the scene
+// reports each change as a rectangle, and those parts of the picture are
+// redrawn before it is shown. A new zoom makes a new picture; until it is
+// drawn, the picture at the old zoom stands in, scaled, and the sharp one
+// follows when the user pauses. The floating controls are not in the
+// picture: they are drawn over it on every repaint.
+
+namespace {
+
+// The part of other's valid region that lies, scaled by toHere, wholly on
+// whole pixels here.
+QRegion mappedInside(const QRegion &other, const QTransform &toHere)
+{
+    QRegion inside;
+    for (const QRect &r : other) {
+        const QRectF m = toHere.mapRect(QRectF(r));
+        const int l = int(std::ceil(m.left()));
+        const int t = int(std::ceil(m.top()));
+        const int rr = int(std::floor(m.right()));
+        const int b = int(std::floor(m.bottom()));
+        if (rr > l && b > t)
+            inside += QRect(l, t, rr - l, b - t);
+    }
+    return inside;
+}
+
+} // namespace
+
+void ThermalGraphicsView::ignoreZoomChanges()
+{
+    // Every item resizes its texts and icons for a new zoom. The scene
+    // reports that from the event loop, and none of it needs to reach the
+    // pictures: the new zoom gets a new picture anyway. The queued call
+    // below comes after the scene's report.
+    ++m_ignoreChanges;
+    QTimer::singleShot(0, this, [this]() { --m_ignoreChanges; });
+}
+
+void ThermalGraphicsView::setPictureCacheEnabled(bool enabled)
+{
+    if (enabled == m_cacheEnabled)
+        return;
+    m_cacheEnabled = enabled;
+    dropPicture();
+    viewport()->update();
+}
+
+void ThermalGraphicsView::dropPicture()
+{
+    m_canvas.clear();
+    m_previous.clear();
+    m_pendingChanges.clear();
+    m_pendingAll = false;
+    m_pictureTimer.stop();
+}
+
+QVector<QGraphicsItem *> ThermalGraphicsView::overlays() const
+{
+    // Bottom to top, as the scene stacks them.
+    QVector<QGraphicsItem *> items{ m_toolBarProxy, m_colorPanelProxy, m_scaleInputProxy, m_deleteButtonProxy };
+    if (m_scaleBar)
+        items.prepend(m_scaleBar);
+    return items;
+}
+
+void ThermalGraphicsView::noteControlPlaces()
+{
+    // The floating controls are not in the picture, so their own changes
+    // (every pan moves them) need not redraw the plan beneath them. The
+    // scene reports such a change as exactly the control's rectangle, old
+    // or new.
+    for (QGraphicsItem *control : overlays()) {
+        const QRectF r = control->sceneBoundingRect();
+        if (!m_controlPlaces.contains(r))
+            m_controlPlaces.append(r);
+    }
+    while (m_controlPlaces.size() > 24)
+        m_controlPlaces.removeFirst();
+}
+
+bool ThermalGraphicsView::isControlPlace(const QRectF &r) const
+{
+    // The scene widens an empty rectangle by a hair; anything more is a
+    // change of something else.
+    const qreal e = 1e-3 * std::max({ 1.0, std::fabs(r.width()), std::fabs(r.height()) });
+    for (const QRectF &c : m_controlPlaces) {
+        if (std::fabs(c.left() - r.left()) <= e && std::fabs(c.top() - r.top()) <= e
+            && std::fabs(c.right() - r.right()) <= e && std::fabs(c.bottom() - r.bottom()) <= e)
+            return true;
+    }
+    return false;
+}
+
+void ThermalGraphicsView::planChanged(const QList<QRectF> &rects)
+{
+    if (m_ignoreChanges > 0 || m_canvas.isNull() || m_pendingAll)
+        return;
+    noteControlPlaces();
+    const QRectF sheet = m_scene->sceneRect();
+    for (const QRectF &r : rects) {
+        if (isControlPlace(r))
+            continue;
+        // The scene reports a change of everything as its scene rectangle,
+        // though items and the view may reach beyond it.
+        if (r.contains(sheet) || m_pendingChanges.size() >= 4096) {
+            m_pendingAll = true;
+            m_pendingChanges.clear();
+            return;
+        }
+        m_pendingChanges.append(r);
+    }
+}
+
+bool ThermalGraphicsView::preparePicture(QRect *shown, QPoint *shift)
+{
+    planCanvas::Key key;
+    if (!m_cacheEnabled || viewport()->size().isEmpty() || !planCanvas::split(viewportTransform(), &key, shift)) {
+        dropPicture();
+        return false;
+    }
+    *shown = QRect(-*shift, viewport()->size());
+    const QRect wanted = shown->adjusted(-PictureMargin, -PictureMargin, PictureMargin, PictureMargin);
+
+    const bool newKey = m_canvas.isNull() || !m_canvas.key().sameAs(key);
+    if (m_pendingAll) {
+        m_canvas.invalidateAll();
+        m_previous.clear();
+    } else {
+        for (const QRectF &r : qAsConst(m_pendingChanges)) {
+            m_canvas.invalidate(r);
+            if (!m_previous.isNull())
+                m_previous.invalidate(r);
+        }
+    }
+    m_pendingChanges.clear();
+    m_pendingAll = false;
+
+    if (newKey) {
+        // The old picture stands in until the new one is drawn, unless it
+        // showed less of the view than the one before it.
+        if (!m_canvas.isNull() && (m_previous.isNull() || !m_canvas.valid().isEmpty()))
+            std::swap(m_canvas, m_previous);
+        m_canvas.reset(key, wanted);
+    } else if (!m_canvas.area().contains(*shown)) {
+        m_canvas.moveArea(wanted);
+    }
+    return true;
+}
+
+void ThermalGraphicsView::renderPicture(const QRegion &planPixels)
+{
+    const QRegion todo = planPixels & m_canvas.area();
+    if (todo.isEmpty())
+        return;
+    // A region of many small pieces is drawn as its bounding rectangle:
+    // each piece costs a pass over the scene.
+    QVector<QRect> rects(todo.begin(), todo.end());
+    if (rects.size() > 16)
+        rects = { todo.boundingRect() };
+    const QPoint origin = m_canvas.area().topLeft();
+    const QTransform toImage = m_canvas.sceneToImage();
+    for (const QRect &r : qAsConst(rects)) {
+        renderLayers(m_canvas.image(), toImage, r.translated(-origin), false, false, renderHints());
+        m_canvas.markValid(r);
+    }
+}
+
+void ThermalGraphicsView::renderLayers(QImage &image, const QTransform &sceneToImage, const QRect &rect,
+                                       bool withControls, bool withForeground, QPainter::RenderHints hints)
+{
+    bool invertible = false;
+    const QTransform toScene = sceneToImage.inverted(&invertible);
+    if (!invertible || rect.isEmpty())
+        return;
+    const QRectF target(rect);
+    const QRectF source = toScene.mapRect(target);
+
+    QPainter p(&image);
+    p.setRenderHints(hints);
+    p.setClipRect(rect);
+    p.fillRect(rect, Qt::white);
+    p.setTransform(sceneToImage);
+    m_scene->drawSheet(&p, source);
+
+    const QVector<QGraphicsItem *> over = overlays();
+    auto takes = [&over, withControls](QGraphicsItem *top) { return withControls || !over.contains(top); };
+    planDisplayList list;
+    if (list.collect(m_scene->items(source, Qt::IntersectsItemBoundingRect, Qt::AscendingOrder), sceneToImage,
+                     hints, takes)) {
+        p.end();
+        list.render(image, rect);
+        p.begin(&image);
+        p.setRenderHints(hints);
+        p.setClipRect(rect);
+    } else {
+        p.resetTransform();
+        m_scene->renderPart(&p, target, source, false, false, takes);
+    }
+    if (withForeground) {
+        p.setTransform(sceneToImage);
+        m_scene->drawFront(&p, source);
+    }
+}
+
+void ThermalGraphicsView::paintControls(QPainter *painter)
+{
+    const QTransform toView = viewportTransform();
+    for (QGraphicsItem *control : overlays()) {
+        if (!control->isVisible())
+            continue;
+        // A control's pop-ups (a combo box list) are items of its own.
+        const QRectF source =
+            control->mapRectToScene(control->boundingRect() | control->childrenBoundingRect());
+        m_scene->renderPart(painter, toView.mapRect(source), source, false, false,
+                            [control](QGraphicsItem *top) { return top == control; });
+    }
+}
+
+void ThermalGraphicsView::paintEvent(QPaintEvent *event)
+{
+    QRect shown;
+    QPoint shift;
+    if (!preparePicture(&shown, &shift)) {
+        QGraphicsView::paintEvent(event);
+        return;
+    }
+
+    // What the picture lacks is drawn now, except where the picture at the
+    // previous zoom can stand in for it.
+    QRegion missing = m_canvas.missing(shown);
+    QRegion coarse;
+    QTransform previousToView;
+    if (!missing.isEmpty() && !m_previous.isNull()) {
+        const QTransform toHere = m_previous.planToPlan(m_canvas.key());
+        coarse = missing & mappedInside(m_previous.valid(), toHere);
+        missing -= coarse;
+        previousToView = QTransform::fromTranslate(m_previous.area().x(), m_previous.area().y()) * toHere
+            * QTransform::fromTranslate(shift.x(), shift.y());
+    }
+    renderPicture(missing);
+
+    QPainter painter(viewport());
+    if (!coarse.isEmpty()) {
+        painter.save();
+        painter.setClipRegion(coarse.translated(shift));
+        painter.setTransform(previousToView);
+        painter.drawImage(QPointF(0, 0), m_previous.image());
+        painter.restore();
+    }
+    const QPoint origin = m_canvas.area().topLeft();
+    for (const QRect &r : m_canvas.valid() & shown)
+        painter.drawImage(r.topLeft() + shift, m_canvas.image(), r.translated(-origin));
+
+    painter.setRenderHints(renderHints());
+    paintControls(&painter);
+    painter.setTransform(viewportTransform());
+    drawForeground(&painter, visibleSceneRect());
+    painter.end();
+
+    const QRect wanted = shown.adjusted(-PictureMargin, -PictureMargin, PictureMargin, PictureMargin);
+    if (!coarse.isEmpty() || !m_canvas.missing(wanted).isEmpty()) {
+        if (!m_pictureTimer.isActive())
+            m_pictureTimer.start();
+    }
+}
+
+void ThermalGraphicsView::finishPicture()
+{
+    m_pictureTimer.stop();
+    QRect shown;
+    QPoint shift;
+    if (!preparePicture(&shown, &shift))
+        return;
+    const QRegion visible = m_canvas.missing(shown);
+    if (!visible.isEmpty()) {
+        renderPicture(visible);
+        viewport()->update();
+    }
+    m_previous.clear();
+    renderPicture(m_canvas.missing(shown.adjusted(-PictureMargin, -PictureMargin, PictureMargin, PictureMargin)));
+}
+
 // --- overlays and zoom ---------------------------------------------------
 
 void ThermalGraphicsView::placeProxy(QGraphicsProxyWidget *proxy, const QPointF &scenePoint)
@@ -262,12 +560,14 @@ void ThermalGraphicsView::placeProxy(QGraphicsProxyWidget *proxy, const QPointF 
 
 void ThermalGraphicsView::placeOverlays()
 {
+    noteControlPlaces();
     const qreal k = inverseZoom(viewZoom);
     m_colorPanelProxy->setPos(mapToScene(QPoint(0, 0)));
     m_colorPanelProxy->setScale(k);
     m_toolBarProxy->setPos(mapToScene(QPoint(0, int(ColorPanelHeight * m_uiScale))));
     m_toolBarProxy->setScale(k);
     placeScaleBar();
+    noteControlPlaces();
 }
 
 QString ThermalGraphicsView::scaleCaption() const
@@ -321,6 +621,7 @@ void ThermalGraphicsView::zoomBy(qreal factor, const QPointF &centre)
     scale(factor, factor);
     centerOn(centre);
     placeOverlays();
+    ignoreZoomChanges();
     applyZoomToItems();
 }
 
@@ -1185,6 +1486,9 @@ QPixmap ThermalGraphicsView::renderPlan(bool withScaleBar)
     }
     const qreal shownZoom = viewZoom;
     viewZoom = printZoom(target.size());
+    // All of this is undone before the view is drawn again; none of it
+    // reaches the picture the view keeps.
+    ignoreZoomChanges();
     applyZoomToItems();
     // The scale bar goes into the picture's bottom-left corner, sized for
     // the printed sheet as the texts are.
@@ -1200,14 +1504,14 @@ QPixmap ThermalGraphicsView::renderPlan(bool withScaleBar)
         m_scaleBar->setVisible(true);
     }
 
-    QPixmap plan(size);
-    plan.fill(Qt::white);
-    {
-        QPainter painter(&plan);
-        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
-                               | QPainter::SmoothPixmapTransform);
-        m_scene->render(&painter, QRectF(plan.rect()), target, Qt::KeepAspectRatio);
-    }
+    // The target area fills the picture keeping its proportions, drawn in
+    // parallel as the view draws its own picture.
+    QImage plan(size, QImage::Format_RGB32);
+    const qreal ratio = std::min(size.width() / target.width(), size.height() / target.height());
+    const QTransform toPlan =
+        QTransform::fromTranslate(-target.left(), -target.top()) * QTransform::fromScale(ratio, ratio);
+    renderLayers(plan, toPlan, plan.rect(), true, true,
+                 QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
 
     viewZoom = shownZoom;
     applyZoomToItems();
@@ -1219,7 +1523,7 @@ QPixmap ThermalGraphicsView::renderPlan(bool withScaleBar)
         control.first->setVisible(true);
         control.first->setPos(control.second);
     }
-    return plan;
+    return QPixmap::fromImage(std::move(plan));
 }
 
 QRectF ThermalGraphicsView::planArea() const

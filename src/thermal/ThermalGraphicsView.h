@@ -4,6 +4,7 @@
 #include "DrawingRenderer.h"
 #include "IWidgetBase.h"
 #include "SitePicture.h"
+#include "planCanvas.h"
 
 #include <QGraphicsView>
 #include <QList>
@@ -17,6 +18,8 @@
 #include <QSize>
 #include <QColor>
 #include <QString>
+#include <QTimer>
+#include <QVector>
 
 class GraphicsItemBase;
 class KXClientIconPushBtn;
@@ -218,6 +221,17 @@ public:
     QGraphicsProxyWidget *deleteButtonProxy() const { return m_deleteButtonProxy; }
     const QList<GraphicsItemBase *> &items() const { return m_items; }
 
+    // The view repaints the plan from a picture of it kept at screen
+    // resolution (see paintEvent). Switched off, every repaint draws the
+    // whole scene again, as a plain graphics view does.
+    void setPictureCacheEnabled(bool enabled);
+    bool pictureCacheEnabled() const { return m_cacheEnabled; }
+    // Draws whatever the cached picture still lacks around the view now,
+    // rather than when the user pauses.
+    void finishPicture();
+    // Pixels the view keeps drawn beyond each edge, ready for a pan.
+    static constexpr int PictureMargin = 128;
+
 signals:
     void selectedIpcSig(QSharedPointer<ipcInfo> info);
     void deleteIpcSig(QSharedPointer<ipcInfo> info);
@@ -255,6 +269,7 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void initialise();
@@ -297,6 +312,26 @@ private:
     // the camera.
     QGraphicsItem *topItemAt(const QPointF &scenePoint) const;
     QRectF visibleSceneRect() const;
+
+    // The cached picture of the plan.
+    void planChanged(const QList<QRectF> &rects);
+    // What floats over the plan at a fixed place on screen: the controls
+    // and the scale bar. Not in the kept picture; drawn over it.
+    QVector<QGraphicsItem *> overlays() const;
+    void noteControlPlaces();
+    bool isControlPlace(const QRectF &sceneRect) const;
+    // The changes the scene reports next are a zoom's and are not kept.
+    void ignoreZoomChanges();
+    // Brings the picture to the view's transform and the plan's changes;
+    // false when the view cannot be drawn from a picture.
+    bool preparePicture(QRect *shown, QPoint *shift);
+    void renderPicture(const QRegion &planPixels);
+    // Draws the plan over rect of image: the sheet and the site picture,
+    // then the coverage bands in parallel, then everything above them.
+    void renderLayers(QImage &image, const QTransform &sceneToImage, const QRect &rect,
+                      bool withControls, bool withForeground, QPainter::RenderHints hints);
+    void paintControls(QPainter *painter);
+    void dropPicture();
 
     int m_operation = OpNone;
     int m_mouseState = StateIdle;
@@ -345,6 +380,18 @@ private:
     bool m_crossCursor = false;
     // Screen factor of the floating controls.
     double m_uiScale = 1.0;
+
+    bool m_cacheEnabled = true;
+    planCanvas m_canvas;
+    // The picture at the zoom before, standing in where the new one is not
+    // drawn yet.
+    planCanvas m_previous;
+    QVector<QRectF> m_pendingChanges;
+    // Where the overlays have lately been (scene).
+    QVector<QRectF> m_controlPlaces;
+    bool m_pendingAll = false;
+    int m_ignoreChanges = 0;
+    QTimer m_pictureTimer;
 };
 
 #endif // THERMALGRAPHICSVIEW_H

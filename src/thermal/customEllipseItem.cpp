@@ -84,6 +84,12 @@ QPainterPath customEllipseItem::shape() const
     return m_shapePath;
 }
 
+QPainterPath customEllipseItem::bandPath() const
+{
+    buildPaths();
+    return m_bandPath;
+}
+
 void customEllipseItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     buildPaths();

@@ -29,6 +29,8 @@ public:
     QRectF innerRect() const { return m_innerRect; }
     QPen pen() const { return m_pen; }
     QBrush brush() const { return m_brush; }
+    // What paint() fills and outlines, in item coordinates.
+    QPainterPath bandPath() const;
 
     QRectF boundingRect() const override;
     QPainterPath shape() const override;

@@ -80,3 +80,15 @@ void devicePicture::paint(QPainter *painter, const QRectF &bounds, bool contentC
     painter->drawImage(at + m_offset, m_picture);
     painter->setWorldTransform(world);
 }
+
+bool devicePicture::placed(const QTransform &world, QPainter::RenderHints hints, QImage *image, QPoint *at) const
+{
+    if (m_picture.isNull() || world.type() == QTransform::TxProject)
+        return false;
+    const QTransform linear(world.m11(), world.m12(), world.m21(), world.m22(), 0, 0);
+    if ((hints & DrawingHints) != m_hints || !sameLinear(linear, m_linear))
+        return false;
+    *image = m_picture;
+    *at = QPoint(qRound(world.dx() - m_fraction.x()), qRound(world.dy() - m_fraction.y())) + m_offset;
+    return true;
+}

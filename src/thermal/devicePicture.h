@@ -29,6 +29,10 @@ public:
     void paint(QPainter *painter, const QRectF &bounds, bool contentChanged,
                const std::function<void(QPainter *)> &draw);
 
+    // Where the picture lands on a device seen through world, when the last
+    // paint went through the picture and still fits world and hints.
+    bool placed(const QTransform &world, QPainter::RenderHints hints, QImage *image, QPoint *at) const;
+
 private:
     QImage m_picture;
     // Offset of the picture's top left corner from the item's origin, in

@@ -34,6 +34,28 @@ void planLabelItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *opt
     });
 }
 
+namespace {
+
+template <typename T>
+bool paintThrough(T *item, QPainter *probe, const QTransform &world)
+{
+    QStyleOptionGraphicsItem option;
+    option.state = QStyle::State_Enabled;
+    option.exposedRect = item->boundingRect();
+    option.rect = option.exposedRect.toAlignedRect();
+    probe->setWorldTransform(world);
+    item->paint(probe, &option, nullptr);
+    return true;
+}
+
+} // namespace
+
+bool planLabelItem::pictureThrough(QPainter *probe, const QTransform &world, QImage *image, QPoint *at)
+{
+    paintThrough(this, probe, world);
+    return m_picture.placed(world, probe->renderHints(), image, at);
+}
+
 planPixmapItem::planPixmapItem(const QPixmap &pixmap, QGraphicsItem *parent)
     : QGraphicsPixmapItem(pixmap, parent)
 {
@@ -60,4 +82,10 @@ void planPixmapItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *op
     });
     painter->setRenderHints(hints);
     painter->setRenderHints(~hints, false);
+}
+
+bool planPixmapItem::pictureThrough(QPainter *probe, const QTransform &world, QImage *image, QPoint *at)
+{
+    paintThrough(this, probe, world);
+    return m_picture.placed(world, probe->renderHints(), image, at);
 }

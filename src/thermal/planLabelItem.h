@@ -22,6 +22,11 @@ public:
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option,
                QWidget *widget = nullptr) override;
 
+    // Brings the picture up to date for a device seen through world by
+    // painting through probe, and tells where it lands; false when the text
+    // would not be drawn through a picture there.
+    bool pictureThrough(QPainter *probe, const QTransform &world, QImage *image, QPoint *at);
+
 private:
     devicePicture m_picture;
     // What the picture was drawn from.
@@ -40,6 +45,9 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option,
                QWidget *widget = nullptr) override;
+
+    // As planLabelItem::pictureThrough.
+    bool pictureThrough(QPainter *probe, const QTransform &world, QImage *image, QPoint *at);
 
 private:
     devicePicture m_picture;

@@ -1,0 +1,287 @@
+#include "planDisplayList.h"
+
+#include "customEllipseItem.h"
+#include "planLabelItem.h"
+#include "sitePictureItem.h"
+
+#include <QGraphicsEllipseItem>
+#include <QGraphicsItem>
+#include <QGraphicsItemGroup>
+#include <QGraphicsLineItem>
+#include <QGraphicsPathItem>
+#include <QGraphicsPixmapItem>
+#include <QGraphicsPolygonItem>
+#include <QGraphicsRectItem>
+#include <QStyleOptionGraphicsItem>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <algorithm>
+#include <typeinfo>
+
+namespace {
+
+// Rows of one strip: small enough that every thread gets several, large
+// enough that a long band is not set up anew every few rows.
+constexpr int MinStripRows = 32;
+
+// Pixels an antialiased edge or a pen may reach beyond what an item reports.
+constexpr int EdgeMargin = 2;
+
+bool drawsItemByItem(const QGraphicsItem *item)
+{
+    if (item->flags() & (QGraphicsItem::ItemClipsToShape | QGraphicsItem::ItemIgnoresTransformations))
+        return false;
+    for (const QGraphicsItem *i = item; i; i = i->parentItem()) {
+        if (i->graphicsEffect())
+            return false;
+        if (i != item && i->flags() & QGraphicsItem::ItemClipsChildrenToShape)
+            return false;
+    }
+    return true;
+}
+
+QStyleOptionGraphicsItem optionFor(const QGraphicsItem *item)
+{
+    QStyleOptionGraphicsItem option;
+    option.state = QStyle::State_None;
+    if (item->isEnabled())
+        option.state |= QStyle::State_Enabled;
+    if (item->isSelected())
+        option.state |= QStyle::State_Selected;
+    if (item->hasFocus())
+        option.state |= QStyle::State_HasFocus;
+    if (item->isUnderMouse())
+        option.state |= QStyle::State_MouseOver;
+    option.exposedRect = item->boundingRect();
+    option.rect = option.exposedRect.toAlignedRect();
+    return option;
+}
+
+} // namespace
+
+bool planDisplayList::collect(const QList<QGraphicsItem *> &items, const QTransform &sceneToImage,
+                              QPainter::RenderHints hints, const std::function<bool(QGraphicsItem *)> &takes)
+{
+    m_steps.clear();
+    m_hints = hints;
+    m_steps.reserve(items.size());
+
+    // Texts and icons are asked for their picture through this painter,
+    // which draws onto a pixel no one looks at.
+    QImage probeImage(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QPainter probe(&probeImage);
+    probe.setRenderHints(hints);
+
+    for (QGraphicsItem *item : items) {
+        if (!item->isVisible() || !takes(item->topLevelItem()))
+            continue;
+        if (!drawsItemByItem(item))
+            return false;
+        if (item->flags() & QGraphicsItem::ItemHasNoContents)
+            continue;
+        const qreal opacity = item->effectiveOpacity();
+        if (opacity <= 0)
+            continue;
+
+        Step s;
+        s.toImage = item->sceneTransform() * sceneToImage;
+        s.opacity = opacity;
+        s.bounds = s.toImage.mapRect(item->boundingRect()).toAlignedRect().adjusted(-EdgeMargin, -EdgeMargin,
+                                                                                  EdgeMargin, EdgeMargin);
+        const bool plain = !item->isSelected() && !item->hasFocus();
+
+        if (!plain) {
+            s.kind = Item;
+        } else if (auto *label = dynamic_cast<planLabelItem *>(item)) {
+            s.kind = label->pictureThrough(&probe, s.toImage, &s.image, &s.at) ? Blit : Item;
+        } else if (auto *icon = dynamic_cast<planPixmapItem *>(item)) {
+            s.kind = icon->pictureThrough(&probe, s.toImage, &s.image, &s.at) ? Blit : Item;
+        } else if (auto *band = dynamic_cast<customEllipseItem *>(item)) {
+            s.kind = Path;
+            s.path = band->bandPath();
+            s.pen = band->pen();
+            s.brush = band->brush();
+        } else if (typeid(*item) == typeid(QGraphicsLineItem)) {
+            auto *line = static_cast<QGraphicsLineItem *>(item);
+            s.kind = Line;
+            s.line = line->line();
+            s.pen = line->pen();
+        } else if (typeid(*item) == typeid(QGraphicsPolygonItem)) {
+            auto *polygon = static_cast<QGraphicsPolygonItem *>(item);
+            s.kind = Path;
+            s.path.addPolygon(polygon->polygon());
+            s.path.closeSubpath();
+            s.path.setFillRule(polygon->fillRule());
+            s.pen = polygon->pen();
+            s.brush = polygon->brush();
+        } else if (typeid(*item) == typeid(QGraphicsEllipseItem)) {
+            auto *ellipse = static_cast<QGraphicsEllipseItem *>(item);
+            s.kind = Path;
+            const QRectF r = ellipse->rect();
+            const int span = ellipse->spanAngle();
+            if (span >= 360 * 16 || span <= -360 * 16) {
+                s.path.addEllipse(r);
+            } else {
+                s.path.moveTo(r.center());
+                s.path.arcTo(r, ellipse->startAngle() / 16.0, span / 16.0);
+                s.path.closeSubpath();
+            }
+            s.pen = ellipse->pen();
+            s.brush = ellipse->brush();
+        } else if (typeid(*item) == typeid(QGraphicsRectItem)) {
+            auto *rect = static_cast<QGraphicsRectItem *>(item);
+            s.kind = Path;
+            s.path.addRect(rect->rect());
+            s.pen = rect->pen();
+            s.brush = rect->brush();
+        } else if (typeid(*item) == typeid(QGraphicsPathItem)) {
+            auto *path = static_cast<QGraphicsPathItem *>(item);
+            s.kind = Path;
+            s.path = path->path();
+            s.pen = path->pen();
+            s.brush = path->brush();
+        } else if (auto *site = dynamic_cast<sitePictureItem *>(item)) {
+            // The copy the site picture would paint at this size, stretched
+            // over the whole picture as it does.
+            const QPixmap full = site->pixmap();
+            if (full.isNull())
+                continue;
+            const QPixmap copy =
+                site->pictureFor(QStyleOptionGraphicsItem::levelOfDetailFromTransform(s.toImage));
+            s.kind = Image;
+            s.image = copy.toImage();
+            s.toImage = QTransform::fromScale(qreal(full.width()) / copy.width(), qreal(full.height()) / copy.height())
+                * QTransform::fromTranslate(site->offset().x(), site->offset().y()) * s.toImage;
+            s.smooth = site->transformationMode() == Qt::SmoothTransformation;
+        } else if (typeid(*item) == typeid(QGraphicsPixmapItem)) {
+            auto *pixmap = static_cast<QGraphicsPixmapItem *>(item);
+            if (pixmap->pixmap().isNull())
+                continue;
+            s.kind = Image;
+            s.image = pixmap->pixmap().toImage();
+            s.toImage = QTransform::fromTranslate(pixmap->offset().x(), pixmap->offset().y()) * s.toImage;
+            s.smooth = pixmap->transformationMode() == Qt::SmoothTransformation;
+        } else if (dynamic_cast<QGraphicsItemGroup *>(item)) {
+            // A group draws nothing of its own unless it is selected.
+            continue;
+        } else {
+            s.kind = Item;
+        }
+        if (s.kind == Item)
+            s.item = item;
+        if (s.kind == Blit)
+            s.bounds = QRect(s.at, s.image.size());
+        m_steps.append(s);
+    }
+    return true;
+}
+
+int planDisplayList::itemSteps() const
+{
+    return int(std::count_if(m_steps.begin(), m_steps.end(), [](const Step &s) { return s.kind == Item; }));
+}
+
+void planDisplayList::render(QImage &image, const QRect &rect) const
+{
+    const QRect area = rect & image.rect();
+    if (area.isEmpty())
+        return;
+    int first = 0;
+    for (int i = 0; i < m_steps.size(); ++i) {
+        if (m_steps[i].kind != Item)
+            continue;
+        renderRun(image, area, first, i);
+        renderItem(image, area, m_steps[i]);
+        first = i + 1;
+    }
+    renderRun(image, area, first, m_steps.size());
+}
+
+void planDisplayList::renderItem(QImage &image, const QRect &rect, const Step &step) const
+{
+    if (!step.bounds.intersects(rect))
+        return;
+    QPainter p(&image);
+    p.setRenderHints(m_hints);
+    p.setClipRect(rect);
+    p.setTransform(step.toImage);
+    p.setOpacity(step.opacity);
+    const QStyleOptionGraphicsItem option = optionFor(step.item);
+    step.item->paint(&p, &option, nullptr);
+}
+
+void planDisplayList::renderRun(QImage &image, const QRect &area, int first, int end) const
+{
+    if (first >= end)
+        return;
+
+    struct Strip
+    {
+        QRect rect;
+        QVector<int> steps;
+    };
+    const int threads = std::max(1, QThreadPool::globalInstance()->maxThreadCount());
+    const int rows = std::max(MinStripRows, (area.height() + threads * 3 - 1) / (threads * 3));
+    QVector<Strip> strips;
+    for (int y = area.top(); y <= area.bottom(); y += rows)
+        strips.append({ QRect(area.left(), y, area.width(), std::min(rows, area.bottom() + 1 - y)), {} });
+
+    // Which steps reach which strip, worked out once here.
+    for (int i = first; i < end; ++i) {
+        const QRect &b = m_steps[i].bounds;
+        if (!b.intersects(area))
+            continue;
+        const int top = std::max(0, (b.top() - area.top()) / rows);
+        const int bottom = std::min(int(strips.size()) - 1, (b.bottom() - area.top()) / rows);
+        for (int k = top; k <= bottom; ++k)
+            strips[k].steps.append(i);
+    }
+
+    // Each strip is its own image over its own rows of the target, so the
+    // threads never share a pixel or a painter.
+    uchar *bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    const int depth = image.depth() / 8;
+    const QImage::Format format = image.format();
+    auto draw = [&](const Strip &strip) {
+        if (strip.steps.isEmpty())
+            return;
+        const QRect &r = strip.rect;
+        QImage part(bits + r.top() * stride + r.left() * depth, r.width(), r.height(), int(stride), format);
+        QPainter p(&part);
+        p.setRenderHints(m_hints);
+        const QTransform toPart = QTransform::fromTranslate(-r.left(), -r.top());
+        for (int i : strip.steps) {
+            const Step &s = m_steps[i];
+            p.setOpacity(s.opacity);
+            switch (s.kind) {
+            case Path:
+                p.setTransform(s.toImage * toPart);
+                p.setPen(s.pen);
+                p.setBrush(s.brush);
+                p.drawPath(s.path);
+                break;
+            case Line:
+                p.setTransform(s.toImage * toPart);
+                p.setPen(s.pen);
+                p.drawLine(s.line);
+                break;
+            case Image:
+                p.setTransform(s.toImage * toPart);
+                p.setRenderHint(QPainter::SmoothPixmapTransform, s.smooth);
+                p.drawImage(QPointF(0, 0), s.image);
+                p.setRenderHints(m_hints);
+                p.setRenderHints(~m_hints, false);
+                break;
+            case Blit:
+                p.resetTransform();
+                p.drawImage(s.at - r.topLeft(), s.image);
+                break;
+            case Item:
+                break;
+            }
+        }
+    };
+    QtConcurrent::blockingMap(strips, draw);
+}

@@ -1,0 +1,74 @@
+#ifndef PLANDISPLAYLIST_H
+#define PLANDISPLAYLIST_H
+
+#include <QBrush>
+#include <QImage>
+#include <QLineF>
+#include <QList>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
+#include <QPoint>
+#include <QRect>
+#include <QTransform>
+#include <QVector>
+
+#include <functional>
+
+class QGraphicsItem;
+
+// What the items of the site plan draw, copied out of the scene so that
+// several threads can draw it at once: the plan's bands, lines and polygons
+// are translucent, antialiased and long, and a busy plan takes many frames
+// to draw on one thread, while the scene itself can only be drawn from the
+// GUI thread.
+//
+// Items are copied in their stacking order. Bands, lines, polygons, ellipses
+// and pictures become plain drawing steps; texts and icons that keep a
+// device picture of themselves (planLabelItem, planPixmapItem) become that
+// picture. Any other item stays an item, drawn in its turn on the GUI
+// thread, between the parallel runs before and after it.
+class planDisplayList
+{
+public:
+    // Copies what items (in ascending stacking order) draw through
+    // sceneToImage, leaving out those whose top-level item fails takes.
+    // False when an item cannot be drawn item by item (it clips, or has an
+    // effect, or ignores the view's transform): the scene must draw the
+    // whole part itself.
+    bool collect(const QList<QGraphicsItem *> &items, const QTransform &sceneToImage,
+                 QPainter::RenderHints hints, const std::function<bool(QGraphicsItem *)> &takes);
+
+    int size() const { return m_steps.size(); }
+    // Items left to the GUI thread.
+    int itemSteps() const;
+
+    // Draws the list over rect of image.
+    void render(QImage &image, const QRect &rect) const;
+
+private:
+    enum Kind { Path, Line, Image, Blit, Item };
+    struct Step
+    {
+        Kind kind = Path;
+        QTransform toImage;
+        QPainterPath path;
+        QLineF line;
+        QPen pen;
+        QBrush brush;
+        QImage image;
+        QPoint at;
+        bool smooth = false;
+        qreal opacity = 1;
+        QRect bounds;
+        QGraphicsItem *item = nullptr;
+    };
+
+    void renderRun(QImage &image, const QRect &rect, int first, int end) const;
+    void renderItem(QImage &image, const QRect &rect, const Step &step) const;
+
+    QVector<Step> m_steps;
+    QPainter::RenderHints m_hints;
+};
+
+#endif // PLANDISPLAYLIST_H

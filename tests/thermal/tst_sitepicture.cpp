@@ -1,0 +1,442 @@
+#include "LanguageTable.h"
+#include "PlanScale.h"
+#include "ThermalGraphicsScene.h"
+#include "ThermalGraphicsView.h"
+#include "ipcGraphicsItem.h"
+#include "ipcInfo.h"
+#include "lineGraphicsItem.h"
+#include "polygonGraphicsItem.h"
+
+#include <QGraphicsPixmapItem>
+#include <QGraphicsProxyWidget>
+#include <QImageWriter>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+// The view repaints the plan from a picture it keeps. Whatever changes on
+// the plan, what the user sees must be what drawing the whole scene afresh
+// gives: these tests change the plan in every way the user can and compare
+// the repaint with such a fresh drawing.
+namespace {
+
+QSharedPointer<ipcInfo> camera(int number, int mode, qreal angle)
+{
+    auto c = QSharedPointer<ipcInfo>::create();
+    c->resolutionWidth = 256;
+    c->resolutionHeight = 192;
+    c->pixelSize = 12;
+    c->focalLength = 3.2;
+    c->horizontalFov = 56.0;
+    c->verticalFov = 42.2;
+    c->pitchAngle = 8;
+    c->installHeight = 6;
+    c->horizontalAngle = angle;
+    c->mode = mode;
+    c->firePointWidth = 2;
+    c->firePointHeight = 2;
+    c->targetWidth = 0.5;
+    c->targetHeight = 1.8;
+    c->targetColor = QColor(111, 232, 182);
+    c->fireColor = QColor(227, 103, 119);
+    c->detectionColor = QColor(107, 182, 151);
+    c->recognitionColor = QColor(150, 238, 218);
+    c->identificationColor = QColor(212, 242, 183);
+    c->number = number;
+    c->name = QStringLiteral("Gate %1").arg(number);
+    return c;
+}
+
+QImage site(const QSize &size, const QColor &ground)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(ground);
+    QPainter p(&image);
+    p.fillRect(QRect(0, size.height() / 2 - 30, size.width(), 60), QColor(100, 100, 104));
+    p.fillRect(QRect(size.width() / 4, size.height() / 6, 200, 140), QColor(160, 96, 80));
+    return image;
+}
+
+void click(QWidget *viewport, const QPoint &at)
+{
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+void dragMove(QWidget *viewport, const QPoint &to)
+{
+    QMouseEvent move(QEvent::MouseMove, to, viewport->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+}
+
+void wheel(QWidget *viewport, const QPoint &at, int delta)
+{
+    QWheelEvent event(QPointF(at), QPointF(viewport->mapToGlobal(at)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &event);
+}
+
+} // namespace
+
+class tst_SitePicture : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum Change {
+        MoveCamera,
+        TurnCamera,
+        RecolourCamera,
+        SwitchCameraMode,
+        AddCamera,
+        RemoveCamera,
+        DrawLine,
+        MoveLine,
+        DrawPolygon,
+        Rescale,
+        NewPicture,
+        ZoomIn,
+        ZoomOut,
+        Pan,
+        Resize,
+    };
+    Q_ENUM(Change)
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void repaintMatchesFreshDrawing_data();
+    void repaintMatchesFreshDrawing();
+    void gridWithoutPicture();
+    void zoomShowsOldPictureScaledUntilSharp();
+    void planPictureMatchesScene();
+
+private:
+    void change(Change what);
+    // The viewport as the user sees it.
+    QImage shown();
+    // The viewport as the scene draws it afresh, nothing kept.
+    QImage fresh();
+    // Sampled pixels that differ noticeably between a and b, the floating
+    // controls left out; up to a few of them listed in where.
+    int differences(const QImage &a, const QImage &b, QString *where) const;
+
+    std::unique_ptr<ThermalGraphicsView> m_view;
+    QList<ipcGraphicsItem *> m_cameras;
+    QTemporaryDir m_dir;
+    QString m_picture;
+    QString m_otherPicture;
+};
+
+void tst_SitePicture::initTestCase()
+{
+    LanguageTable::release();
+    LanguageTable::load(QStringLiteral(CAMSITE_SOURCE_DIR "/language/ENU.xml"));
+    ipcInfo::registerMetaTypes();
+    QVERIFY(m_dir.isValid());
+    m_picture = m_dir.filePath(QStringLiteral("site.png"));
+    m_otherPicture = m_dir.filePath(QStringLiteral("other.png"));
+    QVERIFY(QImageWriter(m_picture).write(site(QSize(1400, 1000), QColor(190, 204, 170))));
+    QVERIFY(QImageWriter(m_otherPicture).write(site(QSize(1000, 1400), QColor(120, 150, 200))));
+}
+
+void tst_SitePicture::init()
+{
+    metresPerPixel = 0.15;
+    scaleNotSet = true;
+    m_view = std::make_unique<ThermalGraphicsView>();
+    m_view->resize(800, 600);
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    QVERIFY(m_view->loadBackground(m_picture));
+    metresPerPixel = 0.1;
+    scaleNotSet = false;
+
+    // Three cameras in the three modes, near the middle of the view, a line
+    // and a polygon across them.
+    m_cameras.clear();
+    const QPointF centre = m_view->mapToScene(m_view->viewport()->rect().center());
+    const QPointF places[] = { centre + QPointF(-300, -100), centre + QPointF(100, 150), centre + QPointF(250, -250) };
+    for (int i = 0; i < 3; ++i) {
+        m_view->addIpcItem(camera(i + 1, i, 30 + 100 * i));
+        m_view->currentIpcItem()->setPos(places[i]);
+        m_cameras << m_view->currentIpcItem();
+    }
+    QWidget *vp = m_view->viewport();
+    m_view->operationSlot(ThermalGraphicsView::OpLine);
+    click(vp, QPoint(150, 450));
+    click(vp, QPoint(650, 380));
+    m_view->operationSlot(ThermalGraphicsView::OpPolygon);
+    for (const QPoint &p : { QPoint(420, 200), QPoint(560, 220), QPoint(520, 330), QPoint(420, 200) })
+        click(vp, p);
+    QCOMPARE(m_view->items().size(), 5);
+
+    // The kept picture is up to date and complete, margins included.
+    shown();
+    m_view->finishPicture();
+    QCOMPARE(differences(shown(), fresh(), nullptr), 0);
+}
+
+void tst_SitePicture::cleanup()
+{
+    m_view.reset();
+}
+
+QImage tst_SitePicture::shown()
+{
+    // The scene reports its changes from the event loop, as it does before
+    // any repaint on screen.
+    QCoreApplication::processEvents();
+    QImage frame(m_view->viewport()->size(), QImage::Format_RGB32);
+    frame.fill(Qt::black);
+    m_view->viewport()->render(&frame);
+    return frame;
+}
+
+QImage tst_SitePicture::fresh()
+{
+    QImage frame(m_view->viewport()->size(), QImage::Format_RGB32);
+    frame.fill(Qt::white);
+    QPainter p(&frame);
+    p.setRenderHints(m_view->renderHints());
+    m_view->render(&p, QRectF(frame.rect()), m_view->viewport()->rect());
+    return frame;
+}
+
+int tst_SitePicture::differences(const QImage &a, const QImage &b, QString *where) const
+{
+    QList<QRect> controls;
+    for (QGraphicsProxyWidget *control : { m_view->toolBarProxy(), m_view->colorPanelProxy(),
+                                           m_view->scaleInputProxy(), m_view->deleteButtonProxy() }) {
+        if (control->isVisible())
+            controls << m_view->mapFromScene(control->sceneBoundingRect()).boundingRect().adjusted(-3, -3, 3, 3);
+    }
+    // The site picture is resampled in two slightly different ways; a
+    // stale band or line differs by far more.
+    const int tolerance = 10;
+    int count = 0;
+    for (int y = 1; y < a.height() - 1; y += 3) {
+        for (int x = 1; x < a.width() - 1; x += 3) {
+            if (std::any_of(controls.begin(), controls.end(), [&](const QRect &r) { return r.contains(x, y); }))
+                continue;
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > tolerance || std::abs(qGreen(p) - qGreen(q)) > tolerance
+                || std::abs(qBlue(p) - qBlue(q)) > tolerance) {
+                if (where && count < 5)
+                    *where += QStringLiteral(" (%1,%2) %3 vs %4").arg(x).arg(y).arg(p, 0, 16).arg(q, 0, 16);
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
+void tst_SitePicture::change(Change what)
+{
+    QWidget *vp = m_view->viewport();
+    ipcGraphicsItem *cam = m_cameras.at(1);
+    switch (what) {
+    case MoveCamera:
+        cam->setPos(cam->pos() + QPointF(-120, 70));
+        break;
+    case TurnCamera:
+        cam->info()->horizontalAngle = 250;
+        cam->updateItem();
+        break;
+    case RecolourCamera:
+        m_view->setCurrentIpc(cam->info());
+        cam->info()->identificationColor = QColor(20, 40, 220);
+        cam->info()->recognitionColor = QColor(220, 40, 20);
+        m_view->updateCurrentIpcItem();
+        break;
+    case SwitchCameraMode:
+        cam->info()->mode = 0;
+        cam->updateItem();
+        break;
+    case AddCamera:
+        m_view->addIpcItem(camera(9, 1, 300));
+        m_view->currentIpcItem()->setPos(m_view->mapToScene(QPoint(300, 300)));
+        break;
+    case RemoveCamera:
+        m_view->removeIpc(cam->info());
+        break;
+    case DrawLine:
+        m_view->operationSlot(ThermalGraphicsView::OpLine);
+        click(vp, QPoint(100, 100));
+        click(vp, QPoint(700, 520));
+        break;
+    case MoveLine: {
+        auto *line = dynamic_cast<lineGraphicsItem *>(m_view->items().at(3));
+        QVERIFY(line);
+        line->setLine(QLineF(m_view->mapToScene(QPoint(80, 500)), m_view->mapToScene(QPoint(500, 90))));
+        break;
+    }
+    case DrawPolygon:
+        m_view->operationSlot(ThermalGraphicsView::OpPolygon);
+        for (const QPoint &p : { QPoint(120, 150), QPoint(330, 120), QPoint(300, 260), QPoint(120, 150) })
+            click(vp, p);
+        break;
+    case Rescale:
+        metresPerPixel = 0.05;
+        for (GraphicsItemBase *item : m_view->items())
+            item->updateItem();
+        break;
+    case NewPicture:
+        QVERIFY(m_view->loadBackground(m_otherPicture));
+        break;
+    case ZoomIn:
+        wheel(vp, QPoint(500, 250), 120);
+        break;
+    case ZoomOut:
+        wheel(vp, QPoint(300, 400), -120);
+        break;
+    case Pan: {
+        // From an empty part of the site, across the screen, in steps.
+        const QPoint from(40, 560);
+        QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, from);
+        QCOMPARE(m_view->mouseState(), int(ThermalGraphicsView::StatePanning));
+        for (int i = 1; i <= 10; ++i) {
+            dragMove(vp, from + QPoint(23 * i, -17 * i));
+            shown();
+        }
+        QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, from + QPoint(230, -170));
+        break;
+    }
+    case Resize:
+        m_view->resize(1000, 700);
+        break;
+    }
+}
+
+void tst_SitePicture::repaintMatchesFreshDrawing_data()
+{
+    QTest::addColumn<Change>("what");
+    // Zooming shows the old picture scaled for a moment; the rows that
+    // zoom compare once the view has drawn the sharp one.
+    QTest::addColumn<bool>("afterPause");
+    const QMetaEnum changes = QMetaEnum::fromType<Change>();
+    for (int i = 0; i < changes.keyCount(); ++i) {
+        const auto what = Change(changes.value(i));
+        QTest::newRow(changes.key(i)) << what << (what == ZoomIn || what == ZoomOut);
+    }
+}
+
+void tst_SitePicture::repaintMatchesFreshDrawing()
+{
+    QFETCH(Change, what);
+    QFETCH(bool, afterPause);
+    const QImage before = shown();
+    change(what);
+    if (QTest::currentTestFailed())
+        return;
+    if (afterPause) {
+        shown();
+        m_view->finishPicture();
+    }
+    const QImage after = shown();
+    QString where;
+    QCOMPARE(differences(after, fresh(), &where), 0);
+    // The change is on screen at all (else the comparison says little).
+    QVERIFY2(differences(before, after, nullptr) > 20, qPrintable(where));
+}
+
+void tst_SitePicture::gridWithoutPicture()
+{
+    // A plan without a site picture shows the grid, also once a camera is
+    // placed on it and the grid goes.
+    m_view = std::make_unique<ThermalGraphicsView>();
+    m_view->resize(800, 600);
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    shown();
+    m_view->finishPicture();
+    QString where;
+    QCOMPARE(differences(shown(), fresh(), &where), 0);
+    m_view->addIpcItem(camera(1, 1, 45));
+    const QImage withGrid = shown();
+    QCOMPARE(differences(withGrid, fresh(), &where), 0);
+    m_view->planScene()->setGridVisible(false);
+    const QImage plain = shown();
+    QCOMPARE(differences(plain, fresh(), &where), 0);
+    QVERIFY(differences(withGrid, plain, nullptr) > 20);
+}
+
+void tst_SitePicture::zoomShowsOldPictureScaledUntilSharp()
+{
+    // Right after a wheel step the old picture stands in, scaled: it shows
+    // the plan at the new size everywhere, texts and icons blurred but the
+    // bands where they belong.
+    QWidget *vp = m_view->viewport();
+    wheel(vp, QPoint(400, 300), 120);
+    const QImage coarse = shown();
+    const QImage sharp = fresh();
+    int far = 0;
+    for (int y = 2; y < coarse.height() - 2; y += 5) {
+        for (int x = 2; x < coarse.width() - 2; x += 5) {
+            const QRgb p = coarse.pixel(x, y);
+            const QRgb q = sharp.pixel(x, y);
+            if (std::abs(qGreen(p) - qGreen(q)) + std::abs(qRed(p) - qRed(q)) + std::abs(qBlue(p) - qBlue(q)) > 120)
+                ++far;
+        }
+    }
+    // Edges one pixel off and the blurred texts; nothing missing or black.
+    QVERIFY2(far < coarse.width() * coarse.height() / 25 / 20, qPrintable(QString::number(far)));
+    m_view->finishPicture();
+    QCOMPARE(differences(shown(), fresh(), nullptr), 0);
+
+    // A change during the scaled moment is drawn at once.
+    wheel(vp, QPoint(400, 300), -120);
+    shown();
+    m_cameras.at(0)->setPos(m_cameras.at(0)->pos() + QPointF(200, 0));
+    m_view->finishPicture();
+    QCOMPARE(differences(shown(), fresh(), nullptr), 0);
+}
+
+void tst_SitePicture::planPictureMatchesScene()
+{
+    // The report's picture of the plan, drawn in parallel, against the
+    // scene drawn by itself at the same size and zoom.
+    const QPixmap plan = m_view->renderPlan();
+    const QRectF area = m_view->backgroundItem()->sceneBoundingRect();
+    QCOMPARE(plan.size(), QSize(1400, 1000));
+
+    const qreal shownZoom = viewZoom;
+    viewZoom = 1.0;
+    for (GraphicsItemBase *item : m_view->items())
+        item->zoomChanged(1.0);
+    m_view->toolBarProxy()->hide();
+    m_view->colorPanelProxy()->hide();
+    QImage reference(plan.size(), QImage::Format_RGB32);
+    reference.fill(Qt::white);
+    {
+        QPainter p(&reference);
+        p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+        m_view->planScene()->render(&p, QRectF(reference.rect()), area, Qt::KeepAspectRatio);
+    }
+    viewZoom = shownZoom;
+    for (GraphicsItemBase *item : m_view->items())
+        item->zoomChanged(shownZoom);
+    m_view->toolBarProxy()->show();
+    m_view->colorPanelProxy()->show();
+
+    const QImage image = plan.toImage().convertToFormat(QImage::Format_RGB32);
+    int differing = 0;
+    for (int y = 1; y < image.height(); y += 4) {
+        for (int x = 1; x < image.width(); x += 4) {
+            const QRgb p = image.pixel(x, y);
+            const QRgb q = reference.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > 10 || std::abs(qGreen(p) - qGreen(q)) > 10
+                || std::abs(qBlue(p) - qBlue(q)) > 10)
+                ++differing;
+        }
+    }
+    QCOMPARE(differing, 0);
+}
+
+QTEST_MAIN(tst_SitePicture)
+#include "tst_sitepicture.moc"
