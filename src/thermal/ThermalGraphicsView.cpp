@@ -1507,11 +1507,19 @@ QPixmap ThermalGraphicsView::renderPlan(bool withScaleBar)
     // The target area fills the picture keeping its proportions, drawn in
     // parallel as the view draws its own picture.
     QImage plan(size, QImage::Format_RGB32);
-    const qreal ratio = std::min(size.width() / target.width(), size.height() / target.height());
-    const QTransform toPlan =
-        QTransform::fromTranslate(-target.left(), -target.top()) * QTransform::fromScale(ratio, ratio);
-    renderLayers(plan, toPlan, plan.rect(), true, true,
-                 QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    const QPainter::RenderHints hints =
+        QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform;
+    if (m_cacheEnabled) {
+        const qreal ratio = std::min(size.width() / target.width(), size.height() / target.height());
+        const QTransform toPlan =
+            QTransform::fromTranslate(-target.left(), -target.top()) * QTransform::fromScale(ratio, ratio);
+        renderLayers(plan, toPlan, plan.rect(), true, true, hints);
+    } else {
+        plan.fill(Qt::white);
+        QPainter painter(&plan);
+        painter.setRenderHints(hints);
+        m_scene->render(&painter, QRectF(plan.rect()), target, Qt::KeepAspectRatio);
+    }
 
     viewZoom = shownZoom;
     applyZoomToItems();

@@ -222,8 +222,9 @@ public:
     const QList<GraphicsItemBase *> &items() const { return m_items; }
 
     // The view repaints the plan from a picture of it kept at screen
-    // resolution (see paintEvent). Switched off, every repaint draws the
-    // whole scene again, as a plain graphics view does.
+    // resolution (see paintEvent), and draws the plan's picture for the
+    // report in parallel. Switched off, both draw the whole scene on the
+    // GUI thread, as a plain graphics view does.
     void setPictureCacheEnabled(bool enabled);
     bool pictureCacheEnabled() const { return m_cacheEnabled; }
     // Draws whatever the cached picture still lacks around the view now,

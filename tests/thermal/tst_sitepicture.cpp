@@ -400,42 +400,32 @@ void tst_SitePicture::zoomShowsOldPictureScaledUntilSharp()
 void tst_SitePicture::planPictureMatchesScene()
 {
     // The report's picture of the plan, drawn in parallel, against the
-    // scene drawn by itself at the same size and zoom.
-    const QPixmap plan = m_view->renderPlan();
-    const QRectF area = m_view->backgroundItem()->sceneBoundingRect();
-    QCOMPARE(plan.size(), QSize(1400, 1000));
+    // scene drawing it by itself.
+    const QImage parallel = m_view->renderPlan().toImage().convertToFormat(QImage::Format_RGB32);
+    m_view->setPictureCacheEnabled(false);
+    const QImage plain = m_view->renderPlan().toImage().convertToFormat(QImage::Format_RGB32);
+    m_view->setPictureCacheEnabled(true);
+    QVERIFY(!parallel.isNull());
+    QCOMPARE(parallel.size(), plain.size());
 
-    const qreal shownZoom = viewZoom;
-    viewZoom = 1.0;
-    for (GraphicsItemBase *item : m_view->items())
-        item->zoomChanged(1.0);
-    m_view->toolBarProxy()->hide();
-    m_view->colorPanelProxy()->hide();
-    QImage reference(plan.size(), QImage::Format_RGB32);
-    reference.fill(Qt::white);
-    {
-        QPainter p(&reference);
-        p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
-        m_view->planScene()->render(&p, QRectF(reference.rect()), area, Qt::KeepAspectRatio);
-    }
-    viewZoom = shownZoom;
-    for (GraphicsItemBase *item : m_view->items())
-        item->zoomChanged(shownZoom);
-    m_view->toolBarProxy()->show();
-    m_view->colorPanelProxy()->show();
-
-    const QImage image = plan.toImage().convertToFormat(QImage::Format_RGB32);
     int differing = 0;
-    for (int y = 1; y < image.height(); y += 4) {
-        for (int x = 1; x < image.width(); x += 4) {
-            const QRgb p = image.pixel(x, y);
-            const QRgb q = reference.pixel(x, y);
+    int banded = 0;
+    for (int y = 1; y < plain.height(); y += 4) {
+        for (int x = 1; x < plain.width(); x += 4) {
+            const QRgb p = parallel.pixel(x, y);
+            const QRgb q = plain.pixel(x, y);
             if (std::abs(qRed(p) - qRed(q)) > 10 || std::abs(qGreen(p) - qGreen(q)) > 10
                 || std::abs(qBlue(p) - qBlue(q)) > 10)
                 ++differing;
+            if (q != parallel.pixel(1, 1))
+                ++banded;
         }
     }
     QCOMPARE(differing, 0);
+    QVERIFY(banded > 100);
+    // Putting everything back for the report leaves the view's own picture
+    // as it was.
+    QCOMPARE(differences(shown(), fresh(), nullptr), 0);
 }
 
 QTEST_MAIN(tst_SitePicture)
