@@ -170,7 +170,8 @@ void addTable(QVector<ReportBlock> &blocks, int tableId, const ReportTable &tabl
 }
 
 // A paragraph the width of the page, as high as its wrapped lines.
-ReportBlock paragraph(QPaintDevice *device, int width, const QString &text, int spaceBefore)
+ReportBlock paragraph(QPaintDevice *device, int width, const QString &text, int spaceBefore,
+                      const QColor &colour = kMuted)
 {
     const QFont font = smallFont();
     const QRect measured = QFontMetrics(font, device).boundingRect(
@@ -181,7 +182,7 @@ ReportBlock paragraph(QPaintDevice *device, int width, const QString &text, int 
     b.paint = [=](QPainter &painter, const QRect &rect) {
         painter.save();
         painter.setFont(font);
-        painter.setPen(kMuted);
+        painter.setPen(colour);
         painter.drawText(QRect(0, rect.top(), width, rect.height()), Qt::AlignLeft | Qt::TextWordWrap, text);
         painter.restore();
     };
@@ -467,6 +468,10 @@ bool PdfReport::exportVisiblePdf(const VisibleReportData &data, const QString &p
         const ReportTable pixels = data.pixelTable();
         if (!pixels.rows.isEmpty())
             addTable(blocks, 2, pixels, 0, vw, 60);
+        // Figures of inputs that do not work are printed with the reason,
+        // as the window shows it.
+        if (data.result.errorEntry != 0)
+            blocks.append(paragraph(&writer, vw, entry(data.result.errorEntry), 40, QColor(200, 30, 30)));
         blocks.append(paragraph(&writer, vw, entry(ReportText::Note), 40));
         return blocks;
     });

@@ -361,6 +361,11 @@ void writeResults(SheetWriter &writer, const VisibleReportData &d, lxw_row_t row
         }
         ++row;
     }
+    if (d.result.errorEntry != 0) {
+        worksheet_set_row(writer.sheet(), row, 45, nullptr);
+        writer.note(row, 0, XlsxReport::ColumnCount - 1, entry(d.result.errorEntry));
+        ++row;
+    }
     worksheet_set_row(writer.sheet(), row, 45, nullptr);
     writer.note(row, 0, XlsxReport::ColumnCount - 1, entry(ReportText::Note));
 }

@@ -239,6 +239,9 @@ void tst_PdfReport::visibleReport()
     // The diagram is drawn as text and lines, not pasted as a picture: its
     // labels can be found as text.
     expected << QStringLiteral("L1:%1m").arg(d.result.L1, 0, 'f', 2);
+    // Inputs that do not work give their reason, as in the window.
+    if (d.result.errorEntry != 0)
+        expected << LanguageTable::text(d.result.errorEntry).simplified();
     for (const QString &s : expected)
         QVERIFY2(text.contains(s), qPrintable(QStringLiteral("missing \"%1\" in: %2").arg(s, text)));
     QCOMPARE(text.count(LanguageTable::text(42)), pages);

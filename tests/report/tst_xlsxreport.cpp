@@ -232,8 +232,16 @@ void tst_XlsxReport::layout()
     const int noteRow = XlsxReport::resultsRow(180) + 1
         + (modelType >= 1 && modelType <= 3 ? data.figures().size() + 2 : 0)
         + (modelType == 3 ? 6 : 0);
-    const QString noteRange = QStringLiteral("A%1:H%1").arg(noteRow);
-    const QStringList expectedMerges = merged.isEmpty() ? QStringList{noteRange} : QStringList{merged, noteRange};
+    // Inputs that do not work: their reason above the note.
+    const int errorRow = data.result.errorEntry != 0 ? noteRow : 0;
+    const int noteAt = noteRow + (errorRow ? 1 : 0);
+    QStringList expectedMerges;
+    if (!merged.isEmpty())
+        expectedMerges << merged;
+    if (errorRow)
+        expectedMerges << QStringLiteral("A%1:H%1").arg(errorRow);
+    expectedMerges << QStringLiteral("A%1:H%1").arg(noteAt);
+    expectedMerges.sort();
     QCOMPARE(merges, expectedMerges);
 
     // Widths as a spreadsheet shows them (the file adds the cell padding).
@@ -332,7 +340,11 @@ void tst_XlsxReport::layout()
         row += 2;
     }
     QCOMPARE(row, noteRow);
-    QCOMPARE(cells.take(QStringLiteral("A%1").arg(noteRow)).toObject().value("value").toString(),
+    if (errorRow) {
+        QCOMPARE(cells.take(QStringLiteral("A%1").arg(errorRow)).toObject().value("value").toString(),
+                 LanguageTable::text(data.result.errorEntry));
+    }
+    QCOMPARE(cells.take(QStringLiteral("A%1").arg(noteAt)).toObject().value("value").toString(),
              LanguageTable::text(ReportText::Note));
     // Nothing else, and row 6 stays empty above the picture.
     QVERIFY2(cells.isEmpty(), qPrintable(cells.keys().join(QLatin1Char(' '))));
