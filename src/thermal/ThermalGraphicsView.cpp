@@ -572,6 +572,11 @@ void ThermalGraphicsView::placeOverlays()
 
 QString ThermalGraphicsView::scaleCaption() const
 {
+    // A scale set from elsewhere than here (a plan read back from a file
+    // that only keeps the metres per pixel) has no known source: better no
+    // caption than the one of the scale before it.
+    if (metresPerPixel != m_sourceMetresPerPixel)
+        return QString();
     switch (m_scaleSource) {
     case ScaleFromDrawing:
         return LanguageTable::text(DrawingTexts::ScaleBarDrawing).arg(QString::number(m_drawingDenominator, 'g', 10));
@@ -1080,6 +1085,7 @@ void ThermalGraphicsView::applyPlanScale(double mpp, bool notSet, ScaleSource so
     scaleNotSet = notSet;
     metresPerPixel = mpp;
     m_scaleSource = notSet ? ScaleUnset : source;
+    m_sourceMetresPerPixel = mpp;
     m_drawingDenominator = m_scaleSource == ScaleFromDrawing ? drawingDenominator : 0.0;
     for (GraphicsItemBase *item : qAsConst(m_items))
         item->updateItem();

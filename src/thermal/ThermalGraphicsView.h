@@ -376,6 +376,8 @@ private:
     SitePicture m_sitePicture;
     ScaleSource m_scaleSource = ScaleUnset;
     double m_drawingDenominator = 0.0;
+    // The metres per pixel m_scaleSource was recorded for.
+    double m_sourceMetresPerPixel = 0.0;
 
     // Whether the cross cursor override is ours to take back.
     bool m_crossCursor = false;

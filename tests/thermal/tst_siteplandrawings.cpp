@@ -296,6 +296,13 @@ void tst_SitePlanDrawings::drawingScaleAndNewestCalibration()
     QCOMPARE(v.scaleSource(), ThermalGraphicsView::ScaleFromDrawing);
     QCOMPARE(v.drawingDenominator(), 200.0);
     QCOMPARE(v.scaleBar()->caption(), LanguageTable::text(DrawingTexts::ScaleBarDrawing).arg(200));
+    // A scale put in place behind the view's back keeps the bar but has
+    // no known source to name.
+    metresPerPixel = 0.5;
+    wheel(v.viewport(), QPoint(400, 300), -120);
+    QVERIFY(v.scaleBar()->isVisible());
+    QVERIFY(v.scaleBar()->caption().isEmpty());
+    metresPerPixel = 200 * 0.254 / 8192;
     v.undoStack()->undo();
     QVERIFY(scaleNotSet);
     QCOMPARE(v.scaleSource(), ThermalGraphicsView::ScaleUnset);
