@@ -3,6 +3,7 @@
 #include "PlanScale.h"
 #include "ThermalGraphicsView.h"
 #include "Widget.h"
+#include "cameraSelectedWidget.h"
 #include "ipcGraphicsItem.h"
 #include "ipcInfo.h"
 #include "ipcListModel.h"
@@ -15,6 +16,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QUndoStack>
 #include <QtTest>
 
@@ -46,6 +48,7 @@ private slots:
     void undoShowsTheEditedCamera();
     void modeUndoPushesNothing();
     void undoTouchesOnlyItsFields();
+    void modelChoiceIsOneStep();
     void keysAndMenu();
     void undoAfterSaveIsAChange();
 
@@ -206,6 +209,35 @@ void tst_WidgetUndo::undoTouchesOnlyItsFields()
     w->undoStack()->redo();
     QCOMPARE(camera->installHeight, 6.0);
     QCOMPARE(camera->name, russianName);
+}
+
+void tst_WidgetUndo::modelChoiceIsOneStep()
+{
+    const Record camera = addCamera();
+    const ipcInfo before = *camera;
+    QUndoStack *stack = w->undoStack();
+    const int steps = stack->count();
+
+    w->selectCameraSlot();
+    cameraSelectedWidget *picker = w->picker();
+    QVERIFY(QTest::qWaitForWindowExposed(picker));
+    auto *table = picker->findChild<QTableView *>(QStringLiteral("tableView"));
+    QVERIFY(table);
+    const QRect cell = table->visualRect(table->model()->index(1, 1));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    QVERIFY(camera->model != before.model);
+    QVERIFY(camera->focalLength != before.focalLength);
+    QCOMPARE(stack->count(), steps + 1);
+
+    // The optics come back together, and the panel shows the model again.
+    stack->undo();
+    QCOMPARE(camera->model, before.model);
+    QCOMPARE(camera->focalLength, before.focalLength);
+    QCOMPARE(camera->horizontalFov, before.horizontalFov);
+    QCOMPARE(camera->coverageDistance, before.coverageDistance);
+    QCOMPARE(child<QLineEdit>("m_lineCamera")->text(), before.model);
+    QCOMPARE(stack->count(), steps + 1);
 }
 
 void tst_WidgetUndo::keysAndMenu()
