@@ -98,6 +98,11 @@ customMenuBar::~customMenuBar()
     delete m_languageMenu;
 }
 
+QString customMenuBar::menuStyleSheet()
+{
+    return QString::fromLatin1(kMenuStyle);
+}
+
 QString customMenuBar::manualFileName()
 {
     return QStringLiteral("Norvale AI.pdf");

@@ -54,6 +54,8 @@ public:
     const QMap<QString, QString> &languageNames() const { return m_languageNames; }
 
     static QString manualFileName();
+    // The look of the bar's menus, for submenus the owner adds.
+    static QString menuStyleSheet();
 
 signals:
     void aboutReq();

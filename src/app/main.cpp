@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QIcon>
+#include <QStringList>
 #include <QTimer>
 #include <cstdio>
 
@@ -42,10 +43,27 @@ int main(int argc, char *argv[])
         QTimer::singleShot(0, &app, &QCoreApplication::quit);
     }
 
+    // "camSitePlanner FILE.camplan" opens the plan.
+    QString planPath;
+    const QStringList arguments = QCoreApplication::arguments();
+    for (int i = 1; i < arguments.size(); ++i) {
+        if (!arguments.at(i).startsWith(QLatin1Char('-'))) {
+            planPath = arguments.at(i);
+            break;
+        }
+    }
+
     int rc = 0;
     {
         Widget w;
         w.show();
+        // Unsaved work of a session that ended abnormally comes first; a
+        // plan named on the command line is opened when it is declined.
+        bool restored = false;
+        if (!qEnvironmentVariableIsSet("CAMSITE_STARTUP_CHECK"))
+            restored = w.offerRecovery();
+        if (!restored && !planPath.isEmpty())
+            w.openPlan(planPath);
         rc = app.exec();
     }
     return rc;

@@ -2,14 +2,23 @@
 #include "ui_Widget.h"
 
 #include "EditCameraFieldCommand.h"
+#include "DocumentMenu.h"
+#include "DocumentTexts.h"
 #include "ExportFlow.h"
 #include "IColorConfig.h"
 #include "IFontConfig.h"
 #include "IiconBase.h"
 #include "KXClientMsgPopup.h"
+#include "JobDetailsDialog.h"
 #include "MessagePopup.h"
 #include "LanguageTable.h"
 #include "PlanScale.h"
+#include "PlanData.h"
+#include "PlanDocument.h"
+#include "PlanQuestionDialog.h"
+#include "PlanReader.h"
+#include "PlanSceneBinding.h"
+#include "PlanWriter.h"
 #include "ScaleRules.h"
 #include "ThermalGraphicsView.h"
 #include "CurrentLanguage.h"
@@ -26,6 +35,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QColor>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -122,6 +134,9 @@ Widget::Widget(QWidget *parent)
     ui->m_menuBar->SetBackgroundColor(QColor(46, 58, 72));
     ui->m_menuBar->SetBaseHeight(40);
     ui->m_menuBar->init(true);
+    // The document's commands head the menu, undo and redo follow.
+    m_documentMenu = new DocumentMenu(this);
+    ui->m_menuBar->addMenuActions(m_documentMenu->actions());
     buildUndoActions();
 
     applyLook();
@@ -163,11 +178,18 @@ Widget::Widget(QWidget *parent)
     // The first figures were computed before anything listened.
     updateScene();
 
+    m_document = new PlanDocument(m_undoStack, this);
+    connectDocument();
+
     mainWindow = this;
 }
 
 Widget::~Widget()
 {
+    // The undo stack empties itself on the way out; the document must not
+    // answer that by retitling a window that is half gone.
+    delete m_document;
+    m_document = nullptr;
     qApp->removeEventFilter(this);
     if (mainWindow == this)
         mainWindow = nullptr;
@@ -1320,8 +1342,13 @@ void Widget::languageChanged()
 {
     m_undoAction->setText(entry(kEntryUndo));
     m_redoAction->setText(entry(kEntryRedo));
+    // Re-reading the texts refills the selectors; nothing is edited.
+    m_quietPanel = true;
     retranslate();
     updateScene();
+    m_quietPanel = false;
+    updateTitle();
+    m_documentMenu->retranslate();
     update();
     ui->m_menuBar->retranslate();
     m_thermalIPCinstallWidget->retranslateUi();
@@ -1365,8 +1392,360 @@ void Widget::showEvent(QShowEvent *event)
 
 void Widget::closeEvent(QCloseEvent *event)
 {
+    if (!confirmDiscardChanges()) {
+        event->ignore();
+        return;
+    }
     m_about->hide();
+    // A normal end: nothing to recover next time.
+    m_document->recoveryTimer()->stop();
+    m_document->removeRecovery();
     event->accept();
+}
+
+// --- plan document ---------------------------------------------------------------
+
+void Widget::connectDocument()
+{
+    m_document->setCapture([this] { return capturePlan(); });
+    connect(m_document, &PlanDocument::modifiedChanged, this, [this](bool) { updateTitle(); });
+    connect(m_document, &PlanDocument::filePathChanged, this, [this](const QString &) { updateTitle(); });
+    connect(m_document, &PlanDocument::recentFilesChanged, m_documentMenu, &DocumentMenu::setRecentFiles);
+    m_documentMenu->setRecentFiles(m_document->recentFiles());
+
+    DocumentMenu *menu = m_documentMenu;
+    connect(menu, &DocumentMenu::newRequested, this, [this] { newPlan(); });
+    connect(menu, &DocumentMenu::openRequested, this, [this] { openPlan(); });
+    connect(menu, &DocumentMenu::saveRequested, this, [this] { savePlan(); });
+    connect(menu, &DocumentMenu::saveAsRequested, this, [this] { savePlanAs(); });
+    connect(menu, &DocumentMenu::openRecentRequested, this, [this](const QString &path) { openPlan(path); });
+    connect(menu, &DocumentMenu::clearRecentRequested, m_document, &PlanDocument::clearRecentFiles);
+    connect(menu, &DocumentMenu::jobDetailsRequested, this, [this] { editJobDetails(); });
+
+    // Panel inputs are part of the plan but not on the undo stack.
+    auto edited = [this] { panelEdited(); };
+    for (QComboBox *combo : {static_cast<QComboBox *>(ui->m_comboType), static_cast<QComboBox *>(ui->m_comboModel),
+                             static_cast<QComboBox *>(ui->m_comboSensorSize),
+                             static_cast<QComboBox *>(ui->m_comboInstallModel),
+                             static_cast<QComboBox *>(ui->m_comboLicensePlateType),
+                             static_cast<QComboBox *>(ui->m_comboResolution),
+                             static_cast<QComboBox *>(ui->m_comboDetectionTarget)})
+        connect(combo, QOverload<int>::of(&QComboBox::currentIndexChanged), this, edited);
+    for (QDoubleSpinBox *box : {static_cast<QDoubleSpinBox *>(ui->m_dSpinBoxFocalLength),
+                                static_cast<QDoubleSpinBox *>(ui->m_spinBoxPitchAngle),
+                                static_cast<QDoubleSpinBox *>(ui->m_spinBoxHorizontalAngle),
+                                static_cast<QDoubleSpinBox *>(ui->m_dSpinBoxTargetHeight),
+                                static_cast<QDoubleSpinBox *>(ui->m_dSpinBoxCaptureDistanceValue),
+                                static_cast<QDoubleSpinBox *>(ui->m_dSpinBoxLanesWidth),
+                                static_cast<QDoubleSpinBox *>(ui->m_dSpinBoxIpcHeight),
+                                static_cast<QDoubleSpinBox *>(ui->m_dSpinBoxFirePWidth),
+                                static_cast<QDoubleSpinBox *>(ui->m_dSpinBoxFirePHeight)})
+        connect(box, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, edited);
+    for (QSpinBox *box : {static_cast<QSpinBox *>(ui->m_spinBoxLanesNum),
+                          static_cast<QSpinBox *>(ui->m_spinBoxMinPixels),
+                          static_cast<QSpinBox *>(ui->m_spinBoxMaxPixels)})
+        connect(box, QOverload<int>::of(&QSpinBox::valueChanged), this, edited);
+    for (QCheckBox *box : {static_cast<QCheckBox *>(ui->m_cboxDetection),
+                           static_cast<QCheckBox *>(ui->m_cboxRecognition),
+                           static_cast<QCheckBox *>(ui->m_cboxIdentifcation)})
+        connect(box, &QCheckBox::stateChanged, this, edited);
+    connect(ui->m_lineIpcName, &QLineEdit::textEdited, this, edited);
+
+    updateTitle();
+}
+
+void Widget::panelEdited()
+{
+    if (m_quietPanel)
+        return;
+    // With a camera selected the thermal fields edit that camera, which is
+    // a plan edit of its own; otherwise they are the panel's inputs.
+    if (isThermalMode() && m_currentIpc)
+        return;
+    m_document->markEdited();
+}
+
+JobDetails Widget::jobDetails() const
+{
+    return m_document->jobDetails();
+}
+
+void Widget::updateTitle()
+{
+    // "plan.camplan *" while there are unsaved changes.
+    QString title = m_document->displayName();
+    if (m_document->isModified())
+        title += QStringLiteral(" *");
+    ui->m_menuBar->setSubtitle(title);
+    setWindowTitle(title + QStringLiteral(" — ") + entry(48));
+}
+
+PanelInputs Widget::panelInputs() const
+{
+    PanelInputs p;
+    p.cameraType = std::max(0, ui->m_comboType->currentIndex());
+    p.modeIndex = std::max(0, ui->m_comboModel->currentIndex());
+    p.sensorFormat = ui->m_comboSensorSize->currentText();
+    p.installMode = std::max(0, ui->m_comboInstallModel->currentIndex());
+    p.focalLength = ui->m_dSpinBoxFocalLength->value();
+    p.pitchAngle = ui->m_spinBoxPitchAngle->value();
+    p.horizontalAngle = ui->m_spinBoxHorizontalAngle->value();
+    p.targetHeight = ui->m_dSpinBoxTargetHeight->value();
+    p.captureDistance = ui->m_dSpinBoxCaptureDistanceValue->value();
+    p.laneCount = ui->m_spinBoxLanesNum->value();
+    p.laneWidth = ui->m_dSpinBoxLanesWidth->value();
+    p.plateType = std::max(0, ui->m_comboLicensePlateType->currentIndex());
+    p.minPixels = ui->m_spinBoxMinPixels->value();
+    p.maxPixels = ui->m_spinBoxMaxPixels->value();
+    p.resolution = ui->m_comboResolution->currentText();
+    p.poleHeight = ui->m_dSpinBoxIpcHeight->value();
+    p.sizeWidth = ui->m_dSpinBoxFirePWidth->value();
+    p.sizeHeight = ui->m_dSpinBoxFirePHeight->value();
+    p.detectionTarget = std::max(0, ui->m_comboDetectionTarget->currentIndex());
+    p.showDetection = ui->m_cboxDetection->isChecked();
+    p.showRecognition = ui->m_cboxRecognition->isChecked();
+    p.showIdentification = ui->m_cboxIdentifcation->isChecked();
+    p.cameraName = ui->m_lineIpcName->text();
+    p.catalogueModel = m_catalogueCamera.model;
+    return p;
+}
+
+void Widget::applyPanelInputs(const PanelInputs &p)
+{
+    // The selectors first: choosing a type, a mode, a sensor format or a
+    // mounting resets the values below them.
+    ui->m_comboType->setCurrentIndex(std::min(p.cameraType, ui->m_comboType->count() - 1));
+    ui->m_comboModel->setCurrentIndex(std::min(p.modeIndex, ui->m_comboModel->count() - 1));
+    const int sensor = ui->m_comboSensorSize->findText(p.sensorFormat);
+    if (sensor >= 0)
+        ui->m_comboSensorSize->setCurrentIndex(sensor);
+    ui->m_comboInstallModel->setCurrentIndex(std::min(p.installMode, ui->m_comboInstallModel->count() - 1));
+    const int resolution = ui->m_comboResolution->findText(p.resolution);
+    if (resolution >= 0)
+        ui->m_comboResolution->setCurrentIndex(resolution);
+
+    if (!p.catalogueModel.isEmpty()) {
+        m_picker->selectCamera(p.catalogueModel);
+        const ipcInfo chosen = m_picker->currentCamera();
+        if (!chosen.model.isEmpty()) {
+            m_catalogueCamera = chosen;
+            ui->m_lineCamera->setText(chosen.model);
+        }
+    }
+
+    ui->m_dSpinBoxFocalLength->setValue(p.focalLength);
+    ui->m_spinBoxPitchAngle->setValue(p.pitchAngle);
+    ui->m_spinBoxHorizontalAngle->setValue(p.horizontalAngle);
+    ui->m_dSpinBoxTargetHeight->setValue(p.targetHeight);
+    ui->m_dSpinBoxCaptureDistanceValue->setValue(p.captureDistance);
+    ui->m_spinBoxLanesNum->setValue(p.laneCount);
+    ui->m_dSpinBoxLanesWidth->setValue(p.laneWidth);
+    ui->m_comboLicensePlateType->setCurrentIndex(std::min(p.plateType, ui->m_comboLicensePlateType->count() - 1));
+    {
+        // Both limits at once: one at a time the pair could pass through a
+        // state the 2-second settling would correct.
+        const QSignalBlocker minBlocker(ui->m_spinBoxMinPixels);
+        const QSignalBlocker maxBlocker(ui->m_spinBoxMaxPixels);
+        ui->m_spinBoxMinPixels->setValue(std::min(p.minPixels, p.maxPixels));
+        ui->m_spinBoxMaxPixels->setValue(std::max(p.minPixels, p.maxPixels));
+    }
+    ui->m_dSpinBoxIpcHeight->setValue(p.poleHeight);
+    ui->m_dSpinBoxFirePWidth->setValue(p.sizeWidth);
+    ui->m_dSpinBoxFirePHeight->setValue(p.sizeHeight);
+    ui->m_comboDetectionTarget->setCurrentIndex(std::min(p.detectionTarget, ui->m_comboDetectionTarget->count() - 1));
+    ui->m_cboxDetection->setChecked(p.showDetection);
+    ui->m_cboxRecognition->setChecked(p.showRecognition);
+    ui->m_cboxIdentifcation->setChecked(p.showIdentification);
+    ui->m_lineIpcName->setText(p.cameraName);
+    updateScene();
+}
+
+PlanData Widget::capturePlan() const
+{
+    PlanData plan;
+    PlanSceneBinding::capture(m_thermalIPCinstallWidget, &plan);
+    plan.panel = panelInputs();
+    plan.panelMode = m_panelMode;
+    plan.job = m_document->jobDetails();
+    return plan;
+}
+
+void Widget::applyPlan(const PlanData &plan)
+{
+    m_quietPanel = true;
+    // No step may be undone into a plan that is gone.
+    m_undoStack->clear();
+    // The cameras go first, so the panel values below land in no camera.
+    m_thermalIPCinstallWidget->clearPlan();
+    applyPanelInputs(plan.panel);
+    PlanSceneBinding::apply(m_thermalIPCinstallWidget, plan);
+    m_quietPanel = false;
+}
+
+QString Widget::askOpenPlanPath()
+{
+    return QFileDialog::getOpenFileName(this, entry(DocumentTexts::OpenCaption), QString(),
+                                        entry(DocumentTexts::FileFilter));
+}
+
+QString Widget::askSavePlanPath()
+{
+    QString start = m_document->filePath();
+    if (start.isEmpty() && !m_document->jobDetails().projectName.isEmpty())
+        start = m_document->jobDetails().projectName + QStringLiteral(".camplan");
+    return QFileDialog::getSaveFileName(this, entry(DocumentTexts::SaveAsCaption), start,
+                                        entry(DocumentTexts::FileFilter));
+}
+
+int Widget::askSaveChanges()
+{
+    return PlanQuestionDialog::askSaveChanges(this, m_document->displayName());
+}
+
+bool Widget::askRestoreRecovery(const QString &when)
+{
+    PlanQuestionDialog dialog(this);
+    dialog.setTitle(entry(DocumentTexts::RecoveredTitle));
+    dialog.setText(entry(DocumentTexts::RecoveryQuestion).arg(when));
+    dialog.addButton(entry(DocumentTexts::ButtonRestore), 1, true);
+    dialog.addButton(entry(DocumentTexts::ButtonDiscard), 0, false);
+    dialog.setRejectCode(0);
+    return dialog.ask() == 1;
+}
+
+bool Widget::askJobDetails(JobDetails *details)
+{
+    JobDetailsDialog dialog(this);
+    dialog.setDetails(*details);
+    if (dialog.ask() != JobDetailsDialog::Accepted)
+        return false;
+    *details = dialog.details();
+    return true;
+}
+
+bool Widget::confirmDiscardChanges()
+{
+    if (!m_document->isModified())
+        return true;
+    switch (askSaveChanges()) {
+    case PlanQuestionDialog::Save:
+        return savePlan();
+    case PlanQuestionDialog::DontSave:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool Widget::newPlan()
+{
+    if (!confirmDiscardChanges())
+        return false;
+    // A new plan is the program as it starts: empty plan, default panel.
+    PlanData empty;
+    empty.panel = PanelInputs();
+    empty.panel.sensorFormat = QStringLiteral("1/3''");
+    empty.panel.resolution = visibleResolutions().first();
+    empty.panel.catalogueModel = m_catalogueCamera.model;
+    applyPlan(empty);
+    m_quietPanel = true;
+    initScene();
+    m_quietPanel = false;
+    m_document->setOpened(QString(), JobDetails());
+    return true;
+}
+
+bool Widget::openPlan(const QString &requested)
+{
+    if (!confirmDiscardChanges())
+        return false;
+    const QString path = requested.isEmpty() ? askOpenPlanPath() : requested;
+    if (path.isEmpty())
+        return false;
+    PlanReader::Result result = PlanReader::read(path);
+    if (!result.ok()) {
+        if (result.problem == PlanReader::Unreadable)
+            m_document->removeRecentFile(path);
+        showOpenFailure(path, PlanReader::message(path, result));
+        return false;
+    }
+    applyPlan(result.plan);
+    m_document->setOpened(QFileInfo(path).absoluteFilePath(), result.plan.job);
+    return true;
+}
+
+void Widget::showOpenFailure(const QString &path, const QString &message)
+{
+    Q_UNUSED(path)
+    m_exportPopupShown = true;
+    MessagePopup::showFailure(message);
+}
+
+bool Widget::writePlan(const QString &path)
+{
+    QString error;
+    if (!PlanWriter::write(capturePlan(), path, &error)) {
+        QString text = entry(DocumentTexts::SaveFailed).toHtmlEscaped();
+        text += QStringLiteral("<br>") + QFileInfo(path).fileName().toHtmlEscaped();
+        if (!error.isEmpty())
+            text += QStringLiteral("<br>") + error.toHtmlEscaped();
+        m_exportPopupShown = true;
+        MessagePopup::showFailure(text);
+        return false;
+    }
+    m_document->setSaved(QFileInfo(path).absoluteFilePath());
+    m_exportPopupShown = true;
+    MessagePopup::showSuccess(entry(DocumentTexts::Saved).toHtmlEscaped() + QStringLiteral("<br>")
+                                  + QFileInfo(path).fileName().toHtmlEscaped(),
+                              3);
+    return true;
+}
+
+bool Widget::savePlan()
+{
+    if (m_document->filePath().isEmpty())
+        return savePlanAs();
+    return writePlan(m_document->filePath());
+}
+
+bool Widget::savePlanAs()
+{
+    QString path = askSavePlanPath();
+    if (path.isEmpty())
+        return false;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".camplan");
+    return writePlan(path);
+}
+
+bool Widget::editJobDetails()
+{
+    JobDetails details = m_document->jobDetails();
+    if (!askJobDetails(&details))
+        return false;
+    m_document->setJobDetails(details);
+    return true;
+}
+
+bool Widget::offerRecovery()
+{
+    if (!PlanDocument::recoveryExists())
+        return false;
+    const QString copy = PlanDocument::recoveryPath();
+    const QString when = QLocale().toString(QFileInfo(copy).lastModified(), QLocale::ShortFormat);
+    if (!askRestoreRecovery(when)) {
+        m_document->removeRecovery();
+        return false;
+    }
+    PlanReader::Result result = PlanReader::read(copy);
+    if (!result.ok()) {
+        showOpenFailure(copy, PlanReader::message(copy, result));
+        m_document->removeRecovery();
+        return false;
+    }
+    applyPlan(result.plan);
+    m_document->setRecovered(PlanDocument::recoverySourcePath(), result.plan.job);
+    return true;
 }
 
 bool Widget::eventFilter(QObject *watched, QEvent *event)

@@ -20,8 +20,10 @@ namespace Ui {
 class Widget;
 }
 
+class DocumentMenu;
 class KXClientBaseLabel;
 class QAction;
+class PlanDocument;
 class QCloseEvent;
 class QComboBox;
 class QEvent;
@@ -31,6 +33,8 @@ struct WindowFit;
 class aboutWidget;
 class cameraSelectedWidget;
 class thermalIPCinstallWidget;
+struct PanelInputs;
+struct PlanData;
 struct ThermalReportData;
 struct VisibleReportData;
 
@@ -95,8 +99,31 @@ public:
     // What the reports read from the window at the moment of the export.
     VisibleReportData visibleReportData() const;
     bool thermalReportData(ThermalReportData &data) const;
-    // The job the plan belongs to, printed at the head of every report.
-    JobDetails jobDetails() const { return m_jobDetails; }
+    // The job the open plan belongs to, printed at the head of every report.
+    JobDetails jobDetails() const;
+
+    // The open plan: its state, the stack of its undoable edits, and the
+    // whole of it as one value (for saving) or from one (after reading).
+    PlanDocument *document() const { return m_document; }
+    DocumentMenu *documentMenu() const { return m_documentMenu; }
+    PlanData capturePlan() const;
+    void applyPlan(const PlanData &plan);
+    PanelInputs panelInputs() const;
+
+    // The document commands. Each returns whether it was carried out (not
+    // cancelled, not failed).
+    bool newPlan();
+    // An empty path asks for one.
+    bool openPlan(const QString &path = QString());
+    bool savePlan();
+    bool savePlanAs();
+    bool editJobDetails();
+    // At start: a recovery copy left by a session that ended abnormally is
+    // offered for restoring. Returns whether it was restored.
+    bool offerRecovery();
+    // Unsaved changes: asks whether to save them first. False when the
+    // user cancels or the save fails, so the caller must not go on.
+    bool confirmDiscardChanges();
 
 public slots:
     void on_m_btnExport_clicked();
@@ -118,6 +145,13 @@ protected:
     // The save dialog of the export; empty when the user cancels.
     // selectedFilter receives the file type the user chose in the dialog.
     virtual QString askExportPath(const QString &translatedFilter, QString *selectedFilter);
+    // The dialogs of the document commands; tests answer them instead.
+    virtual QString askOpenPlanPath();
+    virtual QString askSavePlanPath();
+    // A PlanQuestionDialog::Answer.
+    virtual int askSaveChanges();
+    virtual bool askRestoreRecovery(const QString &when);
+    virtual bool askJobDetails(JobDetails *details);
 
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -166,6 +200,12 @@ private:
     void retranslateIpcName();
     // Shows a window of its own centred over this one, kept on the screen.
     void showOverWindow(QWidget *window);
+    void connectDocument();
+    void applyPanelInputs(const PanelInputs &inputs);
+    void panelEdited();
+    void updateTitle();
+    bool writePlan(const QString &path);
+    void showOpenFailure(const QString &path, const QString &message);
 
     Ui::Widget *ui;
     thermalIPCinstallWidget *m_thermalIPCinstallWidget = nullptr;
@@ -193,7 +233,11 @@ private:
     bool m_sizedForScreen = false;
     // The default camera name the name box was last given.
     QString m_defaultIpcName;
-    JobDetails m_jobDetails;
+    PlanDocument *m_document = nullptr;
+    DocumentMenu *m_documentMenu = nullptr;
+    // Set while a plan is put on screen or the texts are re-read, when the
+    // panel's controls change without the user editing anything.
+    bool m_quietPanel = false;
 };
 
 // The single main window, set once it is fully built. The thermal page uses

@@ -1836,3 +1836,105 @@ void ThermalGraphicsView::mouseReleaseEvent(QMouseEvent *event)
     }
     event->accept();
 }
+
+// --- plan document -----------------------------------------------------------------
+
+void ThermalGraphicsView::clearPlan()
+{
+    cancelTool();
+    m_mouseState = StateIdle;
+    m_scaleInputProxy->hide();
+    m_deleteButtonProxy->hide();
+    m_toolBarProxy->setEnabled(true);
+    m_scaleLine->setVisible(false);
+    m_drawingGuide->reset();
+    m_drawingGuide->setVisible(false);
+
+    setCurrentItem(nullptr);
+    m_focusedItem = nullptr;
+    const QList<GraphicsItemBase *> items = m_items;
+    m_items.clear();
+    for (GraphicsItemBase *item : items) {
+        item->disconnect(this);
+        QGraphicsItem *graphics = graphicsItem(item);
+        m_scene->removeItem(graphics);
+        delete graphics;
+    }
+
+    m_backgroundItem->setPixmap(QPixmap());
+    m_backgroundItem->setVisible(false);
+    m_backgroundItem->setPos(0, 0);
+    setSitePicture(QPixmap(), QPointF());
+    m_scene->setGridVisible(true);
+    m_scene->setSceneRect(-1000, -1000, 2000, 2000);
+    setZoomAndCentre(InitialZoom, QPointF(0, 0));
+}
+
+void ThermalGraphicsView::setBackgroundPicture(const SitePicture &picture, const QPointF &pos)
+{
+    const QPixmap shown = QPixmap::fromImage(picture.image);
+    if (shown.isNull())
+        return;
+    SitePicture kept = picture;
+    kept.image = QImage();
+    setSitePicture(shown, pos, kept);
+}
+
+ipcGraphicsItem *ThermalGraphicsView::placeIpcItem(QSharedPointer<ipcInfo> info, const QPointF &pos)
+{
+    if (!info)
+        return nullptr;
+    auto *item = new ipcGraphicsItem(info);
+    m_scene->addItem(item);
+    m_items.append(item);
+    item->setPos(pos);
+    item->zoomChanged(viewZoom);
+    connect(item, &GraphicsItemBase::itemChanged, this, &ThermalGraphicsView::ipcInfoChanged);
+    connect(item, &GraphicsItemBase::focusSig, this, &ThermalGraphicsView::focusSlot);
+    return item;
+}
+
+lineGraphicsItem *ThermalGraphicsView::addLine(const QLineF &sceneLine, const QColor &color, qreal width)
+{
+    auto *line = new lineGraphicsItem;
+    line->setLine(sceneLine);
+    line->setLineColor(color);
+    line->setLineWidth(width);
+    insertPlanItem(line);
+    line->zoomChanged(viewZoom);
+    return line;
+}
+
+polygonGraphicsItem *ThermalGraphicsView::addPolygon(const QPolygonF &scenePoints)
+{
+    auto *polygon = new polygonGraphicsItem;
+    polygon->setPolygon(scenePoints);
+    insertPlanItem(polygon);
+    polygon->zoomChanged(viewZoom);
+    return polygon;
+}
+
+customPixmapItem *ThermalGraphicsView::addIcon(int kind, const QString &text, const QPointF &pos)
+{
+    auto *icon = new customPixmapItem(kind, text);
+    icon->setPos(pos);
+    insertPlanItem(icon);
+    icon->zoomChanged(viewZoom);
+    return icon;
+}
+
+QPointF ThermalGraphicsView::viewCentre() const
+{
+    return mapToScene(viewport()->rect().center());
+}
+
+void ThermalGraphicsView::setZoomAndCentre(qreal zoom, const QPointF &centre)
+{
+    if (!(zoom > 0.0) || !std::isfinite(zoom))
+        zoom = InitialZoom;
+    viewZoom = zoom;
+    setTransform(QTransform::fromScale(zoom, zoom));
+    centerOn(centre);
+    placeOverlays();
+    applyZoomToItems();
+}

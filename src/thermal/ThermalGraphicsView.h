@@ -30,8 +30,10 @@ class QUndoStack;
 class ThermalGraphicsScene;
 class colorSettingWidget;
 class QKeyEvent;
+class customPixmapItem;
 class ipcGraphicsItem;
 class lineGraphicsItem;
+class polygonGraphicsItem;
 class polygonAssistedDrawingItem;
 class scaleBarItem;
 class scaleSettingWidget;
@@ -199,6 +201,24 @@ public:
     // stack (the document's). A null stack brings back the view's own.
     QUndoStack *undoStack() const { return m_undoStack; }
     void setUndoStack(QUndoStack *stack);
+
+    // The plan as a document: emptying it, and rebuilding it item by item
+    // from a saved plan.
+    // Removes the picture and every plan item, ends any tool in use and
+    // goes back to the empty grid at the initial zoom. Emits no signal per
+    // item; the current camera becomes none.
+    void clearPlan();
+    // Shows a decoded site picture (picture.image) with its top-left corner
+    // at pos (scene), keeping the bytes it came from.
+    void setBackgroundPicture(const SitePicture &picture, const QPointF &pos);
+    // Puts a camera on the plan at pos without making it current.
+    ipcGraphicsItem *placeIpcItem(QSharedPointer<ipcInfo> info, const QPointF &pos);
+    lineGraphicsItem *addLine(const QLineF &sceneLine, const QColor &color, qreal width);
+    polygonGraphicsItem *addPolygon(const QPolygonF &scenePoints);
+    customPixmapItem *addIcon(int kind, const QString &text, const QPointF &pos);
+    // The zoom and the scene point at the middle of the view.
+    QPointF viewCentre() const;
+    void setZoomAndCentre(qreal zoom, const QPointF &centre);
 
     int operation() const { return m_operation; }
     int mouseState() const { return m_mouseState; }
@@ -378,6 +398,8 @@ private:
     double m_drawingDenominator = 0.0;
     // The metres per pixel m_scaleSource was recorded for.
     double m_sourceMetresPerPixel = 0.0;
+
+
 
     // Whether the cross cursor override is ours to take back.
     bool m_crossCursor = false;

@@ -86,3 +86,13 @@ void ipcListModel::refreshIpc(QSharedPointer<ipcInfo> info)
     if (row >= 0)
         emit dataChanged(index(row), index(row), {Qt::DisplayRole});
 }
+
+void ipcListModel::setCameras(const QList<QSharedPointer<ipcInfo>> &cameras)
+{
+    beginResetModel();
+    m_cameras = cameras;
+    m_hoverFlags = QList<bool>();
+    for (int i = 0; i < m_cameras.size(); ++i)
+        m_hoverFlags.append(false);
+    endResetModel();
+}

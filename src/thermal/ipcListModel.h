@@ -27,6 +27,8 @@ public:
     void addIpc(QSharedPointer<ipcInfo> info);
     // At row (clamped to the list); a record already listed is not added twice.
     void insertIpc(int row, QSharedPointer<ipcInfo> info);
+    // Replaces every row at once (a plan opened or emptied).
+    void setCameras(const QList<QSharedPointer<ipcInfo>> &cameras);
     // Removes the row of this very record (not of an equal copy).
     void removeIpc(QSharedPointer<ipcInfo> info);
     int indexOf(QSharedPointer<ipcInfo> info) const;

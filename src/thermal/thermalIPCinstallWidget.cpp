@@ -17,6 +17,9 @@
 #include <QEvent>
 #include <QFont>
 #include <QPixmap>
+#include <QPointF>
+
+#include <algorithm>
 
 namespace {
 
@@ -185,6 +188,32 @@ bool thermalIPCinstallWidget::getExportData(QPixmap &plan, QList<QSharedPointer<
 QString thermalIPCinstallWidget::defaultCameraName(int number)
 {
     return QStringLiteral("%1-%2").arg(LanguageTable::text(kEntryCameraName)).arg(number);
+}
+
+void thermalIPCinstallWidget::clearPlan()
+{
+    ui->graphicsView->clearPlan();
+    m_model->setCameras({});
+    m_cameraCount = 0;
+    m_currentIpc.reset();
+    emit selectedIpcSig(QSharedPointer<ipcInfo>());
+}
+
+void thermalIPCinstallWidget::placeIpcs(const QList<QSharedPointer<ipcInfo>> &cameras,
+                                        const QList<QPointF> &positions, int cameraCount)
+{
+    const int n = std::min(cameras.size(), positions.size());
+    QList<QSharedPointer<ipcInfo>> placed;
+    for (int i = 0; i < n; ++i) {
+        if (ui->graphicsView->placeIpcItem(cameras.at(i), positions.at(i)))
+            placed.append(cameras.at(i));
+    }
+    m_model->setCameras(placed);
+    m_cameraCount = std::max(m_cameraCount, cameraCount);
+    for (const auto &info : qAsConst(placed))
+        m_cameraCount = std::max(m_cameraCount, info->number);
+    if (!placed.isEmpty())
+        ui->graphicsView->setCurrentIpc(placed.first());
 }
 
 void thermalIPCinstallWidget::retranslateUi()

@@ -13,6 +13,7 @@
 class QModelIndex;
 class QUndoStack;
 class QPixmap;
+class QPointF;
 class ThermalGraphicsView;
 class ipcListDelegate;
 class ipcListModel;
@@ -54,6 +55,15 @@ public:
     // Texts in the language now loaded. A camera that still has the default
     // name it was given takes the default name of this language.
     void retranslateUi();
+
+    // Empties the page: no camera in the list or on the plan, numbering
+    // starts again.
+    void clearPlan();
+    // Puts saved cameras on the plan and in the list in one go, then makes
+    // the first one current. cameraCount is how many numbers were handed
+    // out before; new cameras continue after it.
+    void placeIpcs(const QList<QSharedPointer<ipcInfo>> &cameras, const QList<QPointF> &positions,
+                   int cameraCount);
 
     ThermalGraphicsView *view() const;
     ipcListModel *listModel() const { return m_model; }

@@ -152,7 +152,8 @@ void tst_Widget::startsInFaceCapture()
 {
     QCOMPARE(mainWindow, w);
     QCOMPARE(w->panelMode(), int(Widget::ModeFaceCapture));
-    QCOMPARE(w->windowTitle(), LanguageTable::text(48));
+    // The plan's name, then the program's.
+    QCOMPARE(w->windowTitle(), LanguageTable::text(176) + QStringLiteral(" \u2014 ") + LanguageTable::text(48));
     QVERIFY(w->windowFlags() & Qt::FramelessWindowHint);
     QVERIFY(w->hasMouseTracking());
     // The design size, as far as the (small, offscreen) screen has room.
@@ -628,7 +629,8 @@ void tst_Widget::languageSwitch()
     }
 
     QVERIFY(w->windowTitle() != englishTitle);
-    QCOMPARE(w->windowTitle(), LanguageTable::text(48));
+    QVERIFY(w->windowTitle().startsWith(LanguageTable::text(176)));
+    QVERIFY(w->windowTitle().endsWith(LanguageTable::text(48)));
     QCOMPARE(w->panelMode(), mode);
     QCOMPARE(child<QComboBox>("m_comboType")->currentIndex(), typeIndex);
     QCOMPARE(child<QComboBox>("m_comboType")->currentText(), LanguageTable::text(135 + typeIndex));

@@ -249,11 +249,16 @@ void tst_WidgetUndo::keysAndMenu()
     QVERIFY(!undo->isEnabled());
     QVERIFY(!redo->isEnabled());
 
-    // At the top of the title bar's menu.
+    // In the title bar's menu, next to each other below the document's
+    // commands, with a separator after them.
     QMenu *menu = child<QPushButton>("m_btnQuestion")->menu();
     QVERIFY(menu);
-    QCOMPARE(menu->actions().mid(0, 2), (QList<QAction *>{ undo, redo }));
-    QVERIFY(menu->actions().at(2)->isSeparator());
+    const QList<QAction *> entries = menu->actions();
+    const int at = entries.indexOf(undo);
+    QVERIFY(at > 0);
+    QVERIFY(entries.at(at - 1)->isSeparator());
+    QCOMPARE(entries.mid(at, 2), (QList<QAction *>{ undo, redo }));
+    QVERIFY(entries.at(at + 2)->isSeparator());
 
     const Record camera = addCamera();
     child<QDoubleSpinBox>("m_dSpinBoxIpcHeight")->setValue(6);
@@ -272,7 +277,7 @@ void tst_WidgetUndo::keysAndMenu()
     QCOMPARE(camera->installHeight, 6.0);
 
     // The menu entry does the same, and the texts follow the language.
-    menu->actions().at(0)->trigger();
+    entries.at(at)->trigger();
     QCOMPARE(camera->installHeight, 2.5);
     LanguageTable::load(QStringLiteral(CAMSITE_SOURCE_DIR "/language/RUS.xml"));
     QMetaObject::invokeMethod(w->findChild<QObject *>(QStringLiteral("m_menuBar")), "updateLanguage");

@@ -1,0 +1,48 @@
+#ifndef DOCUMENTTEXTS_H
+#define DOCUMENTTEXTS_H
+
+// String-table entries of the plan document: its menu, dialogs and messages.
+namespace DocumentTexts {
+constexpr int MenuNew = 170;
+constexpr int MenuOpen = 171;
+constexpr int MenuSave = 172;
+constexpr int MenuSaveAs = 173;
+constexpr int MenuRecent = 174;
+constexpr int MenuJobDetails = 175;
+constexpr int Untitled = 176;
+constexpr int FileFilter = 177;
+constexpr int OpenCaption = 178;
+constexpr int SaveAsCaption = 179;
+constexpr int UnsavedQuestion = 180;   // %1: plan name
+constexpr int ButtonSave = 181;
+constexpr int ButtonDontSave = 182;
+constexpr int ButtonCancel = 183;
+constexpr int UnsavedTitle = 184;
+constexpr int Saved = 185;
+constexpr int SaveFailed = 186;
+constexpr int OpenFailed = 187;
+constexpr int ProblemNotAPlan = 188;
+constexpr int ProblemNewerVersion = 189;
+constexpr int ProblemDamaged = 190;
+constexpr int ProblemBadValue = 191;
+constexpr int ProblemBadPicture = 192;
+constexpr int ProblemUnreadable = 193;
+constexpr int ProblemTooLarge = 194;
+constexpr int JobTitle = 195;
+constexpr int JobProject = 196;
+constexpr int JobCustomer = 197;
+constexpr int JobSiteAddress = 198;
+constexpr int JobInstaller = 199;
+constexpr int JobAuthor = 200;
+constexpr int JobRevisionDate = 201;
+constexpr int JobNotes = 202;
+constexpr int ButtonOk = 203;
+constexpr int RecoveryQuestion = 204;  // %1: time of the copy
+constexpr int ButtonRestore = 205;
+constexpr int ButtonDiscard = 206;
+constexpr int RecoveredTitle = 207;
+constexpr int RecentClear = 208;
+constexpr int RecentNone = 209;
+} // namespace DocumentTexts
+
+#endif // DOCUMENTTEXTS_H

@@ -1,0 +1,114 @@
+#ifndef PLANDATA_H
+#define PLANDATA_H
+
+#include "JobDetails.h"
+#include "SitePicture.h"
+#include "ipcInfo.h"
+
+#include <QColor>
+#include <QLineF>
+#include <QList>
+#include <QPointF>
+#include <QPolygonF>
+#include <QString>
+
+// One thermal camera placed on the site plan: its whole record and where it
+// stands. Its direction on the plan is the record's horizontalAngle.
+struct PlanCamera
+{
+    ipcInfo info;
+    QPointF position;    // scene units
+};
+
+// A measured line, in scene coordinates.
+struct PlanLine
+{
+    QLineF line;
+    QColor color = Qt::black;
+    double width = 2.0;  // pen width on screen, px
+};
+
+// A person, car or camera-marker icon (kinds as customPixmapItem::Kind).
+struct PlanIcon
+{
+    int kind = 0;
+    QPointF position;
+    QString text;        // a camera marker's name
+};
+
+// The inputs of the parameter panel, so a reopened plan shows the visible
+// page as it was left. Combo boxes are kept by item index, which does not
+// depend on the language in use.
+struct PanelInputs
+{
+    int cameraType = 0;          // 0 visible light, 1 thermal
+    int modeIndex = 0;           // item of the mode selector
+    QString sensorFormat;        // e.g. "1/3''"
+    int installMode = 0;         // 0 pole, 1 side mounting
+    double focalLength = 12;
+    double pitchAngle = 10;
+    double horizontalAngle = 0;
+    double targetHeight = 1.6;
+    double captureDistance = 40;
+    int laneCount = 1;
+    double laneWidth = 3.75;
+    int plateType = 0;
+    int minPixels = 120;
+    int maxPixels = 320;
+    QString resolution;          // "W * H"
+    double poleHeight = 2.5;
+    double sizeWidth = 1.0;      // fire or target width, m
+    double sizeHeight = 1.0;
+    int detectionTarget = 0;
+    bool showDetection = true;
+    bool showRecognition = true;
+    bool showIdentification = true;
+    QString cameraName;
+    QString catalogueModel;      // model last chosen in the catalogue picker
+
+    bool operator==(const PanelInputs &o) const;
+    bool operator!=(const PanelInputs &o) const { return !(*this == o); }
+};
+
+// The colours new cameras start with (the colour strip's last picks).
+struct PlanColors
+{
+    QColor target;
+    QColor fire;
+    QColor detection;
+    QColor recognition;
+    QColor identification;
+};
+
+// The whole content of a plan file as a plain value. The reader fills one
+// completely or not at all; the window applies one in a single step.
+struct PlanData
+{
+    // The site picture as it was loaded, in its own encoding, with what it
+    // takes to draw it again (no picture: empty data), and where its
+    // top-left corner lies on the plan. The reader also fills picture.image,
+    // so the picture is decoded once per open.
+    SitePicture picture;
+    QPointF picturePosition;
+
+    double metresPerPixel = 0.0;
+    bool scaleSet = false;
+
+    QList<PlanCamera> cameras;
+    QList<PlanLine> lines;
+    QList<QPolygonF> polygons;
+    QList<PlanIcon> icons;
+    PlanColors colors;
+    // Cameras handed out so far on the page; numbers are never reused.
+    int cameraCount = 0;
+
+    double viewZoom = 0.512;
+    QPointF viewCentre;
+
+    PanelInputs panel;
+    int panelMode = 1;           // 1..6, see Widget::PanelMode
+
+    JobDetails job;
+};
+
+#endif // PLANDATA_H

@@ -1,0 +1,238 @@
+#include "PlanDocument.h"
+
+#include "DocumentTexts.h"
+#include "LanguageTable.h"
+#include "PlanData.h"
+#include "PlanWriter.h"
+#include "StartupLanguage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QSaveFile>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QUndoStack>
+
+namespace {
+
+const char RecentKey[] = "recentPlans";
+
+QSettings settings()
+{
+    return QSettings(QString::fromLatin1(StartupLanguage::organisation()),
+                     QString::fromLatin1(StartupLanguage::application()));
+}
+
+// The program's folder in the user's data location, whichever executable
+// asks (the program, its tests).
+QString recoveryFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1Char('/')
+        + QLatin1String(StartupLanguage::organisation()) + QLatin1Char('/')
+        + QLatin1String(StartupLanguage::application());
+}
+
+QString recoverySourceFile()
+{
+    return recoveryFolder() + QStringLiteral("/recovery.source");
+}
+
+} // namespace
+
+PlanDocument::PlanDocument(QUndoStack *undoStack, QObject *parent)
+    : QObject(parent)
+    , m_undoStack(undoStack)
+{
+    m_recoveryTimer.setSingleShot(true);
+    m_recoveryTimer.setInterval(RecoveryDelayMs);
+    connect(&m_recoveryTimer, &QTimer::timeout, this, &PlanDocument::recoveryDue);
+    if (m_undoStack) {
+        connect(m_undoStack, &QUndoStack::indexChanged, this, [this](int) { edited(); });
+        connect(m_undoStack, &QUndoStack::cleanChanged, this, [this](bool) { notifyModified(); });
+    }
+}
+
+PlanDocument::~PlanDocument() = default;
+
+QString PlanDocument::displayName() const
+{
+    if (m_filePath.isEmpty())
+        return LanguageTable::text(DocumentTexts::Untitled);
+    return QFileInfo(m_filePath).fileName();
+}
+
+bool PlanDocument::isModified() const
+{
+    return m_edited || (m_undoStack && !m_undoStack->isClean());
+}
+
+void PlanDocument::setJobDetails(const JobDetails &details)
+{
+    if (details == m_jobDetails)
+        return;
+    m_jobDetails = details;
+    markEdited();
+}
+
+void PlanDocument::markEdited()
+{
+    m_edited = true;
+    edited();
+}
+
+void PlanDocument::edited()
+{
+    notifyModified();
+    // Each edit pushes the copy back: it is written once the user pauses.
+    if (isModified())
+        m_recoveryTimer.start();
+    else
+        m_recoveryTimer.stop();
+}
+
+void PlanDocument::notifyModified()
+{
+    const bool modified = isModified();
+    if (modified == m_lastModified)
+        return;
+    m_lastModified = modified;
+    emit modifiedChanged(modified);
+}
+
+void PlanDocument::setFilePath(const QString &path)
+{
+    if (path == m_filePath)
+        return;
+    m_filePath = path;
+    emit filePathChanged(path);
+}
+
+void PlanDocument::setSaved(const QString &path)
+{
+    m_edited = false;
+    if (m_undoStack)
+        m_undoStack->setClean();
+    setFilePath(path);
+    addRecentFile(path);
+    m_recoveryTimer.stop();
+    removeRecovery();
+    notifyModified();
+}
+
+void PlanDocument::setOpened(const QString &path, const JobDetails &details)
+{
+    m_jobDetails = details;
+    m_edited = false;
+    if (m_undoStack) {
+        m_undoStack->clear();
+        m_undoStack->setClean();
+    }
+    setFilePath(path);
+    if (!path.isEmpty())
+        addRecentFile(path);
+    m_recoveryTimer.stop();
+    removeRecovery();
+    notifyModified();
+}
+
+void PlanDocument::setRecovered(const QString &path, const JobDetails &details)
+{
+    // The copy stays until the restored plan is saved or a new copy
+    // replaces it: the program could end abnormally again before that.
+    m_jobDetails = details;
+    if (m_undoStack) {
+        m_undoStack->clear();
+        m_undoStack->setClean();
+    }
+    setFilePath(path);
+    markEdited();
+}
+
+QStringList PlanDocument::recentFiles() const
+{
+    return settings().value(QLatin1String(RecentKey)).toStringList().mid(0, MaxRecentFiles);
+}
+
+void PlanDocument::addRecentFile(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    QStringList files = recentFiles();
+    files.removeAll(absolute);
+    files.prepend(absolute);
+    files = files.mid(0, MaxRecentFiles);
+    settings().setValue(QLatin1String(RecentKey), files);
+    emit recentFilesChanged(files);
+}
+
+void PlanDocument::removeRecentFile(const QString &path)
+{
+    QStringList files = recentFiles();
+    if (files.removeAll(QFileInfo(path).absoluteFilePath()) == 0 && files.removeAll(path) == 0)
+        return;
+    settings().setValue(QLatin1String(RecentKey), files);
+    emit recentFilesChanged(files);
+}
+
+void PlanDocument::clearRecentFiles()
+{
+    settings().remove(QLatin1String(RecentKey));
+    emit recentFilesChanged({});
+}
+
+QString PlanDocument::recoveryPath()
+{
+    return recoveryFolder() + QStringLiteral("/recovery.camplan");
+}
+
+bool PlanDocument::recoveryExists()
+{
+    return QFileInfo(recoveryPath()).isFile();
+}
+
+QString PlanDocument::recoverySourcePath()
+{
+    QFile file(recoverySourceFile());
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.read(64 * 1024)).trimmed();
+}
+
+void PlanDocument::recoveryDue()
+{
+    if (!isModified())
+        return;
+    // A drag in progress is not a state worth keeping, and writing the copy
+    // would stall it; try again once the buttons are up.
+    if (QGuiApplication::mouseButtons() != Qt::NoButton) {
+        m_recoveryTimer.start();
+        return;
+    }
+    writeRecovery();
+}
+
+bool PlanDocument::writeRecovery()
+{
+    if (!m_capture)
+        return false;
+    if (!QDir().mkpath(recoveryFolder()))
+        return false;
+    const PlanData plan = m_capture();
+    if (!PlanWriter::write(plan, recoveryPath()))
+        return false;
+    QSaveFile source(recoverySourceFile());
+    if (source.open(QIODevice::WriteOnly)) {
+        source.write(m_filePath.toUtf8());
+        source.commit();
+    }
+    return true;
+}
+
+void PlanDocument::removeRecovery()
+{
+    QFile::remove(recoveryPath());
+    QFile::remove(recoverySourceFile());
+}

@@ -1,0 +1,97 @@
+#ifndef PLANDOCUMENT_H
+#define PLANDOCUMENT_H
+
+#include "JobDetails.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+
+struct PlanData;
+class QUndoStack;
+
+// The state of the open plan around its content: which file it is, whether
+// it has changes not yet saved, the job it belongs to, the recently used
+// files, and the recovery copy that keeps unsaved work through a crash.
+//
+// Changes are counted in two places: the plan edits on the undo stack (the
+// document is unchanged when the stack is at its clean index) and the edits
+// that are not on the stack, which the window reports with markEdited().
+class PlanDocument : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int MaxRecentFiles = 8;
+    // The quiet time after the last edit before the recovery copy is written.
+    static constexpr int RecoveryDelayMs = 3000;
+
+    explicit PlanDocument(QUndoStack *undoStack, QObject *parent = nullptr);
+    ~PlanDocument() override;
+
+    QString filePath() const { return m_filePath; }
+    // The file name shown in the title, or the text for an untitled plan.
+    QString displayName() const;
+    bool isModified() const;
+
+    JobDetails jobDetails() const { return m_jobDetails; }
+    // A change of the details is an edit of the plan.
+    void setJobDetails(const JobDetails &details);
+
+    // An edit that is not on the undo stack (panel inputs, job details).
+    void markEdited();
+
+    // The document now is the file at path (after a save): no changes, a
+    // recent file, no recovery copy.
+    void setSaved(const QString &path);
+    // A plan was read from path (or an empty one started for an empty
+    // path): nothing to undo, no changes.
+    void setOpened(const QString &path, const JobDetails &details);
+    // A restored recovery copy: the file it belonged to, with changes.
+    void setRecovered(const QString &path, const JobDetails &details);
+
+    QStringList recentFiles() const;
+    void addRecentFile(const QString &path);
+    void removeRecentFile(const QString &path);
+    void clearRecentFiles();
+
+    // How the recovery copy gets the current plan.
+    void setCapture(std::function<PlanData()> capture) { m_capture = std::move(capture); }
+    // Where the recovery copy lives (the user's data folder).
+    static QString recoveryPath();
+    // A copy left behind by a session that did not end normally, and the
+    // plan file it belonged to.
+    static bool recoveryExists();
+    static QString recoverySourcePath();
+    // Writes the copy now; false when it could not be written.
+    bool writeRecovery();
+    void removeRecovery();
+    QTimer *recoveryTimer() { return &m_recoveryTimer; }
+
+    QUndoStack *undoStack() const { return m_undoStack; }
+
+signals:
+    void modifiedChanged(bool modified);
+    void filePathChanged(const QString &path);
+    void recentFilesChanged(const QStringList &files);
+
+private:
+    void edited();
+    void recoveryDue();
+    void setFilePath(const QString &path);
+    void notifyModified();
+
+    QUndoStack *m_undoStack = nullptr;
+    QString m_filePath;
+    JobDetails m_jobDetails;
+    // Changes that are not on the undo stack.
+    bool m_edited = false;
+    bool m_lastModified = false;
+    QTimer m_recoveryTimer;
+    std::function<PlanData()> m_capture;
+};
+
+#endif // PLANDOCUMENT_H

@@ -1,0 +1,645 @@
+#include "PlanReader.h"
+
+#include "DocumentTexts.h"
+#include "LanguageTable.h"
+#include "PlanSchema.h"
+#include "SitePicture.h"
+#include "SitePictureLoader.h"
+
+#include <QAtomicInt>
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QImageReader>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVariant>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace {
+
+using namespace PlanSchema;
+
+// The header SQLite puts at the start of every database file.
+constexpr char SqliteMagic[] = "SQLite format 3";
+constexpr int HeaderSize = 100;
+
+QString nextConnectionName()
+{
+    static QAtomicInt counter;
+    return QStringLiteral("camplan-reader-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+// The first problem found while reading. Later checks see it and do
+// nothing more, so one failing value ends the read.
+class Checker
+{
+public:
+    bool failed() const { return m_problem != PlanReader::NoProblem; }
+    PlanReader::Problem problem() const { return m_problem; }
+    QString detail() const { return m_detail; }
+
+    bool fail(PlanReader::Problem problem, const QString &detail = QString())
+    {
+        if (!failed()) {
+            m_problem = problem;
+            m_detail = detail;
+        }
+        return false;
+    }
+
+    double realValue(const QVariant &v, const QString &what, double min, double max);
+    int intValue(const QVariant &v, const QString &what, double min, double max);
+    QString textValue(const QVariant &v, const QString &what);
+    QColor colorValue(const QVariant &v, const QString &what);
+    QPointF pointValue(const QVariant &x, const QVariant &y, const QString &what);
+    int checkHeader(const QString &path);
+
+private:
+    PlanReader::Problem m_problem = PlanReader::NoProblem;
+    QString m_detail;
+};
+
+bool isNumber(const QVariant &v)
+{
+    switch (v.userType()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::Double:
+        return true;
+    default:
+        return false;
+    }
+}
+
+double Checker::realValue(const QVariant &v, const QString &what, double min, double max)
+{
+    const double d = isNumber(v) ? v.toDouble() : qQNaN();
+    if (!std::isfinite(d) || d < min || d > max) {
+        fail(PlanReader::BadValue, what);
+        return std::max(min, 0.0) <= max ? std::max(min, 0.0) : min;
+    }
+    return d;
+}
+
+int Checker::intValue(const QVariant &v, const QString &what, double min, double max)
+{
+    const bool integer = v.userType() == QMetaType::LongLong || v.userType() == QMetaType::Int;
+    const qlonglong n = v.toLongLong();
+    if (!integer || double(n) < min || double(n) > max) {
+        fail(PlanReader::BadValue, what);
+        return int(min);
+    }
+    return int(n);
+}
+
+QString Checker::textValue(const QVariant &v, const QString &what)
+{
+    if (v.userType() != QMetaType::QString || v.toString().size() > MaxTextLength) {
+        fail(PlanReader::BadValue, what);
+        return QString();
+    }
+    return v.toString();
+}
+
+// "#rrggbb", or empty for a colour not set.
+QColor Checker::colorValue(const QVariant &v, const QString &what)
+{
+    const QString s = textValue(v, what);
+    if (s.isEmpty())
+        return QColor();
+    const QColor c(s);
+    if (s.size() != 7 || !s.startsWith(QLatin1Char('#')) || !c.isValid()) {
+        fail(PlanReader::BadValue, what);
+        return QColor();
+    }
+    return c;
+}
+
+QPointF Checker::pointValue(const QVariant &x, const QVariant &y, const QString &what)
+{
+    return QPointF(realValue(x, what, -MaxCoordinate, MaxCoordinate),
+                   realValue(y, what, -MaxCoordinate, MaxCoordinate));
+}
+
+// Checks the database header before SQLite sees the file: the magic text,
+// the application id, the schema version and whether the file holds every
+// page the header counts.
+int Checker::checkHeader(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(PlanReader::Unreadable, file.errorString());
+    const QByteArray header = file.read(HeaderSize);
+    if (header.size() < int(sizeof(SqliteMagic)) || !header.startsWith(QByteArray(SqliteMagic, sizeof(SqliteMagic))))
+        return fail(PlanReader::NotAPlan);
+    if (header.size() < HeaderSize)
+        return fail(PlanReader::Damaged, QStringLiteral("header"));
+    const auto *bytes = reinterpret_cast<const uchar *>(header.constData());
+    if (qFromBigEndian<qint32>(bytes + 68) != ApplicationId)
+        return fail(PlanReader::NotAPlan);
+    const qint32 version = qFromBigEndian<qint32>(bytes + 60);
+    if (version > CurrentVersion)
+        return fail(PlanReader::NewerVersion, QString::number(version));
+    if (version < 1)
+        return fail(PlanReader::Damaged, QStringLiteral("user_version %1").arg(version));
+
+    quint32 pageSize = qFromBigEndian<quint16>(bytes + 16);
+    if (pageSize == 1)
+        pageSize = 65536;
+    const quint32 pageCount = qFromBigEndian<quint32>(bytes + 28);
+    // The page count in the header is only trustworthy when the file was
+    // last written by a version of SQLite that keeps it.
+    const bool countValid = qFromBigEndian<quint32>(bytes + 92) == qFromBigEndian<quint32>(bytes + 24);
+    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0)
+        return fail(PlanReader::Damaged, QStringLiteral("page size"));
+    if (countValid && qint64(pageSize) * qint64(pageCount) > file.size())
+        return fail(PlanReader::Damaged, QStringLiteral("truncated"));
+    return version;
+}
+
+class Reader : public Checker
+{
+public:
+    Reader(QSqlDatabase &db, int version) : m_db(db), m_version(version) {}
+
+    // Each step runs only while nothing has failed.
+    void readAll(PlanData &plan)
+    {
+        const std::function<void()> steps[] = {
+            [&] { checkIntegrity(); },
+            [&] { checkTables(); },
+            [&] { readPlan(plan); },
+            [&] { readPanel(plan.panel); },
+            [&] { readPicture(plan); },
+            [&] { readCameras(plan.cameras); },
+            [&] { readLines(plan.lines); },
+            [&] { readPolygons(plan.polygons); },
+            [&] { readIcons(plan.icons); },
+        };
+        for (const auto &step : steps) {
+            if (failed())
+                return;
+            step();
+        }
+    }
+
+private:
+    QSqlQuery run(const QString &sql)
+    {
+        QSqlQuery q(m_db);
+        q.setForwardOnly(true);
+        if (!q.exec(sql))
+            fail(PlanReader::Damaged, q.lastError().databaseText());
+        return q;
+    }
+
+    void checkIntegrity()
+    {
+        QSqlQuery q = run(QStringLiteral("PRAGMA quick_check"));
+        if (failed())
+            return;
+        if (!q.next() || q.value(0).toString() != QLatin1String("ok"))
+            fail(PlanReader::Damaged, q.isValid() ? q.value(0).toString().left(200) : QString());
+    }
+
+    // Every table the version has must be there as a plain table: a view or
+    // trigger of the same name could make a read run without end.
+    void checkTables()
+    {
+        QSqlQuery q = run(QStringLiteral("SELECT type, name FROM sqlite_master"));
+        QSet<QString> tables;
+        while (q.next()) {
+            const QString type = q.value(0).toString();
+            if (type == QLatin1String("view") || type == QLatin1String("trigger")) {
+                fail(PlanReader::NotAPlan);
+                return;
+            }
+            if (type == QLatin1String("table"))
+                tables.insert(q.value(1).toString());
+        }
+        for (const char *name : {"plan", "panel", "picture", "cameras", "lines", "polygon_vertices", "icons"}) {
+            if (!tables.contains(QLatin1String(name))) {
+                fail(PlanReader::BadValue, QLatin1String(name));
+                return;
+            }
+        }
+    }
+
+    int rowCount(const QString &table, int max)
+    {
+        QSqlQuery q = run(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table));
+        if (failed())
+            return 0;
+        if (!q.next())
+            return fail(PlanReader::Damaged, table);
+        const qlonglong n = q.value(0).toLongLong();
+        if (n > max)
+            return fail(PlanReader::TooLarge, table);
+        return int(n);
+    }
+
+    QHash<QString, QVariant> keyValues(const QString &table)
+    {
+        QHash<QString, QVariant> values;
+        rowCount(table, 1000);
+        if (failed())
+            return values;
+        QSqlQuery q = run(QStringLiteral("SELECT key, value FROM %1").arg(table));
+        while (q.next())
+            values.insert(q.value(0).toString(), q.value(1));
+        return values;
+    }
+
+    // A value of a key table. Keys are added in later versions with a
+    // default for the files written before them: "since" is the version that
+    // first wrote the key. Every key so far exists since version 1.
+    QVariant take(const QHash<QString, QVariant> &values, const QString &table, const char *key,
+                         const QVariant &fallback = QVariant(), int since = 1, int version = CurrentVersion)
+    {
+        const auto it = values.constFind(QLatin1String(key));
+        if (it == values.constEnd()) {
+            if (version < since)
+                return fallback;
+            fail(PlanReader::BadValue, table + QLatin1Char('.') + QLatin1String(key));
+            return QVariant();
+        }
+        return it.value();
+    }
+
+    void readPlan(PlanData &plan)
+    {
+        const QHash<QString, QVariant> v = keyValues(QStringLiteral("plan"));
+        const QString t = QStringLiteral("plan");
+        auto get = [&](const char *key) { return take(v, t, key, QVariant(), 1, m_version); };
+        auto name = [&](const char *key) { return t + QLatin1Char('.') + QLatin1String(key); };
+
+        plan.metresPerPixel = realValue(get("metres_per_pixel"), name("metres_per_pixel"), 0, 1e6);
+        plan.scaleSet = intValue(get("scale_set"), name("scale_set"), 0, 1) != 0;
+        if (plan.scaleSet && !(plan.metresPerPixel > 0))
+            fail(PlanReader::BadValue, name("metres_per_pixel"));
+        plan.viewZoom = realValue(get("view_zoom"), name("view_zoom"), 1e-4, 1e4);
+        if (!(plan.viewZoom > 0))
+            fail(PlanReader::BadValue, name("view_zoom"));
+        plan.viewCentre = pointValue(get("view_centre_x"), get("view_centre_y"), name("view_centre"));
+        plan.panelMode = intValue(get("panel_mode"), name("panel_mode"), 1, 6);
+        plan.cameraCount = intValue(get("camera_count"), name("camera_count"), 0, 1e9);
+        plan.colors.target = colorValue(get("color_target"), name("color_target"));
+        plan.colors.fire = colorValue(get("color_fire"), name("color_fire"));
+        plan.colors.detection = colorValue(get("color_detection"), name("color_detection"));
+        plan.colors.recognition = colorValue(get("color_recognition"), name("color_recognition"));
+        plan.colors.identification = colorValue(get("color_identification"), name("color_identification"));
+
+        JobDetails &job = plan.job;
+        job.projectName = textValue(get("job_project"), name("job_project"));
+        job.customer = textValue(get("job_customer"), name("job_customer"));
+        job.siteAddress = textValue(get("job_site_address"), name("job_site_address"));
+        job.installerCompany = textValue(get("job_installer"), name("job_installer"));
+        job.author = textValue(get("job_author"), name("job_author"));
+        const QString date = textValue(get("job_revision_date"), name("job_revision_date"));
+        if (!date.isEmpty()) {
+            job.revisionDate = QDate::fromString(date, Qt::ISODate);
+            if (!job.revisionDate.isValid())
+                fail(PlanReader::BadValue, name("job_revision_date"));
+        }
+        job.notes = textValue(get("job_notes"), name("job_notes"));
+    }
+
+    void readPanel(PanelInputs &p)
+    {
+        const QHash<QString, QVariant> v = keyValues(QStringLiteral("panel"));
+        const QString t = QStringLiteral("panel");
+        auto get = [&](const char *key) { return take(v, t, key, QVariant(), 1, m_version); };
+        auto real = [&](const char *key, double min, double max) {
+            return realValue(get(key), t + QLatin1Char('.') + QLatin1String(key), min, max);
+        };
+        auto integer = [&](const char *key, double min, double max) {
+            return intValue(get(key), t + QLatin1Char('.') + QLatin1String(key), min, max);
+        };
+        auto text = [&](const char *key) { return textValue(get(key), t + QLatin1Char('.') + QLatin1String(key)); };
+
+        p.cameraType = integer("camera_type", 0, 1);
+        p.modeIndex = integer("mode_index", 0, 2);
+        p.sensorFormat = text("sensor_format");
+        p.installMode = integer("install_mode", 0, 1);
+        p.focalLength = real("focal_length", 0, 10000);
+        p.pitchAngle = real("pitch_angle", -90, 90);
+        p.horizontalAngle = real("horizontal_angle", -360, 360);
+        p.targetHeight = real("target_height", 0, 10000);
+        p.captureDistance = real("capture_distance", 0, 1e6);
+        p.laneCount = integer("lane_count", 0, 1000);
+        p.laneWidth = real("lane_width", 0, 1000);
+        p.plateType = integer("plate_type", 0, 2);
+        p.minPixels = integer("min_pixels", 0, 100000);
+        p.maxPixels = integer("max_pixels", 0, 100000);
+        p.resolution = text("resolution");
+        p.poleHeight = real("pole_height", 0, 10000);
+        p.sizeWidth = real("size_width", 0, 10000);
+        p.sizeHeight = real("size_height", 0, 10000);
+        p.detectionTarget = integer("detection_target", 0, 1);
+        p.showDetection = integer("show_detection", 0, 1) != 0;
+        p.showRecognition = integer("show_recognition", 0, 1) != 0;
+        p.showIdentification = integer("show_identification", 0, 1) != 0;
+        p.cameraName = text("camera_name");
+        p.catalogueModel = text("catalogue_model");
+    }
+
+    void readPicture(PlanData &plan)
+    {
+        const int rows = rowCount(QStringLiteral("picture"), 1);
+        if (rows == 0 || failed())
+            return;
+        // The size is asked first, so a hostile file cannot make the reader
+        // load a blob of any size.
+        QSqlQuery size = run(QStringLiteral("SELECT length(data), typeof(data) FROM picture"));
+        if (failed())
+            return;
+        if (!size.next() || size.value(1).toString() != QLatin1String("blob")) {
+            fail(PlanReader::BadPicture);
+            return;
+        }
+        if (size.value(0).toLongLong() > MaxFileBytes) {
+            fail(PlanReader::TooLarge, QStringLiteral("picture"));
+            return;
+        }
+
+        QSqlQuery q = run(QStringLiteral("SELECT format, x, y, page, render_width, render_height, "
+                                         "dots_per_metre, file_name, data FROM picture"));
+        if (failed())
+            return;
+        if (!q.next()) {
+            fail(PlanReader::Damaged, QStringLiteral("picture"));
+            return;
+        }
+        SitePicture &picture = plan.picture;
+        picture.format = textValue(q.value(0), QStringLiteral("picture.format")).toLatin1();
+        plan.picturePosition = pointValue(q.value(1), q.value(2), QStringLiteral("picture.position"));
+        picture.page = intValue(q.value(3), QStringLiteral("picture.page"), 0, 100000);
+        const int width = intValue(q.value(4), QStringLiteral("picture.render_width"), 0, 100000);
+        const int height = intValue(q.value(5), QStringLiteral("picture.render_height"), 0, 100000);
+        picture.renderSize = width > 0 && height > 0 ? QSize(width, height) : QSize();
+        picture.dotsPerMetre = realValue(q.value(6), QStringLiteral("picture.dots_per_metre"), 0, 1e7);
+        picture.fileName = textValue(q.value(7), QStringLiteral("picture.file_name"));
+        picture.data = q.value(8).toByteArray();
+        if (!failed())
+            decodePicture(picture);
+    }
+
+    // Draws the site picture again from its bytes, within the same limits as
+    // a picture the user loads. The stored format must be what the bytes
+    // are: a blob is never handed to a decoder it does not belong to.
+    void decodePicture(SitePicture &picture)
+    {
+        const QByteArray format = picture.format;
+        if (format == "png" || format == "jpeg" || format == "jpg" || format == "bmp") {
+            QBuffer buffer;
+            buffer.setData(picture.data);
+            buffer.open(QIODevice::ReadOnly);
+            QByteArray detected = QImageReader::imageFormat(&buffer);
+            if (detected == "jpg")
+                detected = "jpeg";
+            if (detected != (format == "jpg" ? QByteArray("jpeg") : format)) {
+                fail(PlanReader::BadPicture);
+                return;
+            }
+        } else if (format == "pdf") {
+            if (!picture.data.startsWith("%PDF-") || !picture.renderSize.isValid()) {
+                fail(PlanReader::BadPicture);
+                return;
+            }
+        } else if (format == "svg") {
+            if (!picture.renderSize.isValid()) {
+                fail(PlanReader::BadPicture);
+                return;
+            }
+        } else {
+            fail(PlanReader::BadPicture);
+            return;
+        }
+        if (picture.renderSize.isValid()
+            && qint64(picture.renderSize.width()) * picture.renderSize.height() > SitePictureLoader::MaxPicturePixels) {
+            fail(PlanReader::TooLarge, QStringLiteral("picture"));
+            return;
+        }
+        const SitePicture::Decoded decoded =
+            SitePicture::decode(picture.data, picture.format, picture.page, picture.renderSize);
+        // A picture that was whole when it was saved and is not now is a
+        // damaged file, even where part of it could still be shown.
+        if (decoded.image.isNull() || decoded.damaged) {
+            fail(PlanReader::BadPicture, decoded.detail);
+            return;
+        }
+        picture.image = decoded.image;
+        if (picture.dotsPerMetre <= 0)
+            picture.dotsPerMetre = decoded.dotsPerMetre;
+    }
+
+    void readCameras(QList<PlanCamera> &cameras)
+    {
+        const int rows = rowCount(QStringLiteral("cameras"), MaxCameras);
+        if (failed())
+            return;
+        cameras.reserve(rows);
+        QSqlQuery q = run(QStringLiteral("SELECT * FROM cameras ORDER BY seq"));
+        if (failed())
+            return;
+        const QSqlRecord record = q.record();
+        auto column = [&](const char *name) {
+            const int i = record.indexOf(QLatin1String(name));
+            if (i < 0)
+                fail(PlanReader::BadValue, QStringLiteral("cameras.") + QLatin1String(name));
+            return i;
+        };
+        const int x = column("x");
+        const int y = column("y");
+        QVector<int> ints, reals, bools, colors, texts;
+        for (const auto &c : IntColumns)
+            ints << column(c.name);
+        for (const auto &c : RealColumns)
+            reals << column(c.name);
+        for (const auto &c : BoolColumns)
+            bools << column(c.name);
+        for (const auto &c : ColorColumns)
+            colors << column(c.name);
+        for (const auto &c : TextColumns)
+            texts << column(c.name);
+        if (failed())
+            return;
+
+        auto what = [](const char *name) { return QStringLiteral("cameras.") + QLatin1String(name); };
+        while (!failed() && q.next()) {
+            PlanCamera camera;
+            camera.position = pointValue(q.value(x), q.value(y), what("position"));
+            ipcInfo &info = camera.info;
+            int i = 0;
+            for (const auto &c : IntColumns)
+                info.*c.member = intValue(q.value(ints.at(i++)), what(c.name), c.min, c.max);
+            i = 0;
+            for (const auto &c : RealColumns)
+                info.*c.member = realValue(q.value(reals.at(i++)), what(c.name), c.min, c.max);
+            i = 0;
+            for (const auto &c : BoolColumns)
+                info.*c.member = intValue(q.value(bools.at(i++)), what(c.name), 0, 1) != 0;
+            i = 0;
+            for (const auto &c : ColorColumns)
+                info.*c.member = colorValue(q.value(colors.at(i++)), what(c.name));
+            i = 0;
+            for (const auto &c : TextColumns)
+                info.*c.member = textValue(q.value(texts.at(i++)), what(c.name));
+            // The optics every coverage figure divides by.
+            if (!(info.focalLength > 0) || !(info.horizontalFov > 0) || !(info.verticalFov > 0))
+                fail(PlanReader::BadValue, what("optics"));
+            cameras.append(camera);
+        }
+        if (!failed() && cameras.size() != rows)
+            fail(PlanReader::Damaged, QStringLiteral("cameras"));
+    }
+
+    void readLines(QList<PlanLine> &lines)
+    {
+        const int rows = rowCount(QStringLiteral("lines"), MaxLines);
+        if (failed())
+            return;
+        lines.reserve(rows);
+        QSqlQuery q = run(QStringLiteral("SELECT x1, y1, x2, y2, color, width FROM lines ORDER BY seq"));
+        while (!failed() && q.next()) {
+            PlanLine line;
+            line.line = QLineF(pointValue(q.value(0), q.value(1), QStringLiteral("lines.start")),
+                               pointValue(q.value(2), q.value(3), QStringLiteral("lines.end")));
+            line.color = colorValue(q.value(4), QStringLiteral("lines.color"));
+            if (!line.color.isValid())
+                fail(PlanReader::BadValue, QStringLiteral("lines.color"));
+            line.width = realValue(q.value(5), QStringLiteral("lines.width"), 0.1, 100);
+            lines.append(line);
+        }
+    }
+
+    void readPolygons(QList<QPolygonF> &polygons)
+    {
+        rowCount(QStringLiteral("polygon_vertices"), MaxPolygonVertices);
+        if (failed())
+            return;
+        QSqlQuery q = run(QStringLiteral("SELECT polygon, x, y FROM polygon_vertices ORDER BY polygon, seq"));
+        qlonglong current = -1;
+        while (!failed() && q.next()) {
+            const qlonglong polygon = intValue(q.value(0), QStringLiteral("polygon_vertices.polygon"), 0, 1e9);
+            if (polygon != current) {
+                polygons.append(QPolygonF());
+                current = polygon;
+            }
+            polygons.last().append(pointValue(q.value(1), q.value(2), QStringLiteral("polygon_vertices.point")));
+        }
+        for (const QPolygonF &polygon : polygons) {
+            if (polygon.size() < 2) {
+                fail(PlanReader::BadValue, QStringLiteral("polygon_vertices"));
+                return;
+            }
+        }
+    }
+
+    void readIcons(QList<PlanIcon> &icons)
+    {
+        const int rows = rowCount(QStringLiteral("icons"), MaxIcons);
+        if (failed())
+            return;
+        icons.reserve(rows);
+        QSqlQuery q = run(QStringLiteral("SELECT kind, x, y, text FROM icons ORDER BY seq"));
+        while (!failed() && q.next()) {
+            PlanIcon icon;
+            icon.kind = intValue(q.value(0), QStringLiteral("icons.kind"), 1, 3);
+            icon.position = pointValue(q.value(1), q.value(2), QStringLiteral("icons.position"));
+            icon.text = textValue(q.value(3), QStringLiteral("icons.text"));
+            icons.append(icon);
+        }
+    }
+
+    QSqlDatabase &m_db;
+    int m_version;
+};
+
+} // namespace
+
+PlanReader::Result PlanReader::read(const QString &path)
+{
+    Result result;
+    Checker checker;
+    const QFileInfo info(path);
+    int version = 0;
+    if (!info.exists() || !info.isFile())
+        checker.fail(Unreadable);
+    else if (info.size() > MaxFileBytes)
+        checker.fail(TooLarge);
+    else
+        version = checker.checkHeader(path);
+    if (checker.failed()) {
+        result.problem = checker.problem();
+        result.detail = checker.detail();
+        return result;
+    }
+
+    const QString connection = nextConnectionName();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (!db.open()) {
+            result.problem = Unreadable;
+            result.detail = db.lastError().databaseText();
+        } else {
+            Reader reader(db, version);
+            reader.readAll(result.plan);
+            if (reader.failed()) {
+                result.problem = reader.problem();
+                result.detail = reader.detail();
+                result.plan = PlanData();
+            }
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return result;
+}
+
+QString PlanReader::message(const QString &path, const Result &result)
+{
+    int reason = DocumentTexts::ProblemDamaged;
+    switch (result.problem) {
+    case NoProblem:
+        return QString();
+    case Unreadable:
+        reason = DocumentTexts::ProblemUnreadable;
+        break;
+    case TooLarge:
+        reason = DocumentTexts::ProblemTooLarge;
+        break;
+    case NotAPlan:
+        reason = DocumentTexts::ProblemNotAPlan;
+        break;
+    case NewerVersion:
+        reason = DocumentTexts::ProblemNewerVersion;
+        break;
+    case Damaged:
+        reason = DocumentTexts::ProblemDamaged;
+        break;
+    case BadValue:
+        reason = DocumentTexts::ProblemBadValue;
+        break;
+    case BadPicture:
+        reason = DocumentTexts::ProblemBadPicture;
+        break;
+    }
+    QString text = LanguageTable::text(DocumentTexts::OpenFailed).toHtmlEscaped();
+    text += QStringLiteral("<br>") + QFileInfo(path).fileName().toHtmlEscaped();
+    text += QStringLiteral("<br>") + LanguageTable::text(reason).toHtmlEscaped();
+    if (!result.detail.isEmpty() && result.problem != NewerVersion)
+        text += QStringLiteral(" (") + result.detail.toHtmlEscaped() + QStringLiteral(")");
+    return text;
+}

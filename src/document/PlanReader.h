@@ -1,0 +1,44 @@
+#ifndef PLANREADER_H
+#define PLANREADER_H
+
+#include "PlanData.h"
+
+#include <QString>
+
+// Reads a plan file. A plan is read whole or not at all: every table and
+// every value is checked, and the site picture decoded, before anything is
+// handed back, so a damaged file can never leave a half-filled plan behind.
+class PlanReader
+{
+public:
+    // What kept a file from being read.
+    enum Problem {
+        NoProblem = 0,
+        Unreadable,     // missing, not a file, no permission
+        TooLarge,
+        NotAPlan,       // another kind of file, or another program's database
+        NewerVersion,   // written by a newer version of the program
+        Damaged,        // truncated or corrupt database
+        BadValue,       // a row or value missing or out of range
+        BadPicture,     // the site picture does not decode
+    };
+
+    struct Result
+    {
+        Problem problem = NoProblem;
+        // What exactly is wrong (a key or column name, a database message);
+        // technical, shown after the text for the problem.
+        QString detail;
+        PlanData plan;
+
+        bool ok() const { return problem == NoProblem; }
+    };
+
+    static Result read(const QString &path);
+
+    // The text of the failure popup: what is wrong with which file, in the
+    // language in use, as rich text with the file name escaped.
+    static QString message(const QString &path, const Result &result);
+};
+
+#endif // PLANREADER_H

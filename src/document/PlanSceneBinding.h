@@ -1,0 +1,19 @@
+#ifndef PLANSCENEBINDING_H
+#define PLANSCENEBINDING_H
+
+struct PlanData;
+class thermalIPCinstallWidget;
+
+// Moves a plan between the thermal page and a PlanData: what the site plan
+// shows (picture, scale, cameras, lines, polygons, icons, colours, zoom)
+// is read into a plan for saving, and a plan that was read whole is put on
+// the page in one step.
+class PlanSceneBinding
+{
+public:
+    static void capture(const thermalIPCinstallWidget *page, PlanData *plan);
+    // Replaces everything on the page with the plan.
+    static void apply(thermalIPCinstallWidget *page, const PlanData &plan);
+};
+
+#endif // PLANSCENEBINDING_H

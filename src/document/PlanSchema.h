@@ -1,0 +1,100 @@
+#ifndef PLANSCHEMA_H
+#define PLANSCHEMA_H
+
+#include "ipcInfo.h"
+
+#include <QColor>
+#include <QString>
+
+// The layout of a plan file, shared by its reader and writer. A plan file
+// is an SQLite database. Its header carries the application id, which tells
+// a plan from any other database, and the schema version in user_version.
+namespace PlanSchema {
+
+// "CSPL" read as a big-endian 32-bit number.
+constexpr int ApplicationId = 0x4353504C;
+// The version this program writes. Files of older versions are read through
+// the upgrade steps in the reader; newer ones are refused.
+constexpr int CurrentVersion = 1;
+
+// The camera table's columns beyond seq, x and y: one per field of the
+// record, with the range a stored value must lie in.
+template <typename T>
+struct Column
+{
+    const char *name;
+    T ipcInfo::*member;
+    double min;
+    double max;
+};
+
+constexpr Column<int> IntColumns[] = {
+    {"resolution_width", &ipcInfo::resolutionWidth, 1, 100000},
+    {"resolution_height", &ipcInfo::resolutionHeight, 1, 100000},
+    {"pixel_size", &ipcInfo::pixelSize, 0, 1000},
+    {"number", &ipcInfo::number, 0, 1e9},
+    {"mode", &ipcInfo::mode, 0, 2},
+    {"detection_target", &ipcInfo::detectionTarget, 0, 1e9},
+};
+
+constexpr Column<double> RealColumns[] = {
+    {"focal_length", &ipcInfo::focalLength, 0, 10000},
+    {"horizontal_fov", &ipcInfo::horizontalFov, 0, 360},
+    {"vertical_fov", &ipcInfo::verticalFov, 0, 360},
+    {"pitch_angle", &ipcInfo::pitchAngle, -90, 90},
+    {"horizontal_angle", &ipcInfo::horizontalAngle, -3600, 3600},
+    {"install_height", &ipcInfo::installHeight, 0, 10000},
+    {"fire_point_width", &ipcInfo::firePointWidth, 0, 10000},
+    {"fire_point_height", &ipcInfo::firePointHeight, 0, 10000},
+    {"target_width", &ipcInfo::targetWidth, 0, 10000},
+    {"target_height", &ipcInfo::targetHeight, 0, 10000},
+    {"blind_distance", &ipcInfo::blindDistance, 0, 1e9},
+    {"coverage_distance", &ipcInfo::coverageDistance, 0, 1e9},
+    {"fire_distance", &ipcInfo::fireDistance, 0, 1e9},
+    {"target_distance", &ipcInfo::targetDistance, 0, 1e9},
+    {"detection_distance", &ipcInfo::detectionDistance, 0, 1e9},
+    {"recognition_distance", &ipcInfo::recognitionDistance, 0, 1e9},
+    {"identification_distance", &ipcInfo::identificationDistance, 0, 1e9},
+    {"pixels_per_metre", &ipcInfo::pixelsPerMetre, 0, 1e12},
+    {"spec_value", &ipcInfo::specValue, -1e12, 1e12},
+};
+
+constexpr Column<bool> BoolColumns[] = {
+    {"show_detection", &ipcInfo::showDetection, 0, 1},
+    {"show_recognition", &ipcInfo::showRecognition, 0, 1},
+    {"show_identification", &ipcInfo::showIdentification, 0, 1},
+};
+
+constexpr Column<QColor> ColorColumns[] = {
+    {"target_color", &ipcInfo::targetColor, 0, 0},
+    {"fire_color", &ipcInfo::fireColor, 0, 0},
+    {"detection_color", &ipcInfo::detectionColor, 0, 0},
+    {"recognition_color", &ipcInfo::recognitionColor, 0, 0},
+    {"identification_color", &ipcInfo::identificationColor, 0, 0},
+};
+
+constexpr Column<QString> TextColumns[] = {
+    {"name", &ipcInfo::name, 0, 0},
+    {"model", &ipcInfo::model, 0, 0},
+};
+
+// Longest text a plan keeps in one field (names, notes, addresses).
+constexpr int MaxTextLength = 10000;
+// Coordinates on the plan stay within this distance of the origin.
+constexpr double MaxCoordinate = 1e7;
+// Limits that keep a damaged or hostile file from taking unbounded memory.
+constexpr qint64 MaxFileBytes = 1024LL * 1024 * 1024;
+constexpr int MaxCameras = 10000;
+constexpr int MaxLines = 100000;
+constexpr int MaxPolygonVertices = 1000000;
+constexpr int MaxIcons = 100000;
+
+// A colour as stored: "#rrggbb", or empty for a colour not set.
+inline QString colorText(const QColor &c)
+{
+    return c.isValid() ? c.name(QColor::HexRgb) : QString();
+}
+
+} // namespace PlanSchema
+
+#endif // PLANSCHEMA_H

@@ -1,0 +1,394 @@
+#include "PlanWriter.h"
+
+#include "PlanData.h"
+#include "PlanSchema.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QTemporaryFile>
+#include <QVariant>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <unistd.h>
+
+namespace {
+
+using namespace PlanSchema;
+
+// A null QString binds as SQL NULL; a plan stores an empty text as ''.
+QVariant textOf(const QString &text)
+{
+    return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text);
+}
+
+QString nextConnectionName()
+{
+    static QAtomicInt counter;
+    return QStringLiteral("camplan-writer-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+QString createStatements()
+{
+    QStringList cameraColumns = {QStringLiteral("seq INTEGER PRIMARY KEY"), QStringLiteral("x REAL NOT NULL"),
+                                 QStringLiteral("y REAL NOT NULL")};
+    for (const auto &c : IntColumns)
+        cameraColumns << QStringLiteral("%1 INTEGER NOT NULL").arg(QLatin1String(c.name));
+    for (const auto &c : RealColumns)
+        cameraColumns << QStringLiteral("%1 REAL NOT NULL").arg(QLatin1String(c.name));
+    for (const auto &c : BoolColumns)
+        cameraColumns << QStringLiteral("%1 INTEGER NOT NULL").arg(QLatin1String(c.name));
+    for (const auto &c : ColorColumns)
+        cameraColumns << QStringLiteral("%1 TEXT NOT NULL").arg(QLatin1String(c.name));
+    for (const auto &c : TextColumns)
+        cameraColumns << QStringLiteral("%1 TEXT NOT NULL").arg(QLatin1String(c.name));
+    return QStringLiteral("CREATE TABLE cameras(%1)").arg(cameraColumns.join(QStringLiteral(", ")));
+}
+
+class Writer
+{
+public:
+    explicit Writer(QSqlDatabase &db) : m_db(db) {}
+
+    bool exec(const QString &sql)
+    {
+        QSqlQuery q(m_db);
+        if (!q.exec(sql))
+            return fail(q);
+        return true;
+    }
+
+    bool fail(const QSqlQuery &q)
+    {
+        m_error = q.lastError().text();
+        return false;
+    }
+
+    bool writeSchema()
+    {
+        return exec(QStringLiteral("PRAGMA application_id = %1").arg(ApplicationId))
+            && exec(QStringLiteral("PRAGMA user_version = %1").arg(CurrentVersion))
+            && exec(QStringLiteral("CREATE TABLE plan(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID"))
+            && exec(QStringLiteral("CREATE TABLE panel(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID"))
+            && exec(QStringLiteral("CREATE TABLE picture(id INTEGER PRIMARY KEY CHECK (id = 1), "
+                                   "format TEXT NOT NULL, x REAL NOT NULL, y REAL NOT NULL, "
+                                   "page INTEGER NOT NULL, render_width INTEGER NOT NULL, "
+                                   "render_height INTEGER NOT NULL, dots_per_metre REAL NOT NULL, "
+                                   "file_name TEXT NOT NULL, data BLOB NOT NULL)"))
+            && exec(createStatements())
+            && exec(QStringLiteral("CREATE TABLE lines(seq INTEGER PRIMARY KEY, x1 REAL NOT NULL, "
+                                   "y1 REAL NOT NULL, x2 REAL NOT NULL, y2 REAL NOT NULL, "
+                                   "color TEXT NOT NULL, width REAL NOT NULL)"))
+            && exec(QStringLiteral("CREATE TABLE polygon_vertices(polygon INTEGER NOT NULL, "
+                                   "seq INTEGER NOT NULL, x REAL NOT NULL, y REAL NOT NULL, "
+                                   "PRIMARY KEY (polygon, seq)) WITHOUT ROWID"))
+            && exec(QStringLiteral("CREATE TABLE icons(seq INTEGER PRIMARY KEY, kind INTEGER NOT NULL, "
+                                   "x REAL NOT NULL, y REAL NOT NULL, text TEXT NOT NULL)"));
+    }
+
+    bool writeKeyValues(const QString &table, const QList<QPair<QString, QVariant>> &values)
+    {
+        QSqlQuery q(m_db);
+        if (!q.prepare(QStringLiteral("INSERT INTO %1(key, value) VALUES (?, ?)").arg(table)))
+            return fail(q);
+        for (const auto &kv : values) {
+            q.bindValue(0, kv.first);
+            q.bindValue(1, kv.second.userType() == QMetaType::QString ? textOf(kv.second.toString()) : kv.second);
+            if (!q.exec())
+                return fail(q);
+        }
+        return true;
+    }
+
+    bool writePlan(const PlanData &plan)
+    {
+        const JobDetails &job = plan.job;
+        const QList<QPair<QString, QVariant>> values = {
+            {QStringLiteral("metres_per_pixel"), plan.metresPerPixel},
+            {QStringLiteral("scale_set"), int(plan.scaleSet)},
+            {QStringLiteral("view_zoom"), plan.viewZoom},
+            {QStringLiteral("view_centre_x"), plan.viewCentre.x()},
+            {QStringLiteral("view_centre_y"), plan.viewCentre.y()},
+            {QStringLiteral("panel_mode"), plan.panelMode},
+            {QStringLiteral("camera_count"), plan.cameraCount},
+            {QStringLiteral("color_target"), colorText(plan.colors.target)},
+            {QStringLiteral("color_fire"), colorText(plan.colors.fire)},
+            {QStringLiteral("color_detection"), colorText(plan.colors.detection)},
+            {QStringLiteral("color_recognition"), colorText(plan.colors.recognition)},
+            {QStringLiteral("color_identification"), colorText(plan.colors.identification)},
+            {QStringLiteral("job_project"), job.projectName},
+            {QStringLiteral("job_customer"), job.customer},
+            {QStringLiteral("job_site_address"), job.siteAddress},
+            {QStringLiteral("job_installer"), job.installerCompany},
+            {QStringLiteral("job_author"), job.author},
+            {QStringLiteral("job_revision_date"),
+             job.revisionDate.isValid() ? job.revisionDate.toString(Qt::ISODate) : QString()},
+            {QStringLiteral("job_notes"), job.notes},
+        };
+        return writeKeyValues(QStringLiteral("plan"), values);
+    }
+
+    bool writePanel(const PanelInputs &p)
+    {
+        const QList<QPair<QString, QVariant>> values = {
+            {QStringLiteral("camera_type"), p.cameraType},
+            {QStringLiteral("mode_index"), p.modeIndex},
+            {QStringLiteral("sensor_format"), p.sensorFormat},
+            {QStringLiteral("install_mode"), p.installMode},
+            {QStringLiteral("focal_length"), p.focalLength},
+            {QStringLiteral("pitch_angle"), p.pitchAngle},
+            {QStringLiteral("horizontal_angle"), p.horizontalAngle},
+            {QStringLiteral("target_height"), p.targetHeight},
+            {QStringLiteral("capture_distance"), p.captureDistance},
+            {QStringLiteral("lane_count"), p.laneCount},
+            {QStringLiteral("lane_width"), p.laneWidth},
+            {QStringLiteral("plate_type"), p.plateType},
+            {QStringLiteral("min_pixels"), p.minPixels},
+            {QStringLiteral("max_pixels"), p.maxPixels},
+            {QStringLiteral("resolution"), p.resolution},
+            {QStringLiteral("pole_height"), p.poleHeight},
+            {QStringLiteral("size_width"), p.sizeWidth},
+            {QStringLiteral("size_height"), p.sizeHeight},
+            {QStringLiteral("detection_target"), p.detectionTarget},
+            {QStringLiteral("show_detection"), int(p.showDetection)},
+            {QStringLiteral("show_recognition"), int(p.showRecognition)},
+            {QStringLiteral("show_identification"), int(p.showIdentification)},
+            {QStringLiteral("camera_name"), p.cameraName},
+            {QStringLiteral("catalogue_model"), p.catalogueModel},
+        };
+        return writeKeyValues(QStringLiteral("panel"), values);
+    }
+
+    bool writePicture(const PlanData &plan)
+    {
+        const SitePicture &picture = plan.picture;
+        if (picture.data.isEmpty())
+            return true;
+        QSqlQuery q(m_db);
+        if (!q.prepare(QStringLiteral("INSERT INTO picture(id, format, x, y, page, render_width, render_height, "
+                                      "dots_per_metre, file_name, data) VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, ?)")))
+            return fail(q);
+        q.bindValue(0, textOf(QString::fromLatin1(picture.format)));
+        q.bindValue(1, plan.picturePosition.x());
+        q.bindValue(2, plan.picturePosition.y());
+        q.bindValue(3, picture.page);
+        q.bindValue(4, picture.renderSize.isValid() ? picture.renderSize.width() : 0);
+        q.bindValue(5, picture.renderSize.isValid() ? picture.renderSize.height() : 0);
+        q.bindValue(6, picture.dotsPerMetre);
+        q.bindValue(7, textOf(picture.fileName));
+        q.bindValue(8, picture.data);
+        return q.exec() || fail(q);
+    }
+
+    bool writeCameras(const QList<PlanCamera> &cameras)
+    {
+        QStringList names = {QStringLiteral("seq"), QStringLiteral("x"), QStringLiteral("y")};
+        for (const auto &c : IntColumns)
+            names << QLatin1String(c.name);
+        for (const auto &c : RealColumns)
+            names << QLatin1String(c.name);
+        for (const auto &c : BoolColumns)
+            names << QLatin1String(c.name);
+        for (const auto &c : ColorColumns)
+            names << QLatin1String(c.name);
+        for (const auto &c : TextColumns)
+            names << QLatin1String(c.name);
+        QStringList marks;
+        for (int i = 0; i < names.size(); ++i)
+            marks << QStringLiteral("?");
+
+        QSqlQuery q(m_db);
+        if (!q.prepare(QStringLiteral("INSERT INTO cameras(%1) VALUES (%2)")
+                           .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')))))
+            return fail(q);
+        int seq = 0;
+        for (const PlanCamera &camera : cameras) {
+            const ipcInfo &info = camera.info;
+            int i = 0;
+            q.bindValue(i++, seq++);
+            q.bindValue(i++, camera.position.x());
+            q.bindValue(i++, camera.position.y());
+            for (const auto &c : IntColumns)
+                q.bindValue(i++, info.*c.member);
+            for (const auto &c : RealColumns)
+                q.bindValue(i++, info.*c.member);
+            for (const auto &c : BoolColumns)
+                q.bindValue(i++, int(info.*c.member));
+            for (const auto &c : ColorColumns)
+                q.bindValue(i++, textOf(colorText(info.*c.member)));
+            for (const auto &c : TextColumns)
+                q.bindValue(i++, textOf(info.*c.member));
+            if (!q.exec())
+                return fail(q);
+        }
+        return true;
+    }
+
+    bool writeLines(const QList<PlanLine> &lines)
+    {
+        QSqlQuery q(m_db);
+        if (!q.prepare(QStringLiteral("INSERT INTO lines(seq, x1, y1, x2, y2, color, width) VALUES (?, ?, ?, ?, ?, ?, ?)")))
+            return fail(q);
+        int seq = 0;
+        for (const PlanLine &line : lines) {
+            q.bindValue(0, seq++);
+            q.bindValue(1, line.line.x1());
+            q.bindValue(2, line.line.y1());
+            q.bindValue(3, line.line.x2());
+            q.bindValue(4, line.line.y2());
+            q.bindValue(5, textOf(colorText(line.color)));
+            q.bindValue(6, line.width);
+            if (!q.exec())
+                return fail(q);
+        }
+        return true;
+    }
+
+    bool writePolygons(const QList<QPolygonF> &polygons)
+    {
+        QSqlQuery q(m_db);
+        if (!q.prepare(QStringLiteral("INSERT INTO polygon_vertices(polygon, seq, x, y) VALUES (?, ?, ?, ?)")))
+            return fail(q);
+        for (int p = 0; p < polygons.size(); ++p) {
+            const QPolygonF &polygon = polygons.at(p);
+            for (int v = 0; v < polygon.size(); ++v) {
+                q.bindValue(0, p);
+                q.bindValue(1, v);
+                q.bindValue(2, polygon.at(v).x());
+                q.bindValue(3, polygon.at(v).y());
+                if (!q.exec())
+                    return fail(q);
+            }
+        }
+        return true;
+    }
+
+    bool writeIcons(const QList<PlanIcon> &icons)
+    {
+        QSqlQuery q(m_db);
+        if (!q.prepare(QStringLiteral("INSERT INTO icons(seq, kind, x, y, text) VALUES (?, ?, ?, ?, ?)")))
+            return fail(q);
+        int seq = 0;
+        for (const PlanIcon &icon : icons) {
+            q.bindValue(0, seq++);
+            q.bindValue(1, icon.kind);
+            q.bindValue(2, icon.position.x());
+            q.bindValue(3, icon.position.y());
+            q.bindValue(4, textOf(icon.text));
+            if (!q.exec())
+                return fail(q);
+        }
+        return true;
+    }
+
+    bool writeAll(const PlanData &plan)
+    {
+        // Journal and sync are for a file that is updated in place; this one
+        // is new and only becomes the plan once it is complete.
+        if (!exec(QStringLiteral("PRAGMA journal_mode = OFF")) || !exec(QStringLiteral("PRAGMA synchronous = OFF")))
+            return false;
+        if (!m_db.transaction()) {
+            m_error = m_db.lastError().text();
+            return false;
+        }
+        const bool ok = writeSchema() && writePlan(plan) && writePanel(plan.panel) && writePicture(plan)
+            && writeCameras(plan.cameras) && writeLines(plan.lines) && writePolygons(plan.polygons)
+            && writeIcons(plan.icons);
+        if (!ok) {
+            m_db.rollback();
+            return false;
+        }
+        if (!m_db.commit()) {
+            m_error = m_db.lastError().text();
+            return false;
+        }
+        return true;
+    }
+
+    QString error() const { return m_error; }
+
+private:
+    QSqlDatabase &m_db;
+    QString m_error;
+};
+
+bool flushToDisk(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    return file.flush() && ::fsync(file.handle()) == 0;
+}
+
+} // namespace
+
+bool PlanWriter::write(const PlanData &plan, const QString &path, QString *error)
+{
+    auto setError = [error](const QString &text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+
+    const QFileInfo target(path);
+    const QString folder = target.absolutePath();
+    if (!QFileInfo(folder).isDir())
+        return setError(QStringLiteral("%1: not a folder").arg(QDir::toNativeSeparators(folder)));
+
+    // The new file lies beside the target, so the final rename stays within
+    // one file system and replaces the old file in one step.
+    QString tempPath;
+    {
+        QTemporaryFile temp(folder + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
+        temp.setAutoRemove(false);
+        if (!temp.open())
+            return setError(temp.errorString());
+        tempPath = temp.fileName();
+    }
+
+    QString failure;
+    {
+        const QString connection = nextConnectionName();
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+            db.setDatabaseName(tempPath);
+            if (!db.open()) {
+                failure = db.lastError().text();
+            } else {
+                Writer writer(db);
+                if (!writer.writeAll(plan))
+                    failure = writer.error();
+                db.close();
+            }
+        }
+        QSqlDatabase::removeDatabase(connection);
+    }
+
+    if (failure.isEmpty() && !flushToDisk(tempPath))
+        failure = QStringLiteral("the new file could not be written to disk");
+
+    if (failure.isEmpty()) {
+        // Keep the permissions a user expects of a document, not the
+        // private ones of a temporary file.
+        QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+        if (target.exists())
+            permissions = QFile::permissions(path);
+        QFile::setPermissions(tempPath, permissions);
+        if (std::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(path).constData()) != 0)
+            failure = QString::fromLocal8Bit(std::strerror(errno));
+    }
+
+    if (!failure.isEmpty()) {
+        QFile::remove(tempPath);
+        return setError(failure);
+    }
+    return true;
+}

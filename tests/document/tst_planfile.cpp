@@ -1,0 +1,377 @@
+#include "FileSizeLimit.h"
+#include "PlanFixture.h"
+#include "PlanReader.h"
+#include "PlanSchema.h"
+#include "PlanWriter.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// Runs SQL on a file with the sqlite3 shell, a reader and writer that
+// shares no code with the program.
+QString sqlite(const QString &path, const QString &sql)
+{
+    QProcess p;
+    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), path, sql});
+    if (!p.waitForFinished(10000) || p.exitCode() != 0)
+        return QStringLiteral("ERROR: ") + QString::fromUtf8(p.readAllStandardError());
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+void compareRecords(const ipcInfo &a, const ipcInfo &b)
+{
+    QCOMPARE(a.resolutionWidth, b.resolutionWidth);
+    QCOMPARE(a.resolutionHeight, b.resolutionHeight);
+    QCOMPARE(a.pixelSize, b.pixelSize);
+    QCOMPARE(a.focalLength, b.focalLength);
+    QCOMPARE(a.horizontalFov, b.horizontalFov);
+    QCOMPARE(a.verticalFov, b.verticalFov);
+    QCOMPARE(a.pitchAngle, b.pitchAngle);
+    QCOMPARE(a.horizontalAngle, b.horizontalAngle);
+    QCOMPARE(a.installHeight, b.installHeight);
+    QCOMPARE(a.showDetection, b.showDetection);
+    QCOMPARE(a.showRecognition, b.showRecognition);
+    QCOMPARE(a.showIdentification, b.showIdentification);
+    QCOMPARE(a.number, b.number);
+    QCOMPARE(a.mode, b.mode);
+    QCOMPARE(a.detectionTarget, b.detectionTarget);
+    QCOMPARE(a.firePointWidth, b.firePointWidth);
+    QCOMPARE(a.firePointHeight, b.firePointHeight);
+    QCOMPARE(a.targetWidth, b.targetWidth);
+    QCOMPARE(a.targetHeight, b.targetHeight);
+    QCOMPARE(a.blindDistance, b.blindDistance);
+    QCOMPARE(a.coverageDistance, b.coverageDistance);
+    QCOMPARE(a.fireDistance, b.fireDistance);
+    QCOMPARE(a.targetDistance, b.targetDistance);
+    QCOMPARE(a.detectionDistance, b.detectionDistance);
+    QCOMPARE(a.recognitionDistance, b.recognitionDistance);
+    QCOMPARE(a.identificationDistance, b.identificationDistance);
+    QCOMPARE(a.pixelsPerMetre, b.pixelsPerMetre);
+    QCOMPARE(a.specValue, b.specValue);
+    QCOMPARE(a.targetColor, b.targetColor);
+    QCOMPARE(a.fireColor, b.fireColor);
+    QCOMPARE(a.detectionColor, b.detectionColor);
+    QCOMPARE(a.recognitionColor, b.recognitionColor);
+    QCOMPARE(a.identificationColor, b.identificationColor);
+    QCOMPARE(a.name, b.name);
+    QCOMPARE(a.model, b.model);
+}
+
+} // namespace
+
+class tst_PlanFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void roundTripKeepsEveryValue();
+    void headerCarriesIdAndVersion();
+    void emptyPlanRoundTrip();
+    void drawingRoundTrip();
+    void brokenFiles_data();
+    void brokenFiles();
+    void failedSaveKeepsPreviousFile();
+    void saveIntoMissingFolderFails();
+    void messageNamesFileAndProblem();
+
+private:
+    QString goodFile(const QString &name);
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void tst_PlanFile::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+QString tst_PlanFile::goodFile(const QString &name)
+{
+    const QString path = m_dir->filePath(name);
+    QString error;
+    if (!PlanWriter::write(PlanFixture::plan(), path, &error))
+        qWarning("write failed: %s", qPrintable(error));
+    return path;
+}
+
+void tst_PlanFile::roundTripKeepsEveryValue()
+{
+    PlanData saved = PlanFixture::plan();
+    // Computed figures are stored as they are, not recomputed on the way.
+    saved.cameras[0].info.detectionDistance = 123.5;
+    saved.cameras[0].info.pixelsPerMetre = 4.25;
+    const QString path = m_dir->filePath(QStringLiteral("site.camplan"));
+    QString error;
+    QVERIFY2(PlanWriter::write(saved, path, &error), qPrintable(error));
+
+    const PlanReader::Result result = PlanReader::read(path);
+    QVERIFY2(result.ok(), qPrintable(result.detail));
+    const PlanData &read = result.plan;
+
+    QCOMPARE(read.picture.data, saved.picture.data);
+    QCOMPARE(read.picture.format, QByteArray("png"));
+    QCOMPARE(read.picture.fileName, saved.picture.fileName);
+    QCOMPARE(read.picture.image.size(), QSize(320, 240));
+    QCOMPARE(read.picturePosition, saved.picturePosition);
+    QCOMPARE(read.metresPerPixel, saved.metresPerPixel);
+    QCOMPARE(read.scaleSet, true);
+    QCOMPARE(read.cameras.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        QCOMPARE(read.cameras[i].position, saved.cameras[i].position);
+        compareRecords(read.cameras[i].info, saved.cameras[i].info);
+    }
+    QCOMPARE(read.lines.size(), 2);
+    QCOMPARE(read.lines[0].line, saved.lines[0].line);
+    QCOMPARE(read.lines[0].color, saved.lines[0].color);
+    QCOMPARE(read.lines[0].width, saved.lines[0].width);
+    QCOMPARE(read.lines[1].line, saved.lines[1].line);
+    QCOMPARE(read.polygons, saved.polygons);
+    QCOMPARE(read.icons.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(read.icons[i].kind, saved.icons[i].kind);
+        QCOMPARE(read.icons[i].position, saved.icons[i].position);
+        QCOMPARE(read.icons[i].text, saved.icons[i].text);
+    }
+    QCOMPARE(read.colors.target, saved.colors.target);
+    QCOMPARE(read.colors.identification, saved.colors.identification);
+    QCOMPARE(read.cameraCount, 5);
+    QCOMPARE(read.viewZoom, saved.viewZoom);
+    QCOMPARE(read.viewCentre, saved.viewCentre);
+    QVERIFY(read.panel == saved.panel);
+    QCOMPARE(read.panelMode, 6);
+    QVERIFY(read.job == saved.job);
+}
+
+void tst_PlanFile::headerCarriesIdAndVersion()
+{
+    const QString path = goodFile(QStringLiteral("header.camplan"));
+    QCOMPARE(sqlite(path, QStringLiteral("PRAGMA application_id;")), QString::number(PlanSchema::ApplicationId));
+    QCOMPARE(sqlite(path, QStringLiteral("PRAGMA user_version;")), QString::number(PlanSchema::CurrentVersion));
+    QCOMPARE(sqlite(path, QStringLiteral("SELECT COUNT(*) FROM cameras;")), QStringLiteral("2"));
+    QCOMPARE(sqlite(path, QStringLiteral("SELECT value FROM plan WHERE key = 'job_project';")),
+             QStringLiteral("Depot \u2116 4"));
+    QCOMPARE(sqlite(path, QStringLiteral("PRAGMA integrity_check;")), QStringLiteral("ok"));
+    // Nothing but the plan is left in the folder.
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("header.camplan")});
+}
+
+void tst_PlanFile::emptyPlanRoundTrip()
+{
+    const QString path = m_dir->filePath(QStringLiteral("empty.camplan"));
+    QVERIFY(PlanWriter::write(PlanData(), path));
+    const PlanReader::Result result = PlanReader::read(path);
+    QVERIFY2(result.ok(), qPrintable(result.detail));
+    QVERIFY(result.plan.picture.data.isEmpty());
+    QVERIFY(result.plan.picture.image.isNull());
+    QVERIFY(result.plan.cameras.isEmpty());
+    QVERIFY(!result.plan.scaleSet);
+    QVERIFY(result.plan.job.isEmpty());
+}
+
+void tst_PlanFile::drawingRoundTrip()
+{
+    // A PDF drawing is kept as the PDF and drawn again at the same size.
+    QByteArray pdf;
+    {
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        QPainter painter(&writer);
+        painter.drawRect(100, 100, 2000, 1000);
+    }
+    PlanData saved = PlanFixture::plan();
+    saved.picture = SitePicture();
+    saved.picture.data = pdf;
+    saved.picture.format = "pdf";
+    saved.picture.page = 0;
+    saved.picture.renderSize = QSize(420, 594);
+    saved.picture.dotsPerMetre = 2000;
+    const QString path = m_dir->filePath(QStringLiteral("drawing.camplan"));
+    QVERIFY(PlanWriter::write(saved, path));
+    const PlanReader::Result result = PlanReader::read(path);
+    QVERIFY2(result.ok(), qPrintable(result.detail));
+    QCOMPARE(result.plan.picture.data, pdf);
+    QCOMPARE(result.plan.picture.format, QByteArray("pdf"));
+    QCOMPARE(result.plan.picture.image.size(), QSize(420, 594));
+    QCOMPARE(result.plan.picture.dotsPerMetre, 2000.0);
+}
+
+void tst_PlanFile::brokenFiles_data()
+{
+    QTest::addColumn<QString>("sql");        // run on a good plan; empty: see bytes
+    QTest::addColumn<QByteArray>("bytes");   // the whole file instead of a plan
+    QTest::addColumn<int>("truncateTo");     // bytes kept of a good plan, -1: all
+    QTest::addColumn<int>("problem");
+
+    const QByteArray none;
+    QTest::newRow("text file") << QString() << QByteArray("project,camera\n1,2\n") << -1 << int(PlanReader::NotAPlan);
+    QTest::newRow("empty file") << QString() << QByteArray("") << -1 << int(PlanReader::NotAPlan);
+    QTest::newRow("other database") << QStringLiteral("PRAGMA application_id = 0;") << none << -1
+                                    << int(PlanReader::NotAPlan);
+    QTest::newRow("newer version") << QStringLiteral("PRAGMA user_version = 2;") << none << -1
+                                   << int(PlanReader::NewerVersion);
+    QTest::newRow("version zero") << QStringLiteral("PRAGMA user_version = 0;") << none << -1
+                                  << int(PlanReader::Damaged);
+    QTest::newRow("truncated") << QString() << none << 3000 << int(PlanReader::Damaged);
+    QTest::newRow("header only") << QString() << none << 100 << int(PlanReader::Damaged);
+    // SQLite keeps a NaN as NULL: a NaN written by anything reads as nothing.
+    QTest::newRow("NaN scale") << QStringLiteral("UPDATE plan SET value = NULL WHERE key = 'metres_per_pixel';")
+                               << none << -1 << int(PlanReader::BadValue);
+    QTest::newRow("negative scale") << QStringLiteral("UPDATE plan SET value = -0.5 WHERE key = 'metres_per_pixel';")
+                                    << none << -1 << int(PlanReader::BadValue);
+    QTest::newRow("scale set but zero") << QStringLiteral("UPDATE plan SET value = 0 WHERE key = 'metres_per_pixel';")
+                                        << none << -1 << int(PlanReader::BadValue);
+    QTest::newRow("infinite position") << QStringLiteral("UPDATE cameras SET x = 9e999 WHERE seq = 1;") << none
+                                       << -1 << int(PlanReader::BadValue);
+    QTest::newRow("text for a number") << QStringLiteral("UPDATE cameras SET focal_length = 'wide';") << none << -1
+                                       << int(PlanReader::BadValue);
+    QTest::newRow("zero focal length") << QStringLiteral("UPDATE cameras SET focal_length = 0;") << none << -1
+                                       << int(PlanReader::BadValue);
+    QTest::newRow("mode out of range") << QStringLiteral("UPDATE cameras SET mode = 7;") << none << -1
+                                       << int(PlanReader::BadValue);
+    QTest::newRow("pitch out of range") << QStringLiteral("UPDATE cameras SET pitch_angle = 91;") << none << -1
+                                        << int(PlanReader::BadValue);
+    QTest::newRow("bad colour") << QStringLiteral("UPDATE lines SET color = 'blue';") << none << -1
+                                << int(PlanReader::BadValue);
+    QTest::newRow("unknown icon") << QStringLiteral("UPDATE icons SET kind = 9;") << none << -1
+                                  << int(PlanReader::BadValue);
+    QTest::newRow("bad date") << QStringLiteral("UPDATE plan SET value = '2026-13-40' WHERE key = 'job_revision_date';")
+                              << none << -1 << int(PlanReader::BadValue);
+    QTest::newRow("zoom zero") << QStringLiteral("UPDATE plan SET value = 0 WHERE key = 'view_zoom';") << none << -1
+                               << int(PlanReader::BadValue);
+    QTest::newRow("row missing") << QStringLiteral("DELETE FROM plan WHERE key = 'view_zoom';") << none << -1
+                                 << int(PlanReader::BadValue);
+    QTest::newRow("panel row missing") << QStringLiteral("DELETE FROM panel WHERE key = 'focal_length';") << none
+                                       << -1 << int(PlanReader::BadValue);
+    QTest::newRow("table missing") << QStringLiteral("DROP TABLE icons;") << none << -1 << int(PlanReader::BadValue);
+    QTest::newRow("column missing") << QStringLiteral("ALTER TABLE cameras DROP COLUMN name;") << none << -1
+                                    << int(PlanReader::BadValue);
+    QTest::newRow("polygon of one point") << QStringLiteral("DELETE FROM polygon_vertices WHERE seq > 0;") << none
+                                          << -1 << int(PlanReader::BadValue);
+    QTest::newRow("picture not decodable")
+        << QStringLiteral("UPDATE picture SET data = X'89504E470D0A1A0A0000000D49484452';") << none << -1
+        << int(PlanReader::BadPicture);
+    QTest::newRow("picture of another kind")
+        << QStringLiteral("UPDATE picture SET data = CAST('<svg xmlns=\"http://www.w3.org/2000/svg\"/>' AS BLOB);")
+        << none << -1 << int(PlanReader::BadPicture);
+    QTest::newRow("picture of another format than stored")
+        << QStringLiteral("UPDATE picture SET format = 'bmp';") << none << -1 << int(PlanReader::BadPicture);
+    QTest::newRow("unknown picture format")
+        << QStringLiteral("UPDATE picture SET format = 'tiff';") << none << -1 << int(PlanReader::BadPicture);
+    QTest::newRow("drawing without its size")
+        << QStringLiteral("UPDATE picture SET format = 'svg', render_width = 0;") << none << -1
+        << int(PlanReader::BadPicture);
+    QTest::newRow("picture as text") << QStringLiteral("UPDATE picture SET data = 'png';") << none << -1
+                                     << int(PlanReader::BadPicture);
+    QTest::newRow("two pictures")
+        << QStringLiteral("CREATE TABLE p2 AS SELECT * FROM picture; DROP TABLE picture; "
+                          "CREATE TABLE picture AS SELECT * FROM p2; UPDATE p2 SET id = 2; "
+                          "INSERT INTO picture SELECT * FROM p2; DROP TABLE p2;")
+        << none << -1 << int(PlanReader::TooLarge);
+    QTest::newRow("view in place of a table")
+        << QStringLiteral("DROP TABLE lines; CREATE VIEW lines AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                          "SELECT i + 1 FROM n) SELECT i AS seq, 0 AS x1, 0 AS y1, 1 AS x2, 1 AS y2, "
+                          "'#000000' AS color, 2 AS width FROM n;")
+        << none << -1 << int(PlanReader::NotAPlan);
+}
+
+void tst_PlanFile::brokenFiles()
+{
+    QFETCH(QString, sql);
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, truncateTo);
+    QFETCH(int, problem);
+
+    const QString path = m_dir->filePath(QStringLiteral("broken.camplan"));
+    if (!bytes.isNull()) {
+        writeBytes(path, bytes);
+    } else {
+        QVERIFY(PlanWriter::write(PlanFixture::plan(), path));
+        if (!sql.isEmpty()) {
+            const QString out = sqlite(path, sql);
+            QVERIFY2(!out.startsWith(QLatin1String("ERROR")), qPrintable(out));
+        }
+        if (truncateTo >= 0) {
+            QByteArray whole = FileSizeLimit::contents(path);
+            QVERIFY(whole.size() > truncateTo);
+            writeBytes(path, whole.left(truncateTo));
+        }
+    }
+
+    const PlanReader::Result result = PlanReader::read(path);
+    QCOMPARE(int(result.problem), problem);
+    // Nothing half read comes back.
+    QVERIFY(result.plan.cameras.isEmpty());
+    QVERIFY(result.plan.picture.data.isEmpty());
+    QVERIFY(result.plan.job.isEmpty());
+}
+
+void tst_PlanFile::failedSaveKeepsPreviousFile()
+{
+    const QString path = goodFile(QStringLiteral("kept.camplan"));
+    const QByteArray before = FileSizeLimit::contents(path);
+    QVERIFY(!before.isEmpty());
+
+    // A larger plan on a "full disk": the write stops part way.
+    PlanData bigger = PlanFixture::plan();
+    bigger.picture.data = PlanFixture::pictureBytes(QSize(1500, 1500), "bmp");
+    bigger.picture.format = "bmp";
+    QString error;
+    {
+        FileSizeLimit limit(before.size() + 4096);
+        QVERIFY(limit.active());
+        QVERIFY(!PlanWriter::write(bigger, path, &error));
+    }
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(FileSizeLimit::contents(path), before);
+    QVERIFY(PlanReader::read(path).ok());
+    // The part-written file does not stay behind.
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("kept.camplan")});
+}
+
+void tst_PlanFile::saveIntoMissingFolderFails()
+{
+    // A folder that cannot exist (its parent is a file), which holds even
+    // for a user whom permissions do not stop.
+    const QString blocker = goodFile(QStringLiteral("file.camplan"));
+    QString error;
+    QVERIFY(!PlanWriter::write(PlanFixture::plan(), blocker + QStringLiteral("/inside.camplan"), &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(PlanReader::read(blocker).ok());
+
+    // A folder where the plan should go.
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("taken.camplan")));
+    QVERIFY(!PlanWriter::write(PlanFixture::plan(), m_dir->filePath(QStringLiteral("taken.camplan")), &error));
+    QVERIFY(QFileInfo(m_dir->filePath(QStringLiteral("taken.camplan"))).isDir());
+}
+
+void tst_PlanFile::messageNamesFileAndProblem()
+{
+    const QString path = m_dir->filePath(QStringLiteral("a<b>.camplan"));
+    writeBytes(path, "not a plan");
+    const PlanReader::Result result = PlanReader::read(path);
+    QCOMPARE(int(result.problem), int(PlanReader::NotAPlan));
+    // The file name is shown escaped in the rich-text popup.
+    QVERIFY(PlanReader::message(path, result).contains(QStringLiteral("a&lt;b&gt;.camplan")));
+    QVERIFY(PlanReader::message(path, PlanReader::Result()).isEmpty());
+}
+
+QTEST_MAIN(tst_PlanFile)
+#include "tst_planfile.moc"

@@ -1,0 +1,497 @@
+#include "FileSizeLimit.h"
+#include "KXClientMsgPopup.h"
+#include "LanguageTable.h"
+#include "PlanDocument.h"
+#include "PlanFixture.h"
+#include "PlanQuestionDialog.h"
+#include "PlanReader.h"
+#include "PlanScale.h"
+#include "PlanWriter.h"
+#include "ThermalGraphicsView.h"
+#include "ThermalReportData.h"
+#include "Widget.h"
+#include "DocumentMenu.h"
+#include "customMenuBar.h"
+#include "customPixmapItem.h"
+#include "ipcGraphicsItem.h"
+#include "ipcListModel.h"
+#include "lineGraphicsItem.h"
+#include "polygonGraphicsItem.h"
+#include "thermalIPCinstallWidget.h"
+
+#include <QAction>
+#include <QDoubleSpinBox>
+#include <QGraphicsPixmapItem>
+#include <QMenu>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUndoStack>
+#include <QtTest>
+
+namespace {
+
+QString languageFile(const char *code)
+{
+    return QStringLiteral(CAMSITE_SOURCE_DIR "/language/%1.xml").arg(QLatin1String(code));
+}
+
+QDoubleSpinBox *focal(QWidget *w)
+{
+    return w->findChild<QDoubleSpinBox *>(QStringLiteral("m_dSpinBoxFocalLength"));
+}
+
+// The main window with its dialogs answered by the test.
+class TestWindow : public Widget
+{
+public:
+    QString openPath;
+    QString savePath;
+    int saveAnswer = PlanQuestionDialog::Cancel;
+    int saveQuestions = 0;
+    bool restore = false;
+    JobDetails details;
+    bool acceptDetails = false;
+
+protected:
+    QString askOpenPlanPath() override { return openPath; }
+    QString askSavePlanPath() override { return savePath; }
+    int askSaveChanges() override
+    {
+        ++saveQuestions;
+        return saveAnswer;
+    }
+    bool askRestoreRecovery(const QString &) override { return restore; }
+    bool askJobDetails(JobDetails *d) override
+    {
+        if (acceptDetails)
+            *d = details;
+        return acceptDetails;
+    }
+};
+
+// What the plan shows, in a form that compares: each kind of item with
+// its place, and the report's camera table.
+struct SceneSummary
+{
+    QList<QPointF> cameras;
+    QList<QLineF> lines;
+    QList<QPolygonF> polygons;
+    QList<QPair<int, QPointF>> icons;
+    bool picture = false;
+    QRectF pictureRect;
+    QStringList reportTexts;
+};
+
+SceneSummary summary(Widget *w)
+{
+    SceneSummary s;
+    ThermalGraphicsView *view = w->thermalPage()->view();
+    for (GraphicsItemBase *item : view->items()) {
+        if (auto *c = dynamic_cast<ipcGraphicsItem *>(item))
+            s.cameras << c->pos();
+        else if (auto *l = dynamic_cast<lineGraphicsItem *>(item))
+            s.lines << l->sceneLine();
+        else if (auto *p = dynamic_cast<polygonGraphicsItem *>(item))
+            s.polygons << p->scenePolygon();
+        else if (auto *i = dynamic_cast<customPixmapItem *>(item))
+            s.icons << qMakePair(i->kind(), i->pos());
+    }
+    s.picture = view->backgroundItem()->isVisible();
+    s.pictureRect = view->backgroundItem()->sceneBoundingRect();
+    ThermalReportData data;
+    data.cameras = w->thermalPage()->listModel()->cameras();
+    s.reportTexts = data.cameraTexts();
+    return s;
+}
+
+void compareSummaries(const SceneSummary &a, const SceneSummary &b)
+{
+    QCOMPARE(a.cameras, b.cameras);
+    QCOMPARE(a.lines, b.lines);
+    QCOMPARE(a.polygons, b.polygons);
+    QCOMPARE(a.icons, b.icons);
+    QCOMPARE(a.picture, b.picture);
+    QCOMPARE(a.pictureRect, b.pictureRect);
+    QCOMPARE(a.reportTexts, b.reportTexts);
+}
+
+} // namespace
+
+class tst_PlanDocumentWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void saveAndReopenGivesSamePlan();
+    void titleShowsNameAndChanges();
+    void unsavedChangesQuestion_data();
+    void unsavedChangesQuestion();
+    void closeWithChanges_data();
+    void closeWithChanges();
+    void brokenFileLeavesPlanAlone();
+    void failedSaveKeepsChanges();
+    void saveAsLeavesSourceAlone();
+    void recentFilesKeepLastEight();
+    void jobDetailsAreStoredAndReported();
+    void recoveryCopyRestored();
+    void menuAndKeys();
+
+private:
+    void applyFixture();
+    TestWindow *w = nullptr;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QTemporaryDir m_dataHome;
+};
+
+void tst_PlanDocumentWindow::initTestCase()
+{
+    // A data folder of this run's own for the recovery copy: test runs in
+    // parallel must not see each other's.
+    QVERIFY(m_dataHome.isValid());
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_dataHome.path()));
+    QVERIFY(PlanDocument::recoveryPath().startsWith(m_dataHome.path()));
+}
+
+void tst_PlanDocumentWindow::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QSettings(QStringLiteral("NORVALE"), QStringLiteral("camSitePlanner")).remove(QStringLiteral("recentPlans"));
+    LanguageTable::load(languageFile("ENU"));
+    w = new TestWindow;
+    w->resize(1280, 720);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    w->SetScale(1.0);
+    QCoreApplication::processEvents();
+}
+
+void tst_PlanDocumentWindow::cleanup()
+{
+    KXClientMsgPopup::Instance()->ClosePopup();
+    w->document()->removeRecovery();
+    delete w;
+    w = nullptr;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void tst_PlanDocumentWindow::applyFixture()
+{
+    const QString path = m_dir->filePath(QStringLiteral("fixture.camplan"));
+    QVERIFY(PlanWriter::write(PlanFixture::plan(), path));
+    QVERIFY(w->openPlan(path));
+}
+
+void tst_PlanDocumentWindow::saveAndReopenGivesSamePlan()
+{
+    applyFixture();
+    const SceneSummary shown = summary(w);
+    QCOMPARE(shown.cameras.size(), 2);
+    QCOMPARE(shown.lines.size(), 2);
+    QCOMPARE(shown.polygons.size(), 1);
+    QCOMPARE(shown.icons.size(), 3);
+    QVERIFY(shown.picture);
+    QCOMPARE(metresPerPixel, 0.0625);
+    QVERIFY(!scaleNotSet);
+    QCOMPARE(w->panelMode(), int(Widget::ModeDetectRecogniseIdentify));
+    // The first camera is current and the panel shows it.
+    QCOMPARE(w->currentIpc()->name, PlanFixture::camera(1).name);
+
+    w->savePath = m_dir->filePath(QStringLiteral("copy.camplan"));
+    QVERIFY(w->savePlanAs());
+    QVERIFY(w->newPlan());
+    QCOMPARE(summary(w).cameras.size(), 0);
+    QVERIFY(!w->thermalPage()->view()->backgroundItem()->isVisible());
+    QVERIFY(scaleNotSet);
+
+    QVERIFY(w->openPlan(w->savePath));
+    compareSummaries(summary(w), shown);
+    const PlanData again = w->capturePlan();
+    const PlanData fixture = PlanFixture::plan();
+    QCOMPARE(again.picture.data, fixture.picture.data);
+    QCOMPARE(again.picture.format, fixture.picture.format);
+    QCOMPARE(again.cameraCount, 5);
+    QCOMPARE(again.cameras.size(), 2);
+    QCOMPARE(again.cameras[1].info.horizontalAngle, fixture.cameras[1].info.horizontalAngle);
+    QCOMPARE(again.viewZoom, fixture.viewZoom);
+    QCOMPARE(again.lines[0].color, fixture.lines[0].color);
+    QCOMPARE(again.lines[0].width, fixture.lines[0].width);
+    QCOMPARE(again.panel.sensorFormat, fixture.panel.sensorFormat);
+    // The panel shows the current camera's catalogue model.
+    QCOMPARE(again.panel.catalogueModel, fixture.cameras[0].info.model);
+    QVERIFY(again.job == fixture.job);
+    // A camera added now carries on the numbering.
+    w->thermalPage()->addIpc();
+    QCOMPARE(w->thermalPage()->listModel()->cameras().last()->number, 6);
+}
+
+void tst_PlanDocumentWindow::titleShowsNameAndChanges()
+{
+    customMenuBar *bar = w->findChild<customMenuBar *>(QStringLiteral("m_menuBar"));
+    QVERIFY(!w->document()->isModified());
+    QVERIFY(w->windowTitle().startsWith(LanguageTable::text(176)));
+
+    // A visible-light input is an edit; a language switch is not.
+    focal(w)->setValue(20);
+    QVERIFY(w->document()->isModified());
+    QVERIFY(w->windowTitle().contains(QStringLiteral(" *")));
+    w->savePath = m_dir->filePath(QStringLiteral("named.camplan"));
+    QVERIFY(w->savePlan());
+    QVERIFY(!w->document()->isModified());
+    QVERIFY(w->windowTitle().startsWith(QStringLiteral("named.camplan \u2014")));
+    emit bar->updateLanguage();
+    QVERIFY(!w->document()->isModified());
+
+    // Edits on the undo stack count until they are undone.
+    w->undoStack()->push(new QUndoCommand(QStringLiteral("edit")));
+    QVERIFY(w->document()->isModified());
+    w->undoStack()->undo();
+    QVERIFY(!w->document()->isModified());
+}
+
+void tst_PlanDocumentWindow::unsavedChangesQuestion_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("proceeds");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("save") << int(PlanQuestionDialog::Save) << true << true;
+    QTest::newRow("don't save") << int(PlanQuestionDialog::DontSave) << true << false;
+    QTest::newRow("cancel") << int(PlanQuestionDialog::Cancel) << false << false;
+}
+
+void tst_PlanDocumentWindow::unsavedChangesQuestion()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, proceeds);
+    QFETCH(bool, saved);
+
+    applyFixture();
+    focal(w)->setValue(33);
+    w->document()->markEdited();
+    QVERIFY(w->document()->isModified());
+    const QString source = w->document()->filePath();
+    w->saveAnswer = answer;
+    double edited = 33;
+
+    for (int command = 0; command < 2; ++command) {
+        const QByteArray before = FileSizeLimit::contents(source);
+        const int questions = w->saveQuestions;
+        const bool done = command == 0 ? w->newPlan() : w->openPlan(source);
+        QCOMPARE(w->saveQuestions, questions + 1);
+        QCOMPARE(done, proceeds);
+        QCOMPARE(FileSizeLimit::contents(source) != before, saved);
+        if (!proceeds) {
+            QCOMPARE(summary(w).cameras.size(), 2);
+            QVERIFY(w->document()->isModified());
+            return;
+        }
+        if (saved)
+            QCOMPARE(PlanReader::read(source).plan.panel.focalLength, edited);
+        QVERIFY(!w->document()->isModified());
+        // Set up the same question for the second command.
+        if (command == 0) {
+            QVERIFY(w->openPlan(source));
+            edited = 34;
+            focal(w)->setValue(edited);
+            w->document()->markEdited();
+        }
+    }
+}
+
+void tst_PlanDocumentWindow::closeWithChanges_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("don't save") << int(PlanQuestionDialog::DontSave) << true;
+    QTest::newRow("cancel") << int(PlanQuestionDialog::Cancel) << false;
+}
+
+void tst_PlanDocumentWindow::closeWithChanges()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, closes);
+    w->document()->markEdited();
+    QVERIFY(w->document()->writeRecovery());
+    w->saveAnswer = answer;
+    QCOMPARE(w->close(), closes);
+    QCOMPARE(w->isVisible(), !closes);
+    QCOMPARE(w->saveQuestions, 1);
+    // A normal end leaves no recovery copy; a cancelled one keeps it.
+    QCOMPARE(PlanDocument::recoveryExists(), !closes);
+}
+
+void tst_PlanDocumentWindow::brokenFileLeavesPlanAlone()
+{
+    applyFixture();
+    const QString good = w->document()->filePath();
+    const QString broken = m_dir->filePath(QStringLiteral("notes & <draft>.camplan"));
+    {
+        QFile f(broken);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("SQLite format 3");
+    }
+    QVERIFY(!w->openPlan(broken));
+    KXClientMsgPopup *popup = KXClientMsgPopup::Instance();
+    QVERIFY(popup->isVisible());
+    QVERIFY(popup->Msg().contains(QStringLiteral("notes &amp; &lt;draft&gt;.camplan")));
+    QVERIFY(popup->Msg().contains(LanguageTable::text(188).toHtmlEscaped()));
+    QCOMPARE(summary(w).cameras.size(), 2);
+    QCOMPARE(w->document()->filePath(), good);
+    QVERIFY(!w->document()->isModified());
+}
+
+void tst_PlanDocumentWindow::failedSaveKeepsChanges()
+{
+    applyFixture();
+    focal(w)->setValue(40);
+    w->document()->markEdited();
+    // The plan's folder went away meanwhile (its parent is now a file).
+    const QString blocked = m_dir->filePath(QStringLiteral("fixture.camplan")) + QStringLiteral("/x.camplan");
+    w->savePath = blocked;
+    QVERIFY(!w->savePlanAs());
+    QVERIFY(KXClientMsgPopup::Instance()->Msg().contains(LanguageTable::text(186).toHtmlEscaped()));
+    QVERIFY(w->document()->isModified());
+    QCOMPARE(QFileInfo(w->document()->filePath()).fileName(), QStringLiteral("fixture.camplan"));
+}
+
+void tst_PlanDocumentWindow::saveAsLeavesSourceAlone()
+{
+    applyFixture();
+    const QString source = w->document()->filePath();
+    const QByteArray before = FileSizeLimit::contents(source);
+    focal(w)->setValue(41);
+    w->savePath = m_dir->filePath(QStringLiteral("other"));
+    QVERIFY(w->savePlanAs());
+    QCOMPARE(FileSizeLimit::contents(source), before);
+    // A name without a suffix gets the plan suffix.
+    QCOMPARE(w->document()->filePath(), m_dir->filePath(QStringLiteral("other.camplan")));
+    QCOMPARE(PlanReader::read(w->document()->filePath()).plan.panel.focalLength, 41.0);
+}
+
+void tst_PlanDocumentWindow::recentFilesKeepLastEight()
+{
+    QStringList saved;
+    for (int i = 0; i < 10; ++i) {
+        w->savePath = m_dir->filePath(QStringLiteral("plan%1.camplan").arg(i));
+        QVERIFY(w->savePlanAs());
+        saved.prepend(w->savePath);
+    }
+    // Opening an older one brings it to the top, without a duplicate.
+    QVERIFY(w->openPlan(saved.at(3)));
+    QStringList expected = saved.mid(0, 8);
+    expected.removeAll(saved.at(3));
+    expected.prepend(saved.at(3));
+    QCOMPARE(w->document()->recentFiles(), expected);
+
+    QStringList offered;
+    for (QAction *action : w->documentMenu()->recentMenu()->actions()) {
+        if (!action->data().isNull())
+            offered << action->data().toString();
+    }
+    QCOMPARE(offered, expected);
+
+    // A file that has gone leaves the list when it fails to open.
+    QVERIFY(QFile::remove(saved.at(0)));
+    QVERIFY(!w->openPlan(saved.at(0)));
+    QVERIFY(!w->document()->recentFiles().contains(saved.at(0)));
+}
+
+void tst_PlanDocumentWindow::jobDetailsAreStoredAndReported()
+{
+    w->details.projectName = QStringLiteral("Warehouse");
+    w->details.revisionDate = QDate(2026, 1, 2);
+    w->acceptDetails = true;
+    QVERIFY(w->editJobDetails());
+    QCOMPARE(w->jobDetails().projectName, QStringLiteral("Warehouse"));
+    QVERIFY(w->document()->isModified());
+
+    w->savePath = m_dir->filePath(QStringLiteral("job.camplan"));
+    QVERIFY(w->savePlan());
+    QVERIFY(w->newPlan());
+    QVERIFY(w->jobDetails().isEmpty());
+    QVERIFY(w->openPlan(w->savePath));
+    QCOMPARE(w->jobDetails().projectName, QStringLiteral("Warehouse"));
+    QCOMPARE(w->jobDetails().revisionDate, QDate(2026, 1, 2));
+
+    // Cancelling the form changes nothing.
+    w->acceptDetails = false;
+    QVERIFY(!w->editJobDetails());
+    QVERIFY(!w->document()->isModified());
+}
+
+void tst_PlanDocumentWindow::recoveryCopyRestored()
+{
+    applyFixture();
+    const QString source = w->document()->filePath();
+    PlanDocument *doc = w->document();
+    doc->recoveryTimer()->setInterval(20);
+    focal(w)->setValue(42);
+    doc->markEdited();
+    QVERIFY(doc->recoveryTimer()->isActive());
+    QTRY_VERIFY(PlanDocument::recoveryExists());
+    QCOMPARE(PlanReader::read(PlanDocument::recoveryPath()).plan.panel.focalLength, 42.0);
+
+    // As if the program had ended abnormally and started again.
+    w->saveAnswer = PlanQuestionDialog::DontSave;
+    QVERIFY(w->newPlan());
+    QVERIFY(!PlanDocument::recoveryExists());
+    PlanData lost = PlanFixture::plan();
+    lost.panel.focalLength = 42;
+    QVERIFY(PlanWriter::write(lost, PlanDocument::recoveryPath()));
+
+    w->restore = true;
+    QVERIFY(w->offerRecovery());
+    QCOMPARE(summary(w).cameras.size(), 2);
+    QCOMPARE(focal(w)->value(), 42.0);
+    // Restored work is unsaved work.
+    QVERIFY(doc->isModified());
+
+    // Saving removes the copy; declining one removes it too.
+    w->savePath = m_dir->filePath(QStringLiteral("restored.camplan"));
+    QVERIFY(w->savePlanAs());
+    QVERIFY(!PlanDocument::recoveryExists());
+    QVERIFY(PlanWriter::write(lost, PlanDocument::recoveryPath()));
+    w->restore = false;
+    QVERIFY(!w->offerRecovery());
+    QVERIFY(!PlanDocument::recoveryExists());
+    QCOMPARE(PlanDocument::recoverySourcePath(), QString());
+    Q_UNUSED(source)
+}
+
+void tst_PlanDocumentWindow::menuAndKeys()
+{
+    customMenuBar *bar = w->findChild<customMenuBar *>(QStringLiteral("m_menuBar"));
+    DocumentMenu *menu = w->documentMenu();
+    QCOMPARE(menu->newAction()->text(), LanguageTable::text(170));
+    QCOMPARE(menu->newAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
+    QCOMPARE(menu->openAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+    QCOMPARE(menu->saveAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+    QCOMPARE(menu->saveAsAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+S")));
+    // The commands head the title bar's menu, in this order.
+    QMenu *barMenu = bar->findChild<QPushButton *>(QStringLiteral("m_btnQuestion"))->menu();
+    QVERIFY(barMenu);
+    QCOMPARE(barMenu->actions().mid(0, 6), menu->actions());
+
+    // Ctrl+S on the window saves (here: asks for a name first).
+    w->savePath = m_dir->filePath(QStringLiteral("keys.camplan"));
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
+    QTRY_COMPARE(w->document()->filePath(), w->savePath);
+    QVERIFY(QFileInfo::exists(w->savePath));
+
+    // The texts follow the language.
+    LanguageTable::release();
+    LanguageTable::load(languageFile("RUS"));
+    emit bar->updateLanguage();
+    QCOMPARE(menu->saveAction()->text(), LanguageTable::text(172));
+    QCOMPARE(menu->saveAction()->text(), QStringLiteral("\u0421\u043e\u0445\u0440\u0430\u043d\u0438\u0442\u044c \u043f\u043b\u0430\u043d"));
+}
+
+QTEST_MAIN(tst_PlanDocumentWindow)
+#include "tst_plandocument_window.moc"
