@@ -1353,7 +1353,9 @@ void ThermalGraphicsView::abandonTool()
 
 void ThermalGraphicsView::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    // The Delete key of the number pad is Delete too.
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (event->key() == Qt::Key_Escape && plain) {
         abandonTool();
         event->accept();
         return;
@@ -1362,7 +1364,7 @@ void ThermalGraphicsView::keyPressEvent(QKeyEvent *event)
     QGraphicsItem *keyTarget = m_scene->focusItem();
     const bool controlHasKeys = keyTarget && m_scaleInputProxy->isVisible()
         && keyTarget->topLevelItem() == m_scaleInputProxy;
-    if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier && !controlHasKeys
+    if (event->key() == Qt::Key_Delete && plain && !controlHasKeys
         && m_mouseState == StateIdle && !scene()->mouseGrabberItem()) {
         m_deleteButtonProxy->hide();
         pushDelete(selectedPlanItem());
