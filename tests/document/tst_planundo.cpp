@@ -552,7 +552,7 @@ void tst_PlanUndo::deleteKeyTakesTheSelectedItem()
     // The right-clicked item goes, even when another was taken before.
     click(vp, QPoint(760, 220));
     click(vp, QPoint(500, 380), Qt::RightButton);
-    QTest::keyClick(v, Qt::Key_Delete);
+    QTest::keyClick(v, Qt::Key_Delete, Qt::KeypadModifier);
     QVERIFY(!first<polygonGraphicsItem>());
     QVERIFY(!v->deleteButtonProxy()->isVisible());
     QVERIFY(first<customPixmapItem>());
