@@ -1,6 +1,7 @@
 #include "KXClientMsgPopup.h"
 #include "LanguageTable.h"
 #include "PlanScale.h"
+#include "PlanDocument.h"
 #include "ThermalGraphicsView.h"
 #include "Widget.h"
 #include "cameraSelectedWidget.h"
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QUndoStack>
 #include <QtTest>
 
@@ -33,6 +35,16 @@ void typeInto(QDoubleSpinBox *spin, const QString &text)
     QTest::keyClicks(edit, text);
     QTest::keyClick(edit, Qt::Key_Return);
 }
+
+// The main window with its file dialog answered by the test.
+class SavingWidget : public Widget
+{
+public:
+    QString savePath;
+
+protected:
+    QString askSavePlanPath() override { return savePath; }
+};
 
 } // namespace
 
@@ -285,28 +297,49 @@ void tst_WidgetUndo::keysAndMenu()
     QVERIFY(undo->text() != redo->text());
 }
 
-// The document is unchanged exactly while the stack is at its clean
-// state: where the last save left it.
+// A save marks the plan unchanged; undoing past it changes it again, and
+// redoing back to it makes it unchanged once more. A plan started anew has
+// nothing to undo.
 void tst_WidgetUndo::undoAfterSaveIsAChange()
 {
-    QUndoStack *stack = w->undoStack();
-    addCamera();
+    delete w;
+    auto *saving = new SavingWidget;
+    w = saving;
+    w->resize(1280, 720);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    child<QComboBox>("m_comboType")->setCurrentIndex(1);
+    QTemporaryDir dir;
+    saving->savePath = dir.filePath(QStringLiteral("site.camplan"));
+
+    const Record camera = addCamera();
     child<QDoubleSpinBox>("m_dSpinBoxIpcHeight")->setValue(6);
-    stack->setClean();
-    QSignalSpy clean(stack, &QUndoStack::cleanChanged);
+    PlanDocument *document = w->document();
+    QVERIFY(document->isModified());
+    QVERIFY(w->savePlan());
+    QVERIFY(!document->isModified());
 
-    stack->undo();
-    QVERIFY(!stack->isClean());
-    stack->redo();
-    QVERIFY(stack->isClean());
-    QCOMPARE(clean.count(), 2);
+    QSignalSpy modified(document, &PlanDocument::modifiedChanged);
+    w->undoStack()->undo();
+    QCOMPARE(camera->installHeight, 2.5);
+    QVERIFY(document->isModified());
+    w->undoStack()->redo();
+    QVERIFY(!document->isModified());
+    QCOMPARE(modified.count(), 2);
 
-    // An edit after undoing past the save: the saved state is out of reach.
-    stack->undo();
+    // Undone past the save and edited otherwise: the saved plan is out of
+    // reach, whatever is undone or redone.
+    w->undoStack()->undo();
     child<QDoubleSpinBox>("m_dSpinBoxIpcHeight")->setValue(8);
-    QVERIFY(!stack->isClean());
-    stack->undo();
-    QVERIFY(!stack->isClean());
+    QVERIFY(document->isModified());
+    w->undoStack()->undo();
+    QVERIFY(document->isModified());
+
+    QVERIFY(w->savePlan());
+    QVERIFY(w->newPlan());
+    QVERIFY(!w->undoStack()->canUndo());
+    QVERIFY(!w->undoAction()->isEnabled());
+    QVERIFY(w->thermalPage()->view()->items().isEmpty());
 }
 
 QTEST_MAIN(tst_WidgetUndo)
