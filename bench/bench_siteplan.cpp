@@ -193,14 +193,14 @@ void bench_SitePlan::zoomStep()
 void bench_SitePlan::zoomStepAndRepaint()
 {
     // The frame the user waits for after a wheel step: the step itself, the
-    // scene taking in the items' new sizes, and the repaint.
-    QImage frame(m_view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    // scene taking in the items' new sizes, and the repaint on screen, which
+    // the event loop does. The view shows its old picture scaled; the sharp
+    // one follows when the user pauses (zoomStepSharpFrame).
     int delta = 120;
     QBENCHMARK {
         wheel(delta);
         delta = -delta;
         QCoreApplication::processEvents();
-        m_view->viewport()->render(&frame);
     }
 }
 

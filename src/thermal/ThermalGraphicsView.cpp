@@ -525,10 +525,11 @@ void ThermalGraphicsView::paintEvent(QPaintEvent *event)
     painter.end();
 
     const QRect wanted = shown.adjusted(-PictureMargin, -PictureMargin, PictureMargin, PictureMargin);
-    if (!coarse.isEmpty() || !m_canvas.missing(wanted).isEmpty()) {
-        if (!m_pictureTimer.isActive())
-            m_pictureTimer.start();
-    }
+    // Restarted by every repaint that leaves something to draw: the rest is
+    // drawn once the user pauses, never in the middle of a burst of wheel
+    // steps or pan moves.
+    if (!coarse.isEmpty() || !m_canvas.missing(wanted).isEmpty())
+        m_pictureTimer.start();
 }
 
 void ThermalGraphicsView::finishPicture()

@@ -222,7 +222,7 @@ void planDisplayList::renderRun(QImage &image, const QRect &area, int first, int
         QVector<int> steps;
     };
     const int threads = std::max(1, QThreadPool::globalInstance()->maxThreadCount());
-    const int rows = std::max(MinStripRows, (area.height() + threads * 3 - 1) / (threads * 3));
+    const int rows = std::max(MinStripRows, (area.height() + threads * 2 - 1) / (threads * 2));
     QVector<Strip> strips;
     for (int y = area.top(); y <= area.bottom(); y += rows)
         strips.append({ QRect(area.left(), y, area.width(), std::min(rows, area.bottom() + 1 - y)), {} });
