@@ -256,12 +256,20 @@ void planDisplayList::renderRun(QImage &image, const QRect &area, int first, int
             const Step &s = m_steps[i];
             p.setOpacity(s.opacity);
             switch (s.kind) {
-            case Path:
+            case Path: {
+                // The painter keeps a converted form of a path inside the
+                // path's shared data, made on first use. Threads drawing the
+                // same band in neighbouring strips would make it at once, so
+                // each strip draws its own copy.
+                QPainterPath own;
+                own.addPath(s.path);
+                own.setFillRule(s.path.fillRule());
                 p.setTransform(s.toImage * toPart);
                 p.setPen(s.pen);
                 p.setBrush(s.brush);
-                p.drawPath(s.path);
+                p.drawPath(own);
                 break;
+            }
             case Line:
                 p.setTransform(s.toImage * toPart);
                 p.setPen(s.pen);
