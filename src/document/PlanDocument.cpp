@@ -207,7 +207,8 @@ void PlanDocument::recoveryDue()
         return;
     // A drag in progress is not a state worth keeping, and writing the copy
     // would stall it; try again once the buttons are up.
-    if (QGuiApplication::mouseButtons() != Qt::NoButton) {
+    const bool busy = m_busy ? m_busy() : QGuiApplication::mouseButtons() != Qt::NoButton;
+    if (busy) {
         m_recoveryTimer.start();
         return;
     }

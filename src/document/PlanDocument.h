@@ -70,6 +70,9 @@ public:
     bool writeRecovery();
     void removeRecovery();
     QTimer *recoveryTimer() { return &m_recoveryTimer; }
+    // Whether an edit is under way (a drag, a line being drawn); the copy
+    // waits for it to end. Without one, any mouse button held counts.
+    void setBusyProbe(std::function<bool()> busy) { m_busy = std::move(busy); }
 
     QUndoStack *undoStack() const { return m_undoStack; }
 
@@ -92,6 +95,7 @@ private:
     bool m_lastModified = false;
     QTimer m_recoveryTimer;
     std::function<PlanData()> m_capture;
+    std::function<bool()> m_busy;
 };
 
 #endif // PLANDOCUMENT_H

@@ -38,6 +38,7 @@
 #include <QDateTime>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QColor>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -1408,6 +1409,10 @@ void Widget::closeEvent(QCloseEvent *event)
 void Widget::connectDocument()
 {
     m_document->setCapture([this] { return capturePlan(); });
+    m_document->setBusyProbe([this] {
+        return m_thermalIPCinstallWidget->view()->editInProgress()
+            || QGuiApplication::mouseButtons() != Qt::NoButton;
+    });
     connect(m_document, &PlanDocument::modifiedChanged, this, [this](bool) { updateTitle(); });
     connect(m_document, &PlanDocument::filePathChanged, this, [this](const QString &) { updateTitle(); });
     connect(m_document, &PlanDocument::recentFilesChanged, m_documentMenu, &DocumentMenu::setRecentFiles);

@@ -436,6 +436,17 @@ void tst_PlanDocumentWindow::recoveryCopyRestored()
     QTRY_VERIFY(PlanDocument::recoveryExists());
     QCOMPARE(PlanReader::read(PlanDocument::recoveryPath()).plan.panel.focalLength, 42.0);
 
+    // Not while an edit is under way: the copy waits until it has ended.
+    bool busy = true;
+    doc->setBusyProbe([&busy] { return busy; });
+    focal(w)->setValue(43);
+    doc->markEdited();
+    QTest::qWait(100);
+    QCOMPARE(PlanReader::read(PlanDocument::recoveryPath()).plan.panel.focalLength, 42.0);
+    QVERIFY(doc->recoveryTimer()->isActive());
+    busy = false;
+    QTRY_COMPARE(PlanReader::read(PlanDocument::recoveryPath()).plan.panel.focalLength, 43.0);
+
     // As if the program had ended abnormally and started again.
     w->saveAnswer = PlanQuestionDialog::DontSave;
     QVERIFY(w->newPlan());

@@ -1,5 +1,6 @@
 #include "BatchCalculator.h"
 #include "FileSizeSignal.h"
+#include "PlanLister.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -33,6 +34,29 @@ int main(int argc, char *argv[])
     QStringList arguments = app.arguments();
     arguments.removeFirst();
 
+    // "plan FILE [--csv]": the cameras of a saved plan.
+    if (!arguments.isEmpty() && arguments.first() == QLatin1String("plan")) {
+        QString path;
+        bool csv = false;
+        for (int i = 1; i < arguments.size(); ++i) {
+            const QString &a = arguments.at(i);
+            if (a == QLatin1String("--csv")) {
+                csv = true;
+            } else if (a.startsWith(QLatin1Char('-')) || !path.isEmpty()) {
+                say(err, QStringLiteral("camsite-calc: unexpected argument \"%1\" for plan\n"
+                                        "Try \"camsite-calc --help\".\n").arg(a));
+                return BatchCalculator::ExitBadInput;
+            } else {
+                path = a;
+            }
+        }
+        if (path.isEmpty()) {
+            say(err, QStringLiteral("camsite-calc: plan needs a plan file (.camplan)\n"));
+            return BatchCalculator::ExitBadInput;
+        }
+        return PlanLister::run(path, csv, &out, &err);
+    }
+
     BatchCalculator::Options options;
     QString error;
     if (!BatchCalculator::parseArguments(arguments, &options, &error)) {
@@ -40,7 +64,7 @@ int main(int argc, char *argv[])
         return BatchCalculator::ExitBadInput;
     }
     if (options.help) {
-        say(out, BatchCalculator::helpText());
+        say(out, BatchCalculator::helpText() + PlanLister::helpText());
         return BatchCalculator::ExitSuccess;
     }
 

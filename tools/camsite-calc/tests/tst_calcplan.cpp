@@ -1,0 +1,122 @@
+#include "PlanFixture.h"
+#include "PlanWriter.h"
+#include "ThermalRangeCalculator.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct Run
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run calc(const QStringList &arguments)
+{
+    QProcess p;
+    p.start(QStringLiteral(CAMSITE_BIN_DIR "/camsite-calc"), arguments);
+    Run r;
+    if (!p.waitForFinished(30000))
+        return r;
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
+
+} // namespace
+
+// "camsite-calc plan": the cameras of a saved plan for other tools.
+class tst_CalcPlan : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void jsonLinesListEveryCamera();
+    void csvHasHeadingAndRows();
+    void badInput_data();
+    void badInput();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void tst_CalcPlan::jsonLinesListEveryCamera()
+{
+    const QString path = m_dir.filePath(QStringLiteral("site.camplan"));
+    const PlanData plan = PlanFixture::plan();
+    QVERIFY(PlanWriter::write(plan, path));
+    const Run r = calc({QStringLiteral("plan"), path});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY(r.err.isEmpty());
+    const QList<QByteArray> lines = r.out.trimmed().split('\n');
+    QCOMPARE(lines.size(), plan.cameras.size());
+    for (int i = 0; i < lines.size(); ++i) {
+        QJsonParseError error;
+        const QJsonObject o = QJsonDocument::fromJson(lines.at(i), &error).object();
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        ipcInfo expected = plan.cameras.at(i).info;
+        ThermalRangeCalculator::calculate(expected);
+        QCOMPARE(o.value("name").toString(), expected.name);
+        QCOMPARE(o.value("number").toInt(), expected.number);
+        QCOMPARE(o.value("x").toDouble(), plan.cameras.at(i).position.x());
+        QCOMPARE(o.value("y_m").toDouble(), plan.cameras.at(i).position.y() * plan.metresPerPixel);
+        QCOMPARE(o.value("direction_deg").toDouble(), expected.horizontalAngle);
+        QCOMPARE(o.value("detection_m").toDouble(), expected.detectionDistance);
+        QCOMPARE(o.value("coverage_m").toDouble(), expected.coverageDistance);
+    }
+}
+
+void tst_CalcPlan::csvHasHeadingAndRows()
+{
+    PlanData plan = PlanFixture::plan();
+    plan.cameras[0].info.name = QStringLiteral("Gate, \"north\"");
+    // Not calibrated: no metres to give.
+    plan.scaleSet = false;
+    plan.metresPerPixel = 0;
+    const QString path = m_dir.filePath(QStringLiteral("csv.camplan"));
+    QVERIFY(PlanWriter::write(plan, path));
+    const Run r = calc({QStringLiteral("plan"), path, QStringLiteral("--csv")});
+    QCOMPARE(r.exitCode, 0);
+    const QList<QByteArray> lines = r.out.trimmed().split('\n');
+    QCOMPARE(lines.size(), 1 + plan.cameras.size());
+    QVERIFY(lines.at(0).startsWith("number,name,model,x,y,x_m,y_m,direction_deg"));
+    QVERIFY(lines.at(1).startsWith("1,\"Gate, \"\"north\"\"\",256*192@7mm,10.5,-20.25,,,"));
+}
+
+void tst_CalcPlan::badInput_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("message");
+    const QString notPlan = m_dir.filePath(QStringLiteral("notes.camplan"));
+    QFile f(notPlan);
+    f.open(QIODevice::WriteOnly);
+    f.write("not a plan\n");
+    f.close();
+    QTest::newRow("not a plan") << QStringList{QStringLiteral("plan"), notPlan} << QByteArray("not a camera plan");
+    QTest::newRow("missing file") << QStringList{QStringLiteral("plan"), m_dir.filePath(QStringLiteral("gone.camplan"))}
+                                  << QByteArray("cannot be read");
+    QTest::newRow("no file") << QStringList{QStringLiteral("plan")} << QByteArray("needs a plan file");
+    QTest::newRow("two files") << QStringList{QStringLiteral("plan"), notPlan, notPlan}
+                               << QByteArray("unexpected argument");
+}
+
+void tst_CalcPlan::badInput()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, message);
+    const Run r = calc(arguments);
+    QCOMPARE(r.exitCode, 2);
+    QVERIFY(r.out.isEmpty());
+    QVERIFY2(r.err.contains(message), r.err.constData());
+    QVERIFY(r.err.startsWith("camsite-calc: "));
+}
+
+QTEST_MAIN(tst_CalcPlan)
+#include "tst_calcplan.moc"
