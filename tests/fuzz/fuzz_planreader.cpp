@@ -1,0 +1,56 @@
+// Plan reader: any bytes as a plan file. The reader must answer with a plan
+// read whole or a problem, never a half-read plan, within bounded memory.
+#include "PlanReader.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+void silent(QtMsgType, const QMessageLogContext &, const QString &) {}
+std::unique_ptr<QTemporaryDir> folder;
+}
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication app(*argc, *argv);
+    qInstallMessageHandler(silent);
+    folder = std::make_unique<QTemporaryDir>();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    // SQLite reads files, so each input becomes one.
+    const QString path = folder->filePath(QStringLiteral("input.camplan"));
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            std::abort();
+        file.write(reinterpret_cast<const char *>(data), qint64(size));
+    }
+    const PlanReader::Result result = PlanReader::read(path);
+    if (!result.ok()) {
+        if (!result.plan.cameras.isEmpty() || !result.plan.picture.data.isEmpty() || !result.plan.lines.isEmpty())
+            std::abort();
+        return 0;
+    }
+    // A plan that was read is one the program can show.
+    if (!(result.plan.viewZoom > 0) || result.plan.metresPerPixel < 0)
+        std::abort();
+    if (!result.plan.picture.data.isEmpty() && result.plan.picture.image.isNull())
+        std::abort();
+    for (const PlanCamera &camera : result.plan.cameras) {
+        if (!(camera.info.focalLength > 0))
+            std::abort();
+    }
+    return 0;
+}
