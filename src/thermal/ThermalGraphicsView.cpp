@@ -525,10 +525,13 @@ void ThermalGraphicsView::paintEvent(QPaintEvent *event)
     painter.end();
 
     const QRect wanted = shown.adjusted(-PictureMargin, -PictureMargin, PictureMargin, PictureMargin);
-    // Restarted by every repaint that leaves something to draw: the rest is
-    // drawn once the user pauses, never in the middle of a burst of wheel
-    // steps or pan moves.
-    if (!coarse.isEmpty() || !m_canvas.missing(wanted).isEmpty())
+    // The sharp picture after a zoom is drawn once the user pauses, never in
+    // the middle of a burst of wheel steps: each scaled frame restarts the
+    // wait. The margins a pan uncovers are drawn every little while as the
+    // pan goes on, so it rarely has to draw what comes into sight itself.
+    if (!coarse.isEmpty())
+        m_pictureTimer.start();
+    else if (!m_pictureTimer.isActive() && !m_canvas.missing(wanted).isEmpty())
         m_pictureTimer.start();
 }
 
