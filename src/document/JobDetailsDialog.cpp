@@ -74,6 +74,9 @@ KXClientBaseLineEdit *JobDetailsDialog::addField(int entry, int row)
     edit->SetColors(kBorder, kBorder, Qt::white);
     edit->SetMetrics(1, 2);
     edit->SetBaseHeight(32);
+    // As wide as the form's column, at every factor.
+    edit->SetBaseWidth(0);
+    edit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     edit->setMaxLength(PlanSchema::MaxTextLength);
     m_grid->addWidget(caption, row, 0);
     m_grid->addWidget(edit, row, 1);

@@ -1481,7 +1481,8 @@ void Widget::updateTitle()
     QString title = m_document->displayName();
     if (m_document->isModified())
         title += QStringLiteral(" *");
-    ui->m_menuBar->setSubtitle(title);
+    ui->m_menuBar->setSubtitle(QStringLiteral("\u2014  ") + title);
+    ui->m_menuBar->setSubtitleVisible(true);
     setWindowTitle(title + QStringLiteral(" — ") + entry(48));
 }
 
