@@ -6,6 +6,7 @@
 
 class KXClientBaseLabel;
 class KXClientBaseLineEdit;
+class QGridLayout;
 class QPlainTextEdit;
 
 // The form for the job a plan belongs to: project, customer, site address,
@@ -50,7 +51,7 @@ private:
     KXClientBaseLineEdit *m_author = nullptr;
     KXClientBaseLineEdit *m_date = nullptr;
     QPlainTextEdit *m_notes = nullptr;
-    class QGridLayout *m_grid = nullptr;
+    QGridLayout *m_grid = nullptr;
 };
 
 #endif // JOBDETAILSDIALOG_H
