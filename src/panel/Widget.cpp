@@ -36,6 +36,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -47,6 +48,7 @@
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QUndoStack>
 
 #include <algorithm>
@@ -1588,17 +1590,38 @@ void Widget::applyPlan(const PlanData &plan)
     m_quietPanel = false;
 }
 
+QString Widget::planFolder() const
+{
+    // Where the planner keeps plans: beside the open plan, else beside the
+    // one used last, else the documents folder; never the program's own
+    // folder or wherever the program happened to be started from.
+    QString known = m_document->filePath();
+    if (known.isEmpty() && !m_document->recentFiles().isEmpty())
+        known = m_document->recentFiles().constFirst();
+    if (!known.isEmpty()) {
+        const QDir folder = QFileInfo(known).absoluteDir();
+        if (folder.exists())
+            return folder.absolutePath();
+    }
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return documents.isEmpty() ? QDir::homePath() : documents;
+}
+
 QString Widget::askOpenPlanPath()
 {
-    return QFileDialog::getOpenFileName(this, entry(DocumentTexts::OpenCaption), QString(),
+    return QFileDialog::getOpenFileName(this, entry(DocumentTexts::OpenCaption), planFolder(),
                                         entry(DocumentTexts::FileFilter));
 }
 
 QString Widget::askSavePlanPath()
 {
     QString start = m_document->filePath();
-    if (start.isEmpty() && !m_document->jobDetails().projectName.isEmpty())
-        start = m_document->jobDetails().projectName + QStringLiteral(".camplan");
+    if (start.isEmpty()) {
+        const QString name = m_document->jobDetails().projectName;
+        start = planFolder();
+        if (!name.isEmpty())
+            start = QDir(start).filePath(name + QStringLiteral(".camplan"));
+    }
     return QFileDialog::getSaveFileName(this, entry(DocumentTexts::SaveAsCaption), start,
                                         entry(DocumentTexts::FileFilter));
 }

@@ -145,6 +145,8 @@ protected:
     // The save dialog of the export; empty when the user cancels.
     // selectedFilter receives the file type the user chose in the dialog.
     virtual QString askExportPath(const QString &translatedFilter, QString *selectedFilter);
+    // The folder the plan dialogs open in.
+    QString planFolder() const;
     // The dialogs of the document commands; tests answer them instead.
     virtual QString askOpenPlanPath();
     virtual QString askSavePlanPath();

@@ -54,6 +54,8 @@ public:
     JobDetails details;
     bool acceptDetails = false;
 
+    using Widget::planFolder;
+
 protected:
     QString askOpenPlanPath() override { return openPath; }
     QString askSavePlanPath() override { return savePath; }
@@ -138,6 +140,7 @@ private slots:
     void failedSaveKeepsChanges();
     void saveAsLeavesSourceAlone();
     void recentFilesKeepLastEight();
+    void dialogsOpenWherePlansAre();
     void jobDetailsAreStoredAndReported();
     void recoveryCopyRestored();
     void menuAndKeys();
@@ -371,6 +374,27 @@ void tst_PlanDocumentWindow::saveAsLeavesSourceAlone()
     // A name without a suffix gets the plan suffix.
     QCOMPARE(w->document()->filePath(), m_dir->filePath(QStringLiteral("other.camplan")));
     QCOMPARE(PlanReader::read(w->document()->filePath()).plan.panel.focalLength, 41.0);
+}
+
+void tst_PlanDocumentWindow::dialogsOpenWherePlansAre()
+{
+    // Nothing used yet: the documents folder (or home), never the folder
+    // the program runs from.
+    w->document()->clearRecentFiles();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QCOMPARE(w->planFolder(), documents.isEmpty() ? QDir::homePath() : documents);
+
+    // Beside the open plan, and after New beside the one used last.
+    QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("site a")));
+    w->savePath = m_dir->filePath(QStringLiteral("site a/plan.camplan"));
+    QVERIFY(w->savePlanAs());
+    QCOMPARE(w->planFolder(), QFileInfo(w->savePath).absolutePath());
+    QVERIFY(w->newPlan());
+    QCOMPARE(w->planFolder(), QFileInfo(w->savePath).absolutePath());
+
+    // A folder that has gone since is not offered.
+    QVERIFY(QDir(m_dir->filePath(QStringLiteral("site a"))).removeRecursively());
+    QCOMPARE(w->planFolder(), documents.isEmpty() ? QDir::homePath() : documents);
 }
 
 void tst_PlanDocumentWindow::recentFilesKeepLastEight()
