@@ -1,3 +1,4 @@
+#include "BusyPlan.h"
 #include "GraphicsItemBase.h"
 #include "LanguageTable.h"
 #include "PlanScale.h"
@@ -9,7 +10,6 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -121,54 +121,7 @@ void bench_SitePlan::initTestCase()
     m_view->scaleChangeSlot(250.0);
     QVERIFY(!scaleNotSet);
 
-    QRandomGenerator random(20240611);
-    auto viewPoint = [&]() {
-        return QPoint(40 + random.bounded(1840), 120 + random.bounded(920));
-    };
-
-    for (int i = 0; i < 200; ++i) {
-        m_view->operationSlot(ThermalGraphicsView::OpLine);
-        click(viewPoint());
-        click(viewPoint());
-    }
-    for (int i = 0; i < 50; ++i) {
-        m_view->operationSlot(ThermalGraphicsView::OpPolygon);
-        const QPoint c = viewPoint();
-        const QPoint corners[] = { c, c + QPoint(80, 0), c + QPoint(90, 60), c + QPoint(-10, 70) };
-        for (const QPoint &p : corners)
-            click(p);
-        click(c);
-    }
-
-    const QRectF area = m_view->backgroundItem()->sceneBoundingRect();
-    for (int i = 0; i < 500; ++i) {
-        auto c = QSharedPointer<ipcInfo>::create();
-        const bool tele = i % 2;
-        c->resolutionWidth = 256;
-        c->resolutionHeight = 192;
-        c->pixelSize = 12;
-        c->focalLength = tele ? 7.0 : 3.2;
-        c->horizontalFov = tele ? 24.8 : 56.0;
-        c->verticalFov = tele ? 18.7 : 42.2;
-        c->pitchAngle = 5 + i % 20;
-        c->installHeight = 4 + i % 8;
-        c->horizontalAngle = random.bounded(360);
-        c->mode = i % 3;
-        c->firePointWidth = 2;
-        c->firePointHeight = 2;
-        c->targetWidth = 0.5;
-        c->targetHeight = 1.8;
-        c->targetColor = QColor(111, 232, 182);
-        c->fireColor = QColor(227, 103, 119);
-        c->detectionColor = QColor(107, 182, 151);
-        c->recognitionColor = QColor(150, 238, 218);
-        c->identificationColor = QColor(212, 242, 183);
-        c->number = i + 1;
-        c->name = QStringLiteral("Camera-%1").arg(i + 1);
-        m_view->addIpcItem(c);
-        m_view->currentIpcItem()->setPos(area.left() + random.bounded(int(area.width())),
-                                         area.top() + random.bounded(int(area.height())));
-    }
+    addBusyPlan(m_view.get());
     QCOMPARE(m_view->items().size(), 750);
     m_frame = QImage(m_view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     qInfo("plan: %d items in the scene, zoom %.3f, %.3f m per scene unit",

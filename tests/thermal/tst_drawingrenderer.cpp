@@ -2,6 +2,7 @@
 #include "DrawingRenderer.h"
 #include "DrawingScale.h"
 #include "DrawingTexts.h"
+#include "PictureBytes.h"
 #include "SitePicture.h"
 
 #include <QBuffer>
@@ -19,16 +20,6 @@ bool near(QRgb pixel, const QColor &colour)
 {
     return std::abs(qRed(pixel) - colour.red()) < 16 && std::abs(qGreen(pixel) - colour.green()) < 16
         && std::abs(qBlue(pixel) - colour.blue()) < 16;
-}
-
-QByteArray encode(const QImage &image, const char *format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    writer.write(image);
-    return bytes;
 }
 
 QImage dpiPicture(const QSize &size, double dotsPerInch)
