@@ -172,6 +172,11 @@ bool planDisplayList::collect(const QList<QGraphicsItem *> &items, const QTransf
             s.item = item;
         if (s.kind == Blit)
             s.bounds = QRect(s.at, s.image.size());
+        // A pen works out its dash pattern, and a transform its type, on
+        // first use and keeps them in data its copies share. Done here, on
+        // this thread, the strips' threads only ever read them.
+        s.pen.dashPattern();
+        s.toImage.type();
         m_steps.append(s);
     }
     return true;
