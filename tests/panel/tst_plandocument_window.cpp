@@ -378,11 +378,13 @@ void tst_PlanDocumentWindow::saveAsLeavesSourceAlone()
 
 void tst_PlanDocumentWindow::dialogsOpenWherePlansAre()
 {
-    // Nothing used yet: the documents folder (or home), never the folder
-    // the program runs from.
+    // Nothing used yet: the documents folder where there is one, else home;
+    // never the folder the program runs from.
     w->document()->clearRecentFiles();
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QCOMPARE(w->planFolder(), documents.isEmpty() ? QDir::homePath() : documents);
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty() || !QDir(documents).exists())
+        documents = QDir::homePath();
+    QCOMPARE(w->planFolder(), documents);
 
     // Beside the open plan, and after New beside the one used last.
     QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("site a")));
@@ -394,7 +396,7 @@ void tst_PlanDocumentWindow::dialogsOpenWherePlansAre()
 
     // A folder that has gone since is not offered.
     QVERIFY(QDir(m_dir->filePath(QStringLiteral("site a"))).removeRecursively());
-    QCOMPARE(w->planFolder(), documents.isEmpty() ? QDir::homePath() : documents);
+    QCOMPARE(w->planFolder(), documents);
 }
 
 void tst_PlanDocumentWindow::recentFilesKeepLastEight()
