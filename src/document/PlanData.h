@@ -93,6 +93,11 @@ struct PlanData
 
     double metresPerPixel = 0.0;
     bool scaleSet = false;
+    // Where the scale came from (values as ThermalGraphicsView::ScaleSource:
+    // 0 not set, 1 a line of known length, 2 the drawing's printed 1:N),
+    // and that N for a scale from the drawing (0 otherwise).
+    int scaleSource = 0;
+    double drawingDenominator = 0.0;
 
     QList<PlanCamera> cameras;
     QList<PlanLine> lines;

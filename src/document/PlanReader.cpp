@@ -1,6 +1,7 @@
 #include "PlanReader.h"
 
 #include "DocumentTexts.h"
+#include "DrawingScale.h"
 #include "LanguageTable.h"
 #include "PlanSchema.h"
 #include "SitePicture.h"
@@ -261,7 +262,7 @@ private:
 
     // A value of a key table. Keys are added in later versions with a
     // default for the files written before them: "since" is the version that
-    // first wrote the key. Every key so far exists since version 1.
+    // first wrote the key.
     QVariant take(const QHash<QString, QVariant> &values, const QString &table, const char *key,
                          const QVariant &fallback = QVariant(), int since = 1, int version = CurrentVersion)
     {
@@ -286,6 +287,7 @@ private:
         plan.scaleSet = intValue(get("scale_set"), name("scale_set"), 0, 1) != 0;
         if (plan.scaleSet && !(plan.metresPerPixel > 0))
             fail(PlanReader::BadValue, name("metres_per_pixel"));
+        readScaleSource(v, plan);
         plan.viewZoom = realValue(get("view_zoom"), name("view_zoom"), 1e-4, 1e4);
         if (!(plan.viewZoom > 0))
             fail(PlanReader::BadValue, name("view_zoom"));
@@ -311,6 +313,29 @@ private:
                 fail(PlanReader::BadValue, name("job_revision_date"));
         }
         job.notes = textValue(get("job_notes"), name("job_notes"));
+    }
+
+    // Where the scale came from. Plans of version 1 do not say; a scale
+    // set in one is taken as drawn on a line, the way most plans are
+    // calibrated. A scale set with no source named is one of unknown
+    // origin, which is shown without a caption.
+    void readScaleSource(const QHash<QString, QVariant> &v, PlanData &plan)
+    {
+        const QString t = QStringLiteral("plan");
+        const int unknown = plan.scaleSet ? SourceLine : SourceUnset;
+        const int source = intValue(take(v, t, "scale_source", unknown, 2, m_version),
+                                    t + QLatin1String(".scale_source"), SourceUnset, SourceDrawing);
+        const double denominator = realValue(take(v, t, "drawing_denominator", 0.0, 2, m_version),
+                                             t + QLatin1String(".drawing_denominator"), 0,
+                                             DrawingScale::MaxDenominator);
+        if (failed())
+            return;
+        if (source == SourceDrawing && !(denominator > 0)) {
+            fail(PlanReader::BadValue, t + QLatin1String(".drawing_denominator"));
+            return;
+        }
+        plan.scaleSource = plan.scaleSet ? source : SourceUnset;
+        plan.drawingDenominator = plan.scaleSource == SourceDrawing ? denominator : 0.0;
     }
 
     void readPanel(PanelInputs &p)

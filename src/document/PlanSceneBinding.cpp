@@ -2,6 +2,7 @@
 
 #include "PlanData.h"
 #include "PlanScale.h"
+#include "PlanSchema.h"
 #include "ThermalGraphicsView.h"
 #include "colorSettingWidget.h"
 #include "customPixmapItem.h"
@@ -12,6 +13,11 @@
 #include "thermalIPCinstallWidget.h"
 
 #include <QGraphicsPixmapItem>
+
+static_assert(int(ThermalGraphicsView::ScaleUnset) == PlanSchema::SourceUnset
+                  && int(ThermalGraphicsView::ScaleFromLine) == PlanSchema::SourceLine
+                  && int(ThermalGraphicsView::ScaleFromDrawing) == PlanSchema::SourceDrawing,
+              "a plan file stores the view's scale sources by number");
 
 void PlanSceneBinding::capture(const thermalIPCinstallWidget *page, PlanData *plan)
 {
@@ -26,6 +32,8 @@ void PlanSceneBinding::capture(const thermalIPCinstallWidget *page, PlanData *pl
     }
     plan->metresPerPixel = metresPerPixel;
     plan->scaleSet = !scaleNotSet;
+    plan->scaleSource = int(view->scaleSource());
+    plan->drawingDenominator = view->drawingDenominator();
     plan->viewZoom = viewZoom;
     plan->viewCentre = view->viewCentre();
     plan->cameraCount = page->cameraCount();
@@ -69,9 +77,12 @@ void PlanSceneBinding::apply(thermalIPCinstallWidget *page, const PlanData &plan
     page->clearPlan();
     ThermalGraphicsView *view = page->view();
 
-    // Items size themselves from the plan-wide scale, so it comes first.
-    metresPerPixel = plan.metresPerPixel;
-    scaleNotSet = !plan.scaleSet;
+    // Items size themselves from the plan-wide scale, so it comes first
+    // (the plan is empty now: nothing is redrawn twice). The scale keeps
+    // its source, which the scale bar names and an undo of the next
+    // calibration goes back to.
+    view->applyPlanScale(plan.metresPerPixel, !plan.scaleSet,
+                         ThermalGraphicsView::ScaleSource(plan.scaleSource), plan.drawingDenominator);
     auto setColor = [](QColor *target, const QColor &saved) {
         if (saved.isValid())
             *target = saved;

@@ -15,7 +15,13 @@ namespace PlanSchema {
 constexpr int ApplicationId = 0x4353504C;
 // The version this program writes. Files of older versions are read through
 // the upgrade steps in the reader; newer ones are refused.
-constexpr int CurrentVersion = 1;
+//   1: the first plans.
+//   2: the plan keeps where its scale came from (scale_source,
+//      drawing_denominator).
+constexpr int CurrentVersion = 2;
+
+// Values of plan.scale_source.
+enum ScaleSourceValue { SourceUnset = 0, SourceLine = 1, SourceDrawing = 2 };
 
 // The camera table's columns beyond seq, x and y: one per field of the
 // record, with the range a stored value must lie in.

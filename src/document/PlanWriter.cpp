@@ -114,6 +114,8 @@ public:
         const QList<QPair<QString, QVariant>> values = {
             {QStringLiteral("metres_per_pixel"), plan.metresPerPixel},
             {QStringLiteral("scale_set"), int(plan.scaleSet)},
+            {QStringLiteral("scale_source"), plan.scaleSource},
+            {QStringLiteral("drawing_denominator"), plan.drawingDenominator},
             {QStringLiteral("view_zoom"), plan.viewZoom},
             {QStringLiteral("view_centre_x"), plan.viewCentre.x()},
             {QStringLiteral("view_centre_y"), plan.viewCentre.y()},

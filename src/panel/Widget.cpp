@@ -1672,6 +1672,7 @@ bool Widget::newPlan()
         return false;
     // A new plan is the program as it starts: empty plan, default panel.
     PlanData empty;
+    empty.metresPerPixel = InitialMetresPerPixel;
     empty.panel = PanelInputs();
     empty.panel.sensorFormat = QStringLiteral("1/3''");
     empty.panel.resolution = visibleResolutions().first();

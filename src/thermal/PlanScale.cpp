@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-double metresPerPixel = 0.15;
+double metresPerPixel = InitialMetresPerPixel;
 double viewZoom = 1.0;
 bool scaleNotSet = true;
 

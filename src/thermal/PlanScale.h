@@ -9,6 +9,8 @@
 
 // Metres on the ground per scene unit. Set by the scale calibration.
 extern double metresPerPixel;
+// The scale of a plan not calibrated yet: icons can be placed at once.
+constexpr double InitialMetresPerPixel = 0.15;
 // Current zoom factor of the plan view. Sizes that must look the same on
 // screen at any zoom (handles, text offsets, pen widths) are divided by it.
 extern double viewZoom;

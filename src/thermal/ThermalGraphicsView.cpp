@@ -574,14 +574,23 @@ void ThermalGraphicsView::placeOverlays()
     noteControlPlaces();
 }
 
+ThermalGraphicsView::ScaleSource ThermalGraphicsView::scaleSource() const
+{
+    // The source is known only for the scale it was recorded with: one set
+    // elsewhere since has none, rather than the one of the scale before.
+    if (scaleNotSet || metresPerPixel != m_sourceMetresPerPixel)
+        return ScaleUnset;
+    return m_scaleSource;
+}
+
+double ThermalGraphicsView::drawingDenominator() const
+{
+    return scaleSource() == ScaleFromDrawing ? m_drawingDenominator : 0.0;
+}
+
 QString ThermalGraphicsView::scaleCaption() const
 {
-    // A scale set from elsewhere than here (a plan read back from a file
-    // that only keeps the metres per pixel) has no known source: better no
-    // caption than the one of the scale before it.
-    if (metresPerPixel != m_sourceMetresPerPixel)
-        return QString();
-    switch (m_scaleSource) {
+    switch (scaleSource()) {
     case ScaleFromDrawing:
         return LanguageTable::text(DrawingTexts::ScaleBarDrawing).arg(QString::number(m_drawingDenominator, 'g', 10));
     case ScaleFromLine:

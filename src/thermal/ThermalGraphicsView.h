@@ -154,9 +154,10 @@ public:
     const SitePicture &sitePicture() const { return m_sitePicture; }
 
     // Where the scale in force comes from, and the drawing's 1:N for one
-    // set from the drawing scale (0 otherwise).
-    ScaleSource scaleSource() const { return m_scaleSource; }
-    double drawingDenominator() const { return m_drawingDenominator; }
+    // set from the drawing scale (0 otherwise). A scale set behind the
+    // view's back has no known source (ScaleUnset).
+    ScaleSource scaleSource() const;
+    double drawingDenominator() const;
     scaleBarItem *scaleBar() const { return m_scaleBar; }
 
     void SetScale(double scale) override;

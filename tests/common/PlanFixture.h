@@ -69,6 +69,7 @@ inline PlanData plan()
     p.picturePosition = QPointF(-160, -120);
     p.metresPerPixel = 0.0625;
     p.scaleSet = true;
+    p.scaleSource = 1;  // from a line
     p.cameras = {PlanCamera{camera(1), QPointF(10.5, -20.25)}, PlanCamera{camera(2), QPointF(-40, 35)}};
     PlanLine line;
     line.line = QLineF(-50, -50, 70.5, 20);

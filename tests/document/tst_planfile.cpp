@@ -84,6 +84,8 @@ private slots:
     void headerCarriesIdAndVersion();
     void emptyPlanRoundTrip();
     void drawingRoundTrip();
+    void scaleSourceOfOlderPlans_data();
+    void scaleSourceOfOlderPlans();
     void brokenFiles_data();
     void brokenFiles();
     void failedSaveKeepsPreviousFile();
@@ -116,6 +118,8 @@ void tst_PlanFile::roundTripKeepsEveryValue()
     // Computed figures are stored as they are, not recomputed on the way.
     saved.cameras[0].info.detectionDistance = 123.5;
     saved.cameras[0].info.pixelsPerMetre = 4.25;
+    saved.scaleSource = PlanSchema::SourceDrawing;
+    saved.drawingDenominator = 250;
     const QString path = m_dir->filePath(QStringLiteral("site.camplan"));
     QString error;
     QVERIFY2(PlanWriter::write(saved, path, &error), qPrintable(error));
@@ -131,6 +135,8 @@ void tst_PlanFile::roundTripKeepsEveryValue()
     QCOMPARE(read.picturePosition, saved.picturePosition);
     QCOMPARE(read.metresPerPixel, saved.metresPerPixel);
     QCOMPARE(read.scaleSet, true);
+    QCOMPARE(read.scaleSource, int(PlanSchema::SourceDrawing));
+    QCOMPARE(read.drawingDenominator, 250.0);
     QCOMPARE(read.cameras.size(), 2);
     for (int i = 0; i < 2; ++i) {
         QCOMPARE(read.cameras[i].position, saved.cameras[i].position);
@@ -213,6 +219,45 @@ void tst_PlanFile::drawingRoundTrip()
     QCOMPARE(result.plan.picture.dotsPerMetre, 2000.0);
 }
 
+void tst_PlanFile::scaleSourceOfOlderPlans_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<int>("source");
+    QTest::addColumn<double>("denominator");
+
+    // The first plans did not say where their scale came from.
+    const QString versionOne = QStringLiteral(
+        "DELETE FROM plan WHERE key IN ('scale_source', 'drawing_denominator'); PRAGMA user_version = 1;");
+    QTest::newRow("version 1, scale set") << versionOne << int(PlanSchema::SourceLine) << 0.0;
+    QTest::newRow("version 1, no scale")
+        << versionOne + QStringLiteral(" UPDATE plan SET value = 0 WHERE key = 'scale_set';")
+        << int(PlanSchema::SourceUnset) << 0.0;
+    QTest::newRow("scale of unknown source")
+        << QStringLiteral("UPDATE plan SET value = 0 WHERE key = 'scale_source';") << int(PlanSchema::SourceUnset)
+        << 0.0;
+    // A source without a scale in force is none.
+    QTest::newRow("source without scale")
+        << QStringLiteral("UPDATE plan SET value = 2 WHERE key = 'scale_source'; "
+                          "UPDATE plan SET value = 100 WHERE key = 'drawing_denominator'; "
+                          "UPDATE plan SET value = 0 WHERE key = 'scale_set';")
+        << int(PlanSchema::SourceUnset) << 0.0;
+}
+
+void tst_PlanFile::scaleSourceOfOlderPlans()
+{
+    QFETCH(QString, sql);
+    QFETCH(int, source);
+    QFETCH(double, denominator);
+    const QString path = goodFile(QStringLiteral("older.camplan"));
+    const QString out = sqlite(path, sql);
+    QVERIFY2(!out.startsWith(QLatin1String("ERROR")), qPrintable(out));
+    const PlanReader::Result result = PlanReader::read(path);
+    QVERIFY2(result.ok(), qPrintable(result.detail));
+    QCOMPARE(result.plan.scaleSource, source);
+    QCOMPARE(result.plan.drawingDenominator, denominator);
+    QCOMPARE(result.plan.cameras.size(), 2);
+}
+
 void tst_PlanFile::brokenFiles_data()
 {
     QTest::addColumn<QString>("sql");        // run on a good plan; empty: see bytes
@@ -225,8 +270,9 @@ void tst_PlanFile::brokenFiles_data()
     QTest::newRow("empty file") << QString() << QByteArray("") << -1 << int(PlanReader::NotAPlan);
     QTest::newRow("other database") << QStringLiteral("PRAGMA application_id = 0;") << none << -1
                                     << int(PlanReader::NotAPlan);
-    QTest::newRow("newer version") << QStringLiteral("PRAGMA user_version = 2;") << none << -1
-                                   << int(PlanReader::NewerVersion);
+    QTest::newRow("newer version")
+        << QStringLiteral("PRAGMA user_version = %1;").arg(PlanSchema::CurrentVersion + 1) << none << -1
+        << int(PlanReader::NewerVersion);
     QTest::newRow("version zero") << QStringLiteral("PRAGMA user_version = 0;") << none << -1
                                   << int(PlanReader::Damaged);
     QTest::newRow("truncated") << QString() << none << 3000 << int(PlanReader::Damaged);
@@ -238,6 +284,18 @@ void tst_PlanFile::brokenFiles_data()
                                     << none << -1 << int(PlanReader::BadValue);
     QTest::newRow("scale set but zero") << QStringLiteral("UPDATE plan SET value = 0 WHERE key = 'metres_per_pixel';")
                                         << none << -1 << int(PlanReader::BadValue);
+    QTest::newRow("scale source missing")
+        << QStringLiteral("DELETE FROM plan WHERE key = 'scale_source';") << none << -1 << int(PlanReader::BadValue);
+    QTest::newRow("unknown scale source")
+        << QStringLiteral("UPDATE plan SET value = 3 WHERE key = 'scale_source';") << none << -1
+        << int(PlanReader::BadValue);
+    QTest::newRow("drawing scale without its 1:N")
+        << QStringLiteral("UPDATE plan SET value = 2 WHERE key = 'scale_source';") << none << -1
+        << int(PlanReader::BadValue);
+    QTest::newRow("drawing scale beyond any site plan")
+        << QStringLiteral("UPDATE plan SET value = 2 WHERE key = 'scale_source'; "
+                          "UPDATE plan SET value = 1e12 WHERE key = 'drawing_denominator';")
+        << none << -1 << int(PlanReader::BadValue);
     QTest::newRow("infinite position") << QStringLiteral("UPDATE cameras SET x = 9e999 WHERE seq = 1;") << none
                                        << -1 << int(PlanReader::BadValue);
     QTest::newRow("text for a number") << QStringLiteral("UPDATE cameras SET focal_length = 'wide';") << none << -1

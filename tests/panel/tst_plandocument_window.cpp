@@ -1,3 +1,5 @@
+#include "CalibrateCommand.h"
+#include "DrawingTexts.h"
 #include "FileSizeLimit.h"
 #include "KXClientMsgPopup.h"
 #include "LanguageTable.h"
@@ -17,6 +19,7 @@
 #include "ipcListModel.h"
 #include "lineGraphicsItem.h"
 #include "polygonGraphicsItem.h"
+#include "scaleBarItem.h"
 #include "thermalIPCinstallWidget.h"
 
 #include <QAction>
@@ -131,6 +134,7 @@ private slots:
     void cleanup();
 
     void saveAndReopenGivesSamePlan();
+    void scaleSourceSurvivesReopen();
     void titleShowsNameAndChanges();
     void unsavedChangesQuestion_data();
     void unsavedChangesQuestion();
@@ -211,6 +215,10 @@ void tst_PlanDocumentWindow::saveAndReopenGivesSamePlan()
     QCOMPARE(summary(w).cameras.size(), 0);
     QVERIFY(!w->thermalPage()->view()->backgroundItem()->isVisible());
     QVERIFY(scaleNotSet);
+    // As at the start, icons can be placed before any calibration.
+    w->thermalPage()->view()->operationSlot(ThermalGraphicsView::OpCar);
+    QCOMPARE(w->thermalPage()->view()->operation(), int(ThermalGraphicsView::OpCar));
+    w->thermalPage()->view()->abandonTool();
 
     QVERIFY(w->openPlan(w->savePath));
     compareSummaries(summary(w), shown);
@@ -231,6 +239,50 @@ void tst_PlanDocumentWindow::saveAndReopenGivesSamePlan()
     // A camera added now carries on the numbering.
     w->thermalPage()->addIpc();
     QCOMPARE(w->thermalPage()->listModel()->cameras().last()->number, 6);
+}
+
+void tst_PlanDocumentWindow::scaleSourceSurvivesReopen()
+{
+    applyFixture();
+    ThermalGraphicsView *view = w->thermalPage()->view();
+    const QString lineCaption = LanguageTable::text(DrawingTexts::ScaleBarLine);
+    const QString drawingCaption = LanguageTable::text(DrawingTexts::ScaleBarDrawing).arg(250);
+    QCOMPARE(view->scaleSource(), ThermalGraphicsView::ScaleFromLine);
+    QCOMPARE(view->scaleBar()->caption(), lineCaption);
+
+    w->undoStack()->push(new CalibrateCommand(view, 0.05, ThermalGraphicsView::ScaleFromDrawing, 250));
+    QCOMPARE(view->scaleBar()->caption(), drawingCaption);
+    const QImage planBefore = view->renderPlan().toImage();
+    ThermalReportData reportBefore;
+    QVERIFY(w->thermalReportData(reportBefore));
+
+    w->savePath = m_dir->filePath(QStringLiteral("drawing-scale.camplan"));
+    QVERIFY(w->savePlanAs());
+    QVERIFY(w->newPlan());
+    QCOMPARE(view->scaleSource(), ThermalGraphicsView::ScaleUnset);
+    QVERIFY(!view->scaleBar()->isVisible());
+
+    QVERIFY(w->openPlan(w->savePath));
+    QCOMPARE(view->scaleSource(), ThermalGraphicsView::ScaleFromDrawing);
+    QCOMPARE(view->drawingDenominator(), 250.0);
+    QVERIFY(view->scaleBar()->isVisible());
+    QCOMPARE(view->scaleBar()->caption(), drawingCaption);
+    // The plan picture of the report, scale bar and caption included.
+    QCOMPARE(view->renderPlan().toImage(), planBefore);
+    ThermalReportData reportAfter;
+    QVERIFY(w->thermalReportData(reportAfter));
+    QCOMPARE(reportAfter.metresPerPixel, reportBefore.metresPerPixel);
+    QCOMPARE(reportAfter.positions, reportBefore.positions);
+
+    // The next calibration, undone, goes back to the scale as reopened.
+    w->undoStack()->push(new CalibrateCommand(view, 0.02, ThermalGraphicsView::ScaleFromLine));
+    QCOMPARE(view->scaleBar()->caption(), lineCaption);
+    w->undoStack()->undo();
+    QCOMPARE(metresPerPixel, 0.05);
+    QCOMPARE(view->scaleSource(), ThermalGraphicsView::ScaleFromDrawing);
+    QCOMPARE(view->drawingDenominator(), 250.0);
+    QCOMPARE(view->scaleBar()->caption(), drawingCaption);
+    QVERIFY(!w->document()->isModified());
 }
 
 void tst_PlanDocumentWindow::titleShowsNameAndChanges()
