@@ -1325,7 +1325,11 @@ void Widget::buildUndoActions()
     m_undoAction->setObjectName(QStringLiteral("undoAction"));
     m_undoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     m_undoAction->setEnabled(m_undoStack->canUndo());
-    connect(m_undoAction, &QAction::triggered, m_undoStack, &QUndoStack::undo);
+    // A shape being drawn on the plan takes the undo first, point by point.
+    connect(m_undoAction, &QAction::triggered, this, [this] {
+        if (!m_thermalIPCinstallWidget->view()->undoDrawingStep())
+            m_undoStack->undo();
+    });
     connect(m_undoStack, &QUndoStack::canUndoChanged, m_undoAction, &QAction::setEnabled);
 
     m_redoAction = new QAction(entry(kEntryRedo), this);

@@ -1364,6 +1364,58 @@ void ThermalGraphicsView::abandonTool()
     m_focusedItem = nullptr;
 }
 
+bool ThermalGraphicsView::shapeInProgress() const
+{
+    switch (m_mouseState) {
+    case StateScalePressed:
+    case StateScaleDragging:
+    case StateLinePressed:
+    case StateLineDrawing:
+    case StatePolygonPressed:
+    case StatePolygonDrawing:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool ThermalGraphicsView::undoDrawingStep()
+{
+    if (!shapeInProgress())
+        return false;
+    if (m_mouseState == StatePolygonDrawing && m_drawingGuide->points().size() > 1) {
+        m_drawingGuide->removeLastPoint();
+        return true;
+    }
+    // The first point (or a calibration line, which has only its start)
+    // was the last one: nothing is left to draw from.
+    abandonTool();
+    return true;
+}
+
+namespace {
+
+// Undo, or Backspace, which takes back a point while a shape is drawn.
+bool isDrawingUndoKey(const QKeyEvent *event)
+{
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    return event->matches(QKeySequence::Undo) || (event->key() == Qt::Key_Backspace && plain);
+}
+
+} // namespace
+
+bool ThermalGraphicsView::event(QEvent *event)
+{
+    // While a shape is drawn, undo belongs to the shape: the window's undo
+    // key must not take a step off the plan under the half-drawn shape.
+    if (event->type() == QEvent::ShortcutOverride && shapeInProgress()
+        && isDrawingUndoKey(static_cast<QKeyEvent *>(event))) {
+        event->accept();
+        return true;
+    }
+    return QGraphicsView::event(event);
+}
+
 void ThermalGraphicsView::keyPressEvent(QKeyEvent *event)
 {
     // The Delete key of the number pad is Delete too.
@@ -1377,6 +1429,10 @@ void ThermalGraphicsView::keyPressEvent(QKeyEvent *event)
     QGraphicsItem *keyTarget = m_scene->focusItem();
     const bool controlHasKeys = keyTarget && m_scaleInputProxy->isVisible()
         && keyTarget->topLevelItem() == m_scaleInputProxy;
+    if (!controlHasKeys && isDrawingUndoKey(event) && undoDrawingStep()) {
+        event->accept();
+        return;
+    }
     if (event->key() == Qt::Key_Delete && plain && !controlHasKeys
         && m_mouseState == StateIdle && !scene()->mouseGrabberItem()) {
         m_deleteButtonProxy->hide();

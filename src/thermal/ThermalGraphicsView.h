@@ -192,6 +192,12 @@ public:
     // Leaves a chosen tool, a half-drawn line or polygon and an open
     // calibration, and puts the view back to idle.
     void abandonTool();
+    // Undo while a shape is being drawn: the last point placed goes, and
+    // with none left the drawing is abandoned as with Esc. False when no
+    // shape is being drawn, so the undo is the plan's.
+    bool undoDrawingStep();
+    // A line, polygon or calibration line has been started.
+    bool shapeInProgress() const;
     // The user is in the middle of something on the plan: dragging an item,
     // panning, drawing or calibrating. The plan is not in a state to keep
     // (a recovery copy waits until this is over).
@@ -290,6 +296,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 

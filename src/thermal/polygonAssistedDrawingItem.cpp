@@ -72,6 +72,7 @@ void polygonAssistedDrawingItem::addPoint(const QPointF &p)
 
 void polygonAssistedDrawingItem::moveTo(const QPointF &a)
 {
+    m_mouse = a;
     if (m_segments.isEmpty()) {
         m_marker->setPos(a);
         return;
@@ -94,6 +95,19 @@ void polygonAssistedDrawingItem::moveTo(const QPointF &a)
         m_preview->setPolygon(outline);
         m_preview->setVisible(true);
     }
+}
+
+void polygonAssistedDrawingItem::removeLastPoint()
+{
+    if (m_points.isEmpty())
+        return;
+    m_points.removeLast();
+    delete m_segments.takeLast();
+    if (m_segments.size() < 2) {
+        m_preview->setVisible(false);
+        m_preview->setPolygon(QPolygonF());
+    }
+    moveTo(m_mouse);
 }
 
 QLineF polygonAssistedDrawingItem::takeLine() const

@@ -26,6 +26,9 @@ public:
     // screen pixels of the first point snaps onto it, which closes the
     // polygon.
     void moveTo(const QPointF &a);
+    // Takes the last placed point back: the segment before it follows the
+    // mouse again, from where the mouse was last.
+    void removeLastPoint();
     // The first segment; a null line when nothing was placed.
     QLineF takeLine() const;
     // The points placed, once the last segment has been closed onto the
@@ -44,6 +47,8 @@ public:
 
 private:
     QPolygonF m_points;
+    // Where moveTo last had the mouse.
+    QPointF m_mouse;
     QGraphicsPolygonItem *m_preview = nullptr;
     QGraphicsEllipseItem *m_marker = nullptr;
     QList<lineGraphicsItem *> m_segments;

@@ -137,6 +137,13 @@ void click(QWidget *viewport, const QPoint &at, Qt::MouseButton button = Qt::Lef
     QTest::mouseRelease(viewport, button, Qt::NoModifier, at);
 }
 
+// The mouse moved with no button held.
+void hover(QWidget *viewport, const QPoint &to)
+{
+    QMouseEvent move(QEvent::MouseMove, to, viewport->mapToGlobal(to), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+}
+
 // A drag in viewport pixels, in several steps as a hand makes it.
 void drag(QWidget *viewport, const QPoint &from, const QPoint &to)
 {
@@ -163,6 +170,9 @@ private slots:
     void deletedCameraComesBackWithItsRecord();
     void escapeLeavesTheTool_data();
     void escapeLeavesTheTool();
+    void undoWhileDrawingTakesBackPoints_data();
+    void undoWhileDrawingTakesBackPoints();
+    void shapeFinishedAfterTakingBackAPoint();
     void deleteKeyTakesTheSelectedItem();
     void itemsOutliveNoOwner();
 
@@ -516,6 +526,104 @@ void tst_PlanUndo::escapeLeavesTheTool()
     QVERIFY(!v->editInProgress());
     QCOMPARE(v->undoStack()->count(), steps + 1);
     QCOMPARE(v->items().size(), 5);
+}
+
+void tst_PlanUndo::undoWhileDrawingTakesBackPoints_data()
+{
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<int>("clicks");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    const int ctrl = int(Qt::ControlModifier);
+    const int none = int(Qt::NoModifier);
+    QTest::newRow("polygon, Ctrl+Z") << int(ThermalGraphicsView::OpPolygon) << 3 << int(Qt::Key_Z) << ctrl;
+    QTest::newRow("polygon, Backspace") << int(ThermalGraphicsView::OpPolygon) << 3 << int(Qt::Key_Backspace) << none;
+    QTest::newRow("line with its first point") << int(ThermalGraphicsView::OpLine) << 1 << int(Qt::Key_Z) << ctrl;
+    QTest::newRow("calibration line started") << int(ThermalGraphicsView::OpScale) << 1 << int(Qt::Key_Backspace)
+                                              << none;
+}
+
+void tst_PlanUndo::undoWhileDrawingTakesBackPoints()
+{
+    QFETCH(int, operation);
+    QFETCH(int, clicks);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    buildPlan();
+    ThermalGraphicsView *v = m_page->view();
+    QWidget *vp = v->viewport();
+    const QStringList before = planState(*m_page);
+    const int steps = v->undoStack()->count();
+
+    v->operationSlot(operation);
+    const QPoint points[] = { QPoint(700, 340), QPoint(860, 360), QPoint(820, 520) };
+    for (int i = 0; i < clicks; ++i)
+        click(vp, points[i]);
+    const QPoint mouse(760, 580);
+    hover(vp, mouse);
+    const QPointF mouseScene = v->mapToScene(mouse);
+    polygonAssistedDrawingItem *guide = v->drawingGuide();
+
+    for (int left = clicks - 1; left > 0; --left) {
+        QTest::keyClick(v, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(v->mouseState(), int(ThermalGraphicsView::StatePolygonDrawing));
+        QCOMPARE(guide->points().size(), left);
+        QCOMPARE(guide->segments().size(), left);
+        QVERIFY(guide->isVisible());
+        // The segment from the last point left follows the mouse again.
+        const QLineF rubber = guide->segments().last()->sceneLine();
+        QCOMPARE(rubber.p1(), v->mapToScene(points[left - 1]));
+        QVERIFY(QLineF(rubber.p2(), mouseScene).length() < 1e-6);
+        QCOMPARE(guide->preview()->isVisible(), left >= 2);
+        QCOMPARE(v->undoStack()->count(), steps);
+    }
+
+    // The last point taken back leaves the drawing, as Esc does.
+    QTest::keyClick(v, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(v->operation(), int(ThermalGraphicsView::OpNone));
+    QCOMPARE(v->mouseState(), int(ThermalGraphicsView::StateIdle));
+    QVERIFY(!guide->isVisible());
+    QVERIFY(guide->points().isEmpty());
+    QVERIFY(!v->scaleLine()->isVisible());
+    QVERIFY(!v->scaleInputProxy()->isVisible());
+    QVERIFY(v->toolBarProxy()->isEnabled());
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    QCOMPARE(v->undoStack()->count(), steps);
+    QCOMPARE(planState(*m_page), before);
+
+    // Idle, the key takes nothing off the plan by itself.
+    QTest::keyClick(v, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(v->undoStack()->count(), steps);
+    QCOMPARE(planState(*m_page), before);
+}
+
+void tst_PlanUndo::shapeFinishedAfterTakingBackAPoint()
+{
+    buildPlan();
+    ThermalGraphicsView *v = m_page->view();
+    QWidget *vp = v->viewport();
+    const QStringList before = planState(*m_page);
+    const int steps = v->undoStack()->count();
+
+    v->operationSlot(ThermalGraphicsView::OpPolygon);
+    for (const QPoint &corner : { QPoint(700, 340), QPoint(860, 360), QPoint(820, 520), QPoint(940, 600) })
+        click(vp, corner);
+    QTest::keyClick(v, Qt::Key_Z, Qt::ControlModifier);
+    click(vp, QPoint(720, 500));
+    click(vp, QPoint(700, 340));
+
+    QCOMPARE(v->mouseState(), int(ThermalGraphicsView::StateIdle));
+    QCOMPARE(v->undoStack()->count(), steps + 1);
+    polygonGraphicsItem *drawn = dynamic_cast<polygonGraphicsItem *>(v->items().last());
+    QVERIFY(drawn);
+    QPolygonF expected;
+    for (const QPoint &corner : { QPoint(700, 340), QPoint(860, 360), QPoint(820, 520), QPoint(720, 500) })
+        expected << v->mapToScene(corner);
+    QCOMPARE(drawn->scenePolygon(), expected);
+
+    // One step for the whole polygon.
+    v->undoStack()->undo();
+    QCOMPARE(planState(*m_page), before);
 }
 
 void tst_PlanUndo::deleteKeyTakesTheSelectedItem()

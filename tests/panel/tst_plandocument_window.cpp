@@ -18,6 +18,7 @@
 #include "ipcGraphicsItem.h"
 #include "ipcListModel.h"
 #include "lineGraphicsItem.h"
+#include "polygonAssistedDrawingItem.h"
 #include "polygonGraphicsItem.h"
 #include "scaleBarItem.h"
 #include "thermalIPCinstallWidget.h"
@@ -148,6 +149,7 @@ private slots:
     void jobDetailsAreStoredAndReported();
     void recoveryCopyRestored();
     void menuAndKeys();
+    void undoTakesBackPointsFirst();
 
 private:
     void applyFixture();
@@ -580,6 +582,51 @@ void tst_PlanDocumentWindow::menuAndKeys()
     emit bar->updateLanguage();
     QCOMPARE(menu->saveAction()->text(), LanguageTable::text(172));
     QCOMPARE(menu->saveAction()->text(), QStringLiteral("\u0421\u043e\u0445\u0440\u0430\u043d\u0438\u0442\u044c \u043f\u043b\u0430\u043d"));
+}
+
+void tst_PlanDocumentWindow::undoTakesBackPointsFirst()
+{
+    applyFixture();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    ThermalGraphicsView *view = w->thermalPage()->view();
+    QWidget *vp = view->viewport();
+    auto spot = [vp](double x, double y) { return QPoint(int(vp->width() * x), int(vp->height() * y)); };
+    auto click = [vp](const QPoint &at) {
+        QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, at);
+    };
+    view->operationSlot(ThermalGraphicsView::OpLine);
+    click(spot(0.6, 0.8));
+    click(spot(0.8, 0.8));
+    QCOMPARE(w->undoStack()->count(), 1);
+    const int items = view->items().size();
+
+    view->operationSlot(ThermalGraphicsView::OpPolygon);
+    click(spot(0.6, 0.6));
+    click(spot(0.7, 0.6));
+    click(spot(0.7, 0.7));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(view));
+    QAction *undo = w->findChild<QAction *>(QStringLiteral("undoAction"));
+    QVERIFY(undo && undo->isEnabled());
+
+    // The window's undo key and its menu entry take back points, not the
+    // line drawn before.
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(view->drawingGuide()->points().size(), 2);
+    undo->trigger();
+    QCOMPARE(view->drawingGuide()->points().size(), 1);
+    QCOMPARE(view->items().size(), items);
+    undo->trigger();
+    QCOMPARE(view->mouseState(), int(ThermalGraphicsView::StateIdle));
+    QCOMPARE(view->items().size(), items);
+    QCOMPARE(w->undoStack()->index(), 1);
+
+    // With no shape under way, the key is the plan's undo again.
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w->undoStack()->index(), 0);
+    QCOMPARE(view->items().size(), items - 1);
+    QVERIFY(!w->document()->isModified());
 }
 
 QTEST_MAIN(tst_PlanDocumentWindow)
