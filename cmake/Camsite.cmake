@@ -37,8 +37,12 @@ function(camsite_add_test src folder)
         endif()
         add_test(NAME ${_test} COMMAND ${_name})
         set(_cfg ${CMAKE_BINARY_DIR}/tests/config-${_test})
+        # Settings and data folders of the test's own: a window left with
+        # unsaved changes writes a recovery copy, which must not land among
+        # the user's (nor be offered to the program started by a test).
+        set(_data ${CMAKE_BINARY_DIR}/tests/data-${_test})
         set_tests_properties(${_test} PROPERTIES
-            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${_cfg};XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/tests/runtime;FONTCONFIG_FILE=${CMAKE_BINARY_DIR}/tests/fonts-${_set}.conf;CAMSITE_FONT_SET=${_set}"
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${_cfg};XDG_DATA_HOME=${_data};XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/tests/runtime;FONTCONFIG_FILE=${CMAKE_BINARY_DIR}/tests/fonts-${_set}.conf;CAMSITE_FONT_SET=${_set}"
             FIXTURES_REQUIRED fonts_${_set}
             TIMEOUT 300)
     endforeach()

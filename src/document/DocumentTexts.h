@@ -43,6 +43,7 @@ constexpr int ButtonDiscard = 206;
 constexpr int RecoveredTitle = 207;
 constexpr int RecentClear = 208;
 constexpr int RecentNone = 209;
+constexpr int RecoveryQuestionNamed = 210;  // %1: plan file name, %2: time of the copy
 } // namespace DocumentTexts
 
 #endif // DOCUMENTTEXTS_H

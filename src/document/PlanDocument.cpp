@@ -3,14 +3,10 @@
 #include "DocumentTexts.h"
 #include "LanguageTable.h"
 #include "PlanData.h"
-#include "PlanWriter.h"
 #include "StartupLanguage.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QUndoStack>
@@ -25,25 +21,12 @@ QSettings settings()
                      QString::fromLatin1(StartupLanguage::application()));
 }
 
-// The program's folder in the user's data location, whichever executable
-// asks (the program, its tests).
-QString recoveryFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1Char('/')
-        + QLatin1String(StartupLanguage::organisation()) + QLatin1Char('/')
-        + QLatin1String(StartupLanguage::application());
-}
-
-QString recoverySourceFile()
-{
-    return recoveryFolder() + QStringLiteral("/recovery.source");
-}
-
 } // namespace
 
 PlanDocument::PlanDocument(QUndoStack *undoStack, QObject *parent)
     : QObject(parent)
     , m_undoStack(undoStack)
+    , m_recovery(recoveryFolder())
 {
     m_recoveryTimer.setSingleShot(true);
     m_recoveryTimer.setInterval(RecoveryDelayMs);
@@ -183,22 +166,13 @@ void PlanDocument::clearRecentFiles()
     emit recentFilesChanged({});
 }
 
-QString PlanDocument::recoveryPath()
+// The program's folder in the user's data location, whichever executable
+// asks (the program, its tests).
+QString PlanDocument::recoveryFolder()
 {
-    return recoveryFolder() + QStringLiteral("/recovery.camplan");
-}
-
-bool PlanDocument::recoveryExists()
-{
-    return QFileInfo(recoveryPath()).isFile();
-}
-
-QString PlanDocument::recoverySourcePath()
-{
-    QFile file(recoverySourceFile());
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromUtf8(file.read(64 * 1024)).trimmed();
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1Char('/')
+        + QLatin1String(StartupLanguage::organisation()) + QLatin1Char('/')
+        + QLatin1String(StartupLanguage::application());
 }
 
 void PlanDocument::recoveryDue()
@@ -219,21 +193,10 @@ bool PlanDocument::writeRecovery()
 {
     if (!m_capture)
         return false;
-    if (!QDir().mkpath(recoveryFolder()))
-        return false;
-    const PlanData plan = m_capture();
-    if (!PlanWriter::write(plan, recoveryPath()))
-        return false;
-    QSaveFile source(recoverySourceFile());
-    if (source.open(QIODevice::WriteOnly)) {
-        source.write(m_filePath.toUtf8());
-        source.commit();
-    }
-    return true;
+    return m_recovery.write(m_capture(), m_filePath);
 }
 
 void PlanDocument::removeRecovery()
 {
-    QFile::remove(recoveryPath());
-    QFile::remove(recoverySourceFile());
+    m_recovery.remove();
 }

@@ -2,6 +2,7 @@
 #define PLANDOCUMENT_H
 
 #include "JobDetails.h"
+#include "RecoveryStore.h"
 
 #include <QObject>
 #include <QString>
@@ -60,14 +61,17 @@ public:
 
     // How the recovery copy gets the current plan.
     void setCapture(std::function<PlanData()> capture) { m_capture = std::move(capture); }
-    // Where the recovery copy lives (the user's data folder).
-    static QString recoveryPath();
-    // A copy left behind by a session that did not end normally, and the
-    // plan file it belonged to.
-    static bool recoveryExists();
-    static QString recoverySourcePath();
+    // The folder of the recovery copies (in the user's data folder).
+    static QString recoveryFolder();
+    // This program's recovery copy: every running copy of the program has
+    // its own, and copies left by programs that ended abnormally are
+    // offered through recoveryStore().
+    QString recoveryPath() const { return m_recovery.copyPath(); }
+    bool recoveryExists() const { return m_recovery.hasCopy(); }
+    RecoveryStore *recoveryStore() { return &m_recovery; }
     // Writes the copy now; false when it could not be written.
     bool writeRecovery();
+    // Removes this program's copy only.
     void removeRecovery();
     QTimer *recoveryTimer() { return &m_recoveryTimer; }
     // Whether an edit is under way (a drag, a line being drawn); the copy
@@ -94,6 +98,7 @@ private:
     bool m_edited = false;
     bool m_lastModified = false;
     QTimer m_recoveryTimer;
+    RecoveryStore m_recovery;
     std::function<PlanData()> m_capture;
     std::function<bool()> m_busy;
 };

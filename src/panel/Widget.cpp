@@ -1635,11 +1635,14 @@ int Widget::askSaveChanges()
     return PlanQuestionDialog::askSaveChanges(this, m_document->displayName());
 }
 
-bool Widget::askRestoreRecovery(const QString &when)
+bool Widget::askRestoreRecovery(const QString &when, const QString &planName)
 {
     PlanQuestionDialog dialog(this);
     dialog.setTitle(entry(DocumentTexts::RecoveredTitle));
-    dialog.setText(entry(DocumentTexts::RecoveryQuestion).arg(when));
+    if (planName.isEmpty())
+        dialog.setText(entry(DocumentTexts::RecoveryQuestion).arg(when));
+    else
+        dialog.setText(entry(DocumentTexts::RecoveryQuestionNamed).arg(planName, when));
     dialog.addButton(entry(DocumentTexts::ButtonRestore), 1, true);
     dialog.addButton(entry(DocumentTexts::ButtonDiscard), 0, false);
     dialog.setRejectCode(0);
@@ -1763,23 +1766,34 @@ bool Widget::editJobDetails()
 
 bool Widget::offerRecovery()
 {
-    if (!PlanDocument::recoveryExists())
-        return false;
-    const QString copy = PlanDocument::recoveryPath();
-    const QString when = QLocale().toString(QFileInfo(copy).lastModified(), QLocale::ShortFormat);
-    if (!askRestoreRecovery(when)) {
-        m_document->removeRecovery();
-        return false;
+    // Only copies whose program has ended are offered; those of programs
+    // still running are theirs. Newest first, until one is restored: the
+    // rest wait for the next start.
+    RecoveryStore *store = m_document->recoveryStore();
+    bool restored = false;
+    for (const RecoveryStore::Copy &copy : store->claimLeftovers()) {
+        const QString when = QLocale().toString(copy.written, QLocale::ShortFormat);
+        const QString name = copy.sourceFile.isEmpty() ? QString() : QFileInfo(copy.sourceFile).fileName();
+        if (!askRestoreRecovery(when, name)) {
+            store->discard(copy);
+            continue;
+        }
+        PlanReader::Result result = PlanReader::read(copy.planPath);
+        if (!result.ok()) {
+            showOpenFailure(copy.planPath, PlanReader::message(copy.planPath, result));
+            store->discard(copy);
+            continue;
+        }
+        applyPlan(result.plan);
+        // The copy stays, as this program's own, until the restored plan is
+        // saved: the program could end abnormally again before that.
+        store->adopt(copy);
+        m_document->setRecovered(copy.sourceFile, result.plan.job);
+        restored = true;
+        break;
     }
-    PlanReader::Result result = PlanReader::read(copy);
-    if (!result.ok()) {
-        showOpenFailure(copy, PlanReader::message(copy, result));
-        m_document->removeRecovery();
-        return false;
-    }
-    applyPlan(result.plan);
-    m_document->setRecovered(PlanDocument::recoverySourcePath(), result.plan.job);
-    return true;
+    store->releaseLeftovers();
+    return restored;
 }
 
 bool Widget::eventFilter(QObject *watched, QEvent *event)

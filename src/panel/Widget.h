@@ -152,7 +152,9 @@ protected:
     virtual QString askSavePlanPath();
     // A PlanQuestionDialog::Answer.
     virtual int askSaveChanges();
-    virtual bool askRestoreRecovery(const QString &when);
+    // planName: the file name of the plan the copy belongs to; empty for
+    // an untitled plan.
+    virtual bool askRestoreRecovery(const QString &when, const QString &planName);
     virtual bool askJobDetails(JobDetails *details);
 
     void showEvent(QShowEvent *event) override;

@@ -9,6 +9,7 @@
 #include "PlanReader.h"
 #include "PlanScale.h"
 #include "PlanWriter.h"
+#include "RecoveryStore.h"
 #include "ThermalGraphicsView.h"
 #include "ThermalReportData.h"
 #include "Widget.h"
@@ -55,6 +56,8 @@ public:
     int saveAnswer = PlanQuestionDialog::Cancel;
     int saveQuestions = 0;
     bool restore = false;
+    int recoveryQuestions = 0;
+    QString askedPlanName;
     JobDetails details;
     bool acceptDetails = false;
 
@@ -68,7 +71,12 @@ protected:
         ++saveQuestions;
         return saveAnswer;
     }
-    bool askRestoreRecovery(const QString &) override { return restore; }
+    bool askRestoreRecovery(const QString &, const QString &planName) override
+    {
+        ++recoveryQuestions;
+        askedPlanName = planName;
+        return restore;
+    }
     bool askJobDetails(JobDetails *d) override
     {
         if (acceptDetails)
@@ -148,6 +156,7 @@ private slots:
     void dialogsOpenWherePlansAre();
     void jobDetailsAreStoredAndReported();
     void recoveryCopyRestored();
+    void runningCopiesKeepTheirOwn();
     void menuAndKeys();
     void undoTakesBackPointsFirst();
 
@@ -164,7 +173,7 @@ void tst_PlanDocumentWindow::initTestCase()
     // parallel must not see each other's.
     QVERIFY(m_dataHome.isValid());
     qputenv("XDG_DATA_HOME", QFile::encodeName(m_dataHome.path()));
-    QVERIFY(PlanDocument::recoveryPath().startsWith(m_dataHome.path()));
+    QVERIFY(PlanDocument::recoveryFolder().startsWith(m_dataHome.path()));
 }
 
 void tst_PlanDocumentWindow::init()
@@ -379,7 +388,7 @@ void tst_PlanDocumentWindow::closeWithChanges()
     QCOMPARE(w->isVisible(), !closes);
     QCOMPARE(w->saveQuestions, 1);
     // A normal end leaves no recovery copy; a cancelled one keeps it.
-    QCOMPARE(PlanDocument::recoveryExists(), !closes);
+    QCOMPARE(w->document()->recoveryExists(), !closes);
 }
 
 void tst_PlanDocumentWindow::brokenFileLeavesPlanAlone()
@@ -513,8 +522,8 @@ void tst_PlanDocumentWindow::recoveryCopyRestored()
     focal(w)->setValue(42);
     doc->markEdited();
     QVERIFY(doc->recoveryTimer()->isActive());
-    QTRY_VERIFY(PlanDocument::recoveryExists());
-    QCOMPARE(PlanReader::read(PlanDocument::recoveryPath()).plan.panel.focalLength, 42.0);
+    QTRY_VERIFY(doc->recoveryExists());
+    QCOMPARE(PlanReader::read(doc->recoveryPath()).plan.panel.focalLength, 42.0);
 
     // Not while an edit is under way: the copy waits until it has ended.
     bool busy = true;
@@ -522,36 +531,85 @@ void tst_PlanDocumentWindow::recoveryCopyRestored()
     focal(w)->setValue(43);
     doc->markEdited();
     QTest::qWait(100);
-    QCOMPARE(PlanReader::read(PlanDocument::recoveryPath()).plan.panel.focalLength, 42.0);
+    QCOMPARE(PlanReader::read(doc->recoveryPath()).plan.panel.focalLength, 42.0);
     QVERIFY(doc->recoveryTimer()->isActive());
     busy = false;
-    QTRY_COMPARE(PlanReader::read(PlanDocument::recoveryPath()).plan.panel.focalLength, 43.0);
+    QTRY_COMPARE(PlanReader::read(doc->recoveryPath()).plan.panel.focalLength, 43.0);
 
-    // As if the program had ended abnormally and started again.
+    // As if the program had ended abnormally and started again: a copy is
+    // left whose program is gone.
     w->saveAnswer = PlanQuestionDialog::DontSave;
     QVERIFY(w->newPlan());
-    QVERIFY(!PlanDocument::recoveryExists());
+    QVERIFY(!doc->recoveryExists());
     PlanData lost = PlanFixture::plan();
     lost.panel.focalLength = 42;
-    QVERIFY(PlanWriter::write(lost, PlanDocument::recoveryPath()));
+    const QString folder = PlanDocument::recoveryFolder();
+    auto leaveCopy = [&] {
+        RecoveryStore gone(folder);
+        QVERIFY(gone.write(lost, source));
+    };
+    leaveCopy();
 
     w->restore = true;
     QVERIFY(w->offerRecovery());
+    QCOMPARE(w->recoveryQuestions, 1);
+    QCOMPARE(w->askedPlanName, QStringLiteral("fixture.camplan"));
     QCOMPARE(summary(w).cameras.size(), 2);
     QCOMPARE(focal(w)->value(), 42.0);
-    // Restored work is unsaved work.
+    // Restored work is unsaved work of its plan, and the copy is this
+    // program's own until it is saved.
     QVERIFY(doc->isModified());
+    QCOMPARE(doc->filePath(), source);
+    QVERIFY(doc->recoveryExists());
+    QCOMPARE(PlanReader::read(doc->recoveryPath()).plan.panel.focalLength, 42.0);
+    QCOMPARE(QDir(folder).entryList({QStringLiteral("*.camplan")}, QDir::Files).size(), 1);
 
     // Saving removes the copy; declining one removes it too.
     w->savePath = m_dir->filePath(QStringLiteral("restored.camplan"));
     QVERIFY(w->savePlanAs());
-    QVERIFY(!PlanDocument::recoveryExists());
-    QVERIFY(PlanWriter::write(lost, PlanDocument::recoveryPath()));
+    QVERIFY(!doc->recoveryExists());
+    leaveCopy();
     w->restore = false;
     QVERIFY(!w->offerRecovery());
-    QVERIFY(!PlanDocument::recoveryExists());
-    QCOMPARE(PlanDocument::recoverySourcePath(), QString());
-    Q_UNUSED(source)
+    QCOMPARE(w->recoveryQuestions, 2);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+void tst_PlanDocumentWindow::runningCopiesKeepTheirOwn()
+{
+    // Another copy of the program, running, with unsaved work of its own.
+    const QString folder = PlanDocument::recoveryFolder();
+    RecoveryStore other(folder);
+    PlanData theirs = PlanFixture::plan();
+    theirs.panel.focalLength = 77;
+    QVERIFY(other.write(theirs, QStringLiteral("/plans/theirs.camplan")));
+    const QByteArray theirBytes = FileSizeLimit::contents(other.copyPath());
+
+    // It is not offered at a start, as if it had crashed.
+    w->restore = true;
+    QVERIFY(!w->offerRecovery());
+    QCOMPARE(w->recoveryQuestions, 0);
+
+    // This window's copy lies beside it and leaves it alone, written,
+    // saved away or closed.
+    PlanDocument *doc = w->document();
+    focal(w)->setValue(21);
+    doc->markEdited();
+    QVERIFY(doc->writeRecovery());
+    QVERIFY(doc->recoveryPath() != other.copyPath());
+    QCOMPARE(PlanReader::read(doc->recoveryPath()).plan.panel.focalLength, 21.0);
+    QCOMPARE(FileSizeLimit::contents(other.copyPath()), theirBytes);
+    w->savePath = m_dir->filePath(QStringLiteral("mine.camplan"));
+    QVERIFY(w->savePlan());
+    QVERIFY(!doc->recoveryExists());
+    focal(w)->setValue(22);
+    QVERIFY(doc->writeRecovery());
+    w->saveAnswer = PlanQuestionDialog::DontSave;
+    QVERIFY(w->close());
+    QVERIFY(!doc->recoveryExists());
+    QCOMPARE(FileSizeLimit::contents(other.copyPath()), theirBytes);
+    QCOMPARE(other.copySource(), QStringLiteral("/plans/theirs.camplan"));
+    other.remove();
 }
 
 void tst_PlanDocumentWindow::menuAndKeys()
