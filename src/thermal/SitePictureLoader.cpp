@@ -1,10 +1,12 @@
 #include "SitePictureLoader.h"
 
 #include "PictureHeader.h"
+#include "ReducedPngDecoder.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
+#include <QMutex>
 
 #include <cmath>
 
@@ -26,6 +28,11 @@ QString sizeText(const QSize &size)
 // decoded. It reports them only as warnings and goes on, filling what it
 // could not decode with grey: coded data that ends before the frame is
 // full, or that is broken in the middle, gives no error of its own.
+//
+// Pictures are decoded on more than one thread (a plan's picture in the
+// background while the user loads another), so a warning counts for the
+// decoding on the thread that gave it, and the handler stays installed
+// while any decoding watches.
 class DecoderFaults
 {
 public:
@@ -33,38 +40,70 @@ public:
     {
         if (!active)
             return;
-        s_seen = false;
-        s_previous = qInstallMessageHandler(&DecoderFaults::handle);
+        t_watching = true;
+        t_seen = false;
+        QMutexLocker lock(&s_mutex);
+        if (s_users++ == 0)
+            s_previous = qInstallMessageHandler(&DecoderFaults::handle);
         m_installed = true;
     }
     ~DecoderFaults()
     {
-        if (m_installed)
+        if (!m_installed)
+            return;
+        t_watching = false;
+        QMutexLocker lock(&s_mutex);
+        if (--s_users == 0)
             qInstallMessageHandler(s_previous);
     }
     Q_DISABLE_COPY(DecoderFaults)
-    bool seen() const { return m_installed && s_seen; }
+    bool seen() const { return m_installed && t_seen; }
 
 private:
     static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
     {
         // Extraneous bytes between segments are skipped without loss.
-        if (type == QtWarningMsg
+        if (t_watching && type == QtWarningMsg
             && (message.contains(QLatin1String("premature end"), Qt::CaseInsensitive)
                 || (message.startsWith(QLatin1String("Corrupt JPEG data"))
                     && !message.contains(QLatin1String("extraneous bytes")))))
-            s_seen = true;
+            t_seen = true;
         if (s_previous)
             s_previous(type, context, message);
     }
 
-    static bool s_seen;
+    static thread_local bool t_watching;
+    static thread_local bool t_seen;
+    static QMutex s_mutex;
+    static int s_users;
     static QtMessageHandler s_previous;
     bool m_installed = false;
 };
 
-bool DecoderFaults::s_seen = false;
+thread_local bool DecoderFaults::t_watching = false;
+thread_local bool DecoderFaults::t_seen = false;
+QMutex DecoderFaults::s_mutex;
+int DecoderFaults::s_users = 0;
 QtMessageHandler DecoderFaults::s_previous = nullptr;
+
+// Picture bytes whose reading fails once the decoding is no longer wanted:
+// every decoder then ends at once, as at the end of a short file.
+class StoppableBuffer : public QBuffer
+{
+public:
+    explicit StoppableBuffer(const std::atomic<bool> *stop) : m_stop(stop) {}
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        if (m_stop && m_stop->load(std::memory_order_relaxed))
+            return -1;
+        return QBuffer::readData(data, maxSize);
+    }
+
+private:
+    const std::atomic<bool> *m_stop;
+};
 
 SitePictureLoader::Result refused(int entry, const QSize &size, const QString &detail = QString())
 {
@@ -76,11 +115,10 @@ SitePictureLoader::Result refused(int entry, const QSize &size, const QString &d
     return result;
 }
 
-SitePictureLoader::Result decode(QIODevice *device)
+// The checks made before any pixel is decoded: the file is walked first, so
+// nothing is allocated for a picture that is refused.
+SitePictureLoader::Result inspectHeader(const PictureHeader &header)
 {
-    // The file is walked first, without decoding a pixel, so nothing is
-    // allocated for a picture that is refused.
-    const PictureHeader header = PictureHeader::read(device);
     const QSize size = header.size();
     if (header.format().isEmpty() || !size.isValid() || size.isEmpty())
         return refused(TextPictureUnreadable, size);
@@ -91,28 +129,57 @@ SitePictureLoader::Result decode(QIODevice *device)
     if (header.decodeBytes(shown) > SitePictureLoader::MaxDecodeBytes)
         return refused(TextPictureTooLarge, size, sizeText(size));
 
-    QImageReader reader(device, header.format());
-    // The decoder must see the same picture as the walk did; a file its
-    // reader understands differently is not trusted with the budget.
-    if (!reader.canRead() || reader.size() != size)
-        return refused(TextPictureUnreadable, size);
+    SitePictureLoader::Result result;
+    result.sourceSize = size;
+    result.shownSize = shown;
+    if (header.completeness() == PictureHeader::Truncated) {
+        result.status = SitePictureLoader::Damaged;
+        result.messageEntry = TextPictureDamaged;
+    } else if (shown != size) {
+        result.status = SitePictureLoader::Reduced;
+        result.messageEntry = TextPictureReduced;
+        result.detail = sizeText(size) + QStringLiteral(" \u2192 ") + sizeText(shown);
+    } else {
+        result.status = SitePictureLoader::Ok;
+    }
+    return result;
+}
+
+SitePictureLoader::Result decode(QIODevice *device, const std::atomic<bool> *stop = nullptr)
+{
+    const PictureHeader header = PictureHeader::read(device);
+    const SitePictureLoader::Result checked = inspectHeader(header);
+    if (checked.status == SitePictureLoader::Refused)
+        return checked;
+    const QSize size = checked.sourceSize;
+    const QSize shown = checked.shownSize;
     const bool reduced = shown != size;
-    if (reduced)
-        reader.setScaledSize(shown);
 
     QImage image;
     bool faultReported = false;
-    {
+    if (reduced && header.format() == "png" && ReducedPngDecoder::handles(device)) {
+        // Qt's own reduced reading of a PNG divides every channel of every
+        // pixel twice; this one averages on another thread as it reads.
+        image = ReducedPngDecoder::decode(device, shown, stop).image;
+    } else {
+        QImageReader reader(device, header.format());
+        // The decoder must see the same picture as the walk did; a file its
+        // reader understands differently is not trusted with the budget.
+        if (!reader.canRead() || reader.size() != size)
+            return refused(TextPictureUnreadable, size);
+        if (reduced)
+            reader.setScaledSize(shown);
         DecoderFaults faults(header.format() == "jpeg");
         image = reader.read();
         faultReported = faults.seen();
     }
-    if (image.isNull())
+    if (image.isNull() || (stop && stop->load()))
         return refused(TextPictureUnreadable, size);
 
     SitePictureLoader::Result result;
     result.image = image;
     result.sourceSize = size;
+    result.shownSize = image.size();
     if (reduced)
         result.detail = sizeText(size) + QStringLiteral(" \u2192 ") + sizeText(image.size());
     if (header.completeness() == PictureHeader::Truncated || faultReported) {
@@ -137,12 +204,20 @@ SitePictureLoader::Result SitePictureLoader::load(const QString &path)
     return decode(&file);
 }
 
-SitePictureLoader::Result SitePictureLoader::load(const QByteArray &data)
+SitePictureLoader::Result SitePictureLoader::load(const QByteArray &data, const std::atomic<bool> *stop)
+{
+    StoppableBuffer buffer(stop);
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    return decode(&buffer, stop);
+}
+
+SitePictureLoader::Result SitePictureLoader::inspect(const QByteArray &data)
 {
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
-    return load(&buffer);
+    return inspectHeader(PictureHeader::read(&buffer));
 }
 
 SitePictureLoader::Result SitePictureLoader::load(QIODevice *device)

@@ -6,6 +6,8 @@
 #include <QSize>
 #include <QString>
 
+#include <atomic>
+
 class QIODevice;
 
 // Decodes a site picture (PNG, JPEG or BMP) within a fixed memory budget.
@@ -32,6 +34,7 @@ public:
         Status status = Refused;
         int messageEntry = -1;     // string-table entry to tell the user; -1 for none
         QSize sourceSize;          // as the file's header gives it; invalid when unknown
+        QSize shownSize;           // the size the picture is shown at; invalid when refused
         // Sizes for the message, e.g. "9000 × 9000 px → 8000 × 8000 px".
         QString detail;
     };
@@ -48,9 +51,17 @@ public:
     static constexpr qint64 MaxDecodeBytes = 512LL * 1000 * 1000;
 
     static Result load(const QString &path);
-    static Result load(const QByteArray &data);
+    // stop, when given, ends the decoding early once it becomes true (the
+    // picture is no longer wanted); the result is then Refused.
+    static Result load(const QByteArray &data, const std::atomic<bool> *stop = nullptr);
     // The device must be open and random-access (a file or a buffer).
     static Result load(QIODevice *device);
+
+    // What is known of a picture before a pixel is decoded: Refused (with
+    // the same message load would give), or the status it starts with (Ok,
+    // Reduced, or Damaged for a file whose end is missing), with its sizes.
+    // No image. Takes a few milliseconds where decoding takes a second.
+    static Result inspect(const QByteArray &data);
 
     // The size a picture of the given size is shown at: itself, or reduced
     // to fit MaxPictureSide and MaxPicturePixels keeping its proportions.

@@ -81,6 +81,7 @@ private slots:
     void shownSize();
     void pictures_data();
     void pictures();
+    void stoppedDecodingShowsNothing();
     void damagedPictureKeepsWhatWasRead();
     void hostileHeadersStayWithinMemory_data();
     void hostileHeadersStayWithinMemory();
@@ -127,6 +128,11 @@ void tst_SitePictureLoader::pictures_data()
     QTest::newRow("progressive jpeg") << progressive << S::Ok << -1 << whole;
     QTest::newRow("bmp") << bmp << S::Ok << -1 << whole;
     // Whatever the file is named, its content decides.
+    // Wider than the plan shows: reduced while it is read, and a broken one
+    // of that size is refused as a small one is.
+    const QByteArray wide = encode(stripes(QSize(9000, 60)), "png");
+    QTest::newRow("png wider than the plan") << wide << S::Reduced << TextPictureReduced << QSize(8192, 54);
+    QTest::newRow("truncated wide png") << wide.left(wide.size() / 2) << S::Refused << TextPictureUnreadable << none;
     QTest::newRow("jpeg with trailing bytes") << jpeg + QByteArray(100, 'x') << S::Ok << -1 << whole;
 
     QTest::newRow("first third of a jpeg") << jpeg.left(jpeg.size() / 3) << S::Damaged << TextPictureDamaged << whole;
@@ -177,6 +183,31 @@ void tst_SitePictureLoader::pictures()
     QCOMPARE(result.messageEntry, entry);
     QCOMPARE(result.image.size(), imageSize);
     QCOMPARE(result.image.isNull(), status == SitePictureLoader::Refused);
+
+    // What is known before decoding agrees with the decoding, except for
+    // damage found only inside the coded data.
+    const SitePictureLoader::Result early = SitePictureLoader::inspect(data);
+    if (status == SitePictureLoader::Refused && early.status != SitePictureLoader::Refused)
+        return;
+    if (status == SitePictureLoader::Damaged && early.status != SitePictureLoader::Damaged)
+        return;
+    QCOMPARE(int(early.status), int(status));
+    QCOMPARE(early.messageEntry, entry);
+    QCOMPARE(early.shownSize.isValid() ? early.shownSize : QSize(0, 0), imageSize);
+    QVERIFY(early.image.isNull());
+}
+
+void tst_SitePictureLoader::stoppedDecodingShowsNothing()
+{
+    // A picture no longer wanted ends as soon as the decoder next reads.
+    const std::atomic<bool> stop{ true };
+    for (const char *format : { "png", "jpeg", "bmp" }) {
+        const SitePictureLoader::Result result = SitePictureLoader::load(encode(stripes(QSize(300, 200)), format), &stop);
+        QCOMPARE(int(result.status), int(SitePictureLoader::Refused));
+        QVERIFY(result.image.isNull());
+    }
+    const SitePictureLoader::Result wide = SitePictureLoader::load(encode(stripes(QSize(9000, 60)), "png"), &stop);
+    QCOMPARE(int(wide.status), int(SitePictureLoader::Refused));
 }
 
 void tst_SitePictureLoader::damagedPictureKeepsWhatWasRead()
