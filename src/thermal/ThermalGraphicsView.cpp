@@ -13,6 +13,7 @@
 #include "ThermalGraphicsScene.h"
 #include "colorSettingWidget.h"
 #include "planDisplayList.h"
+#include "planPictureJob.h"
 #include "customPixmapItem.h"
 #include "ipcCoverageItem.h"
 #include "ipcGraphicsItem.h"
@@ -154,7 +155,7 @@ ThermalGraphicsView::ThermalGraphicsView(QWidget *parent)
     // wheel steps shows the previous picture scaled, not a pause per step.
     m_pictureTimer.setSingleShot(true);
     m_pictureTimer.setInterval(40);
-    connect(&m_pictureTimer, &QTimer::timeout, this, &ThermalGraphicsView::finishPicture);
+    connect(&m_pictureTimer, &QTimer::timeout, this, &ThermalGraphicsView::startPictureJob);
 }
 
 ThermalGraphicsView::~ThermalGraphicsView()
@@ -176,6 +177,7 @@ ThermalGraphicsView::~ThermalGraphicsView()
     disconnect(this, nullptr, m_colorPanel, nullptr);
     m_scene->disconnect(this);
     m_pictureTimer.stop();
+    m_job.reset();
     setScene(nullptr);
     delete m_scene;
     m_scene = nullptr;
@@ -319,6 +321,7 @@ void ThermalGraphicsView::dropPicture()
     m_pendingChanges.clear();
     m_pendingAll = false;
     m_pictureTimer.stop();
+    m_job.reset();
 }
 
 QVector<QGraphicsItem *> ThermalGraphicsView::overlays() const
@@ -389,11 +392,37 @@ bool ThermalGraphicsView::preparePicture(QRect *shown, QPoint *shift)
     const QRect wanted = shown->adjusted(-PictureMargin, -PictureMargin, PictureMargin, PictureMargin);
 
     const bool newKey = m_canvas.isNull() || !m_canvas.key().sameAs(key);
+    applyPendingChanges();
+
+    if (newKey) {
+        // What is being drawn in the background is for the old scale.
+        m_job.reset();
+        // The old picture stands in until the new one is drawn, unless it
+        // showed less of the view than the one before it.
+        if (!m_canvas.isNull() && (m_previous.isNull() || !m_canvas.valid().isEmpty()))
+            std::swap(m_canvas, m_previous);
+        m_canvas.reset(key, wanted);
+    } else if (!m_canvas.area().adjusted(PictureMargin / 2, PictureMargin / 2, -PictureMargin / 2, -PictureMargin / 2)
+                    .contains(*shown)) {
+        // Half the margin used up: the picture moves ahead of the pan, so
+        // its new margin is drawn in the background before the view gets
+        // there.
+        m_canvas.moveArea(wanted);
+    }
+    return true;
+}
+
+void ThermalGraphicsView::applyPendingChanges()
+{
     if (m_pendingAll) {
         m_canvas.invalidateAll();
         m_previous.clear();
+        if (m_job)
+            m_job->invalidateAll();
     } else {
         for (const QRectF &r : qAsConst(m_pendingChanges)) {
+            if (m_job && !m_canvas.isNull())
+                m_job->invalidate(m_canvas.toPlanPixels(r));
             m_canvas.invalidate(r);
             if (!m_previous.isNull())
                 m_previous.invalidate(r);
@@ -401,17 +430,6 @@ bool ThermalGraphicsView::preparePicture(QRect *shown, QPoint *shift)
     }
     m_pendingChanges.clear();
     m_pendingAll = false;
-
-    if (newKey) {
-        // The old picture stands in until the new one is drawn, unless it
-        // showed less of the view than the one before it.
-        if (!m_canvas.isNull() && (m_previous.isNull() || !m_canvas.valid().isEmpty()))
-            std::swap(m_canvas, m_previous);
-        m_canvas.reset(key, wanted);
-    } else if (!m_canvas.area().contains(*shown)) {
-        m_canvas.moveArea(wanted);
-    }
-    return true;
 }
 
 void ThermalGraphicsView::renderPicture(const QRegion &planPixels)
@@ -432,6 +450,25 @@ void ThermalGraphicsView::renderPicture(const QRegion &planPixels)
     }
 }
 
+bool ThermalGraphicsView::prepareLayers(QImage &image, const QTransform &sceneToImage, const QRect &rect,
+                                        bool withControls, QPainter::RenderHints hints, planDisplayList *list)
+{
+    const QTransform toScene = sceneToImage.inverted();
+    const QRectF source = toScene.mapRect(QRectF(rect));
+    {
+        QPainter p(&image);
+        p.setRenderHints(hints);
+        p.setClipRect(rect);
+        p.fillRect(rect, Qt::white);
+        p.setTransform(sceneToImage);
+        m_scene->drawSheet(&p, source);
+    }
+    const QVector<QGraphicsItem *> over = overlays();
+    auto takes = [&over, withControls](QGraphicsItem *top) { return withControls || !over.contains(top); };
+    return list->collect(m_scene->items(source, Qt::IntersectsItemBoundingRect, Qt::AscendingOrder), sceneToImage,
+                         hints, takes);
+}
+
 void ThermalGraphicsView::renderLayers(QImage &image, const QTransform &sceneToImage, const QRect &rect,
                                        bool withControls, bool withForeground, QPainter::RenderHints hints)
 {
@@ -442,26 +479,19 @@ void ThermalGraphicsView::renderLayers(QImage &image, const QTransform &sceneToI
     const QRectF target(rect);
     const QRectF source = toScene.mapRect(target);
 
+    planDisplayList list;
+    const bool listed = prepareLayers(image, sceneToImage, rect, withControls, hints, &list);
+    if (listed)
+        list.render(image, rect);
+
     QPainter p(&image);
     p.setRenderHints(hints);
     p.setClipRect(rect);
-    p.fillRect(rect, Qt::white);
-    p.setTransform(sceneToImage);
-    m_scene->drawSheet(&p, source);
-
-    const QVector<QGraphicsItem *> over = overlays();
-    auto takes = [&over, withControls](QGraphicsItem *top) { return withControls || !over.contains(top); };
-    planDisplayList list;
-    if (list.collect(m_scene->items(source, Qt::IntersectsItemBoundingRect, Qt::AscendingOrder), sceneToImage,
-                     hints, takes)) {
-        p.end();
-        list.render(image, rect);
-        p.begin(&image);
-        p.setRenderHints(hints);
-        p.setClipRect(rect);
-    } else {
-        p.resetTransform();
-        m_scene->renderPart(&p, target, source, false, false, takes);
+    if (!listed) {
+        const QVector<QGraphicsItem *> over = overlays();
+        m_scene->renderPart(&p, target, source, false, false, [&over, withControls](QGraphicsItem *top) {
+            return withControls || !over.contains(top);
+        });
     }
     if (withForeground) {
         p.setTransform(sceneToImage);
@@ -527,17 +557,110 @@ void ThermalGraphicsView::paintEvent(QPaintEvent *event)
     const QRect wanted = shown.adjusted(-PictureMargin, -PictureMargin, PictureMargin, PictureMargin);
     // The sharp picture after a zoom is drawn once the user pauses, never in
     // the middle of a burst of wheel steps: each scaled frame restarts the
-    // wait. The margins a pan uncovers are drawn every little while as the
+    // wait. The margins a pan uncovers are drawn in the background as the
     // pan goes on, so it rarely has to draw what comes into sight itself.
+    // Either is drawn on the pool's threads, the window going on meanwhile.
     if (!coarse.isEmpty())
         m_pictureTimer.start();
-    else if (!m_pictureTimer.isActive() && !m_canvas.missing(wanted).isEmpty())
-        m_pictureTimer.start();
+    else if (!m_pictureTimer.isActive() && !m_job && !m_canvas.missing(wanted).isEmpty())
+        QTimer::singleShot(0, this, [this]() {
+            if (!m_pictureTimer.isActive())
+                startPictureJob();
+        });
+}
+
+void ThermalGraphicsView::startPictureJob()
+{
+    if (m_job)
+        return;
+    QRect shown;
+    QPoint shift;
+    if (!preparePicture(&shown, &shift))
+        return;
+    // What the view shows first; the margins once it is whole, and the
+    // stand-in from before the zoom is then no longer needed.
+    QRegion todo = m_canvas.missing(shown);
+    if (todo.isEmpty()) {
+        m_previous.clear();
+        todo = m_canvas.missing(shown.adjusted(-PictureMargin, -PictureMargin, PictureMargin, PictureMargin));
+    }
+    if (todo.isEmpty())
+        return;
+    // One piece at a time, each copying only the items it meets.
+    const QRect rect = todo.rectCount() > 16 ? todo.boundingRect() : *todo.begin();
+
+    QImage image(rect.size(), QImage::Format_RGB32);
+    const QTransform toJob = m_canvas.sceneToImage()
+        * QTransform::fromTranslate(m_canvas.area().left() - rect.left(), m_canvas.area().top() - rect.top());
+    planDisplayList list;
+    if (!prepareLayers(image, toJob, image.rect(), false, renderHints(), &list)) {
+        // Items only the scene can draw: drawn here and now.
+        renderPicture(QRegion(rect));
+        viewport()->update(rect.translated(shift));
+        QTimer::singleShot(0, this, &ThermalGraphicsView::startPictureJob);
+        return;
+    }
+    list.picturesForItems(image.rect());
+    m_job = std::make_unique<planPictureJob>(m_canvas.key(), rect, image, std::move(list));
+    connect(m_job.get(), &planPictureJob::finished, this, &ThermalGraphicsView::takePictureJob);
+    m_job->start();
+}
+
+void ThermalGraphicsView::takePictureJob()
+{
+    if (!m_job || m_job->isRunning())
+        return;
+    // Changes reported meanwhile make their part of the job's picture out
+    // of date.
+    applyPendingChanges();
+    const std::unique_ptr<planPictureJob> job = std::move(m_job);
+    if (m_canvas.isNull() || !m_canvas.key().sameAs(job->key()))
+        return;
+    const QRegion current = job->current() & m_canvas.area();
+    if (!current.isEmpty()) {
+        QPainter p(&m_canvas.image());
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        const QPoint origin = m_canvas.area().topLeft();
+        for (const QRect &r : current) {
+            p.drawImage(r.topLeft() - origin, job->image(), r.translated(-job->rect().topLeft()));
+            m_canvas.markValid(r);
+        }
+        p.end();
+        planCanvas::Key key;
+        QPoint shift;
+        if (planCanvas::split(viewportTransform(), &key, &shift))
+            viewport()->update(current.translated(shift));
+    }
+    // The next piece, after whatever else is waiting in the event loop. The
+    // pause the scaled picture waited for is over: this scale is the one
+    // being drawn.
+    m_pictureTimer.stop();
+    QTimer::singleShot(0, this, [this]() {
+        if (!m_pictureTimer.isActive())
+            startPictureJob();
+    });
+}
+
+bool ThermalGraphicsView::pictureInProgress() const
+{
+    if (m_job || m_pictureTimer.isActive())
+        return true;
+    planCanvas::Key key;
+    QPoint shift;
+    if (!m_cacheEnabled || m_canvas.isNull() || !planCanvas::split(viewportTransform(), &key, &shift)
+        || !m_canvas.key().sameAs(key))
+        return false;
+    const QRect shown(-shift, viewport()->size());
+    return !m_canvas.missing(shown.adjusted(-PictureMargin, -PictureMargin, PictureMargin, PictureMargin)).isEmpty();
 }
 
 void ThermalGraphicsView::finishPicture()
 {
     m_pictureTimer.stop();
+    if (m_job) {
+        m_job->waitForFinished();
+        takePictureJob();
+    }
     QRect shown;
     QPoint shift;
     if (!preparePicture(&shown, &shift))

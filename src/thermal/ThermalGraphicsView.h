@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <QVector>
 
+#include <memory>
+
 class GraphicsItemBase;
 class KXClientIconPushBtn;
 class QGraphicsItem;
@@ -29,6 +31,8 @@ class QGraphicsProxyWidget;
 class QUndoStack;
 class ThermalGraphicsScene;
 class colorSettingWidget;
+class planDisplayList;
+class planPictureJob;
 class QKeyEvent;
 class customPixmapItem;
 class ipcGraphicsItem;
@@ -257,6 +261,9 @@ public:
     // Draws whatever the cached picture still lacks around the view now,
     // rather than when the user pauses.
     void finishPicture();
+    // Whether the kept picture still lacks something it is going to draw,
+    // in the background or once the user pauses.
+    bool pictureInProgress() const;
     // Pixels the view keeps drawn beyond each edge, ready for a pan.
     static constexpr int PictureMargin = 128;
 
@@ -354,11 +361,22 @@ private:
     // Brings the picture to the view's transform and the plan's changes;
     // false when the view cannot be drawn from a picture.
     bool preparePicture(QRect *shown, QPoint *shift);
+    // Takes in the changes the scene has reported since.
+    void applyPendingChanges();
     void renderPicture(const QRegion &planPixels);
     // Draws the plan over rect of image: the sheet and the site picture,
     // then the coverage bands in parallel, then everything above them.
     void renderLayers(QImage &image, const QTransform &sceneToImage, const QRect &rect,
                       bool withControls, bool withForeground, QPainter::RenderHints hints);
+    // The first half of that: the sheet drawn over rect of image, and what
+    // the items draw over it copied into list. False when the items must
+    // be drawn by the scene itself.
+    bool prepareLayers(QImage &image, const QTransform &sceneToImage, const QRect &rect, bool withControls,
+                       QPainter::RenderHints hints, planDisplayList *list);
+    // Draws the next part the picture lacks in the background, and takes
+    // in a part so drawn.
+    void startPictureJob();
+    void takePictureJob();
     void paintControls(QPainter *painter);
     void dropPicture();
 
@@ -425,6 +443,7 @@ private:
     bool m_pendingAll = false;
     int m_ignoreChanges = 0;
     QTimer m_pictureTimer;
+    std::unique_ptr<planPictureJob> m_job;
 };
 
 #endif // THERMALGRAPHICSVIEW_H

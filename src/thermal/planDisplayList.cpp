@@ -203,32 +203,55 @@ void planDisplayList::render(QImage &image, const QRect &rect) const
     renderRun(image, area, first, m_steps.size());
 }
 
-void planDisplayList::renderItem(QImage &image, const QRect &rect, const Step &step) const
+void planDisplayList::renderItem(QImage &image, const QRect &rect, const Step &step, const QPoint &offset) const
 {
-    if (!step.bounds.intersects(rect))
+    if (!step.bounds.translated(offset).intersects(rect))
         return;
     QPainter p(&image);
     p.setRenderHints(m_hints);
     p.setClipRect(rect);
-    p.setTransform(step.toImage);
+    p.setTransform(step.toImage * QTransform::fromTranslate(offset.x(), offset.y()));
     p.setOpacity(step.opacity);
     const QStyleOptionGraphicsItem option = optionFor(step.item);
     step.item->paint(&p, &option, nullptr);
 }
 
-void planDisplayList::renderRun(QImage &image, const QRect &area, int first, int end) const
+void planDisplayList::picturesForItems(const QRect &area)
 {
-    if (first >= end)
-        return;
+    // Such an item is drawn here, on its own transparent picture, and the
+    // picture stands in its place: drawn over what is below it, it gives
+    // what the item itself would have.
+    QVector<Step> kept;
+    kept.reserve(m_steps.size());
+    for (Step &s : m_steps) {
+        if (s.kind != Item) {
+            kept.append(s);
+            continue;
+        }
+        const QRect reach = s.bounds & area;
+        if (reach.isEmpty())
+            continue;
+        QImage picture(reach.size(), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        renderItem(picture, picture.rect(), s, QPoint(-reach.left(), -reach.top()));
+        s.kind = Blit;
+        s.image = picture;
+        s.at = reach.topLeft();
+        s.bounds = reach;
+        s.item = nullptr;
+        s.opacity = 1;
+        kept.append(s);
+    }
+    m_steps = kept;
+}
 
-    struct Strip
-    {
-        QRect rect;
-        QVector<int> steps;
-    };
+QVector<planDisplayList::Strip> planDisplayList::strips(const QRect &area, int first, int end) const
+{
+    QVector<Strip> strips;
+    if (first >= end || area.isEmpty())
+        return strips;
     const int threads = std::max(1, QThreadPool::globalInstance()->maxThreadCount());
     const int rows = std::max(MinStripRows, (area.height() + threads * 2 - 1) / (threads * 2));
-    QVector<Strip> strips;
     for (int y = area.top(); y <= area.bottom(); y += rows)
         strips.append({ QRect(area.left(), y, area.width(), std::min(rows, area.bottom() + 1 - y)), {} });
 
@@ -242,59 +265,75 @@ void planDisplayList::renderRun(QImage &image, const QRect &area, int first, int
         for (int k = top; k <= bottom; ++k)
             strips[k].steps.append(i);
     }
+    // Empty strips cost a thread nothing; leave them out.
+    strips.erase(std::remove_if(strips.begin(), strips.end(), [](const Strip &s) { return s.steps.isEmpty(); }),
+                 strips.end());
+    return strips;
+}
 
+void planDisplayList::renderRun(QImage &image, const QRect &area, int first, int end) const
+{
     // Each strip is its own image over its own rows of the target, so the
     // threads never share a pixel or a painter.
-    uchar *bits = image.bits();
-    const qsizetype stride = image.bytesPerLine();
-    const int depth = image.depth() / 8;
-    const QImage::Format format = image.format();
-    auto draw = [&](const Strip &strip) {
-        if (strip.steps.isEmpty())
-            return;
-        const QRect &r = strip.rect;
-        QImage part(bits + r.top() * stride + r.left() * depth, r.width(), r.height(), int(stride), format);
-        QPainter p(&part);
-        p.setRenderHints(m_hints);
-        const QTransform toPart = QTransform::fromTranslate(-r.left(), -r.top());
-        for (int i : strip.steps) {
-            const Step &s = m_steps[i];
-            p.setOpacity(s.opacity);
-            switch (s.kind) {
-            case Path: {
-                // The painter keeps a converted form of a path inside the
-                // path's shared data, made on first use. Threads drawing the
-                // same band in neighbouring strips would make it at once, so
-                // each strip draws its own copy.
-                QPainterPath own;
-                own.addPath(s.path);
-                own.setFillRule(s.path.fillRule());
-                p.setTransform(s.toImage * toPart);
-                p.setPen(s.pen);
-                p.setBrush(s.brush);
-                p.drawPath(own);
-                break;
-            }
-            case Line:
-                p.setTransform(s.toImage * toPart);
-                p.setPen(s.pen);
-                p.drawLine(s.line);
-                break;
-            case Image:
-                p.setTransform(s.toImage * toPart);
-                p.setRenderHint(QPainter::SmoothPixmapTransform, s.smooth);
-                p.drawImage(QPointF(0, 0), s.image);
-                p.setRenderHints(m_hints);
-                p.setRenderHints(~m_hints, false);
-                break;
-            case Blit:
-                p.resetTransform();
-                p.drawImage(s.at - r.topLeft(), s.image);
-                break;
-            case Item:
-                break;
-            }
+    const QVector<Strip> parts = strips(area, first, end);
+    QtConcurrent::blockingMap(parts, [this, &image](const Strip &strip) { drawStrip(image, strip); });
+}
+
+QFuture<void> planDisplayList::renderInBackground(QImage *image, const QRect &rect,
+                                                  std::shared_ptr<const std::atomic_bool> cancelled)
+{
+    Q_ASSERT(itemSteps() == 0);
+    m_background = strips(rect & image->rect(), 0, m_steps.size());
+    return QtConcurrent::map(m_background, [this, image, cancelled](const Strip &strip) {
+        if (!cancelled->load())
+            drawStrip(*image, strip);
+    });
+}
+
+void planDisplayList::drawStrip(QImage &image, const Strip &strip) const
+{
+    const QRect &r = strip.rect;
+    QImage part(image.bits() + r.top() * image.bytesPerLine() + r.left() * (image.depth() / 8), r.width(),
+                r.height(), int(image.bytesPerLine()), image.format());
+    QPainter p(&part);
+    p.setRenderHints(m_hints);
+    const QTransform toPart = QTransform::fromTranslate(-r.left(), -r.top());
+    for (int i : strip.steps) {
+        const Step &s = m_steps[i];
+        p.setOpacity(s.opacity);
+        switch (s.kind) {
+        case Path: {
+            // The painter keeps a converted form of a path inside the
+            // path's shared data, made on first use. Threads drawing the
+            // same band in neighbouring strips would make it at once, so
+            // each strip draws its own copy.
+            QPainterPath own;
+            own.addPath(s.path);
+            own.setFillRule(s.path.fillRule());
+            p.setTransform(s.toImage * toPart);
+            p.setPen(s.pen);
+            p.setBrush(s.brush);
+            p.drawPath(own);
+            break;
         }
-    };
-    QtConcurrent::blockingMap(strips, draw);
+        case Line:
+            p.setTransform(s.toImage * toPart);
+            p.setPen(s.pen);
+            p.drawLine(s.line);
+            break;
+        case Image:
+            p.setTransform(s.toImage * toPart);
+            p.setRenderHint(QPainter::SmoothPixmapTransform, s.smooth);
+            p.drawImage(QPointF(0, 0), s.image);
+            p.setRenderHints(m_hints);
+            p.setRenderHints(~m_hints, false);
+            break;
+        case Blit:
+            p.resetTransform();
+            p.drawImage(s.at - r.topLeft(), s.image);
+            break;
+        case Item:
+            break;
+        }
+    }
 }

@@ -13,7 +13,11 @@
 #include <QTransform>
 #include <QVector>
 
+#include <QFuture>
+
+#include <atomic>
 #include <functional>
+#include <memory>
 
 class QGraphicsItem;
 
@@ -46,6 +50,17 @@ public:
     // Draws the list over rect of image.
     void render(QImage &image, const QRect &rect) const;
 
+    // Draws the items left to the GUI thread, as far as they reach into
+    // area, each onto a picture of its own that then stands in for it; the
+    // list then needs no GUI thread to be drawn. On the GUI thread only.
+    void picturesForItems(const QRect &area);
+    // Starts drawing the list over rect of image on the pool's threads and
+    // returns at once; the list and the image must outlive the future. A
+    // list with items left to the GUI thread cannot be drawn this way.
+    // Strips not begun once cancelled is set are left out.
+    QFuture<void> renderInBackground(QImage *image, const QRect &rect,
+                                     std::shared_ptr<const std::atomic_bool> cancelled);
+
 private:
     enum Kind { Path, Line, Image, Blit, Item };
     struct Step
@@ -64,10 +79,19 @@ private:
         QGraphicsItem *item = nullptr;
     };
 
+    struct Strip
+    {
+        QRect rect;
+        QVector<int> steps;
+    };
+
+    QVector<Strip> strips(const QRect &area, int first, int end) const;
+    void drawStrip(QImage &image, const Strip &strip) const;
     void renderRun(QImage &image, const QRect &rect, int first, int end) const;
-    void renderItem(QImage &image, const QRect &rect, const Step &step) const;
+    void renderItem(QImage &image, const QRect &rect, const Step &step, const QPoint &offset = QPoint()) const;
 
     QVector<Step> m_steps;
+    QVector<Strip> m_background;
     QPainter::RenderHints m_hints;
 };
 

@@ -12,6 +12,8 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QtTest>
 
 #include <memory>
@@ -113,6 +115,8 @@ private slots:
     void repaintMatchesFreshDrawing();
     void gridWithoutPicture();
     void zoomShowsOldPictureScaledUntilSharp();
+    void backgroundPictureTakesLaterChanges_data();
+    void backgroundPictureTakesLaterChanges();
     void planPictureMatchesScene();
 
 private:
@@ -395,6 +399,62 @@ void tst_SitePicture::zoomShowsOldPictureScaledUntilSharp()
     m_cameras.at(0)->setPos(m_cameras.at(0)->pos() + QPointF(200, 0));
     m_view->finishPicture();
     QCOMPARE(differences(shown(), fresh(), nullptr), 0);
+}
+
+void tst_SitePicture::backgroundPictureTakesLaterChanges_data()
+{
+    QTest::addColumn<Change>("what");
+    for (Change what : { MoveCamera, TurnCamera, RecolourCamera, RemoveCamera, AddCamera, DrawLine, MoveLine,
+                         DrawPolygon, Rescale, NewPicture, Pan, Resize })
+        QTest::newRow(QMetaEnum::fromType<Change>().valueToKey(what)) << what;
+}
+
+void tst_SitePicture::backgroundPictureTakesLaterChanges()
+{
+    // The sharp picture after a zoom is drawn on the pool's threads. Held
+    // back here until the plan has changed under it, it must give way to
+    // the change where the two meet, and fill in the rest.
+    QFETCH(Change, what);
+    // Every thread of the pool kept busy until release.
+    QThreadPool *pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    QSemaphore held;
+    QSemaphore busy;
+    for (int i = 0; i < threads; ++i) {
+        pool->start([&held, &busy]() {
+            busy.release();
+            held.acquire();
+        });
+    }
+    busy.acquire(threads);
+    auto release = [&held, threads]() { held.release(threads); };
+
+    wheel(m_view->viewport(), QPoint(400, 300), 120);
+    shown();
+    QTRY_VERIFY_WITH_TIMEOUT(m_view->pictureInProgress(), 2000);
+    if (QTest::currentTestFailed()) {
+        release();
+        return;
+    }
+    change(what);
+    release();
+    if (QTest::currentTestFailed())
+        return;
+    // Drawn in the background: the screen becomes right by itself.
+    QString where;
+    QTRY_COMPARE_WITH_TIMEOUT(differences(shown(), fresh(), &where), 0, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_view->pictureInProgress(), 5000);
+    QCOMPARE(differences(shown(), fresh(), &where), 0);
+    // And so is what it keeps beyond the screen for a pan: a short pan
+    // shows it as kept.
+    QWidget *vp = m_view->viewport();
+    const QPoint from(40, 560);
+    QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, from);
+    QCOMPARE(m_view->mouseState(), int(ThermalGraphicsView::StatePanning));
+    dragMove(vp, from + QPoint(60, -50));
+    QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, from + QPoint(60, -50));
+    const int panned = differences(shown(), fresh(), &where);
+    QVERIFY2(panned == 0, qPrintable(QString::number(panned) + where));
 }
 
 void tst_SitePicture::planPictureMatchesScene()
