@@ -5,11 +5,13 @@
 #include <QFontMetrics>
 #include <QMultiMap>
 #include <QPainter>
-#include <QRegion>
 #include <QPainterPath>
 #include <QPolygonF>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -327,8 +329,10 @@ QPolygon GroundLayout::polygon() const
 
 // ---------------------------------------------------------------------------
 
-// One repaint: the state shared by the drawing steps, which run in a fixed
-// order because later ones draw over earlier ones.
+// One repaint. Every label is placed before anything is drawn, so that
+// the lines drawn first can stop short of the texts drawn over them; then
+// the drawing steps run in a fixed order, since later ones draw over
+// earlier ones.
 class SceneDiagramPass
 {
 public:
@@ -340,38 +344,53 @@ private:
     enum Side { Left, Right };
 
     void prepareGeometry();
+    // The range and view lines the width labels and the targets use: cut
+    // to the ground.
+    void clipLines();
+    void layoutCamera();
+    void layoutDistanceLabels();
+    void layoutRuler(const Segment &segment, double offset, const QString &text);
+    void layoutWidthLabels();
+    void layoutWidth(const Segment &segment, double offset, const QString &text,
+                     const QPointF &shift);
+    void clipPair(Segment &farther, Segment &nearer, const QPolygonF &area) const;
+    // Twice: first only where the icons go, so that no label is put where
+    // an icon is drawn; after the dimension labels, where the labels go.
+    void forEachTarget();
+    void layoutTarget(const Segment &segment, double guideOffset, SceneDiagram::Icon icon,
+                      Side guideSide, int leader, double labelOffset, const QString &text,
+                      Side labelSide);
+    // The legend's swatch and text boxes.
+    QVector<QRectF> legendBoxes() const;
+    // The nearest place for a target label that free accepts, inside the
+    // widget and moved by at most reach pixels each way; false (and the
+    // wanted place kept inside) when there is none.
+    bool placeTargetLabel(const QRect &wanted, const std::function<bool(const QRect &)> &free,
+                          QRect *placed, int reach) const;
+    bool clearOfTexts(const QRectF &rect) const;
+    QPointF freePlace(QPointF baseline, const QString &text, const QPointF &step, int steps);
+    void collectGaps();
+
     void drawGround();
     void drawRoad();
     void drawPanLine();
     void drawViewArea();
     void drawRange();
-    void drawDistanceLabels();
-    void drawRuler(const Segment &segment, double offset, const QString &text);
-    void drawWidthLabels();
-    void drawWidth(const Segment &segment, double offset, const QString &text, const QPointF &shift);
-    void clipPair(Segment &farther, Segment &nearer, const QPolygonF &area) const;
+    void drawMarks();
     void drawCamera();
     void drawTargets();
-    void forEachTarget();
-    void drawTarget(const Segment &segment, double guideOffset, SceneDiagram::Icon icon,
-                    Side guideSide, int leader, double labelOffset, const QString &text,
-                    Side labelSide);
     void drawLegend();
-    // The legend's swatch and text boxes, known before it is drawn so that
-    // target labels can keep clear of it.
-    QVector<QRectF> legendBoxes() const;
-    // The nearest place for a target label that overlaps no other text and
-    // stays inside the widget.
-    QRect placeTargetLabel(const QRect &wanted) const;
-    bool clearOfTexts(const QRectF &rect) const;
 
     void fillArea(const QPolygonF &area, const QColor &color);
     void fillOpaque(const QPolygonF &area, const QColor &color);
-    void dot(const QPointF &centre);
+    void dot(const QPointF &centre, int ownLabel = -1);
+    // Draws the parts of a line outside every text box but the one of
+    // ownLabel, with a little air around each, and keeps them as strokes.
+    void strokeLine(const QLineF &line, const QPen &pen, int ownLabel = -1);
     void drawText(const QPointF &baseline, const QString &text);
     void drawText(const QRectF &rect, int flags, const QString &text);
     void drawDimensionText(const QPointF &baseline, const QString &text);
-    QPointF freePlace(QPointF baseline, const QString &text, const QPointF &step, int steps);
+    int addLabel(const QRectF &rect, SceneDiagram::LabelKind kind);
     QPointF side(const GroundLine &line, Side s) const
     {
         return QPointF(s == Left ? line.left : line.right);
@@ -404,23 +423,58 @@ private:
 
     QPointF m_camPos;
     QPolygonF m_triangle;
+    // The view's edges and the range lines as the areas are filled with
+    // them (the distance labels measure on these too)...
     Segment m_near, m_far, m_l2, m_l3;
+    // ...and cut to the ground for the width labels and the targets.
+    Segment m_cutNear, m_cutFar, m_cutL2, m_cutL3;
+
+    // The camera icon, "H1" and the info box.
+    QRect m_cameraIcon;
+    QPointF m_poleLabelAt;
+    QRect m_infoBox;
+
+    // A distance or width label: its extension line (distance labels
+    // only), its dimension line with the dots at its ends, and its text.
+    struct Mark
+    {
+        bool hasExtension = false;
+        QLineF extension;
+        bool hasLine = false;
+        QLineF line;
+        QVector<QPointF> dots;
+        QPointF textAt;
+        QString text;
+        int label = -1;
+    };
+    QVector<Mark> m_marks;
+
     // Where dimension and target texts have been put so far in this repaint.
     QVector<QRectF> m_dimensionTexts;
     QVector<QRect> m_targetTexts;
-    // Other boxes target labels keep clear of: the info box, the legend,
-    // and every target icon (all known before the first label is placed).
+    // Other boxes every label keeps clear of: the camera icon with "H1",
+    // the info box, the legend and every target icon (all known before the
+    // first label is placed).
     QVector<QRectF> m_fixedTexts;
     bool m_measuringTargets = false;
-    // Target leaders and texts, drawn once every label has its place, so
-    // that no leader runs through a text.
     struct PendingTarget
     {
+        SceneDiagram::Icon icon;
+        QRect iconRect;
         QRect rect;
         QString text;
         QPointF foot, top, end;
+        int label = -1;
     };
     QVector<PendingTarget> m_pendingTargets;
+    // The boxes lines stop short of: every dimension and target text, with
+    // a little air, and the label each belongs to.
+    struct Gap
+    {
+        QRectF rect;
+        int label;
+    };
+    QVector<Gap> m_gaps;
 };
 
 SceneDiagramPass::SceneDiagramPass(SceneDiagram &diagram, QPainter &painter, const QSize &size,
@@ -469,11 +523,29 @@ void SceneDiagramPass::run()
     m_p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
                        | QPainter::SmoothPixmapTransform);
     m_p.setFont(m_font);
+    m_diagram.m_tipRegions.clear();
+    m_diagram.m_strokes.clear();
 
     // The side-mounted camera stands at the end of the road band; that is
     // only known once the view could be computed.
-    if (m_computed)
+    if (m_computed) {
         prepareGeometry();
+        clipLines();
+        m_measuringTargets = true;
+        forEachTarget();
+        m_measuringTargets = false;
+    }
+    layoutCamera();
+    for (const QRectF &box : legendBoxes()) {
+        m_fixedTexts << box;
+        addLabel(box, SceneDiagram::LegendLabel);
+    }
+    if (m_computed) {
+        layoutDistanceLabels();
+        layoutWidthLabels();
+        forEachTarget();
+    }
+    collectGaps();
 
     drawGround();
     drawRoad();
@@ -482,12 +554,9 @@ void SceneDiagramPass::run()
     if (m_computed) {
         drawViewArea();
         drawRange();
-        drawDistanceLabels();
-        drawWidthLabels();
+        drawMarks();
     }
     drawCamera();
-    m_diagram.m_tipRegions.clear();
-    m_fixedTexts << legendBoxes();
     if (m_computed)
         drawTargets();
     drawLegend();
@@ -554,6 +623,17 @@ void SceneDiagramPass::prepareGeometry()
     }
 }
 
+void SceneDiagramPass::clipLines()
+{
+    m_cutNear = m_near;
+    m_cutFar = m_far;
+    m_cutL2 = m_l2;
+    m_cutL3 = m_l3;
+    if (m_type == 3 && m_L1 != 0 && m_L4 != 0)
+        clipPair(m_cutFar, m_cutNear, m_ground);
+    clipPair(m_cutL3, m_cutL2, m_ground);
+}
+
 void SceneDiagramPass::fillArea(const QPolygonF &area, const QColor &color)
 {
     const QPolygonF inside = clipToConvex(area, m_ground);
@@ -583,9 +663,81 @@ void SceneDiagramPass::fillOpaque(const QPolygonF &area, const QColor &color)
     m_p.drawPolygon(area);
 }
 
-void SceneDiagramPass::dot(const QPointF &centre)
+void SceneDiagramPass::dot(const QPointF &centre, int ownLabel)
 {
+    for (const Gap &gap : qAsConst(m_gaps)) {
+        if (gap.label != ownLabel && gap.rect.contains(centre))
+            return;
+    }
     m_p.drawEllipse(centre, 1.5, 1.5);
+}
+
+void SceneDiagramPass::strokeLine(const QLineF &line, const QPen &pen, int ownLabel)
+{
+    const double total = line.length();
+    if (!(total > kSamePointPx))
+        return;
+    // The stretches of the line (0 at its start, 1 at its end) that run
+    // through a text box.
+    QVector<QPair<double, double>> hidden;
+    for (const Gap &gap : qAsConst(m_gaps)) {
+        if (gap.label == ownLabel)
+            continue;
+        QPointF a = line.p1();
+        QPointF b = line.p2();
+        const QRectF &r = gap.rect;
+        if (!clipSegment(a, b, QPolygonF({r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft()})))
+            continue;
+        double t0 = QLineF(line.p1(), a).length() / total;
+        double t1 = QLineF(line.p1(), b).length() / total;
+        if (t0 > t1)
+            std::swap(t0, t1);
+        hidden.append({t0, t1});
+    }
+    std::sort(hidden.begin(), hidden.end());
+
+    QPen piecePen = pen;
+    const double unit = pen.widthF() > 0 ? pen.widthF() : 1.0;
+    const bool patterned = pen.style() != Qt::SolidLine;
+    m_p.setPen(pen);
+    auto draw = [&](double from, double to) {
+        // Pieces shorter than a pixel are only noise around a gap.
+        if ((to - from) * total < 1.0)
+            return;
+        const QLineF piece(line.pointAt(from), line.pointAt(to));
+        if (patterned) {
+            // The dots run on across a gap as if the line were whole.
+            piecePen.setDashOffset(pen.dashOffset() + from * total / unit);
+            m_p.setPen(piecePen);
+        }
+        m_p.drawLine(piece);
+        m_diagram.m_strokes.append({piece, ownLabel});
+    };
+    double from = 0;
+    for (const auto &span : qAsConst(hidden)) {
+        if (span.first > from)
+            draw(from, span.first);
+        from = std::max(from, span.second);
+    }
+    if (from < 1)
+        draw(from, 1);
+}
+
+int SceneDiagramPass::addLabel(const QRectF &rect, SceneDiagram::LabelKind kind)
+{
+    m_diagram.m_labels.append({rect, kind});
+    return m_diagram.m_labels.size() - 1;
+}
+
+void SceneDiagramPass::collectGaps()
+{
+    const double air = std::max(2.0, 3 * m_s);
+    const QVector<SceneDiagram::Label> &labels = m_diagram.m_labels;
+    for (int i = 0; i < labels.size(); ++i) {
+        const SceneDiagram::LabelKind kind = labels.at(i).kind;
+        if (kind == SceneDiagram::DimensionLabel || kind == SceneDiagram::TargetLabel)
+            m_gaps.append({labels.at(i).rect.adjusted(-air, -air, air, air), i});
+    }
 }
 
 void SceneDiagramPass::drawText(const QPointF &baseline, const QString &text)
@@ -602,29 +754,80 @@ void SceneDiagramPass::drawText(const QRectF &rect, int flags, const QString &te
     m_diagram.m_texts << text;
 }
 
-// Close ranges put their dimension texts on top of each other. Move a text
-// along step (up to steps times) until it is clear of the ones before it;
-// where it is clear at once it stays exactly where the layout puts it.
+// Close ranges put dimension texts on top of each other, and a target icon
+// can stand where a text would go. A text moves along step (up to steps
+// times, then as far the other way) until it is clear of the texts before
+// it and of every icon and box; failing that, to the nearest clear place
+// around. Where it is clear at once it stays exactly where the layout puts
+// it; it is always kept inside the widget.
 QPointF SceneDiagramPass::freePlace(QPointF baseline, const QString &text, const QPointF &step,
                                     int steps)
 {
     const QFontMetricsF fm(m_font);
     const QRectF box(0, -fm.ascent(), fm.horizontalAdvance(text), fm.height());
-    auto clear = [&](const QPointF &at) {
+    const QRectF widget(QPointF(0, 0), QSizeF(m_size));
+    auto inside = [&](const QPointF &at) {
         const QRectF r = box.translated(at);
-        for (const QRectF &other : qAsConst(m_dimensionTexts)) {
-            if (other.intersects(r))
-                return false;
+        QPointF shift(0, 0);
+        if (r.right() > widget.right())
+            shift.rx() = widget.right() - r.right();
+        if (r.left() + shift.x() < widget.left())
+            shift.rx() = widget.left() - r.left();
+        if (r.bottom() > widget.bottom())
+            shift.ry() = widget.bottom() - r.bottom();
+        if (r.top() + shift.y() < widget.top())
+            shift.ry() = widget.top() - r.top();
+        return at + shift;
+    };
+    // A little air, so that two neighbours do not read as one text.
+    const double air = std::max(2.0, 2 * m_s);
+    auto clear = [&](const QPointF &at) {
+        const QRectF r = box.translated(at).adjusted(-air, -air, air, air);
+        for (const QVector<QRectF> *boxes : {&m_dimensionTexts, &m_fixedTexts}) {
+            for (const QRectF &other : *boxes) {
+                if (other.intersects(r))
+                    return false;
+            }
         }
         return true;
     };
-    QPointF at = baseline;
-    for (int i = 0; i < steps && !clear(at); ++i)
-        at += step;
-    if (!clear(at))
-        at = baseline;
+    auto place = [&]() {
+        for (int i = 0; i <= steps; ++i) {
+            const QPointF at = inside(baseline + i * step);
+            if (clear(at))
+                return at;
+        }
+        for (int i = 1; i <= steps; ++i) {
+            const QPointF at = inside(baseline - i * step);
+            if (clear(at))
+                return at;
+        }
+        // Up or down first, nearest first, then sideways as well.
+        const double dy = std::max(2.0, fm.height() / 2);
+        const double dx = 4 * dy;
+        for (double d = dy; d <= m_size.height(); d += dy) {
+            for (int sign : {-1, 1}) {
+                const QPointF at = inside(baseline + QPointF(0, sign * d));
+                if (clear(at))
+                    return at;
+            }
+        }
+        for (double x = dx; x <= m_size.width(); x += dx) {
+            for (int sx : {-1, 1}) {
+                for (double d = 0; d <= m_size.height(); d += 2 * dy) {
+                    for (int sign : {-1, 1}) {
+                        const QPointF at = inside(baseline + QPointF(sx * x, sign * d));
+                        if (clear(at))
+                            return at;
+                    }
+                }
+            }
+        }
+        // A widget too small for all its labels.
+        return inside(baseline);
+    };
+    const QPointF at = place();
     m_dimensionTexts << box.translated(at);
-    m_diagram.m_labels.append({box.translated(at), SceneDiagram::DimensionLabel});
     return at;
 }
 
@@ -654,8 +857,7 @@ void SceneDiagramPass::drawRoad()
     const QPointF farPoint(m_g.farPoint);
     const QPointF cameraPoint(m_g.cameraPoint);
     if (m_face) {
-        m_p.setPen(QPen(Qt::black, 2, Qt::DotLine));
-        m_p.drawLine(farPoint, cameraPoint);
+        strokeLine(QLineF(farPoint, cameraPoint), QPen(Qt::black, 2, Qt::DotLine));
         return;
     }
 
@@ -672,7 +874,7 @@ void SceneDiagramPass::drawRoad()
     // Lane boundaries sit at whole lane widths from the road edge.
     const int lanes = m_param.laneCount;
     const double laneWidth = finiteOr(m_param.laneWidth, 0);
-    m_p.setPen(QPen(kLaneColor, 2, Qt::SolidLine, Qt::FlatCap));
+    const QPen lanePen(kLaneColor, 2, Qt::SolidLine, Qt::FlatCap);
     for (int i = 1; i < lanes; ++i) {
         const double offset = (i - lanes / 2.0) * laneWidth;
         const GroundLine a = m_g.mapToGround(cameraPoint, 2 * std::fabs(offset), 0);
@@ -680,7 +882,7 @@ void SceneDiagramPass::drawRoad()
         QPointF from(offset < 0 ? a.left : a.right);
         QPointF to(offset < 0 ? b.left : b.right);
         if (clipSegment(from, to, m_ground))
-            m_p.drawLine(from, to);
+            strokeLine(QLineF(from, to), lanePen);
     }
 }
 
@@ -693,8 +895,7 @@ void SceneDiagramPass::drawPanLine()
     QPointF to(line.left);
     if (!clipSegment(from, to, m_ground))
         return;
-    m_p.setPen(QPen(kPanColor, 2, Qt::DotLine));
-    m_p.drawLine(from, to);
+    strokeLine(QLineF(from, to), QPen(kPanColor, 2, Qt::DotLine));
 }
 
 void SceneDiagramPass::drawViewArea()
@@ -711,16 +912,14 @@ void SceneDiagramPass::drawRange()
     if (m_l2 == m_l3) {
         QPointF a = m_l3.left;
         QPointF b = m_l3.right;
-        if (!m_l3.isPoint() && clipSegment(a, b, m_ground)) {
-            m_p.setPen(QPen(m_rangeColor, 2, Qt::DotLine));
-            m_p.drawLine(a, b);
-        }
+        if (!m_l3.isPoint() && clipSegment(a, b, m_ground))
+            strokeLine(QLineF(a, b), QPen(m_rangeColor, 2, Qt::DotLine));
         return;
     }
     fillArea(QPolygonF({m_l3.left, m_l2.left, m_l2.right, m_l3.right}), m_rangeColor);
 }
 
-void SceneDiagramPass::drawDistanceLabels()
+void SceneDiagramPass::layoutDistanceLabels()
 {
     const bool general = m_type == 3;
     const bool plate = m_type == 2;
@@ -731,18 +930,18 @@ void SceneDiagramPass::drawDistanceLabels()
     };
 
     if (m_L1 != 0)
-        drawRuler(m_near, plate ? m_width / 3 : m_width / 2, label("L1", m_L1));
+        layoutRuler(m_near, plate ? m_width / 3 : m_width / 2, label("L1", m_L1));
     if (m_L2 != 0) {
-        drawRuler(m_l2, plate ? m_width / 2 : m_width / 3,
-                  general ? label("L3", finiteOr(m_param.captureDistance, 0)) : label("L2", m_L2));
+        layoutRuler(m_l2, plate ? m_width / 2 : m_width / 3,
+                    general ? label("L3", finiteOr(m_param.captureDistance, 0)) : label("L2", m_L2));
     }
     if (!general && m_L3 != 0 && m_L3 != m_L2)
-        drawRuler(m_l3, m_width / 6, label("L3", m_L3));
+        layoutRuler(m_l3, m_width / 6, label("L3", m_L3));
     if (m_L4 != 0)
-        drawRuler(m_far, general ? m_width / 6 : 0, general ? label("L2", m_L4) : label("L4", m_L4));
+        layoutRuler(m_far, general ? m_width / 6 : 0, general ? label("L2", m_L4) : label("L4", m_L4));
 }
 
-void SceneDiagramPass::drawRuler(const Segment &segment, double offset, const QString &text)
+void SceneDiagramPass::layoutRuler(const Segment &segment, double offset, const QString &text)
 {
     const QPointF rulerStart(m_g.mapToGround(m_g.groundBottom, offset, 0).right);
     const QPointF rulerEnd(m_g.mapToGround(m_g.groundLeft, offset, 0).right);
@@ -755,47 +954,37 @@ void SceneDiagramPass::drawRuler(const Segment &segment, double offset, const QS
 
     // Everything of a ruler is kept on the ground. Done in numbers: a clip
     // path would make every following stroke go through a mask.
+    Mark mark;
     QPointF from = e;
     QPointF to = segment.left;
     if (clipSegment(from, to, m_ground)) {
-        m_p.setPen(QPen(kExtensionColor, 1, m_face ? Qt::DotLine : Qt::DashLine));
-        m_p.drawLine(from, to);
+        mark.hasExtension = true;
+        mark.extension = QLineF(from, to);
     }
-
-    m_p.setPen(QPen(kDimensionColor, 1));
-    m_p.setBrush(kDimensionColor);
     for (const QPointF &end : {r, rulerStart}) {
         if (m_ground.containsPoint(end, Qt::OddEvenFill))
-            dot(end);
+            mark.dots << end;
     }
     from = rulerStart;
     to = r;
-    if (clipSegment(from, to, m_ground))
-        m_p.drawLine(from, to);
+    if (clipSegment(from, to, m_ground)) {
+        mark.hasLine = true;
+        mark.line = QLineF(from, to);
+    }
     QPointF at = (rulerStart + r) / 2;
     if (m_face)
         at = QPointF(m_g.mapToGround(rulerStart, 0, m_depth / 10).centre);
     const double rulerLength = length(r - rulerStart);
-    if (rulerLength > 1) {
-        const QPointF towardsStart = (rulerStart - r) / rulerLength * 4.0;
-        at = freePlace(at, text, towardsStart, int(length(rulerStart - at) / 4));
-    }
+    const QPointF towardsStart =
+        rulerLength > 1 ? (rulerStart - r) / rulerLength * 4.0 : QPointF(0, 0);
+    const int steps = rulerLength > 1 ? int(length(rulerStart - at) / 4) : 0;
     // A figure that reaches over the ground's border is drawn whole, beside
     // the ground, rather than cut: a clipped number reads as another number.
     // It is only kept inside the widget.
-    const QFontMetricsF fm(m_font);
-    const QRectF box(at.x(), at.y() - fm.ascent(), fm.horizontalAdvance(text), fm.height());
-    const QRectF widget(QPointF(0, 0), QSizeF(m_size));
-    QPointF shift(0, 0);
-    if (box.right() > widget.right())
-        shift.rx() = widget.right() - box.right();
-    if (box.left() + shift.x() < widget.left())
-        shift.rx() = widget.left() - box.left();
-    if (box.bottom() > widget.bottom())
-        shift.ry() = widget.bottom() - box.bottom();
-    if (box.top() + shift.y() < widget.top())
-        shift.ry() = widget.top() - box.top();
-    drawDimensionText(at + shift, text);
+    mark.textAt = freePlace(at, text, towardsStart, steps);
+    mark.text = text;
+    mark.label = addLabel(m_dimensionTexts.last(), SceneDiagram::DimensionLabel);
+    m_marks << mark;
 }
 
 void SceneDiagramPass::clipPair(Segment &farther, Segment &nearer, const QPolygonF &area) const
@@ -854,7 +1043,7 @@ void SceneDiagramPass::clipPair(Segment &farther, Segment &nearer, const QPolygo
     }
 }
 
-void SceneDiagramPass::drawWidthLabels()
+void SceneDiagramPass::layoutWidthLabels()
 {
     const bool general = m_type == 3;
     const double d = m_depth / 100;
@@ -865,43 +1054,61 @@ void SceneDiagramPass::drawWidthLabels()
     };
 
     if (general && m_L1 != 0 && m_L4 != 0) {
-        clipPair(m_far, m_near, m_ground);
-        drawWidth(m_near, -d, label("W1", m_W1), QPointF(5, 10));
-        drawWidth(m_far, d, label("W2", m_W4), QPointF(-20, 0));
+        layoutWidth(m_cutNear, -d, label("W1", m_W1), QPointF(5, 10));
+        layoutWidth(m_cutFar, d, label("W2", m_W4), QPointF(-20, 0));
     }
-
-    clipPair(m_l3, m_l2, m_ground);
     if (m_L2 != 0)
-        drawWidth(m_l2, general ? 0 : -d, label(general ? "W3" : "W2", m_W2), QPointF(5, 10));
+        layoutWidth(m_cutL2, general ? 0 : -d, label(general ? "W3" : "W2", m_W2), QPointF(5, 10));
     if (m_L3 != 0 && m_L3 != m_L2) {
         QPointF shift(0, -40);
         if (m_face)
             shift = QPointF(-100, 10);
         else if (m_angled)
             shift = QPointF(0, -20);
-        drawWidth(m_l3, general ? 0 : d, label("W3", m_W3), shift);
+        layoutWidth(m_cutL3, general ? 0 : d, label("W3", m_W3), shift);
     }
 }
 
-void SceneDiagramPass::drawWidth(const Segment &segment, double offset, const QString &text,
-                                 const QPointF &shift)
+void SceneDiagramPass::layoutWidth(const Segment &segment, double offset, const QString &text,
+                                   const QPointF &shift)
 {
     if (m_g.widthAxisPx <= 0 || m_g.lateralScale <= 0)
         return;
     const double px = length(segment.right - segment.left);
     const GroundLine line = m_g.mapToGround(
         segment.centre(), px * m_width / m_g.lateralScale / m_g.widthAxisPx, offset, true);
-    m_p.setPen(QPen(kDimensionColor, 1));
-    m_p.setBrush(kDimensionColor);
-    dot(QPointF(line.left));
-    dot(QPointF(line.right));
-    m_p.drawLine(line.left, line.right);
+    Mark mark;
+    mark.dots << QPointF(line.left) << QPointF(line.right);
+    mark.hasLine = true;
+    mark.line = QLineF(QPointF(line.left), QPointF(line.right));
     const QFontMetrics fm(m_font);
-    const QPointF at = freePlace(QPointF(line.centre) + shift, text, QPointF(0, 4), fm.height() / 2);
-    drawDimensionText(at, text);
+    mark.textAt = freePlace(QPointF(line.centre) + shift, text, QPointF(0, 4), fm.height() / 2);
+    mark.text = text;
+    mark.label = addLabel(m_dimensionTexts.last(), SceneDiagram::DimensionLabel);
+    m_marks << mark;
 }
 
-void SceneDiagramPass::drawCamera()
+void SceneDiagramPass::drawMarks()
+{
+    const QPen extension(kExtensionColor, 1, m_face ? Qt::DotLine : Qt::DashLine);
+    const QPen dimension(kDimensionColor, 1);
+    for (const Mark &mark : qAsConst(m_marks)) {
+        // An extension line stops short of its own text as well; the
+        // dimension line is where its text belongs.
+        if (mark.hasExtension)
+            strokeLine(mark.extension, extension);
+        if (mark.hasLine)
+            strokeLine(mark.line, dimension, mark.label);
+        m_p.setPen(dimension);
+        m_p.setBrush(kDimensionColor);
+        for (const QPointF &end : mark.dots)
+            dot(end, mark.label);
+    }
+    for (const Mark &mark : qAsConst(m_marks))
+        drawDimensionText(mark.textAt, mark.text);
+}
+
+void SceneDiagramPass::layoutCamera()
 {
     const double s = m_s;
     const double r = SceneDiagram::poleFactor(m_param.poleHeight);
@@ -910,28 +1117,92 @@ void SceneDiagramPass::drawCamera()
     const int iconH = int((2 * source.height() / 3) * r * s);
     const int x = truncated(m_camPos.x());
     const int y = truncated(m_camPos.y());
+    m_cameraIcon = QRect(QPoint(int(x - iconW + 24 * r * s), int(y - iconH + 7 * r * s)),
+                         QSize(iconW, iconH));
 
-    const QImage camera = m_diagram.scaledIcon(SceneDiagram::IconCamera, QSize(iconW, iconH));
+    const int unit130 = int(130 * s);
+    const int unit10 = int(10 * s);
+    const int boxW = SceneDiagram::infoBoxWidth(s, m_language);
+    const int boxH = m_angled ? 2 * unit130 - unit10 : unit130;
+    m_infoBox = QRect(x + 10, y - iconH + 10, boxW, boxH);
+    // Beside the camera where it fits. A camera near the right border (a
+    // narrow page, a side-mounted camera, a long caption) has the box above
+    // it against the border instead, so that the box is not cut off.
+    const int w = m_size.width();
+    const int h = m_size.height();
+    if (m_infoBox.right() >= w && boxW <= w) {
+        QRect above = m_infoBox;
+        above.moveRight(w - 1);
+        above.moveBottom(m_cameraIcon.top() - unit10);
+        if (above.top() >= 0)
+            m_infoBox = above;
+        else
+            m_infoBox.moveRight(w - 1);
+    }
+    if (m_infoBox.bottom() >= h && boxH <= h)
+        m_infoBox.moveBottom(h - 1);
+    m_fixedTexts << QRectF(m_infoBox);
+
+    // "H1" beside the middle of the pole; a target standing at the foot of
+    // the pole can hide that place, then it goes lower along the pole, or
+    // to its other side.
+    const int px = int(x - 15 * s);
+    const QFontMetricsF fm(m_font);
+    const QSizeF poleLabelSize(fm.horizontalAdvance(QStringLiteral("H1")), fm.height());
+    auto poleLabelAt = [&](const QPointF &baseline) {
+        return QRectF(QPointF(baseline.x(), baseline.y() - fm.ascent()), poleLabelSize);
+    };
+    const QPointF usual(int(px - 20 * s), y - 3 * iconH / 8);
+    const QPointF otherSide(px + 5 * s, usual.y());
+    auto clear = [&](const QPointF &baseline) {
+        const QRectF rect = poleLabelAt(baseline);
+        return std::none_of(m_fixedTexts.cbegin(), m_fixedTexts.cend(),
+                            [&](const QRectF &box) { return box.intersects(rect); });
+    };
+    m_poleLabelAt = usual;
+    const double step = std::max(2.0, fm.height() / 2);
+    // Only downwards: the camera itself sits at the top of the pole.
+    bool placed = false;
+    for (double d = 0; !placed && d <= 3 * iconH / 8.0 + 2 * step; d += step) {
+        for (const QPointF &side : {usual, otherSide}) {
+            const QPointF candidate = side + QPointF(0, d);
+            if (!placed && clear(candidate)) {
+                m_poleLabelAt = candidate;
+                placed = true;
+            }
+        }
+    }
+    const QRectF poleLabel = poleLabelAt(m_poleLabelAt);
+    m_fixedTexts << poleLabel << QRectF(m_cameraIcon);
+    addLabel(poleLabel, SceneDiagram::PoleLabel);
+    addLabel(QRectF(m_cameraIcon), SceneDiagram::CameraIcon);
+
+    addLabel(QRectF(m_infoBox), SceneDiagram::InfoBox);
+}
+
+void SceneDiagramPass::drawCamera()
+{
+    const double s = m_s;
+    const QImage camera = m_diagram.scaledIcon(SceneDiagram::IconCamera, m_cameraIcon.size());
     if (!camera.isNull())
-        m_p.drawImage(QPoint(int(x - iconW + 24 * r * s), int(y - iconH + 7 * r * s)), camera);
+        m_p.drawImage(m_cameraIcon.topLeft(), camera);
 
     // Pole height dimension.
-    const int px = int(x - 15 * s);
+    const int iconH = m_cameraIcon.height();
+    const int y = truncated(m_camPos.y());
+    const int px = int(truncated(m_camPos.x()) - 15 * s);
     m_p.setPen(QPen(kDimensionColor, 1));
     m_p.setBrush(kDimensionColor);
     m_p.drawLine(QPointF(px, y), QPointF(px, y - 3 * iconH / 4));
     dot(QPointF(px, y));
     dot(QPointF(px, y - 3 * iconH / 4));
-    drawDimensionText(QPointF(int(px - 20 * s), y - 3 * iconH / 8), QStringLiteral("H1"));
+    drawDimensionText(m_poleLabelAt, QStringLiteral("H1"));
 
     // Info box with the tilt (and the pan) sketch.
     const int unit130 = int(130 * s);
     const int unit10 = int(10 * s);
-    const int boxW = SceneDiagram::infoBoxWidth(s, m_language);
-    const int boxH = m_angled ? 2 * unit130 - unit10 : unit130;
-    const QRect box(x + 10, y - iconH + 10, boxW, boxH);
-    m_fixedTexts << QRectF(box);
-    m_diagram.m_labels.append({QRectF(box), SceneDiagram::InfoBox});
+    const QRect box = m_infoBox;
+    const int boxW = box.width();
     m_p.setPen(Qt::NoPen);
     m_p.setBrush(kBoxOuterColor);
     m_p.drawRect(box);
@@ -1002,31 +1273,25 @@ void SceneDiagramPass::drawCamera()
 
 void SceneDiagramPass::drawTargets()
 {
-    // First only where the icons go, so that no label is put over an icon
-    // drawn after it; then everything.
-    m_measuringTargets = true;
-    forEachTarget();
-    m_measuringTargets = false;
-    forEachTarget();
-
-    QRegion free(QRect(QPoint(0, 0), m_size));
-    for (const PendingTarget &target : qAsConst(m_pendingTargets))
-        free -= target.rect.adjusted(-1, -1, 1, 1);
-    m_p.save();
-    m_p.setClipRegion(free, Qt::IntersectClip);
-    m_p.setPen(QPen(kTargetColor, 1));
-    m_p.setBrush(kTargetColor);
     for (const PendingTarget &target : qAsConst(m_pendingTargets)) {
-        dot(target.end);
-        dot(target.foot);
-        m_p.drawLine(target.foot, target.top);
-        m_p.drawLine(target.top, target.end);
+        const QImage image = m_diagram.scaledIcon(target.icon, target.iconRect.size());
+        if (!image.isNull())
+            m_p.drawImage(target.iconRect.topLeft(), image);
     }
-    m_p.restore();
+    // Leaders stop short of every text but their own, like the lines on
+    // the ground.
+    const QPen pen(kTargetColor, 1);
+    for (const PendingTarget &target : qAsConst(m_pendingTargets)) {
+        m_p.setPen(pen);
+        m_p.setBrush(kTargetColor);
+        dot(target.end, target.label);
+        dot(target.foot, target.label);
+        strokeLine(QLineF(target.foot, target.top), pen, target.label);
+        strokeLine(QLineF(target.top, target.end), pen, target.label);
+    }
     m_p.setPen(kTargetColor);
     for (const PendingTarget &target : qAsConst(m_pendingTargets))
         drawText(target.rect, Qt::AlignCenter, target.text);
-    m_pendingTargets.clear();
 }
 
 void SceneDiagramPass::forEachTarget()
@@ -1041,11 +1306,11 @@ void SceneDiagramPass::forEachTarget()
             : 0;
         const QString target = LanguageTable::text(55);
         if (m_L2 != 0) {
-            drawTarget(m_l2, g, targetIcon, Right, 10, plate ? 9 : 3,
+            layoutTarget(m_cutL2, g, targetIcon, Right, 10, plate ? 9 : 3,
                        QStringLiteral("%1%2*%2").arg(target, count(m_r.maxPixelsActual)), Right);
         }
         if (m_L3 != 0 && m_L3 != m_L2) {
-            drawTarget(m_l3, g, targetIcon, Left, 30, plate ? 18 : 4,
+            layoutTarget(m_cutL3, g, targetIcon, Left, 30, plate ? 18 : 4,
                        QStringLiteral("%1%2*%2").arg(target, count(m_r.minPixelsActual)), Right);
         }
         return;
@@ -1066,23 +1331,23 @@ void SceneDiagramPass::forEachTarget()
     const double g = m_W1 / 2;
     const double wide = 1.5 * m_W1;
     const double narrow = 2 * m_W1 / 3;
-    drawTarget(m_far, g, SceneDiagram::IconPerson, Left, 20, wide, faceText(m_r.faceFar), Right);
-    drawTarget(m_far, g, SceneDiagram::IconCar, Right, 10, narrow, plateText(m_r.plateFar), Right);
+    layoutTarget(m_cutFar, g, SceneDiagram::IconPerson, Left, 20, wide, faceText(m_r.faceFar), Right);
+    layoutTarget(m_cutFar, g, SceneDiagram::IconCar, Right, 10, narrow, plateText(m_r.plateFar), Right);
     // Pixel sizes at a capture distance outside the view would be shown at
     // the foot of the pole, where no capture line is drawn.
     if (m_param.captureDistance != 0 && m_L2 != 0) {
-        drawTarget(m_l2, g, SceneDiagram::IconPerson, Left, 10, narrow, faceText(m_r.faceAtCapture),
+        layoutTarget(m_cutL2, g, SceneDiagram::IconPerson, Left, 10, narrow, faceText(m_r.faceAtCapture),
                    Left);
-        drawTarget(m_l2, g, SceneDiagram::IconCar, Right, 80, wide, plateText(m_r.plateAtCapture),
+        layoutTarget(m_cutL2, g, SceneDiagram::IconCar, Right, 80, wide, plateText(m_r.plateAtCapture),
                    Left);
     }
-    drawTarget(m_near, g, SceneDiagram::IconPerson, Left, 20, wide, faceText(m_r.faceNear), Right);
-    drawTarget(m_near, g, SceneDiagram::IconCar, Right, 10, narrow, plateText(m_r.plateNear), Right);
+    layoutTarget(m_cutNear, g, SceneDiagram::IconPerson, Left, 20, wide, faceText(m_r.faceNear), Right);
+    layoutTarget(m_cutNear, g, SceneDiagram::IconCar, Right, 10, narrow, plateText(m_r.plateNear), Right);
 }
 
-void SceneDiagramPass::drawTarget(const Segment &segment, double guideOffset,
-                                  SceneDiagram::Icon icon, Side guideSide, int leader,
-                                  double labelOffset, const QString &text, Side labelSide)
+void SceneDiagramPass::layoutTarget(const Segment &segment, double guideOffset,
+                                    SceneDiagram::Icon icon, Side guideSide, int leader,
+                                    double labelOffset, const QString &text, Side labelSide)
 {
     const QPointF start = side(m_g.mapToGround(m_g.cameraPoint, guideOffset, 0), guideSide);
     const QPointF end = side(m_g.mapToGround(m_g.cameraPoint, guideOffset, m_depth), guideSide);
@@ -1102,14 +1367,12 @@ void SceneDiagramPass::drawTarget(const Segment &segment, double guideOffset,
     const int iconH = int(base.height() * k);
     const QPoint iconAt = car ? QPoint(truncated(a.x() - iconW + 9), truncated(a.y() - iconH + 17))
                               : QPoint(truncated(a.x() - iconW + 3), truncated(a.y() - iconH + 3));
+    const QRect iconRect(iconAt, QSize(iconW, iconH));
     if (m_measuringTargets) {
-        m_fixedTexts << QRectF(iconAt, QSizeF(iconW, iconH));
-        m_diagram.m_labels.append({m_fixedTexts.last(), SceneDiagram::TargetIcon});
+        m_fixedTexts << QRectF(iconRect);
+        addLabel(QRectF(iconRect), SceneDiagram::TargetIcon);
         return;
     }
-    const QImage image = m_diagram.scaledIcon(icon, QSize(iconW, iconH));
-    if (!image.isNull())
-        m_p.drawImage(iconAt, image);
     const QPointF foot = car ? a - QPointF(-3, 8) : a - QPointF(iconW / 2 - 3, iconH - 5);
 
     const QPointF top(foot.x(), foot.y() - leader);
@@ -1124,16 +1387,55 @@ void SceneDiagramPass::drawTarget(const Segment &segment, double guideOffset,
     // The leaders are laid out for short texts at scale 1: far apart targets
     // crowd together, long texts run into each other, the distance labels
     // or the border. The label moves to the nearest free place and its
-    // leader grows to reach it.
-    const QRect rect = placeTargetLabel(wanted);
-    if (rect != wanted) {
-        t = labelSide == Right ? QPointF(rect.left() - 3, rect.top() + 3 * textH / 4)
-                               : QPointF(rect.left() + textW, rect.top() + textH);
+    // leader grows to reach it; best where no leader runs under a text.
+    auto endFor = [&](const QRect &r) {
+        if (r == wanted)
+            return t;
+        return labelSide == Right ? QPointF(r.left() - 3, r.top() + 3 * textH / 4)
+                                  : QPointF(r.left() + textW, r.top() + textH);
+    };
+    auto crosses = [](QPointF a, QPointF b, const QRectF &box) {
+        return clipSegment(a, b, QPolygonF({box.topLeft(), box.topRight(), box.bottomRight(),
+                                            box.bottomLeft()}));
+    };
+    auto leadersClear = [&](const QRect &candidate) {
+        const QRectF padded = QRectF(candidate).adjusted(-2, -2, 2, 2);
+        if (crosses(foot, top, padded))
+            return false;
+        for (const PendingTarget &other : qAsConst(m_pendingTargets)) {
+            if (crosses(other.foot, other.top, padded) || crosses(other.top, other.end, padded))
+                return false;
+        }
+        // A text over the top of the leader is crossed wherever the label
+        // goes; it is left to the gaps.
+        const QPointF end = endFor(candidate);
+        auto clearOf = [&](const QRectF &box) {
+            const QRectF padded = box.adjusted(-2, -2, 2, 2);
+            return padded.contains(top) || !crosses(top, end, padded);
+        };
+        return std::all_of(m_dimensionTexts.cbegin(), m_dimensionTexts.cend(), clearOf)
+            && std::all_of(m_targetTexts.cbegin(), m_targetTexts.cend(),
+                           [&](const QRect &box) { return clearOf(QRectF(box)); });
+    };
+    // A place a little farther off is worth it for a clean leader, but not
+    // a leader across the whole diagram.
+    QRect rect;
+    const bool found = placeTargetLabel(
+        wanted, [&](const QRect &r) { return clearOfTexts(QRectF(r)); }, &rect, INT_MAX);
+    if (found && !leadersClear(rect)) {
+        const QPoint moved = rect.topLeft() - wanted.topLeft();
+        const int reach = std::max(std::abs(moved.x()), std::abs(moved.y())) + 2 * textH;
+        QRect clean;
+        if (placeTargetLabel(
+                wanted, [&](const QRect &r) { return clearOfTexts(QRectF(r)) && leadersClear(r); },
+                &clean, reach)) {
+            rect = clean;
+        }
     }
+    t = endFor(rect);
     m_targetTexts << rect;
-    m_diagram.m_labels.append({QRectF(rect), SceneDiagram::TargetLabel});
-
-    m_pendingTargets.append({rect, text, foot, top, t});
+    const int label = addLabel(QRectF(rect), SceneDiagram::TargetLabel);
+    m_pendingTargets.append({icon, iconRect, rect, text, foot, top, t, label});
 
     const QRect widget(QPoint(0, 0), m_size);
     if (!widget.contains(rect)) {
@@ -1160,7 +1462,9 @@ bool SceneDiagramPass::clearOfTexts(const QRectF &rect) const
     return true;
 }
 
-QRect SceneDiagramPass::placeTargetLabel(const QRect &wanted) const
+bool SceneDiagramPass::placeTargetLabel(const QRect &wanted,
+                                        const std::function<bool(const QRect &)> &free,
+                                        QRect *placed, int reach) const
 {
     const int w = m_size.width();
     const int h = m_size.height();
@@ -1171,34 +1475,37 @@ QRect SceneDiagramPass::placeTargetLabel(const QRect &wanted) const
             r.moveTop(std::clamp(r.top(), 0, h - r.height()));
         return r;
     };
-    const QRect first = inside(wanted);
-    if (clearOfTexts(first))
-        return first;
+    auto take = [&](const QRect &candidate) {
+        if (!free(candidate))
+            return false;
+        *placed = candidate;
+        return true;
+    };
+    if (take(inside(wanted)))
+        return true;
 
     // Up or down first, nearest first: the label stays beside its target.
     const int step = std::max(2, wanted.height() / 4);
-    for (int d = step; d <= h; d += step) {
+    for (int d = step; d <= std::min(h, reach); d += step) {
         for (int sign : {-1, 1}) {
-            const QRect candidate = inside(wanted.translated(0, sign * d));
-            if (clearOfTexts(candidate))
-                return candidate;
+            if (take(inside(wanted.translated(0, sign * d))))
+                return true;
         }
     }
     // Then sideways as well, on a coarser grid.
     const int coarse = 4 * step;
-    for (int dx = coarse; dx <= w; dx += coarse) {
+    for (int dx = coarse; dx <= std::min(w, reach); dx += coarse) {
         for (int sx : {-1, 1}) {
-            for (int d = 0; d <= h; d += coarse) {
+            for (int d = 0; d <= std::min(h, reach); d += coarse) {
                 for (int sign : {-1, 1}) {
-                    const QRect candidate = inside(wanted.translated(sx * dx, sign * d));
-                    if (clearOfTexts(candidate))
-                        return candidate;
+                    if (take(inside(wanted.translated(sx * dx, sign * d))))
+                        return true;
                 }
             }
         }
     }
-    // A widget too small for all its labels: at least keep it inside.
-    return first;
+    *placed = inside(wanted);
+    return false;
 }
 
 QVector<QRectF> SceneDiagramPass::legendBoxes() const
@@ -1215,8 +1522,6 @@ QVector<QRectF> SceneDiagramPass::legendBoxes() const
 
 void SceneDiagramPass::drawLegend()
 {
-    for (const QRectF &box : legendBoxes())
-        m_diagram.m_labels.append({box, SceneDiagram::LegendLabel});
     const int h = m_size.height();
     const QFontMetrics fm(m_font);
     auto entry = [&](int y, const QColor &color, int textEntry) {

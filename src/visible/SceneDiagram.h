@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QLineF>
 #include <QPoint>
 #include <QPointF>
 #include <QPolygon>
@@ -74,14 +75,32 @@ public:
         QString text;
     };
 
-    // Every text box (and target icon) of the last paint with what it
-    // belongs to, so that their placement can be checked without reading
-    // pixels.
-    enum LabelKind { DimensionLabel, TargetLabel, InfoBox, LegendLabel, TargetIcon };
+    // Every text box and icon of the last paint with what it belongs to,
+    // so that their placement can be checked without reading pixels.
+    enum LabelKind {
+        DimensionLabel,
+        TargetLabel,
+        InfoBox,
+        LegendLabel,
+        TargetIcon,
+        CameraIcon,
+        PoleLabel // "H1" beside the pole, part of the camera's drawing
+    };
     struct Label
     {
         QRectF rect;
         LabelKind kind;
+    };
+
+    // A line piece drawn on the ground (road axis, lane markings, pan and
+    // range lines, extension and dimension lines) or from a target to its
+    // label. Lines stop short of every text they would cross; label is the
+    // index in labels() of the text the line belongs to and may touch, or
+    // -1.
+    struct Stroke
+    {
+        QLineF line;
+        int label;
     };
 
     SceneDiagram();
@@ -96,6 +115,7 @@ public:
     // Every text of the last paint, in drawing order.
     const QStringList &drawnTexts() const { return m_texts; }
     const QVector<Label> &labels() const { return m_labels; }
+    const QVector<Stroke> &strokes() const { return m_strokes; }
     const GroundLayout &layout() const { return m_layout; }
 
     // Index of the first region containing pos, or -1.
@@ -121,6 +141,7 @@ private:
     QVector<TipRegion> m_tipRegions;
     QStringList m_texts;
     QVector<Label> m_labels;
+    QVector<Stroke> m_strokes;
 };
 
 #endif // SCENEDIAGRAM_H

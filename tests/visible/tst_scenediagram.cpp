@@ -219,8 +219,9 @@ private slots:
     void tooltips();
     void degenerateInputs_data();
     void degenerateInputs();
-    void targetLabelsApart_data();
-    void targetLabelsApart();
+    void labelsClear_data();
+    void labelsClear();
+    void linesStopShortOfLabels();
 };
 
 void tst_SceneDiagram::initTestCase()
@@ -733,7 +734,7 @@ void tst_SceneDiagram::degenerateInputs()
     QVERIFY(r.image.pixelColor(g.groundRight - QPoint(15, 0)) != QColor(Qt::white));
 }
 
-void tst_SceneDiagram::targetLabelsApart_data()
+void tst_SceneDiagram::labelsClear_data()
 {
     QTest::addColumn<sceneParam>("param");
     QTest::addColumn<QString>("language");
@@ -759,6 +760,43 @@ void tst_SceneDiagram::targetLabelsApart_data()
         {"plate", plateExample()},
         {"plate, 4 lanes", with(plateExample(), [](sceneParam &p) { p.laneCount = 4; })},
         {"plate, side mounted", sideExample()},
+        // The ends of the panel's ranges: the targets crowd at the camera
+        // or at the far end, over the distance labels.
+        {"general, low pole, wide lens", with(general, [](sceneParam &p) {
+             p.poleHeight = 0.5;
+             p.focalLength = 2.8;
+         })},
+        {"general, high pole, 400 mm", with(general, [](sceneParam &p) {
+             p.poleHeight = 40;
+             p.focalLength = 400;
+             p.pitchAngle = 20;
+             p.captureDistance = 200;
+         })},
+        {"face, high pole, steep", with(faceExample(), [](sceneParam &p) {
+             p.poleHeight = 8;
+             p.focalLength = 25;
+             p.pitchAngle = 30;
+         })},
+        {"face, low pole, long lens, no far edge", with(faceExample(), [](sceneParam &p) {
+             p.poleHeight = 2;
+             p.focalLength = 60;
+             p.pitchAngle = 0;
+         })},
+        {"face, low pole, wide lens", with(faceExample(), [](sceneParam &p) {
+             p.poleHeight = 2;
+             p.focalLength = 2.8;
+             p.pitchAngle = 5;
+         })},
+        {"plate, high pole, 4 lanes", with(plateExample(), [](sceneParam &p) {
+             p.poleHeight = 20;
+             p.focalLength = 50;
+             p.pitchAngle = 15;
+             p.laneCount = 4;
+         })},
+        {"plate, side mounted, wide pan", with(sideExample(), [](sceneParam &p) {
+             p.horizontalAngle = 40;
+             p.focalLength = 4;
+         })},
     };
     const struct
     {
@@ -781,7 +819,28 @@ void tst_SceneDiagram::targetLabelsApart_data()
     }
 }
 
-void tst_SceneDiagram::targetLabelsApart()
+namespace {
+
+// Whether any point of the line lies inside the rectangle; walked in
+// quarter pixels, so that it does not share the drawing's clipping.
+bool meets(const QLineF &line, const QRectF &rect)
+{
+    const int steps = std::max(1, int(line.length() * 4));
+    for (int i = 0; i <= steps; ++i) {
+        if (rect.contains(line.pointAt(double(i) / steps)))
+            return true;
+    }
+    return false;
+}
+
+bool isText(SceneDiagram::LabelKind kind)
+{
+    return kind == SceneDiagram::TargetLabel || kind == SceneDiagram::DimensionLabel;
+}
+
+} // namespace
+
+void tst_SceneDiagram::labelsClear()
 {
     QFETCH(sceneParam, param);
     QFETCH(QString, language);
@@ -794,30 +853,75 @@ void tst_SceneDiagram::targetLabelsApart()
     CoverageEngine engine;
     render(diagram, engine, param, size, scale, language);
 
-    // Rectangles only: whatever the font, a target label overlaps no other
-    // text box and no target icon, and stays inside the widget.
+    // Rectangles only, so whatever the font: a target or dimension label
+    // overlaps no other text, box or icon, stays inside the widget, and no
+    // line but its own runs through it.
     const QRectF widget(QPointF(0, 0), QSizeF(size));
     const QVector<SceneDiagram::Label> &labels = diagram.labels();
     int targets = 0;
+    int dimensions = 0;
     for (int i = 0; i < labels.size(); ++i) {
-        if (labels.at(i).kind != SceneDiagram::TargetLabel)
+        const SceneDiagram::Label &label = labels.at(i);
+        if (!isText(label.kind))
             continue;
-        ++targets;
-        const QRectF rect = labels.at(i).rect;
-        QVERIFY2(widget.contains(rect), qPrintable(QStringLiteral("label %1 outside").arg(i)));
+        if (label.kind == SceneDiagram::TargetLabel)
+            ++targets;
+        else
+            ++dimensions;
+        QVERIFY2(widget.contains(label.rect), qPrintable(QStringLiteral("label %1 outside").arg(i)));
         for (int j = 0; j < labels.size(); ++j) {
-            if (j != i && labels.at(j).rect.intersects(rect)) {
-                QFAIL(qPrintable(QStringLiteral("target label %1 overlaps label %2 (kind %3)")
+            if (j != i && labels.at(j).rect.intersects(label.rect)) {
+                QFAIL(qPrintable(QStringLiteral("label %1 (kind %2) overlaps label %3 (kind %4)")
                                      .arg(i)
+                                     .arg(label.kind)
                                      .arg(j)
                                      .arg(labels.at(j).kind)));
             }
         }
+        for (const SceneDiagram::Stroke &stroke : diagram.strokes()) {
+            if (stroke.label != i && meets(stroke.line, label.rect)) {
+                QFAIL(qPrintable(QStringLiteral("a line of label %1 crosses label %2 (kind %3)")
+                                     .arg(stroke.label)
+                                     .arg(i)
+                                     .arg(label.kind)));
+            }
+        }
     }
     QVERIFY(targets >= 2);
+    QVERIFY(dimensions >= 2);
 
     LanguageTable::release();
     LanguageTable::load(QStringLiteral(CAMSITE_SOURCE_DIR "/language/ENU.xml"));
+}
+
+void tst_SceneDiagram::linesStopShortOfLabels()
+{
+    // The general camera at 40 m: the capture line, the far width line and
+    // the extension lines run where the far target labels go.
+    const sceneParam param = with(generalExample(), [](sceneParam &p) {
+        p.resolutionWidth = 3072;
+        p.resolutionHeight = 1728;
+    });
+    SceneDiagram diagram;
+    CoverageEngine engine;
+    const Render r = render(diagram, engine, param, QSize(930, 560));
+
+    // Drawn as recorded: inside the target labels' boxes there is none of
+    // the cyan of the dimension and capture lines that cross their places.
+    const QVector<SceneDiagram::Label> &labels = diagram.labels();
+    for (const SceneDiagram::Label &label : labels) {
+        if (label.kind != SceneDiagram::TargetLabel)
+            continue;
+        const QRect box = label.rect.toAlignedRect();
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            for (int x = box.left(); x <= box.right(); ++x) {
+                if (!r.image.rect().contains(x, y))
+                    continue;
+                QVERIFY2(!cyanish(r.image.pixelColor(x, y)),
+                         qPrintable(QStringLiteral("cyan at %1,%2 in a target label").arg(x).arg(y)));
+            }
+        }
+    }
 }
 
 QTEST_MAIN(tst_SceneDiagram)
