@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPropertyAnimation>
+#include <QRegion>
 #include <QScreen>
 #include <QSpacerItem>
 #include <QTimer>
@@ -131,6 +132,12 @@ KXClientMsgPopup::KXClientMsgPopup(QWidget *parent)
 
     m_slide = new QPropertyAnimation(this, "geometry", this);
     m_slide->setDuration(kSlideMs);
+    // A window cannot be clipped by the page it rises over: it is cut to
+    // the page by a mask, set after each step has moved it (so that no
+    // frame shows a part below the page).
+    connect(m_slide, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant &value) { clipToSlideArea(value.toRect()); });
+    connect(m_slide, &QAbstractAnimation::finished, this, [this]() { clearMask(); });
 
     m_fade = new QPropertyAnimation(this, "windowOpacity", this);
     m_fade->setDuration(kFadeMs);
@@ -188,7 +195,7 @@ void KXClientMsgPopup::UpdatePopup()
     stopCountdown();
     restartCountdown();
     setWindowOpacity(1.0);
-    m_slide->stop();
+    stopSlide();
     fitToMessage();
     setGeometry(SlideEnd(PlacementArea(), size(), m_scale));
 }
@@ -252,10 +259,47 @@ void KXClientMsgPopup::SetScale(double scale)
     setMinimumHeight(qMax(0, ScaleRules::Truncated(GetBaseHeight(), scale)));
 }
 
-QRect KXClientMsgPopup::SlideStart(const QRect &available, const QSize &size, double scale)
+QRect KXClientMsgPopup::SlideStart(const QRect &end, const QRect &area)
 {
-    const QRect end = SlideEnd(available, size, scale);
-    return QRect(QPoint(end.x(), available.y() + available.height()), size);
+    // One row in, not wholly below: a mask with nothing in it would show
+    // the whole window.
+    return QRect(QPoint(end.x(), std::max(end.y(), area.y() + area.height() - 1)), end.size());
+}
+
+QRect KXClientMsgPopup::SlideVisible(const QRect &area, const QRect &geometry, const QRect &end)
+{
+    return geometry.intersected(area.united(end));
+}
+
+QRect KXClientMsgPopup::VisibleRect() const
+{
+    const QRect g = geometry();
+    if (mask().isEmpty())
+        return g;
+    return mask().boundingRect().translated(g.topLeft()).intersected(g);
+}
+
+void KXClientMsgPopup::clipToSlideArea(const QRect &geometry)
+{
+    if (m_slideArea.isEmpty())
+        return;
+    const QRect end = m_slide->endValue().toRect();
+    const QRect visible = SlideVisible(m_slideArea, geometry, end);
+    if (visible == geometry) {
+        clearMask();
+        return;
+    }
+    // Never empty: the slide starts with a row inside the area.
+    QRect local = visible.translated(-geometry.topLeft());
+    if (local.isEmpty())
+        local = QRect(0, 0, geometry.width(), 1);
+    setMask(QRegion(local));
+}
+
+void KXClientMsgPopup::stopSlide()
+{
+    m_slide->stop();
+    clearMask();
 }
 
 QRect KXClientMsgPopup::SlideEnd(const QRect &available, const QSize &size, double scale)
@@ -283,6 +327,15 @@ QRect KXClientMsgPopup::PlacementArea() const
         const QRect page(m_anchor->mapToGlobal(QPoint(0, 0)), m_anchor->size());
         return page.adjusted(0, 0, -margin, -margin);
     }
+    if (QScreen *screen = ScreenUnderCursor())
+        return screen->availableGeometry();
+    return QRect();
+}
+
+QRect KXClientMsgPopup::SlideArea() const
+{
+    if (m_anchor && m_anchor->isVisible() && !m_anchor->window()->isMinimized())
+        return QRect(m_anchor->mapToGlobal(QPoint(0, 0)), m_anchor->size());
     if (QScreen *screen = ScreenUnderCursor())
         return screen->availableGeometry();
     return QRect();
@@ -384,10 +437,13 @@ void KXClientMsgPopup::showEvent(QShowEvent *event)
 {
     fitToMessage();
     const QRect available = PlacementArea();
+    stopSlide();
     if (!available.isEmpty()) {
-        m_slide->stop();
-        m_slide->setStartValue(SlideStart(available, size(), m_scale));
-        m_slide->setEndValue(SlideEnd(available, size(), m_scale));
+        // It rises out of the page's bottom edge, not the resting margin's.
+        const QRect end = SlideEnd(available, size(), m_scale);
+        m_slideArea = SlideArea().united(available);
+        m_slide->setStartValue(SlideStart(end, m_slideArea));
+        m_slide->setEndValue(end);
         m_slide->start();
     }
     QDialog::showEvent(event);
@@ -404,8 +460,9 @@ void KXClientMsgPopup::enterEvent(QEvent *event)
 void KXClientMsgPopup::hideEvent(QHideEvent *event)
 {
     // However the window went (also Escape), no countdown may outlive it
-    // and close the next message early.
+    // and close the next message early, and no slide may move it.
     stopCountdown();
+    stopSlide();
     QDialog::hideEvent(event);
 }
 

@@ -62,12 +62,24 @@ public:
     // a margin, or the available area of the screen under the pointer.
     QRect PlacementArea() const;
 
-    // Where the slide starts and ends for a popup of size on a screen with
-    // the available area available: below the area's bottom edge, then
-    // resting on it, at the right edge less scale pixels.
-    // A popup larger than the area keeps its top left corner inside it.
-    static QRect SlideStart(const QRect &available, const QSize &size, double scale);
+    // The area the popup slides within, in global coordinates: its
+    // anchor's whole area, or the available area of the screen under the
+    // pointer.
+    QRect SlideArea() const;
+
+    // Where the popup of size rests in the area available: on its bottom
+    // edge, at the right edge less scale pixels. A popup larger than the
+    // area keeps its top left corner inside it.
     static QRect SlideEnd(const QRect &available, const QSize &size, double scale);
+    // Where the slide to end starts: straight below it, with only its top
+    // row inside the bottom edge of area.
+    static QRect SlideStart(const QRect &end, const QRect &area);
+    // What shows of a popup at geometry while it slides to end within
+    // area, in global coordinates: the part inside the area, or all of the
+    // resting place where the popup is larger than the area.
+    static QRect SlideVisible(const QRect &area, const QRect &geometry, const QRect &end);
+    // The part of the popup on screen now, in global coordinates.
+    QRect VisibleRect() const;
 
     // The screen the popup appears on: the first one whose available area
     // holds the pointer, else the primary screen.
@@ -101,6 +113,10 @@ private:
     explicit KXClientMsgPopup(QWidget *parent = nullptr);
 
     void stopCountdown();
+    // Cuts the popup to its slide area while it rises into it, so that it
+    // never shows below the page (or the screen's available area).
+    void clipToSlideArea(const QRect &geometry);
+    void stopSlide();
     void restartCountdown();
     // Scales for the screen the popup appears on and fits the height to
     // the message.
@@ -125,6 +141,7 @@ private:
     QTimer *m_tickTimer = nullptr;
     QString m_msg;
     QPropertyAnimation *m_slide = nullptr;
+    QRect m_slideArea;
     QPropertyAnimation *m_fade = nullptr;
     QPointer<QWidget> m_anchor;
     QPointer<QWidget> m_anchorWindow;

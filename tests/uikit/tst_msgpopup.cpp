@@ -100,6 +100,9 @@ private slots:
     void shownPopupHoldsWholeMessage();
     void slideRects_data();
     void slideRects();
+    void slideVisible_data();
+    void slideVisible();
+    void slidesWithinPage();
     void slidesToBottomRight();
     void restsOverAnchor();
     void updateInPlace();
@@ -368,13 +371,14 @@ void tst_MsgPopup::slideRects_data()
     QTest::addColumn<QRect>("end");
 
     // The popup ends with its bottom on the available area's bottom edge.
+    // It starts with its top row on the area's last one.
     QTest::newRow("top at 40") << QRect(0, 40, 1920, 1000) << QSize(330, 250) << 1.5
-                               << QRect(1588, 1040, 330, 250) << QRect(1588, 790, 330, 250);
+                               << QRect(1588, 1039, 330, 250) << QRect(1588, 790, 330, 250);
     QTest::newRow("second screen") << QRect(1920, 0, 800, 600) << QSize(220, 165) << 1.0
-                                   << QRect(2499, 600, 220, 165) << QRect(2499, 435, 220, 165);
+                                   << QRect(2499, 599, 220, 165) << QRect(2499, 435, 220, 165);
     // An area smaller than the popup keeps its top left corner inside.
     QTest::newRow("small page") << QRect(100, 200, 150, 100) << QSize(220, 165) << 1.0
-                                << QRect(100, 300, 220, 165) << QRect(100, 200, 220, 165);
+                                << QRect(100, 299, 220, 165) << QRect(100, 200, 220, 165);
 }
 
 void tst_MsgPopup::slideRects()
@@ -384,8 +388,79 @@ void tst_MsgPopup::slideRects()
     QFETCH(double, scale);
     QFETCH(QRect, start);
     QFETCH(QRect, end);
-    QCOMPARE(KXClientMsgPopup::SlideStart(available, size, scale), start);
     QCOMPARE(KXClientMsgPopup::SlideEnd(available, size, scale), end);
+    QCOMPARE(KXClientMsgPopup::SlideStart(end, available), start);
+}
+
+void tst_MsgPopup::slideVisible_data()
+{
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QRect>("visible");
+
+    // A page at (100, 200), 400 x 300; the popup rests at its bottom right.
+    QTest::newRow("start: one row") << QRect(280, 499, 220, 165) << QRect(280, 499, 220, 1);
+    QTest::newRow("half way") << QRect(280, 420, 220, 165) << QRect(280, 420, 220, 80);
+    QTest::newRow("resting") << QRect(280, 335, 220, 165) << QRect(280, 335, 220, 165);
+}
+
+void tst_MsgPopup::slideVisible()
+{
+    QFETCH(QRect, geometry);
+    QFETCH(QRect, visible);
+    const QRect page(100, 200, 400, 300);
+    const QRect end = KXClientMsgPopup::SlideEnd(page, geometry.size(), 0);
+    QCOMPARE(KXClientMsgPopup::SlideVisible(page, geometry, end), visible);
+    // A page smaller than the popup still shows all of its resting place.
+    const QRect small(100, 200, 150, 100);
+    const QRect smallEnd = KXClientMsgPopup::SlideEnd(small, geometry.size(), 0);
+    QCOMPARE(KXClientMsgPopup::SlideVisible(small, smallEnd, smallEnd), smallEnd);
+}
+
+void tst_MsgPopup::slidesWithinPage()
+{
+    QWidget window;
+    window.setGeometry(100, 50, 700, 500);
+    auto *page = new QWidget(&window);
+    page->setGeometry(0, 40, 500, 460);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    KXClientMsgPopup *popup = KXClientMsgPopup::Instance();
+    popup->SetAnchor(page);
+    popup->ShowPopup();
+    QVERIFY(popup->IsSliding());
+    const QRect area(page->mapToGlobal(QPoint(0, 0)), page->size());
+    QCOMPARE(popup->SlideArea(), area);
+    // It starts mostly below the page, and only the part inside shows.
+    QVERIFY(popup->geometry().bottom() > area.bottom());
+    QVERIFY(area.contains(popup->VisibleRect()));
+    QVERIFY(popup->VisibleRect().height() < popup->height() / 4);
+
+    int frames = 0;
+    QElapsedTimer clock;
+    clock.start();
+    while (popup->IsSliding() && clock.elapsed() < 5000) {
+        QTest::qWait(5);
+        ++frames;
+        QVERIFY2(area.contains(popup->VisibleRect()),
+                 qPrintable(QStringLiteral("frame %1 shows outside the page").arg(frames)));
+    }
+    QVERIFY(!popup->IsSliding());
+    QVERIFY(frames > 1);
+    // At rest it is whole.
+    QVERIFY(popup->mask().isEmpty());
+    QCOMPARE(popup->VisibleRect(), popup->geometry());
+
+    // Shown again while up: it slides in again, cut the same way.
+    popup->ShowPopup();
+    QVERIFY(popup->IsSliding());
+    QVERIFY(area.contains(popup->VisibleRect()));
+    // Updated in place mid-slide: it stands at its place, whole.
+    popup->UpdatePopup();
+    QVERIFY(!popup->IsSliding());
+    QVERIFY(popup->mask().isEmpty());
+    popup->ClosePopup();
+    popup->SetAnchor(nullptr);
 }
 
 void tst_MsgPopup::slidesToBottomRight()
