@@ -52,6 +52,7 @@ private slots:
     void wellFormed();
     void entries_data();
     void entries();
+    void russianUnits();
 };
 
 // A failed check leaves the table loaded; the next row must start clean.
@@ -151,6 +152,22 @@ void tst_LanguageFiles::entries()
 
     LanguageTable::release();
     QCOMPARE(LanguageTable::count(), 0);
+}
+
+// Russian texts name their units in Cyrillic, as the plan labels and the
+// scale bar do: a stray "(m)" beside "20 м" reads as untranslated.
+void tst_LanguageFiles::russianUnits()
+{
+    static const QRegularExpression latinUnit(
+        QStringLiteral("(?<![A-Za-z@.0-9])(m|mm|px|cm|km)(?![A-Za-z])"));
+    const QStringList entries = loadEntries(QStringLiteral("RUS"));
+    QCOMPARE(entries.size(), kEntryCount);
+    for (int n = 0; n < entries.size(); ++n) {
+        const QRegularExpressionMatch match = latinUnit.match(entries.at(n));
+        QVERIFY2(!match.hasMatch(), qPrintable(QStringLiteral("entry %1 has the unit \"%2\": %3")
+                                                  .arg(n)
+                                                  .arg(match.captured(), entries.at(n))));
+    }
 }
 
 QTEST_MAIN(tst_LanguageFiles)
