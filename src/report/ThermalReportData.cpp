@@ -56,7 +56,7 @@ QStringList ThermalReportData::cameraTexts() const
 QStringList ThermalReportData::cameraCells(const ipcInfo &c, int index) const
 {
     QStringList cells;
-    QStringList first{QStringLiteral("No.%1:%2").arg(c.number).arg(c.name)};
+    QStringList first{c.labelText()};
     if (!c.model.isEmpty())
         first << line(141, c.model);
     if (index >= 0 && index < positions.size()) {

@@ -213,7 +213,7 @@ void ipcGraphicsItem::updateItem()
         return;
     ipcInfo &c = *m_info;
 
-    m_nameLabel->setText(QStringLiteral("No.%1:%2").arg(QString::number(c.number), c.name));
+    m_nameLabel->setText(c.labelText());
 
     m_recognitionSector->setBrush(QBrush(withBandAlpha(c.recognitionColor), Qt::SolidPattern));
     m_detectionSector->setBrush(QBrush(withBandAlpha(c.detectionColor), Qt::SolidPattern));

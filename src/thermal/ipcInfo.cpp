@@ -1,5 +1,16 @@
 #include "ipcInfo.h"
 
+#include "InterfaceTexts.h"
+#include "LanguageTable.h"
+
+QString ipcInfo::labelText() const
+{
+    QString format = LanguageTable::text(InterfaceTexts::CameraLabel);
+    if (!format.contains(QLatin1String("%1")))
+        format = QStringLiteral("No.%1:%2"); // no language loaded
+    return format.arg(QString::number(number), name);
+}
+
 void ipcInfo::registerMetaTypes()
 {
     qRegisterMetaType<ipcInfo>("ipcInfo");

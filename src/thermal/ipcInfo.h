@@ -61,6 +61,10 @@ struct ipcInfo
     QString name;
     QString model;               // catalogue model name, e.g. "256*192@3.2mm"
 
+    // "No.3:Gate" in the language in use: the camera's label on the plan
+    // and in the reports.
+    QString labelText() const;
+
     // Registers "ipcInfo" and "QSharedPointer<ipcInfo>" by name, so that
     // QVariant round trips and string-based signal connections resolve.
     // Safe to call more than once.

@@ -221,14 +221,16 @@ void thermalIPCinstallWidget::retranslateUi()
     // Only a name the user has not changed is the program's text; a name
     // the user typed is kept whatever the language.
     const QString word = LanguageTable::text(kEntryCameraName);
-    if (!m_defaultNameWord.isNull() && word != m_defaultNameWord) {
-        for (const QSharedPointer<ipcInfo> &camera : m_model->cameras()) {
-            if (camera->name != QStringLiteral("%1-%2").arg(m_defaultNameWord).arg(camera->number))
-                continue;
+    const bool wordChanged = !m_defaultNameWord.isNull() && word != m_defaultNameWord;
+    for (const QSharedPointer<ipcInfo> &camera : m_model->cameras()) {
+        const bool renamed = wordChanged
+            && camera->name == QStringLiteral("%1-%2").arg(m_defaultNameWord).arg(camera->number);
+        if (renamed) {
             camera->name = defaultCameraName(camera->number);
-            ui->graphicsView->updateIpcItem(camera);
             m_model->refreshIpc(camera);
         }
+        // Every label on the plan is in the language in use, whatever the name.
+        ui->graphicsView->updateIpcItem(camera);
     }
     m_defaultNameWord = word;
 

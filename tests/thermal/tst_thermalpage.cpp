@@ -622,6 +622,21 @@ void tst_ThermalPage::retranslate()
     QCOMPARE(page->listModel()->index(0).data().toString(), QStringLiteral("   1. Camera-1"));
     auto *item = static_cast<ipcGraphicsItem *>(page->view()->items().first());
     QCOMPARE(item->nameLabel()->text(), QStringLiteral("No.1:Camera-1"));
+
+    // Every label on the plan takes the new language's form, typed names too.
+    LanguageTable::release();
+    LanguageTable::load(languageFile(QStringLiteral("RUS")));
+    page->retranslateUi();
+    QStringList labels;
+    for (GraphicsItemBase *planItem : page->view()->items()) {
+        if (planItem->isIpc)
+            labels << static_cast<ipcGraphicsItem *>(planItem)->nameLabel()->text();
+    }
+    labels.sort();
+    QCOMPARE(labels, (QStringList{QString::fromUtf8("№1: Камера-1"), QString::fromUtf8("№2: Gate"),
+                                  QString::fromUtf8("№3: Камера-7")}));
+    LanguageTable::release();
+    LanguageTable::load(languageFile(QStringLiteral("ENU")));
 }
 
 // Saves pictures of the page with three cameras for a look by eye; run with

@@ -1,0 +1,10 @@
+#ifndef INTERFACETEXTS_H
+#define INTERFACETEXTS_H
+
+// String-table entries of small texts shared by several windows: the camera
+// label on the plan and in reports, export file types, form hints.
+namespace InterfaceTexts {
+constexpr int CameraLabel = 331;        // "No.%1:%2": number, name
+} // namespace InterfaceTexts
+
+#endif // INTERFACETEXTS_H
