@@ -1072,7 +1072,7 @@ void Widget::closeSceneError()
 
 QString Widget::askExportPath(const QString &translatedFilter, QString *selectedFilter)
 {
-    return ExportFlow::askPath(this, translatedFilter, selectedFilter);
+    return ExportFlow::askPath(this, planFolder(), translatedFilter, selectedFilter);
 }
 
 void Widget::on_m_btnExport_clicked()

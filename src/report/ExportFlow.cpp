@@ -8,7 +8,6 @@
 #include "VisibleReportData.h"
 #include "XlsxReport.h"
 
-#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -94,11 +93,10 @@ QString ExportFlow::filterSuffix(const QString &filter)
     return match.hasMatch() ? match.captured(1).toLower() : QString();
 }
 
-QString ExportFlow::askPath(QWidget *parent, const QString &translatedFilter,
-                            QString *selectedFilter)
+QString ExportFlow::askPath(QWidget *parent, const QString &folder,
+                            const QString &translatedFilter, QString *selectedFilter)
 {
-    return QFileDialog::getSaveFileName(parent, LanguageTable::text(37),
-                                        QCoreApplication::applicationDirPath(), translatedFilter,
+    return QFileDialog::getSaveFileName(parent, LanguageTable::text(37), folder, translatedFilter,
                                         selectedFilter);
 }
 ExportFlow::Outcome ExportFlow::run(const QString &path, int panelMode,

@@ -40,10 +40,11 @@ public:
     // "pdf" for "(*.pdf)"; empty when the filter names no suffix.
     static QString filterSuffix(const QString &filter);
 
-    // The save dialog: string-table entry 37 as caption, starting in the
-    // program's folder. Empty when cancelled; selectedFilter, when given,
-    // receives the filter the user chose.
-    static QString askPath(QWidget *parent, const QString &translatedFilter,
+    // The save dialog: string-table entry 37 as caption, opening in folder
+    // (where the user keeps plans; the program's own folder is often not
+    // writable). Empty when cancelled; selectedFilter, when given, receives
+    // the filter the user chose.
+    static QString askPath(QWidget *parent, const QString &folder, const QString &translatedFilter,
                            QString *selectedFilter = nullptr);
 
     // Fills the report data from the main window.

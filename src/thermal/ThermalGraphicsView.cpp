@@ -53,7 +53,9 @@
 #include <QFile>
 #include <QImageReader>
 #include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsProxyWidget>
 #include <QInputDialog>
@@ -837,8 +839,10 @@ void ThermalGraphicsView::operationSlot(int type)
     switch (type) {
     case OpLoadPicture: {
         const QString path = choosePicturePath();
-        if (!path.isEmpty())
+        if (!path.isEmpty()) {
+            m_lastPicturePath = path;
             loadBackground(path);
+        }
         break;
     }
     case OpCameraMarker:
@@ -893,7 +897,18 @@ QString ThermalGraphicsView::choosePicturePath()
     const QString filter = LanguageTable::text(DrawingTexts::FileFilterCaption)
         + QStringLiteral(" (*.png *.jpeg *.jpg *.bmp *.pdf *.svg)");
     return QFileDialog::getOpenFileName(this, LanguageTable::text(TextOpenPictureCaption),
-                                        QStringLiteral("/home"), filter);
+                                        pictureDialogFolder(m_lastPicturePath), filter);
+}
+
+QString ThermalGraphicsView::pictureDialogFolder(const QString &lastPicture)
+{
+    if (!lastPicture.isEmpty()) {
+        const QDir folder = QFileInfo(lastPicture).absoluteDir();
+        if (folder.exists())
+            return folder.absolutePath();
+    }
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return !pictures.isEmpty() && QDir(pictures).exists() ? pictures : QDir::homePath();
 }
 
 QString ThermalGraphicsView::chooseMarkerName()

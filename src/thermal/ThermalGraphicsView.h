@@ -126,6 +126,9 @@ public:
     // of the scene rectangle area, and the picture's pixels per scene unit.
     static qreal printZoom(const QSizeF &area);
     static qreal printPixelsPerUnit(const QSizeF &area, bool sitePicture);
+    // The folder the picture dialog opens in: that of the picture chosen
+    // last while it still exists, else the user's pictures folder, else home.
+    static QString pictureDialogFolder(const QString &lastPicture);
     // The scene area renderPlan draws: the site picture, or the part of
     // the plan the view shows when there is none.
     QRectF planArea() const;
@@ -383,6 +386,7 @@ private:
     int m_operation = OpNone;
     int m_mouseState = StateIdle;
     QString m_markerName;
+    QString m_lastPicturePath;
     QPoint m_panAnchor;
     QRectF m_panViewRect;
     ipcGraphicsItem *m_currentIpcItem = nullptr;

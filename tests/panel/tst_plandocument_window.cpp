@@ -25,6 +25,9 @@
 #include "thermalIPCinstallWidget.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QTimer>
 #include <QDoubleSpinBox>
 #include <QGraphicsPixmapItem>
 #include <QMenu>
@@ -62,6 +65,24 @@ public:
     bool acceptDetails = false;
 
     using Widget::planFolder;
+
+    // The folder the real export dialog opens in; the dialog is closed at once.
+    QString exportDialogFolder()
+    {
+        QString folder;
+        QTimer timer;
+        timer.setInterval(20);
+        QObject::connect(&timer, &QTimer::timeout, [&folder] {
+            if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+                folder = dialog->directory().absolutePath();
+                dialog->reject();
+            }
+        });
+        timer.start();
+        QString filter;
+        Widget::askExportPath(QStringLiteral("(*.pdf)"), &filter);
+        return folder;
+    }
 
 protected:
     QString askOpenPlanPath() override { return openPath; }
@@ -454,6 +475,8 @@ void tst_PlanDocumentWindow::dialogsOpenWherePlansAre()
     w->savePath = m_dir->filePath(QStringLiteral("site a/plan.camplan"));
     QVERIFY(w->savePlanAs());
     QCOMPARE(w->planFolder(), QFileInfo(w->savePath).absolutePath());
+    // Reports are exported beside the plan too.
+    QCOMPARE(w->exportDialogFolder(), QFileInfo(w->savePath).absolutePath());
     QVERIFY(w->newPlan());
     QCOMPARE(w->planFolder(), QFileInfo(w->savePath).absolutePath());
 

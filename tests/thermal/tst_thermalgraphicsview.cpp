@@ -18,7 +18,9 @@
 #include "scaleSettingWidget.h"
 #include "toolWidget.h"
 
+#include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsSimpleTextItem>
@@ -241,6 +243,7 @@ private slots:
     void cameraBandsActForTheirCamera();
     void currentCamera();
     void deletingCurrentCameraSelectsNextFirst();
+    void pictureDialogOpensInUserFolder();
     void badPicturesKeepThePlan_data();
     void badPicturesKeepThePlan();
     void damagedPictureIsShownAndTold();
@@ -1134,6 +1137,24 @@ void tst_ThermalGraphicsView::deletingCurrentCameraSelectsNextFirst()
     events.clear();
     v.removeIpc(a);
     QVERIFY(events.isEmpty());
+}
+
+void tst_ThermalGraphicsView::pictureDialogOpensInUserFolder()
+{
+    // Nothing chosen yet, or the folder has gone: the pictures folder, else
+    // home; never a fixed system path.
+    QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (pictures.isEmpty() || !QDir(pictures).exists())
+        pictures = QDir::homePath();
+    QCOMPARE(ThermalGraphicsView::pictureDialogFolder(QString()), pictures);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("site a")));
+    const QString picture = dir.filePath(QStringLiteral("site a/yard.png"));
+    QCOMPARE(ThermalGraphicsView::pictureDialogFolder(picture), QDir(dir.filePath(QStringLiteral("site a"))).absolutePath());
+    QVERIFY(QDir(dir.filePath(QStringLiteral("site a"))).removeRecursively());
+    QCOMPARE(ThermalGraphicsView::pictureDialogFolder(picture), pictures);
 }
 
 void tst_ThermalGraphicsView::badPicturesKeepThePlan_data()
