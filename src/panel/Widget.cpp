@@ -49,6 +49,7 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QMenu>
 #include <QUndoStack>
 
 #include <algorithm>
@@ -1343,6 +1344,16 @@ void Widget::buildUndoActions()
     addAction(m_undoAction);
     addAction(m_redoAction);
     ui->m_menuBar->addMenuActions({m_undoAction, m_redoAction});
+    // A shape being drawn on a plan with nothing else to undo can still
+    // take back its points from the menu.
+    for (QWidget *shown : m_undoAction->associatedWidgets()) {
+        if (auto *menu = qobject_cast<QMenu *>(shown)) {
+            connect(menu, &QMenu::aboutToShow, this, [this] {
+                m_undoAction->setEnabled(m_undoStack->canUndo()
+                                         || m_thermalIPCinstallWidget->view()->shapeInProgress());
+            });
+        }
+    }
 }
 
 void Widget::languageChanged()

@@ -677,6 +677,24 @@ void tst_PlanDocumentWindow::undoTakesBackPointsFirst()
         QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, at);
         QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, at);
     };
+    QAction *undo = w->findChild<QAction *>(QStringLiteral("undoAction"));
+    QVERIFY(undo);
+
+    // With nothing to undo on the plan, the menu still offers to take a
+    // point back.
+    QVERIFY(!undo->isEnabled());
+    view->operationSlot(ThermalGraphicsView::OpPolygon);
+    click(spot(0.6, 0.6));
+    click(spot(0.7, 0.6));
+    QMenu *menu = w->findChild<customMenuBar *>(QStringLiteral("m_menuBar"))
+                      ->findChild<QPushButton *>(QStringLiteral("m_btnQuestion"))
+                      ->menu();
+    emit menu->aboutToShow();
+    QVERIFY(undo->isEnabled());
+    undo->trigger();
+    QCOMPARE(view->drawingGuide()->points().size(), 1);
+    QTest::keyClick(view, Qt::Key_Escape);
+
     view->operationSlot(ThermalGraphicsView::OpLine);
     click(spot(0.6, 0.8));
     click(spot(0.8, 0.8));
@@ -688,8 +706,7 @@ void tst_PlanDocumentWindow::undoTakesBackPointsFirst()
     click(spot(0.7, 0.6));
     click(spot(0.7, 0.7));
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(view));
-    QAction *undo = w->findChild<QAction *>(QStringLiteral("undoAction"));
-    QVERIFY(undo && undo->isEnabled());
+    QVERIFY(undo->isEnabled());
 
     // The window's undo key and its menu entry take back points, not the
     // line drawn before.
