@@ -12,6 +12,7 @@
 #include "JobDetailsDialog.h"
 #include "MessagePopup.h"
 #include "LanguageTable.h"
+#include "LanguageLocale.h"
 #include "PlanScale.h"
 #include "PlanData.h"
 #include "PlanDocument.h"
@@ -1783,7 +1784,7 @@ bool Widget::offerRecovery()
     RecoveryStore *store = m_document->recoveryStore();
     bool restored = false;
     for (const RecoveryStore::Copy &copy : store->claimLeftovers()) {
-        const QString when = QLocale().toString(copy.written, QLocale::ShortFormat);
+        const QString when = LanguageLocale::shortDateTime(copy.written);
         const QString name = copy.sourceFile.isEmpty() ? QString() : QFileInfo(copy.sourceFile).fileName();
         if (!askRestoreRecovery(when, name)) {
             store->discard(copy);
