@@ -5,6 +5,7 @@
 // label on the plan and in reports, export file types, form hints.
 namespace InterfaceTexts {
 constexpr int CameraLabel = 331;        // "No.%1:%2": number, name
+constexpr int DateHint = 332;           // how to write a date in a form
 } // namespace InterfaceTexts
 
 #endif // INTERFACETEXTS_H

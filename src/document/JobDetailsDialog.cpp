@@ -2,6 +2,7 @@
 
 #include "DocumentTexts.h"
 #include "IColorConfig.h"
+#include "InterfaceTexts.h"
 #include "KXClientBaseLabel.h"
 #include "KXClientBaseLineEdit.h"
 #include "KXClientBaseWidget.h"
@@ -17,6 +18,7 @@ namespace {
 
 const QColor kBorder(IColorConfig::GetColor(85));
 const QColor kCaption(80, 80, 80);
+const QColor kHint(200, 40, 40);
 constexpr int kNotesHeight = 90;
 const char kDateFormat[] = "yyyy-MM-dd";
 
@@ -41,6 +43,16 @@ JobDetailsDialog::JobDetailsDialog(QWidget *parent)
     m_date = addField(DocumentTexts::JobRevisionDate, 5);
     m_date->setPlaceholderText(QStringLiteral("YYYY-MM-DD"));
     m_date->setMaxLength(10);
+    // OK with a date that cannot be read keeps the form open; the hint
+    // below the field tells why, until the date is edited.
+    m_dateHint = new KXClientBaseLabel(body());
+    m_dateHint->SetText(LanguageTable::text(InterfaceTexts::DateHint));
+    m_dateHint->SetFontPixelSize(12);
+    m_dateHint->SetTextColor(kHint);
+    m_dateHint->setWordWrap(true);
+    m_dateHint->hide();
+    m_grid->addWidget(m_dateHint, 6, 1);
+    connect(m_date, &QLineEdit::textEdited, m_dateHint, &QWidget::hide);
 
     auto *notesCaption = new KXClientBaseLabel(body());
     notesCaption->SetText(LanguageTable::text(DocumentTexts::JobNotes));
@@ -51,8 +63,8 @@ JobDetailsDialog::JobDetailsDialog(QWidget *parent)
     m_notes = new QPlainTextEdit(body());
     m_notes->setStyleSheet(QStringLiteral("QPlainTextEdit{border: 1px solid %1; border-radius: 2px; background: white;}")
                                .arg(IColorConfig::ColorToString(kBorder)));
-    m_grid->addWidget(notesCaption, 6, 0);
-    m_grid->addWidget(m_notes, 6, 1);
+    m_grid->addWidget(notesCaption, 7, 0);
+    m_grid->addWidget(m_notes, 7, 1);
     m_grid->setColumnStretch(1, 1);
 
     addButton(LanguageTable::text(DocumentTexts::ButtonOk), Accepted, true);
@@ -121,8 +133,10 @@ void JobDetailsDialog::done(int code)
     // A date that cannot be read is not dropped silently: the form stays
     // open on it.
     if (code == Accepted && !dateValid()) {
+        m_dateHint->show();
         m_date->setFocus();
         m_date->selectAll();
+        adjustSize();
         return;
     }
     DocumentDialog::done(code);
@@ -135,6 +149,7 @@ void JobDetailsDialog::SetScale(double scale)
     DocumentDialog::SetScale(scale);
     for (KXClientBaseLabel *caption : qAsConst(m_captions))
         caption->SetScale(scale);
+    m_dateHint->SetScale(scale);
     m_notes->setFixedHeight(ScaleRules::Truncated(kNotesHeight, scale));
     m_grid->setHorizontalSpacing(ScaleRules::Truncated(12, scale));
     m_grid->setVerticalSpacing(ScaleRules::Truncated(8, scale));

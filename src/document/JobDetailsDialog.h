@@ -34,6 +34,8 @@ public:
     KXClientBaseLineEdit *authorEdit() const { return m_author; }
     KXClientBaseLineEdit *dateEdit() const { return m_date; }
     QPlainTextEdit *notesEdit() const { return m_notes; }
+    // Says how to write the date; shown while an unreadable date is refused.
+    KXClientBaseLabel *dateHint() const { return m_dateHint; }
 
     void SetScale(double scale) override;
 
@@ -50,6 +52,7 @@ private:
     KXClientBaseLineEdit *m_installer = nullptr;
     KXClientBaseLineEdit *m_author = nullptr;
     KXClientBaseLineEdit *m_date = nullptr;
+    KXClientBaseLabel *m_dateHint = nullptr;
     QPlainTextEdit *m_notes = nullptr;
     QGridLayout *m_grid = nullptr;
 };
