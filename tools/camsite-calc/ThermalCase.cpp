@@ -120,7 +120,16 @@ bool ThermalCase::set(int input, const InputValue &value, std::string *problem)
     case ShowRecognition: return toBoolean(value, &c.showRecognition, problem);
     case ShowIdentification: return toBoolean(value, &c.showIdentification, problem);
     case Number: return toInteger(value, &c.number, problem);
-    case Mode: return toInteger(value, &c.mode, problem);
+    case Mode:
+        if (!toInteger(value, &c.mode, problem))
+            return false;
+        // Any other mode draws and computes nothing.
+        if (c.mode < 0 || c.mode > 2) {
+            *problem = "expected 0 (fire point), 1 (detection/recognition/identification) or "
+                       "2 (sized target), got " + std::to_string(c.mode);
+            return false;
+        }
+        return true;
     case DetectionTarget: return toInteger(value, &c.detectionTarget, problem);
     case FirePointWidth: return toReal(value, &c.firePointWidth, problem);
     case FirePointHeight: return toReal(value, &c.firePointHeight, problem);

@@ -16,7 +16,7 @@ const std::vector<FieldInfo> &inputTable()
 {
     static const std::vector<FieldInfo> table = {
         { "sideMount", FieldInfo::Boolean, "", "plate capture only: camera beside the lanes, panned by horizontalAngle" },
-        { "modelType", FieldInfo::Integer, "", "1 face capture, 2 licence-plate capture, 3 general camera" },
+        { "modelType", FieldInfo::Integer, "", "1 face capture, 2 licence-plate capture, 3 general camera; without it nothing is computed" },
         { "plateType", FieldInfo::Integer, "", "plate width: 1 = 0.52 m, 2 = 0.305 m, 0 = 0.44 m, other = 0.38 m" },
         { "minPixels", FieldInfo::Integer, "px", "wanted minimum pixels across the target" },
         { "maxPixels", FieldInfo::Integer, "px", "wanted maximum pixels across the target" },
@@ -90,6 +90,12 @@ void VisibleCase::reset()
     m_formatGiven = m_widthGiven = m_heightGiven = false;
 }
 
+namespace {
+
+const char kModelTypes[] = "1 (face capture), 2 (licence-plate capture) or 3 (general camera)";
+
+} // namespace
+
 bool VisibleCase::set(int input, const InputValue &value, std::string *problem)
 {
     if (value.kind == InputValue::Absent)
@@ -97,7 +103,15 @@ bool VisibleCase::set(int input, const InputValue &value, std::string *problem)
     sceneParam &p = m_param;
     switch (input) {
     case SideMount: return toBoolean(value, &p.sideMount, problem);
-    case ModelType: return toInteger(value, &p.modelType, problem);
+    case ModelType:
+        // Any other type computes nothing: refuse it rather than print zeros.
+        if (!toInteger(value, &p.modelType, problem))
+            return false;
+        if (p.modelType < 1 || p.modelType > 3) {
+            *problem = std::string("expected ") + kModelTypes + ", got " + std::to_string(p.modelType);
+            return false;
+        }
+        return true;
     case PlateType: return toInteger(value, &p.plateType, problem);
     case MinPixels: return toInteger(value, &p.minPixels, problem);
     case MaxPixels: return toInteger(value, &p.maxPixels, problem);

@@ -111,6 +111,8 @@ private slots:
     void visibleCasesStartFresh();
     void sensorSizesOverrideFormat();
     void badLinesReportedOthersProcessed();
+    void unknownCameraTypesRefused_data();
+    void unknownCameraTypesRefused();
     void thermalModelAndOverrides();
     void csvRoundTrip();
     void csvBadRows();
@@ -561,6 +563,35 @@ void tst_BatchCalculator::badLinesReportedOthersProcessed()
         for (const QByteArray &part : expected[i])
             QVERIFY2(messages[i].contains(part), messages[i].constData());
     }
+}
+
+void tst_BatchCalculator::unknownCameraTypesRefused_data()
+{
+    QTest::addColumn<QString>("calculation");
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QByteArray>("key");
+    QTest::newRow("visible type 0") << "visible" << QByteArray("{\"modelType\":0,\"poleHeight\":3}") << QByteArray("\"modelType\"");
+    QTest::newRow("visible type 4") << "visible" << QByteArray("{\"modelType\":4,\"poleHeight\":3}") << QByteArray("\"modelType\"");
+    QTest::newRow("thermal mode 3") << "thermal" << QByteArray("{\"model\":\"256*192@7mm\",\"pixelSize\":12,\"mode\":3}") << QByteArray("\"mode\"");
+    QTest::newRow("thermal mode -1") << "thermal" << QByteArray("{\"model\":\"256*192@7mm\",\"pixelSize\":12,\"mode\":-1}") << QByteArray("\"mode\"");
+    QTest::newRow("csv visible type 9") << "csv" << QByteArray("modelType,poleHeight\n9,3") << QByteArray("\"modelType\"");
+}
+
+// A camera type or mode the calculations do not know computes nothing; it
+// is refused with a message instead of passing as a row of zeros.
+void tst_BatchCalculator::unknownCameraTypesRefused()
+{
+    QFETCH(QString, calculation);
+    QFETCH(QByteArray, line);
+    QFETCH(QByteArray, key);
+    const QStringList args = calculation == QLatin1String("csv") ? QStringList{ "--csv", "visible" }
+                                                                 : QStringList{ calculation };
+    const RunResult r = runInProcess(args, line + "\n");
+    QCOMPARE(r.exitCode, int(BatchCalculator::ExitBadInput));
+    QVERIFY2(r.objects().isEmpty() || calculation == QLatin1String("csv"), r.out.constData());
+    if (calculation == QLatin1String("csv"))
+        QCOMPARE(r.out.trimmed().split('\n').size(), 1); // the header only
+    QVERIFY2(r.err.contains(key) && r.err.contains("expected"), r.err.constData());
 }
 
 void tst_BatchCalculator::thermalModelAndOverrides()
