@@ -44,6 +44,9 @@ constexpr int RecoveredTitle = 207;
 constexpr int RecentClear = 208;
 constexpr int RecentNone = 209;
 constexpr int RecoveryQuestionNamed = 210;  // %1: plan file name, %2: time of the copy
+// A plan's site picture decoded after the plan was shown turned out damaged.
+constexpr int PictureDamagedPartShown = 291;
+constexpr int PictureDamagedNotShown = 292;
 } // namespace DocumentTexts
 
 #endif // DOCUMENTTEXTS_H

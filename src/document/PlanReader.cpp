@@ -4,6 +4,7 @@
 #include "DrawingScale.h"
 #include "LanguageTable.h"
 #include "PlanSchema.h"
+#include "DrawingRenderer.h"
 #include "SitePicture.h"
 #include "SitePictureLoader.h"
 
@@ -170,7 +171,8 @@ int Checker::checkHeader(const QString &path)
 class Reader : public Checker
 {
 public:
-    Reader(QSqlDatabase &db, int version) : m_db(db), m_version(version) {}
+    Reader(QSqlDatabase &db, int version, qint64 decodePixelsUpTo)
+        : m_db(db), m_version(version), m_decodePixelsUpTo(decodePixelsUpTo) {}
 
     // Each step runs only while nothing has failed.
     void readAll(PlanData &plan)
@@ -454,6 +456,31 @@ private:
             fail(PlanReader::TooLarge, QStringLiteral("picture"));
             return;
         }
+        // What decoding will take is known from the file's structure. A
+        // picture that passes the checks made before decoding and is large
+        // is left to the caller to decode.
+        const bool drawing = format == "pdf" || format == "svg";
+        qint64 pixels = 0;
+        if (drawing) {
+            picture.shownSize = picture.renderSize;
+            pixels = qint64(picture.renderSize.width()) * picture.renderSize.height();
+        } else {
+            const SitePictureLoader::Result early = SitePictureLoader::inspect(picture.data);
+            if (early.status == SitePictureLoader::Refused || early.status == SitePictureLoader::Damaged) {
+                fail(PlanReader::BadPicture, early.detail);
+                return;
+            }
+            picture.shownSize = early.shownSize;
+            pixels = qint64(early.sourceSize.width()) * early.sourceSize.height();
+        }
+        if (pixels > m_decodePixelsUpTo) {
+            DrawingRenderer document;
+            if (drawing
+                && (!document.open(picture.data, format == "pdf" ? DrawingRenderer::Pdf : DrawingRenderer::Svg)
+                    || picture.page >= document.pageCount()))
+                fail(PlanReader::BadPicture);
+            return;
+        }
         const SitePicture::Decoded decoded =
             SitePicture::decode(picture.data, picture.format, picture.page, picture.renderSize);
         // A picture that was whole when it was saved and is not now is a
@@ -588,11 +615,12 @@ private:
 
     QSqlDatabase &m_db;
     int m_version;
+    qint64 m_decodePixelsUpTo;
 };
 
 } // namespace
 
-PlanReader::Result PlanReader::read(const QString &path)
+PlanReader::Result PlanReader::read(const QString &path, qint64 decodePixelsUpTo)
 {
     Result result;
     Checker checker;
@@ -619,7 +647,7 @@ PlanReader::Result PlanReader::read(const QString &path)
             result.problem = Unreadable;
             result.detail = db.lastError().databaseText();
         } else {
-            Reader reader(db, version);
+            Reader reader(db, version, decodePixelsUpTo);
             reader.readAll(result.plan);
             if (reader.failed()) {
                 result.problem = reader.problem();

@@ -93,8 +93,11 @@ void PlanSceneBinding::apply(thermalIPCinstallWidget *page, const PlanData &plan
     setColor(&colorSettingWidget::defaultRecognitionColor, plan.colors.recognition);
     setColor(&colorSettingWidget::defaultIdentificationColor, plan.colors.identification);
 
+    // A large picture the reader left undecoded follows the plan.
     if (!plan.picture.image.isNull())
         view->setBackgroundPicture(plan.picture, plan.picturePosition);
+    else if (!plan.picture.data.isEmpty())
+        view->setBackgroundPictureLater(plan.picture, plan.picturePosition);
     view->setZoomAndCentre(plan.viewZoom, plan.viewCentre);
 
     for (const PlanLine &line : plan.lines)

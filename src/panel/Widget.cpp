@@ -1444,6 +1444,8 @@ void Widget::connectDocument()
     connect(menu, &DocumentMenu::openRecentRequested, this, [this](const QString &path) { openPlan(path); });
     connect(menu, &DocumentMenu::clearRecentRequested, m_document, &PlanDocument::clearRecentFiles);
     connect(menu, &DocumentMenu::jobDetailsRequested, this, [this] { editJobDetails(); });
+    connect(m_thermalIPCinstallWidget->view(), &ThermalGraphicsView::sitePictureDamaged, this,
+            [this](int, const QString &detail, bool partShown) { showLatePictureDamage(detail, partShown); });
 
     // Panel inputs are part of the plan but not on the undo stack.
     auto edited = [this] { panelEdited(); };
@@ -1711,7 +1713,7 @@ bool Widget::openPlan(const QString &requested)
     const QString path = requested.isEmpty() ? askOpenPlanPath() : requested;
     if (path.isEmpty())
         return false;
-    PlanReader::Result result = PlanReader::read(path);
+    PlanReader::Result result = PlanReader::read(path, m_backgroundPicturePixels);
     if (!result.ok()) {
         if (result.problem == PlanReader::Unreadable)
             m_document->removeRecentFile(path);
@@ -1721,6 +1723,19 @@ bool Widget::openPlan(const QString &requested)
     applyPlan(result.plan);
     m_document->setOpened(QFileInfo(path).absoluteFilePath(), result.plan.job);
     return true;
+}
+
+void Widget::showLatePictureDamage(const QString &detail, bool partShown)
+{
+    // The plan is open by now; the popup names it and says what became of
+    // its picture.
+    QString text = m_document->displayName().toHtmlEscaped() + QStringLiteral("<br>")
+        + entry(partShown ? DocumentTexts::PictureDamagedPartShown : DocumentTexts::PictureDamagedNotShown)
+              .toHtmlEscaped();
+    if (!detail.isEmpty())
+        text += QStringLiteral(" (") + detail.toHtmlEscaped() + QStringLiteral(")");
+    m_exportPopupShown = true;
+    MessagePopup::showFailure(text);
 }
 
 void Widget::showOpenFailure(const QString &path, const QString &message)
@@ -1790,7 +1805,7 @@ bool Widget::offerRecovery()
             store->discard(copy);
             continue;
         }
-        PlanReader::Result result = PlanReader::read(copy.planPath);
+        PlanReader::Result result = PlanReader::read(copy.planPath, m_backgroundPicturePixels);
         if (!result.ok()) {
             showOpenFailure(copy.planPath, PlanReader::message(copy.planPath, result));
             store->discard(copy);

@@ -121,6 +121,11 @@ public:
     // At start: a recovery copy left by a session that ended abnormally is
     // offered for restoring. Returns whether it was restored.
     bool offerRecovery();
+    // A plan's site picture of more pixels than this is drawn after the plan
+    // is shown, on a worker thread (a large PNG takes a second); a smaller
+    // one is drawn as the plan is read.
+    static constexpr qint64 BackgroundPicturePixels = 4000000;
+    void setBackgroundPicturePixels(qint64 pixels) { m_backgroundPicturePixels = pixels; }
     // Unsaved changes: asks whether to save them first. False when the
     // user cancels or the save fails, so the caller must not go on.
     bool confirmDiscardChanges();
@@ -209,6 +214,7 @@ private:
     void panelEdited();
     void updateTitle();
     bool writePlan(const QString &path);
+    void showLatePictureDamage(const QString &detail, bool partShown);
     void showOpenFailure(const QString &path, const QString &message);
 
     Ui::Widget *ui;
@@ -242,6 +248,7 @@ private:
     // Set while a plan is put on screen or the texts are re-read, when the
     // panel's controls change without the user editing anything.
     bool m_quietPanel = false;
+    qint64 m_backgroundPicturePixels = BackgroundPicturePixels;
 };
 
 // The single main window, set once it is fully built. The thermal page uses

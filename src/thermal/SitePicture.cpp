@@ -4,7 +4,7 @@
 #include "SitePictureLoader.h"
 
 SitePicture::Decoded SitePicture::decode(const QByteArray &data, const QByteArray &format, int page,
-                                         const QSize &renderSize)
+                                         const QSize &renderSize, const std::atomic<bool> *stop)
 {
     Decoded decoded;
     if (format == "pdf" || format == "svg") {
@@ -13,14 +13,17 @@ SitePicture::Decoded SitePicture::decode(const QByteArray &data, const QByteArra
             decoded.messageEntry = drawing.messageEntry();
             return decoded;
         }
-        const DrawingRenderer::Picture picture = drawing.render(page, renderSize);
+        const DrawingRenderer::Picture picture =
+            drawing.render(page, renderSize, [stop] { return stop && stop->load(); });
+        if (stop && stop->load())
+            return decoded;
         decoded.image = picture.image;
         decoded.dotsPerMetre = picture.dotsPerMetre;
         decoded.messageEntry = picture.messageEntry;
         return decoded;
     }
 
-    const SitePictureLoader::Result loaded = SitePictureLoader::load(data);
+    const SitePictureLoader::Result loaded = SitePictureLoader::load(data, stop);
     decoded.image = loaded.image;
     decoded.messageEntry = loaded.messageEntry;
     decoded.detail = loaded.detail;

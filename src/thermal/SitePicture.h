@@ -6,6 +6,8 @@
 #include <QSize>
 #include <QString>
 
+#include <atomic>
+
 // The site picture of a plan as the user loaded it: the file's bytes in
 // their own encoding and what it takes to draw the same picture again from
 // them (the page of a PDF and the size it was drawn at), so a saved plan
@@ -21,6 +23,9 @@ struct SitePicture
     // raster picture's stored resolution; 0 when not known.
     double dotsPerMetre = 0.0;
     QImage image;              // the picture as shown
+    // The size it is shown at, known from the file before it is drawn (a
+    // plan's picture is drawn after the plan is shown); empty when unknown.
+    QSize shownSize;
 
     bool isDrawing() const { return format == "pdf" || format == "svg"; }
     bool hasPaperSize() const { return dotsPerMetre > 0.0; }
@@ -35,8 +40,10 @@ struct SitePicture
     };
     // Draws the picture again from data, format, page and renderSize, with
     // no question to the user: what a saved plan needs when it is opened.
+    // Any thread may call it. stop, when given, ends it early once it is
+    // true; the picture is then null.
     static Decoded decode(const QByteArray &data, const QByteArray &format, int page,
-                          const QSize &renderSize);
+                          const QSize &renderSize, const std::atomic<bool> *stop = nullptr);
 };
 
 #endif // SITEPICTURE_H

@@ -21,6 +21,7 @@
 #include "lineGraphicsItem.h"
 #include "polygonAssistedDrawingItem.h"
 #include "polygonGraphicsItem.h"
+#include "SitePictureDecoder.h"
 #include "SitePictureLoader.h"
 #include "drawingPagePicker.h"
 #include "drawingProgressWidget.h"
@@ -136,6 +137,8 @@ ThermalGraphicsView::ThermalGraphicsView(QWidget *parent)
     m_scaleInput = new scaleSettingWidget(nullptr);
     m_deleteButton = new KXClientIconPushBtn(nullptr);
     m_ownUndoStack = new QUndoStack(this);
+    m_pictureDecoder = new SitePictureDecoder(this);
+    connect(m_pictureDecoder, &SitePictureDecoder::decoded, this, &ThermalGraphicsView::sitePictureDecoded);
     m_undoStack = m_ownUndoStack;
     m_scaleBar = new scaleBarItem;
 
@@ -1018,6 +1021,9 @@ DrawingRenderer::Picture ThermalGraphicsView::renderPage(const DrawingRenderer &
 
 bool ThermalGraphicsView::loadBackground(const QString &path)
 {
+    // The picture this one replaces must be whole for an undo to bring it
+    // back.
+    finishSitePicture();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         showPictureMessage(true, SitePictureLoader::load(path).messageEntry, path, QString());
@@ -1138,10 +1144,13 @@ bool ThermalGraphicsView::showSitePicture(const SitePicture &source)
 void ThermalGraphicsView::setSitePicture(const QPixmap &picture, const QPointF &topLeft,
                                          const SitePicture &source)
 {
+    // A picture still being decoded is replaced as well.
+    m_pictureDecoder->cancel();
     // The bytes and what it takes to draw them again; the shown picture
     // lives in the pixmap only.
     m_sitePicture = picture.isNull() ? SitePicture() : source;
     m_sitePicture.image = QImage();
+    m_backgroundItem->setTransform(QTransform());
     m_backgroundItem->setPos(topLeft);
     if (picture.isNull()) {
         m_backgroundItem->setPixmap(QPixmap());
@@ -1673,6 +1682,8 @@ qreal ThermalGraphicsView::printPixelsPerUnit(const QSizeF &area, bool sitePictu
 
 QPixmap ThermalGraphicsView::renderPlan(bool withScaleBar)
 {
+    // A plan opened a moment ago may still be drawing its picture.
+    finishSitePicture();
     const bool sitePicture = m_backgroundItem->isVisible();
     const QRectF target = sitePicture ? m_backgroundItem->sceneBoundingRect() : visibleSceneRect();
     if (target.isEmpty() || !std::isfinite(target.width()) || !std::isfinite(target.height()))
@@ -2087,6 +2098,53 @@ void ThermalGraphicsView::setBackgroundPicture(const SitePicture &picture, const
     SitePicture kept = picture;
     kept.image = QImage();
     setSitePicture(shown, pos, kept);
+}
+
+void ThermalGraphicsView::setBackgroundPictureLater(const SitePicture &picture, const QPointF &pos)
+{
+    if (picture.data.isEmpty() || picture.shownSize.isEmpty())
+        return;
+    // A one-pixel sheet stretched over the picture's place: the picture's
+    // area pans, zooms, calibrates and prints like the picture it stands
+    // for, at no cost in memory.
+    QPixmap sheet(1, 1);
+    sheet.fill(QColor(226, 228, 230));
+    SitePicture kept = picture;
+    kept.image = QImage();
+    setSitePicture(sheet, pos, kept);
+    m_backgroundItem->setTransform(
+        QTransform::fromScale(picture.shownSize.width(), picture.shownSize.height()));
+    m_scene->setSceneRect(m_scene->sceneRect().united(m_backgroundItem->sceneBoundingRect()));
+    m_pictureDecoder->start(kept);
+}
+
+bool ThermalGraphicsView::sitePictureDecoding() const
+{
+    return m_pictureDecoder->busy();
+}
+
+void ThermalGraphicsView::finishSitePicture()
+{
+    if (!m_pictureDecoder->busy())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_pictureDecoder->finish();
+    QApplication::restoreOverrideCursor();
+}
+
+void ThermalGraphicsView::sitePictureDecoded(const SitePicture::Decoded &decoded)
+{
+    // The plan that asked for the picture is still the one shown: opening
+    // or starting another stops the decoding and drops its result.
+    const bool damaged = decoded.damaged || decoded.image.isNull();
+    if (!decoded.image.isNull()) {
+        SitePicture source = m_sitePicture;
+        if (source.dotsPerMetre <= 0)
+            source.dotsPerMetre = decoded.dotsPerMetre;
+        setSitePicture(QPixmap::fromImage(decoded.image), m_backgroundItem->pos(), source);
+    }
+    if (damaged)
+        emit sitePictureDamaged(decoded.messageEntry, decoded.detail, !decoded.image.isNull());
 }
 
 ipcGraphicsItem *ThermalGraphicsView::placeIpcItem(QSharedPointer<ipcInfo> info, const QPointF &pos)

@@ -29,6 +29,7 @@ class QGraphicsItem;
 class QGraphicsPixmapItem;
 class QGraphicsProxyWidget;
 class QUndoStack;
+class SitePictureDecoder;
 class ThermalGraphicsScene;
 class colorSettingWidget;
 class planDisplayList;
@@ -225,6 +226,19 @@ public:
     // Shows a decoded site picture (picture.image) with its top-left corner
     // at pos (scene), keeping the bytes it came from.
     void setBackgroundPicture(const SitePicture &picture, const QPointF &pos);
+    // Puts a site picture that is not decoded yet under the plan: a plain
+    // sheet of its size (picture.shownSize) stands in for it, and it is
+    // drawn on a worker thread and put in place when ready, as part of the
+    // plan that was opened (no undo step, no change to save). Until then
+    // the plan is usable and a save keeps the picture's bytes. Damage only
+    // the decoding finds is reported with sitePictureDamaged; the bytes are
+    // kept either way.
+    void setBackgroundPictureLater(const SitePicture &picture, const QPointF &pos);
+    bool sitePictureDecoding() const;
+    // Waits for a picture still being decoded and puts it in place; what
+    // needs the picture's pixels (the report, a new picture replacing it)
+    // calls this first.
+    void finishSitePicture();
     // Puts a camera on the plan at pos without making it current.
     ipcGraphicsItem *placeIpcItem(QSharedPointer<ipcInfo> info, const QPointF &pos);
     lineGraphicsItem *addLine(const QLineF &sceneLine, const QColor &color, qreal width);
@@ -278,6 +292,10 @@ signals:
     void ipcInsertedSig(QSharedPointer<ipcInfo> info, int row);
     // A camera's record was changed through the undo stack.
     void ipcEditedSig(QSharedPointer<ipcInfo> info);
+    // A site picture decoded after its plan was shown turned out damaged:
+    // partShown when the part that could be read is shown, else the sheet
+    // stays in its place. messageEntry and detail say what the decoder found.
+    void sitePictureDamaged(int messageEntry, const QString &detail, bool partShown);
 
 public slots:
     void operationSlot(int type);
@@ -323,6 +341,7 @@ private:
     void applyZoomToItems();
     // Multiplies the zoom by factor and centres on centre (scene).
     void zoomBy(qreal factor, const QPointF &centre);
+    void sitePictureDecoded(const SitePicture::Decoded &decoded);
     // Zooms out in the wheel's steps until the site picture fits the view.
     void zoomToShowPicture();
     void setCurrentItem(ipcGraphicsItem *item);
@@ -424,6 +443,7 @@ private:
     QPointF m_scalePressScenePos;
     scaleBarItem *m_scaleBar = nullptr;
     SitePicture m_sitePicture;
+    SitePictureDecoder *m_pictureDecoder = nullptr;
     ScaleSource m_scaleSource = ScaleUnset;
     double m_drawingDenominator = 0.0;
     // The metres per pixel m_scaleSource was recorded for.

@@ -90,7 +90,8 @@ void appendCsvText(std::string &out, const std::string &text)
 
 int PlanLister::run(const QString &path, bool csv, QIODevice *out, QIODevice *err)
 {
-    const PlanReader::Result result = PlanReader::read(path);
+    // The cameras are listed; the site picture need not be drawn.
+    const PlanReader::Result result = PlanReader::read(path, 0);
     if (!result.ok()) {
         std::string message = "camsite-calc: cannot read plan ";
         ResultWriter::appendQuoted(message, path.toStdString());
