@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QMetaType>
 #include <QSize>
 #include <QString>
 
@@ -45,5 +46,7 @@ struct SitePicture
     static Decoded decode(const QByteArray &data, const QByteArray &format, int page,
                           const QSize &renderSize, const std::atomic<bool> *stop = nullptr);
 };
+
+Q_DECLARE_METATYPE(SitePicture::Decoded)
 
 #endif // SITEPICTURE_H

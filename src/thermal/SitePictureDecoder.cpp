@@ -33,6 +33,7 @@ SitePictureDecoder::SitePictureDecoder(QObject *parent)
     // A second picture waits for the first to stop: two large pictures are
     // never held at once.
     m_pool.setMaxThreadCount(1);
+    qRegisterMetaType<SitePicture::Decoded>();
 }
 
 SitePictureDecoder::~SitePictureDecoder()
