@@ -1088,7 +1088,7 @@ void Widget::on_m_btnExport_clicked()
     }
     const QString filter = ExportFlow::fileFilter(m_panelMode);
     QString selectedFilter;
-    const QString path = askExportPath(tr(filter.toLatin1().constData()), &selectedFilter);
+    const QString path = askExportPath(filter, &selectedFilter);
     if (path.isEmpty())
         return;
     const ExportFlow::Outcome outcome = ExportFlow::run(

@@ -1,6 +1,7 @@
 #include "ExportFlow.h"
 
 #include "IiconBase.h"
+#include "InterfaceTexts.h"
 #include "MessagePopup.h"
 #include "LanguageTable.h"
 #include "PdfReport.h"
@@ -53,8 +54,16 @@ bool ExportFlow::isThermalMode(int panelMode)
 
 QString ExportFlow::fileFilter(int panelMode)
 {
-    return isThermalMode(panelMode) ? QStringLiteral("(*.pdf)")
-                                    : QStringLiteral("(*.xlsx);;(*.pdf)");
+    // Each type by its name, so the dialog's type list says what is written.
+    const auto named = [](int entry, const char *pattern) {
+        const QString name = LanguageTable::text(entry).trimmed();
+        const QString suffixes = QLatin1String(pattern);
+        return name.isEmpty() ? suffixes : name + QLatin1Char(' ') + suffixes;
+    };
+    const QString pdf = named(InterfaceTexts::PdfReportFiles, "(*.pdf)");
+    if (isThermalMode(panelMode))
+        return pdf;
+    return named(InterfaceTexts::WorkbookFiles, "(*.xlsx)") + QStringLiteral(";;") + pdf;
 }
 
 ExportFlow::Target ExportFlow::targetFor(const QString &path, int panelMode)

@@ -26,8 +26,8 @@ public:
 
     // Modes 4, 5 and 6 plan thermal cameras.
     static bool isThermalMode(int panelMode);
-    // Save-dialog filter: "(*.pdf)" for the thermal modes, else
-    // "(*.xlsx);;(*.pdf)". The caller passes it through its tr().
+    // Save-dialog filter in the language in use: "PDF report (*.pdf)" for
+    // the thermal modes, else the workbook first and then the PDF.
     static QString fileFilter(int panelMode);
     // Decided by the file's suffix in any case: "xlsx" (visible modes only)
     // and "pdf".

@@ -185,7 +185,7 @@ void tst_WidgetExport::visibleReport()
     const QString path = dir->filePath(file);
     exportTo(path);
 
-    QCOMPARE(w->filtersAsked, QStringList{QStringLiteral("(*.xlsx);;(*.pdf)")});
+    QCOMPARE(w->filtersAsked, QStringList{QStringLiteral("Excel workbook (*.xlsx);;PDF report (*.pdf)")});
     QVERIFY(QFile::exists(path));
     KXClientMsgPopup *popup = KXClientMsgPopup::Instance();
     QVERIFY(popup->isVisible());
@@ -261,7 +261,7 @@ void tst_WidgetExport::thermalReport()
     const QString path = dir->filePath(QStringLiteral("plan.pdf"));
     exportTo(path);
 
-    QCOMPARE(w->filtersAsked, QStringList{QStringLiteral("(*.pdf)")});
+    QCOMPARE(w->filtersAsked, QStringList{QStringLiteral("PDF report (*.pdf)")});
     QVERIFY(QFile::exists(path));
     // The paper follows the plan's proportions: A2, A3 or A4.
     QVERIFY2(QRegularExpression(QStringLiteral("\\(A[234]\\)")).match(pageSize(path)).hasMatch(),

@@ -141,9 +141,9 @@ void tst_ExportFlow::fileFilter_data()
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("filter");
     for (int mode = 1; mode <= 3; ++mode)
-        QTest::addRow("visible %d", mode) << mode << QStringLiteral("(*.xlsx);;(*.pdf)");
+        QTest::addRow("visible %d", mode) << mode << QStringLiteral("Excel workbook (*.xlsx);;PDF report (*.pdf)");
     for (int mode = 4; mode <= 6; ++mode)
-        QTest::addRow("thermal %d", mode) << mode << QStringLiteral("(*.pdf)");
+        QTest::addRow("thermal %d", mode) << mode << QStringLiteral("PDF report (*.pdf)");
 }
 
 void tst_ExportFlow::fileFilter()
@@ -213,9 +213,11 @@ void tst_ExportFlow::nameWithoutSuffixGetsOffered_data()
     QTest::addColumn<QString>("selectedFilter");
     QTest::addColumn<QString>("written");
     QTest::newRow("visible mode, no filter chosen") << 2 << QString() << QStringLiteral("plain.xlsx");
-    QTest::newRow("visible mode, workbook chosen") << 3 << "(*.xlsx)" << QStringLiteral("plain.xlsx");
+    QTest::newRow("visible mode, workbook chosen") << 3 << "Excel workbook (*.xlsx)" << QStringLiteral("plain.xlsx");
     // The type picked in the dialog decides, not the first one offered.
-    QTest::newRow("visible mode, PDF chosen") << 1 << "(*.pdf)" << QStringLiteral("plain.pdf");
+    QTest::newRow("visible mode, PDF chosen") << 1 << "PDF report (*.pdf)" << QStringLiteral("plain.pdf");
+    // A name in another script names the same suffix.
+    QTest::newRow("visible mode, Russian PDF name") << 2 << QString::fromUtf8("Отчёт PDF (*.pdf)") << QStringLiteral("plain.pdf");
     QTest::newRow("thermal mode") << 6 << "(*.pdf)" << QStringLiteral("plain.pdf");
     QTest::newRow("thermal mode, no filter chosen") << 4 << QString() << QStringLiteral("plain.pdf");
 }
