@@ -8,6 +8,7 @@ constexpr int CameraLabel = 331;        // "No.%1:%2": number, name
 constexpr int DateHint = 332;           // how to write a date in a form
 constexpr int PdfReportFiles = 333;     // file type name in the export dialog
 constexpr int WorkbookFiles = 334;
+constexpr int ModelColumn = 335;        // heading of the camera picker's model column
 } // namespace InterfaceTexts
 
 #endif // INTERFACETEXTS_H

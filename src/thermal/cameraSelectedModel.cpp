@@ -1,5 +1,6 @@
 #include "cameraSelectedModel.h"
 
+#include "InterfaceTexts.h"
 #include "LanguageTable.h"
 
 cameraSelectedModel::cameraSelectedModel(QObject *parent)
@@ -76,7 +77,7 @@ void cameraSelectedModel::setCameras(const QList<ipcInfo> &cameras)
 
 void cameraSelectedModel::retranslateHeaders()
 {
-    m_headers = QStringList{QString(),
+    m_headers = QStringList{LanguageTable::text(InterfaceTexts::ModelColumn),
                             LanguageTable::text(148),
                             LanguageTable::text(149),
                             LanguageTable::text(150),

@@ -204,7 +204,8 @@ void tst_CameraPicker::headersAndFlags()
 
     QCOMPARE(model.rowCount(), 2);
     QCOMPARE(model.columnCount(), 6);
-    QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QString());
+    // Every column says what it holds, the model names too.
+    QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Model"));
     for (int column = 1; column <= 5; ++column)
         QCOMPARE(model.headerData(column, Qt::Horizontal).toString(),
                  LanguageTable::text(147 + column));
@@ -345,6 +346,7 @@ void tst_CameraPicker::retranslate()
     picker.retranslateUi();
     QCOMPARE(headers.count(), 1);
     QCOMPARE(subtitle->text(), LanguageTable::text(153));
+    QCOMPARE(picker.tableModel()->headerData(0, Qt::Horizontal).toString(), QString::fromUtf8("Модель"));
     QCOMPARE(picker.tableModel()->headerData(1, Qt::Horizontal).toString(),
              LanguageTable::text(148));
     QCOMPARE(picker.tableModel()->headerData(5, Qt::Horizontal).toString(),
