@@ -1501,7 +1501,9 @@ void Widget::updateTitle()
     QString title = m_document->displayName();
     if (m_document->isModified())
         title += QStringLiteral(" *");
-    ui->m_menuBar->setSubtitle(QStringLiteral("\u2014  ") + title);
+    // The bar centres it on its own, away from the program's name at the
+    // left: no separator in front.
+    ui->m_menuBar->setSubtitle(title);
     ui->m_menuBar->setSubtitleVisible(true);
     setWindowTitle(title + QStringLiteral(" — ") + entry(48));
 }

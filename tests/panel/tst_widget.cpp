@@ -154,6 +154,8 @@ void tst_Widget::startsInFaceCapture()
     QCOMPARE(w->panelMode(), int(Widget::ModeFaceCapture));
     // The plan's name, then the program's.
     QCOMPARE(w->windowTitle(), LanguageTable::text(176) + QStringLiteral(" \u2014 ") + LanguageTable::text(48));
+    // The title bar shows the plan's name centred, with nothing hanging in front.
+    QCOMPARE(child<QLabel>("m_labTitleStr")->text(), LanguageTable::text(176));
     QVERIFY(w->windowFlags() & Qt::FramelessWindowHint);
     QVERIFY(w->hasMouseTracking());
     // The design size, as far as the (small, offscreen) screen has room.
