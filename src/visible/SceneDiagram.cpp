@@ -467,8 +467,8 @@ private:
         int label = -1;
     };
     QVector<PendingTarget> m_pendingTargets;
-    // The boxes lines stop short of: every dimension and target text, with
-    // a little air, and the label each belongs to.
+    // The boxes lines stop short of: every dimension and target text and
+    // "H1", with a little air, and the label each belongs to.
     struct Gap
     {
         QRectF rect;
@@ -735,7 +735,8 @@ void SceneDiagramPass::collectGaps()
     const QVector<SceneDiagram::Label> &labels = m_diagram.m_labels;
     for (int i = 0; i < labels.size(); ++i) {
         const SceneDiagram::LabelKind kind = labels.at(i).kind;
-        if (kind == SceneDiagram::DimensionLabel || kind == SceneDiagram::TargetLabel)
+        if (kind == SceneDiagram::DimensionLabel || kind == SceneDiagram::TargetLabel
+            || kind == SceneDiagram::PoleLabel)
             m_gaps.append({labels.at(i).rect.adjusted(-air, -air, air, air), i});
     }
 }
@@ -1126,21 +1127,21 @@ void SceneDiagramPass::layoutCamera()
     const int boxH = m_angled ? 2 * unit130 - unit10 : unit130;
     m_infoBox = QRect(x + 10, y - iconH + 10, boxW, boxH);
     // Beside the camera where it fits. A camera near the right border (a
-    // narrow page, a side-mounted camera, a long caption) has the box above
-    // it against the border instead, so that the box is not cut off.
+    // side-mounted camera, a long caption) has the box above it against the
+    // border instead, so that the box is not cut off. Where that does not
+    // fit either (a diagram smaller than the window allows), the box stays
+    // beside the camera rather than cover it.
     const int w = m_size.width();
-    const int h = m_size.height();
-    if (m_infoBox.right() >= w && boxW <= w) {
+    if (m_infoBox.right() >= w) {
         QRect above = m_infoBox;
         above.moveRight(w - 1);
         above.moveBottom(m_cameraIcon.top() - unit10);
-        if (above.top() >= 0)
+        // Short of room above, the gap to the camera gives way first.
+        if (above.top() < 0)
+            above.moveTop(0);
+        if (above.left() >= 0 && above.bottom() < m_cameraIcon.top())
             m_infoBox = above;
-        else
-            m_infoBox.moveRight(w - 1);
     }
-    if (m_infoBox.bottom() >= h && boxH <= h)
-        m_infoBox.moveBottom(h - 1);
     m_fixedTexts << QRectF(m_infoBox);
 
     // "H1" beside the middle of the pole; a target standing at the foot of

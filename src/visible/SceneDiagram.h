@@ -63,7 +63,8 @@ struct GroundLayout
 // Paints the whole road diagram for one repaint of the visible-light page
 // from the record and the coverage computed for it. Keeps only scaled icons
 // (so that a repaint at an unchanged size and scale does not rescale them),
-// the tooltip regions of the last paint and the texts it drew.
+// and of the last paint the tooltip regions, the texts, where every label
+// and icon went and the line pieces drawn.
 class SceneDiagram
 {
 public:

@@ -807,6 +807,8 @@ void tst_SceneDiagram::labelsClear_data()
         {"diagram at 1280x720", QSize(930, 560), 1.0},
         {"small diagram", QSize(640, 420), 1.0},
         {"factor 1.5", QSize(1400, 850), 1.5},
+        // The window at 1280 x 720 logical pixels on a factor 1.5 screen.
+        {"window at factor 1.5", QSize(1353, 775), 1.5},
         {"factor 2", QSize(1860, 1120), 2.0},
     };
     for (const auto &scene : scenes) {
@@ -835,7 +837,8 @@ bool meets(const QLineF &line, const QRectF &rect)
 
 bool isText(SceneDiagram::LabelKind kind)
 {
-    return kind == SceneDiagram::TargetLabel || kind == SceneDiagram::DimensionLabel;
+    return kind == SceneDiagram::TargetLabel || kind == SceneDiagram::DimensionLabel
+        || kind == SceneDiagram::PoleLabel;
 }
 
 } // namespace
@@ -854,14 +857,19 @@ void tst_SceneDiagram::labelsClear()
     render(diagram, engine, param, size, scale, language);
 
     // Rectangles only, so whatever the font: a target or dimension label
-    // overlaps no other text, box or icon, stays inside the widget, and no
-    // line but its own runs through it.
+    // (or "H1") overlaps no other text, box or icon, stays inside the
+    // widget, and no line but its own runs through it. The info box is not
+    // cut off either, in any diagram the window can have (the small one of
+    // the table is smaller than the window's least size allows).
     const QRectF widget(QPointF(0, 0), QSizeF(size));
     const QVector<SceneDiagram::Label> &labels = diagram.labels();
+    const bool windowSized = size.width() >= 900;
     int targets = 0;
     int dimensions = 0;
     for (int i = 0; i < labels.size(); ++i) {
         const SceneDiagram::Label &label = labels.at(i);
+        if (label.kind == SceneDiagram::InfoBox && windowSized)
+            QVERIFY2(widget.contains(label.rect), "info box cut off");
         if (!isText(label.kind))
             continue;
         if (label.kind == SceneDiagram::TargetLabel)
@@ -870,7 +878,10 @@ void tst_SceneDiagram::labelsClear()
             ++dimensions;
         QVERIFY2(widget.contains(label.rect), qPrintable(QStringLiteral("label %1 outside").arg(i)));
         for (int j = 0; j < labels.size(); ++j) {
-            if (j != i && labels.at(j).rect.intersects(label.rect)) {
+            // "H1" stands beside the pole, inside the camera picture's box.
+            const bool pole = label.kind == SceneDiagram::PoleLabel
+                && labels.at(j).kind == SceneDiagram::CameraIcon;
+            if (j != i && !pole && labels.at(j).rect.intersects(label.rect)) {
                 QFAIL(qPrintable(QStringLiteral("label %1 (kind %2) overlaps label %3 (kind %4)")
                                      .arg(i)
                                      .arg(label.kind)
