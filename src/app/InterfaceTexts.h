@@ -9,6 +9,7 @@ constexpr int DateHint = 332;           // how to write a date in a form
 constexpr int PdfReportFiles = 333;     // file type name in the export dialog
 constexpr int WorkbookFiles = 334;
 constexpr int ModelColumn = 335;        // heading of the camera picker's model column
+constexpr int ManualNotOpened = 336;    // %1: where the manual is
 } // namespace InterfaceTexts
 
 #endif // INTERFACETEXTS_H

@@ -4,6 +4,8 @@
 #include "CurrentLanguage.h"
 #include "IColorConfig.h"
 #include "IFontConfig.h"
+#include "InterfaceTexts.h"
+#include "MessagePopup.h"
 #include "LanguageTable.h"
 #include "StartupLanguage.h"
 
@@ -11,6 +13,7 @@
 #include <QActionGroup>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QMenu>
@@ -326,8 +329,13 @@ void customMenuBar::openManual()
         dir.remove(0, 1);
     const QUrl url(QStringLiteral("file:///") + dir + QLatin1Char('/') + manualFileName(),
                    QUrl::TolerantMode);
-    // Whatever the system does with it is the only feedback there is.
-    QDesktopServices::openUrl(url);
+    // Without the file, or without a program for PDF files, the desktop
+    // does nothing the user can see: say where the manual is instead.
+    const QString path = applicationDir() + QLatin1Char('/') + manualFileName();
+    if (!QFileInfo(path).isFile() || !QDesktopServices::openUrl(url)) {
+        MessagePopup::showFailure(LanguageTable::text(InterfaceTexts::ManualNotOpened)
+                                      .arg(QDir::toNativeSeparators(path).toHtmlEscaped()));
+    }
 }
 
 void customMenuBar::toggleFullScreen()

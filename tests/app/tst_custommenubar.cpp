@@ -13,6 +13,7 @@
 
 #include "CurrentLanguage.h"
 #include "KXClientIconPushBtn.h"
+#include "KXClientMsgPopup.h"
 #include "LanguageTable.h"
 #include "StartupLanguage.h"
 #include "customMenuBar.h"
@@ -359,7 +360,24 @@ private slots:
         QCOMPARE(about.count(), 1);
         QVERIFY(m_openedUrls.isEmpty());
 
+        // No manual beside the program: nothing to hand to the desktop, and
+        // the user is told where it should be instead of nothing happening.
+        const QString manual = m_appDir.path() + QStringLiteral("/Norvale AI.pdf");
+        QFile::remove(manual);
+        KXClientMsgPopup *popup = KXClientMsgPopup::Instance();
+        popup->ClosePopup();
         choose(bar, QString(), 2);
+        QVERIFY(m_openedUrls.isEmpty());
+        QVERIFY(popup->isVisible());
+        QVERIFY2(popup->Msg().contains(manual), qPrintable(popup->Msg()));
+        popup->ClosePopup();
+
+        QFile file(manual);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("%PDF-1.4\n");
+        file.close();
+        choose(bar, QString(), 2);
+        QVERIFY(!popup->isVisible());
         QCOMPARE(about.count(), 1);
         QCOMPARE(m_openedUrls.size(), 1);
         const QUrl url = m_openedUrls.first();
