@@ -10,6 +10,8 @@ constexpr int PdfReportFiles = 333;     // file type name in the export dialog
 constexpr int WorkbookFiles = 334;
 constexpr int ModelColumn = 335;        // heading of the camera picker's model column
 constexpr int ManualNotOpened = 336;    // %1: where the manual is
+constexpr int MetresRange = 337;        // "%1 - %2m": a range of distances on the visible page
+constexpr int Metres = 338;             // "%1m": one distance there
 } // namespace InterfaceTexts
 
 #endif // INTERFACETEXTS_H

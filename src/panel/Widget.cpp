@@ -8,6 +8,7 @@
 #include "IColorConfig.h"
 #include "IFontConfig.h"
 #include "IiconBase.h"
+#include "InterfaceTexts.h"
 #include "KXClientMsgPopup.h"
 #include "JobDetailsDialog.h"
 #include "MessagePopup.h"
@@ -1004,8 +1005,13 @@ void Widget::updateRangeValue(qreal L1, qreal W1, qreal L2, qreal W2, qreal L3, 
     auto farValue = [&number](qreal value) {
         return value == -1.0 ? entry(41) : number(value);
     };
-    const QString range = QStringLiteral("%1 - %2m");
-    const QString single = QStringLiteral("%1m");
+    // The unit as the language writes it ("2.98 м" in Russian).
+    auto format = [](int n, const char *fallback) {
+        const QString text = entry(n);
+        return text.contains(QLatin1String("%1")) ? text : QString::fromLatin1(fallback);
+    };
+    const QString range = format(InterfaceTexts::MetresRange, "%1 - %2m");
+    const QString single = format(InterfaceTexts::Metres, "%1m");
 
     ui->m_labIpcScreenWidthValue->SetText(range.arg(number(W1), farValue(W4)));
     ui->m_labL2Size->SetText(single.arg(farValue(L4)));

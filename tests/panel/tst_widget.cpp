@@ -290,6 +290,12 @@ void tst_Widget::resultRowsFit()
     }
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
+    // Distances carry the unit as the language writes it.
+    if (language == QLatin1String("RUS")) {
+        QVERIFY2(text("m_labL1Size").endsWith(QString::fromUtf8(" м")), qPrintable(text("m_labL1Size")));
+        QVERIFY2(text("m_labIpcScreenWidthValue").endsWith(QString::fromUtf8(" м")),
+                 qPrintable(text("m_labIpcScreenWidthValue")));
+    }
 
     // The panel stays where it belongs, whatever the figures.
     QCOMPARE(w->width(), 1280);
