@@ -1,4 +1,5 @@
 #include "BusyPlan.h"
+#include "ViewDrag.h"
 #include "GraphicsItemBase.h"
 #include "LanguageTable.h"
 #include "PlanScale.h"
@@ -11,6 +12,7 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <algorithm>
@@ -30,6 +32,13 @@ qint64 statusKilobytes(const char *key)
             return line.mid(wanted.size()).trimmed().split(' ').value(0).toLongLong();
     }
     return -1;
+}
+
+void report(const char *what, QVector<qint64> steps)
+{
+    std::sort(steps.begin(), steps.end());
+    qInfo("%s: %d steps, median %.2f ms, 95th percentile %.2f ms, worst %.2f ms", what, int(steps.size()),
+          steps[steps.size() / 2] / 1e6, steps[steps.size() * 95 / 100] / 1e6, steps.last() / 1e6);
 }
 
 } // namespace
@@ -55,6 +64,8 @@ private slots:
     void viewportRepaintCold();
     void zoomStepSharpFrame();
     void panStepAndRepaint();
+    void zoomStepSharpFrameInBackground();
+    void dragCamera();
     void renderPlan();
     void memory();
 
@@ -275,9 +286,88 @@ void bench_SitePlan::panStepAndRepaint()
     for (qint64 t : qAsConst(steps))
         total += t;
     QTest::setBenchmarkResult(total / 1e6 / steps.size(), QTest::WalltimeMilliseconds);
-    std::sort(steps.begin(), steps.end());
-    qInfo("pan: %d steps, median %.2f ms, 95th percentile %.2f ms, worst %.2f ms", int(steps.size()),
-          steps[steps.size() / 2] / 1e6, steps[steps.size() * 95 / 100] / 1e6, steps.last() / 1e6);
+    report("pan", steps);
+}
+
+void bench_SitePlan::zoomStepSharpFrameInBackground()
+{
+    // What the user waits for after a wheel step and a pause: the sharp
+    // picture is drawn on the pool's threads. Measured: the longest time
+    // the window does not answer meanwhile (one pass of the event loop),
+    // and the time until the sharp picture and its margins are all there.
+    m_view->viewport()->render(&m_frame);
+    m_view->finishPicture();
+    QVector<qint64> blocked;
+    QVector<qint64> untilSharp;
+    QElapsedTimer step;
+    QElapsedTimer whole;
+    int delta = 120;
+    for (int i = 0; i < 20; ++i) {
+        wheel(delta);
+        delta = -delta;
+        whole.start();
+        qint64 longest = 0;
+        while (m_view->pictureInProgress() && whole.elapsed() < 5000) {
+            step.start();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            longest = std::max(longest, step.nsecsElapsed());
+            QThread::usleep(200);
+        }
+        QVERIFY(!m_view->pictureInProgress());
+        untilSharp << whole.nsecsElapsed();
+        blocked << longest;
+    }
+    report("longest wait for the window while the sharp picture is drawn", blocked);
+    report("wheel step to the sharp picture with its margins", untilSharp);
+    QTest::setBenchmarkResult(*std::max_element(blocked.begin(), blocked.end()) / 1e6,
+                              QTest::WalltimeMilliseconds);
+}
+
+void bench_SitePlan::dragCamera()
+{
+    // Dragging a camera over the plan, 4 pixels a step: its bands are
+    // drawn anew where they were and where they go, every step.
+    m_view->viewport()->render(&m_frame);
+    m_view->finishPicture();
+    QWidget *vp = m_view->viewport();
+    ipcGraphicsItem *camera = nullptr;
+    QPoint at;
+    const QRect middle = vp->rect().adjusted(600, 300, -600, -300);
+    for (GraphicsItemBase *item : m_view->items()) {
+        auto *candidate = dynamic_cast<ipcGraphicsItem *>(item);
+        if (!candidate)
+            continue;
+        at = m_view->mapFromScene(candidate->cameraIcon()->sceneBoundingRect().center());
+        if (!middle.contains(at))
+            continue;
+        QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, at);
+        if (m_view->mouseState() == ThermalGraphicsView::StateIdle && m_view->editInProgress()) {
+            camera = candidate;
+            break;
+        }
+        QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, at);
+    }
+    QVERIFY2(camera, "no camera to drag in the middle of the view");
+    // Back and forth, so the plan ends as it was.
+    const QPointF start = camera->scenePos();
+    bool moved = false;
+    QVector<qint64> steps;
+    QElapsedTimer timer;
+    for (int step = 0; step < 200; ++step) {
+        timer.start();
+        at += QPoint((step / 50) % 2 ? 4 : -4, (step / 25) % 2 ? 2 : -2);
+        ViewDrag::dragMove(vp, at);
+        QCoreApplication::processEvents();
+        steps << timer.nsecsElapsed();
+        moved = moved || camera->scenePos() != start;
+    }
+    QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, at);
+    QVERIFY(moved);
+    qint64 total = 0;
+    for (qint64 t : qAsConst(steps))
+        total += t;
+    QTest::setBenchmarkResult(total / 1e6 / steps.size(), QTest::WalltimeMilliseconds);
+    report("camera drag", steps);
 }
 
 void bench_SitePlan::memory()

@@ -3,6 +3,7 @@
 
 #include <QObject>
 #include <QPixmap>
+#include <QRectF>
 
 class QGraphicsItem;
 class QPointF;
@@ -27,6 +28,15 @@ constexpr qreal DrawingGuide = 3;
 // The tool bar and the other controls that float over the plan.
 constexpr qreal Controls = 5;
 } // namespace PlanLayer
+
+// The bounds of an item that covers nothing of its own, its children having
+// bounds of their own. Empty but not null: the scene takes a change of a
+// null rectangle for a change of everything, so each move or turn of such
+// an item would have the whole plan redrawn.
+inline QRectF noOwnArea()
+{
+    return QRectF(0, 0, 0, 1e-6);
+}
 
 // What every item on the site plan has in common, so the view can treat
 // cameras, icons, lines and polygons alike. Plan items derive from

@@ -366,14 +366,76 @@ bool ThermalGraphicsView::isControlPlace(const QRectF &r) const
     return false;
 }
 
+QRectF ThermalGraphicsView::liveBounds() const
+{
+    QRectF bounds;
+    if (!m_liveOwner)
+        return bounds;
+    for (const QGraphicsItem *item : m_liveItems)
+        bounds |= item->mapRectToScene(item->boundingRect() | item->childrenBoundingRect());
+    return bounds;
+}
+
+void ThermalGraphicsView::followDraggedItem()
+{
+    GraphicsItemBase *dragged = m_drag.item.data();
+    if (!m_liveItems.isEmpty() && (!m_liveOwner || m_liveOwner.data() != dragged)) {
+        // Let go of: back into the picture where it is now.
+        m_pendingChanges << m_liveBounds;
+        if (m_liveOwner)
+            m_pendingChanges << liveBounds();
+        m_liveItems.clear();
+        m_liveOwner.clear();
+        m_liveBounds = m_liveArea = QRectF();
+    }
+    if (!m_liveItems.isEmpty()) {
+        m_liveBounds = liveBounds();
+        m_liveArea |= m_liveBounds;
+    }
+}
+
+void ThermalGraphicsView::paintLiveItem(QPainter *painter)
+{
+    if (m_liveItems.isEmpty() || !m_liveOwner)
+        return;
+    const QRectF source = liveBounds() & visibleSceneRect();
+    if (source.isEmpty())
+        return;
+    const QVector<QGraphicsItem *> live = m_liveItems;
+    m_scene->renderPart(painter, viewportTransform().mapRect(source), source, false, false,
+                        [&live](QGraphicsItem *top) { return live.contains(top); });
+}
+
 void ThermalGraphicsView::planChanged(const QList<QRectF> &rects)
 {
     if (m_ignoreChanges > 0 || m_canvas.isNull() || m_pendingAll)
         return;
     noteControlPlaces();
+    followDraggedItem();
+    if (m_liveItems.isEmpty() && m_drag.item) {
+        // The first change of a drag: from now on the item is drawn over
+        // the picture, and the picture is drawn without it, where it was
+        // and where it goes (the rectangles of this change).
+        m_liveOwner = m_drag.item;
+        m_liveItems = { graphicsItem(m_drag.item.data())->topLevelItem() };
+        if (m_drag.item->isIpc) {
+            if (ipcCoverageItem *coverage = static_cast<ipcGraphicsItem *>(m_drag.item.data())->coverageItem())
+                m_liveItems << coverage->topLevelItem();
+        }
+        m_liveBounds = m_liveArea = liveBounds();
+        for (const QRectF &r : rects)
+            m_pendingChanges << r;
+        return;
+    }
     const QRectF sheet = m_scene->sceneRect();
+    // A pixel or two of rounding around the dragged item's places.
+    const qreal e = viewZoom > 0 ? 2.0 / viewZoom : 1.0;
+    const QRectF liveArea = m_liveArea.adjusted(-e, -e, e, e);
     for (const QRectF &r : rects) {
-        if (isControlPlace(r))
+        if (isControlPlace(r) || (m_sceneGrowths > 0 && r == sheet))
+            continue;
+        // The dragged item's own changes: it is not in the picture.
+        if (!m_liveItems.isEmpty() && liveArea.contains(r))
             continue;
         // The scene reports a change of everything as its scene rectangle,
         // though items and the view may reach beyond it.
@@ -397,6 +459,7 @@ bool ThermalGraphicsView::preparePicture(QRect *shown, QPoint *shift)
     const QRect wanted = shown->adjusted(-PictureMargin, -PictureMargin, PictureMargin, PictureMargin);
 
     const bool newKey = m_canvas.isNull() || !m_canvas.key().sameAs(key);
+    followDraggedItem();
     applyPendingChanges();
 
     if (newKey) {
@@ -469,7 +532,10 @@ bool ThermalGraphicsView::prepareLayers(QImage &image, const QTransform &sceneTo
         m_scene->drawSheet(&p, source);
     }
     const QVector<QGraphicsItem *> over = overlays();
-    auto takes = [&over, withControls](QGraphicsItem *top) { return withControls || !over.contains(top); };
+    const QVector<QGraphicsItem *> live = m_liveItems;
+    auto takes = [&over, &live, withControls](QGraphicsItem *top) {
+        return withControls || (!live.contains(top) && !over.contains(top));
+    };
     return list->collect(m_scene->items(source, Qt::IntersectsItemBoundingRect, Qt::AscendingOrder), sceneToImage,
                          hints, takes);
 }
@@ -494,8 +560,9 @@ void ThermalGraphicsView::renderLayers(QImage &image, const QTransform &sceneToI
     p.setClipRect(rect);
     if (!listed) {
         const QVector<QGraphicsItem *> over = overlays();
-        m_scene->renderPart(&p, target, source, false, false, [&over, withControls](QGraphicsItem *top) {
-            return withControls || !over.contains(top);
+        const QVector<QGraphicsItem *> live = m_liveItems;
+        m_scene->renderPart(&p, target, source, false, false, [&over, &live, withControls](QGraphicsItem *top) {
+            return withControls || (!live.contains(top) && !over.contains(top));
         });
     }
     if (withForeground) {
@@ -554,6 +621,7 @@ void ThermalGraphicsView::paintEvent(QPaintEvent *event)
         painter.drawImage(r.topLeft() + shift, m_canvas.image(), r.translated(-origin));
 
     painter.setRenderHints(renderHints());
+    paintLiveItem(&painter);
     paintControls(&painter);
     painter.setTransform(viewportTransform());
     drawForeground(&painter, visibleSceneRect());
@@ -652,9 +720,11 @@ bool ThermalGraphicsView::pictureInProgress() const
         return true;
     planCanvas::Key key;
     QPoint shift;
-    if (!m_cacheEnabled || m_canvas.isNull() || !planCanvas::split(viewportTransform(), &key, &shift)
-        || !m_canvas.key().sameAs(key))
+    if (!m_cacheEnabled || viewport()->size().isEmpty() || !planCanvas::split(viewportTransform(), &key, &shift))
         return false;
+    // A new scale not drawn at all yet.
+    if (m_canvas.isNull() || !m_canvas.key().sameAs(key))
+        return true;
     const QRect shown(-shift, viewport()->size());
     return !m_canvas.missing(shown.adjusted(-PictureMargin, -PictureMargin, PictureMargin, PictureMargin)).isEmpty();
 }
@@ -1936,8 +2006,16 @@ void ThermalGraphicsView::mouseMoveEvent(QMouseEvent *event)
         const QPointF b = p;
         m_panViewRect.translate(a - b);
         const QRectF sceneArea = m_scene->sceneRect();
-        if (!sceneArea.contains(m_panViewRect))
-            m_scene->setSceneRect(sceneArea.united(m_panViewRect));
+        if (!sceneArea.contains(m_panViewRect)) {
+            // The scene grows a view's size ahead of the pan: each growth
+            // makes the scene index its items anew and report all of itself
+            // as changed, though nothing in the plan did.
+            const qreal w = m_panViewRect.width();
+            const qreal h = m_panViewRect.height();
+            m_scene->setSceneRect(sceneArea.united(m_panViewRect.adjusted(-w, -h, w, h)));
+            ++m_sceneGrowths;
+            QTimer::singleShot(0, this, [this]() { --m_sceneGrowths; });
+        }
         centerOn(m_panViewRect.center());
         placeOverlays();
         m_panAnchor = event->pos();

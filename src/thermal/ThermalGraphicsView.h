@@ -401,6 +401,11 @@ private:
     void takePictureJob();
     void paintControls(QPainter *painter);
     void dropPicture();
+    // The plan item being dragged is kept out of the picture and drawn
+    // over it on each repaint, from its first move to the release.
+    void followDraggedItem();
+    QRectF liveBounds() const;
+    void paintLiveItem(QPainter *painter);
 
     int m_operation = OpNone;
     int m_mouseState = StateIdle;
@@ -466,6 +471,15 @@ private:
     QVector<QRectF> m_controlPlaces;
     bool m_pendingAll = false;
     int m_ignoreChanges = 0;
+    // Growths of the scene's area a pan has made whose report of a change
+    // everywhere has not come yet.
+    int m_sceneGrowths = 0;
+    QPointer<GraphicsItemBase> m_liveOwner;
+    // Its top-level items: a camera's group and its coverage.
+    QVector<QGraphicsItem *> m_liveItems;
+    // Where the dragged item is and has been on its way (scene).
+    QRectF m_liveBounds;
+    QRectF m_liveArea;
     QTimer m_pictureTimer;
     std::unique_ptr<planPictureJob> m_job;
 };

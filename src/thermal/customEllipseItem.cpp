@@ -1,5 +1,7 @@
 #include "customEllipseItem.h"
 
+#include "GraphicsItemBase.h"
+
 #include <QPainter>
 
 customEllipseItem::customEllipseItem(QGraphicsItem *parent)
@@ -71,6 +73,9 @@ QRectF customEllipseItem::boundingRect() const
     // reaching far out covers a small part of that circle, and the view
     // skips a band whose box lies off screen.
     buildPaths();
+    // A band of no width covers nothing (see noOwnArea).
+    if (m_bounds.isNull())
+        return noOwnArea();
     if (m_pen.style() == Qt::NoPen)
         return m_bounds;
     // Half the outline lies outside the band.

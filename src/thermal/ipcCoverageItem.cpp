@@ -23,7 +23,7 @@ QRectF ipcCoverageItem::boundingRect() const
 {
     // The bands are children with bounds of their own; this item itself
     // covers nothing, so moving or turning it re-indexes only them.
-    return QRectF();
+    return noOwnArea();
 }
 
 void ipcCoverageItem::paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *)

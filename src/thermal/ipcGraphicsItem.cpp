@@ -158,12 +158,33 @@ void ipcGraphicsItem::coverageGone()
     m_coverage = nullptr;
 }
 
+void ipcGraphicsItem::reportPlace()
+{
+    // The group and its coverage have no bounds of their own (see
+    // boundingRect), so a move or a turn would tell the scene only where
+    // their bands and texts go, not where they were: told here, before.
+    QGraphicsScene *plan = scene();
+    if (!plan)
+        return;
+    QRectF place = mapRectToScene(childrenBoundingRect());
+    if (m_coverage)
+        place |= m_coverage->mapRectToScene(m_coverage->childrenBoundingRect());
+    if (!place.isEmpty())
+        plan->update(place);
+}
+
 QVariant ipcGraphicsItem::itemChange(GraphicsItemChange change, const QVariant &value)
 {
     if (!m_coverage)
         return QGraphicsItemGroup::itemChange(change, value);
 
     switch (change) {
+    case ItemPositionChange:
+    case ItemRotationChange:
+    case ItemTransformChange:
+    case ItemTransformOriginPointChange:
+        reportPlace();
+        break;
     case ItemPositionHasChanged:
         m_coverage->setPos(value.toPointF());
         break;
@@ -300,7 +321,9 @@ void ipcGraphicsItem::updateItem()
 
     // The dashed edges carry the two sides of the sector on from the drawn
     // coverage to the working distance.
-    const QLineF edge(rA, 0, e, 0);
+    // Never of no length, though: the scene takes the change of an item
+    // with null bounds for a change of everything (see noOwnArea).
+    const QLineF edge(rA, 0, e != rA ? e : rA + 1e-6, 0);
     m_edgeLineLeft->setLine(edge);
     m_edgeLineRight->setLine(edge);
     m_edgeLineLeft->setRotation(-h);
@@ -355,7 +378,7 @@ QRectF ipcGraphicsItem::boundingRect() const
     // zoom would make every zoom step re-index the group together with all
     // of its children, the long bands included: with hundreds of cameras
     // that alone takes far longer than a frame.
-    return QRectF();
+    return noOwnArea();
 }
 
 QPainterPath ipcGraphicsItem::shape() const

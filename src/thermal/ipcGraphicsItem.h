@@ -73,6 +73,7 @@ protected:
 private:
     friend class ipcCoverageItem;
     void coverageGone();
+    void reportPlace();
 
     void rotateTo(qreal angle);
     void placeNameLabel(qreal zoom);

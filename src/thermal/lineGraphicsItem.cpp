@@ -101,7 +101,8 @@ void lineGraphicsItem::updateItem()
 
 QRectF lineGraphicsItem::boundingRect() const
 {
-    return m_bounds;
+    // Before its first outline it covers nothing (see noOwnArea).
+    return m_bounds.isNull() ? noOwnArea() : m_bounds;
 }
 
 QPainterPath lineGraphicsItem::shape() const

@@ -1,5 +1,7 @@
 #include "planLabelItem.h"
 
+#include "GraphicsItemBase.h"
+
 #include <QStyleOptionGraphicsItem>
 
 planLabelItem::planLabelItem(QGraphicsItem *parent)
@@ -10,6 +12,12 @@ planLabelItem::planLabelItem(QGraphicsItem *parent)
 planLabelItem::planLabelItem(const QString &text, QGraphicsItem *parent)
     : QGraphicsSimpleTextItem(text, parent)
 {
+}
+
+QRectF planLabelItem::boundingRect() const
+{
+    const QRectF bounds = QGraphicsSimpleTextItem::boundingRect();
+    return bounds.isNull() ? noOwnArea() : bounds;
 }
 
 void planLabelItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)

@@ -21,6 +21,9 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option,
                QWidget *widget = nullptr) override;
+    // An empty text covers nothing, but its bounds are not null (see
+    // noOwnArea).
+    QRectF boundingRect() const override;
 
     // Brings the picture up to date for a device seen through world by
     // painting through probe, and tells where it lands; false when the text

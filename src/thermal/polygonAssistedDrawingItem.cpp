@@ -28,6 +28,14 @@ bool samePoint(const QPointF &a, const QPointF &b)
     return sameCoordinate(a.x(), b.x()) && sameCoordinate(a.y(), b.y());
 }
 
+// The hidden preview's outline: of no area, but not of null bounds, which
+// the scene would take for a change of everything once it takes a shape
+// (see noOwnArea).
+QPolygonF noOutline()
+{
+    return QPolygonF(QVector<QPointF>{ QPointF(0, 0), QPointF(0, 1e-6) });
+}
+
 } // namespace
 
 polygonAssistedDrawingItem::polygonAssistedDrawingItem(QGraphicsItem *parent)
@@ -37,6 +45,7 @@ polygonAssistedDrawingItem::polygonAssistedDrawingItem(QGraphicsItem *parent)
     m_preview->setPen(Qt::NoPen);
     m_preview->setBrush(QBrush(QColor(140, 152, 161, 200), Qt::SolidPattern));
     m_preview->setVisible(false);
+    m_preview->setPolygon(noOutline());
 
     m_marker = new QGraphicsEllipseItem(-5, -5, 10, 10);
     m_marker->setPen(Qt::NoPen);
@@ -53,7 +62,7 @@ void polygonAssistedDrawingItem::reset()
 {
     m_points.clear();
     m_preview->setVisible(false);
-    m_preview->setPolygon(QPolygonF());
+    m_preview->setPolygon(noOutline());
     qDeleteAll(m_segments);
     m_segments.clear();
 }
@@ -105,7 +114,7 @@ void polygonAssistedDrawingItem::removeLastPoint()
     delete m_segments.takeLast();
     if (m_segments.size() < 2) {
         m_preview->setVisible(false);
-        m_preview->setPolygon(QPolygonF());
+        m_preview->setPolygon(noOutline());
     }
     moveTo(m_mouse);
 }

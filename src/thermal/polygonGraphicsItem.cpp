@@ -110,7 +110,8 @@ void polygonGraphicsItem::updateItem()
 
 QRectF polygonGraphicsItem::boundingRect() const
 {
-    return m_bounds;
+    // Before its first outline it covers nothing (see noOwnArea).
+    return m_bounds.isNull() ? noOwnArea() : m_bounds;
 }
 
 QPainterPath polygonGraphicsItem::shape() const

@@ -2,6 +2,7 @@
 #include "PlanScale.h"
 #include "ThermalGraphicsScene.h"
 #include "ThermalGraphicsView.h"
+#include "ipcCoverageItem.h"
 #include "ipcGraphicsItem.h"
 #include "ipcInfo.h"
 #include "lineGraphicsItem.h"
@@ -13,6 +14,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QSemaphore>
+#include <QSignalSpy>
 #include <QThreadPool>
 #include <QtTest>
 
@@ -117,6 +119,9 @@ private slots:
     void zoomShowsOldPictureScaledUntilSharp();
     void backgroundPictureTakesLaterChanges_data();
     void backgroundPictureTakesLaterChanges();
+    void draggedCameraDrawnOverPicture();
+    void cameraChangeReportsOnlyItsPlace_data();
+    void cameraChangeReportsOnlyItsPlace();
     void planPictureMatchesScene();
 
 private:
@@ -344,7 +349,8 @@ void tst_SitePicture::repaintMatchesFreshDrawing()
     }
     const QImage after = shown();
     QString where;
-    QCOMPARE(differences(after, fresh(), &where), 0);
+    const int stale = differences(after, fresh(), &where);
+    QVERIFY2(stale == 0, qPrintable(QString::number(stale) + where));
     // The change is on screen at all (else the comparison says little).
     QVERIFY2(differences(before, after, nullptr) > 20, qPrintable(where));
 }
@@ -455,6 +461,119 @@ void tst_SitePicture::backgroundPictureTakesLaterChanges()
     QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, from + QPoint(60, -50));
     const int panned = differences(shown(), fresh(), &where);
     QVERIFY2(panned == 0, qPrintable(QString::number(panned) + where));
+}
+
+namespace {
+
+// The image with everything inside (or outside) area painted black.
+QImage masked(QImage image, const QRect &area, bool keepInside)
+{
+    QPainter p(&image);
+    if (keepInside) {
+        p.setClipRegion(QRegion(image.rect()) - area);
+        p.fillRect(image.rect(), Qt::black);
+    } else {
+        p.fillRect(area, Qt::black);
+    }
+    return image;
+}
+
+} // namespace
+
+void tst_SitePicture::draggedCameraDrawnOverPicture()
+{
+    // While a camera is dragged, the kept picture is drawn without it and
+    // the camera over it: away from the camera the screen is the plan as
+    // ever, the camera's icon is where the mouse took it, and once it is
+    // let go the camera is back in the picture, in its place among the rest.
+    QWidget *vp = m_view->viewport();
+    ipcGraphicsItem *cam = m_cameras.at(1);
+    QPoint at = m_view->mapFromScene(cam->cameraIcon()->sceneBoundingRect().center());
+    QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, at);
+    QVERIFY(m_view->editInProgress());
+    const QPointF start = cam->pos();
+    QString where;
+    for (int step = 1; step <= 6; ++step) {
+        at += QPoint(-14, 9);
+        dragMove(vp, at);
+        const QImage screen = shown();
+        const QImage plan = fresh();
+        const QRect camera = m_view->mapFromScene(cam->sceneBoundingRect() | cam->childrenBoundingRect()
+                                                  | cam->coverageItem()->mapRectToScene(
+                                                      cam->coverageItem()->childrenBoundingRect()))
+                                 .boundingRect()
+                                 .adjusted(-3, -3, 3, 3);
+        // The middle of the icon: texts of the plan may reach its edges.
+        const QRectF box = m_view->mapFromScene(cam->cameraIcon()->sceneBoundingRect()).boundingRect();
+        const QRect icon = QRectF(box.center() - QPointF(box.width() / 4, box.height() / 4), box.size() / 2)
+                               .toAlignedRect();
+        QVERIFY2(differences(masked(screen, camera, false), masked(plan, camera, false), &where) == 0,
+                 qPrintable(QStringLiteral("away from the camera, step %1:%2").arg(step).arg(where)));
+        QVERIFY2(differences(masked(screen, icon, true), masked(plan, icon, true), &where) == 0,
+                 qPrintable(QStringLiteral("the camera's icon, step %1:%2").arg(step).arg(where)));
+    }
+    QVERIFY(cam->pos() != start);
+    QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, at);
+    QVERIFY(!m_view->editInProgress());
+    QCOMPARE(differences(shown(), fresh(), &where), 0);
+    // And it stays in the picture: a pan puts back what is kept.
+    const QPoint from(40, 560);
+    QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, from);
+    QCOMPARE(m_view->mouseState(), int(ThermalGraphicsView::StatePanning));
+    dragMove(vp, from + QPoint(30, -20));
+    QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, from + QPoint(30, -20));
+    QCOMPARE(differences(shown(), fresh(), &where), 0);
+}
+
+void tst_SitePicture::cameraChangeReportsOnlyItsPlace_data()
+{
+    QTest::addColumn<int>("what");
+    QTest::newRow("move a camera") << 0;
+    QTest::newRow("turn a camera") << 1;
+    QTest::newRow("mouse over the plan, line tool armed") << 2;
+    QTest::newRow("mouse over the plan, polygon being drawn") << 3;
+}
+
+void tst_SitePicture::cameraChangeReportsOnlyItsPlace()
+{
+    // The scene reports what a change touched: a camera that moves or
+    // turns touches its own bands and texts, and a drawing tool the rubber
+    // band it draws, never the whole plan. (A report of everything would
+    // have the whole plan drawn anew on every step of a drag.)
+    QFETCH(int, what);
+    QWidget *vp = m_view->viewport();
+    if (what == 2)
+        m_view->operationSlot(ThermalGraphicsView::OpLine);
+    if (what == 3) {
+        m_view->operationSlot(ThermalGraphicsView::OpPolygon);
+        click(vp, QPoint(200, 200));
+        click(vp, QPoint(300, 220));
+    }
+    shown();
+    QSignalSpy changes(m_view->planScene(), &QGraphicsScene::changed);
+    switch (what) {
+    case 0:
+        change(MoveCamera);
+        break;
+    case 1:
+        change(TurnCamera);
+        break;
+    default:
+        for (int i = 1; i <= 5; ++i) {
+            QMouseEvent move(QEvent::MouseMove, QPoint(350 + 9 * i, 300 + 7 * i), Qt::NoButton, Qt::NoButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(vp, &move);
+            QCoreApplication::processEvents();
+        }
+        break;
+    }
+    QTRY_VERIFY(!changes.isEmpty());
+    const QRectF plan = m_view->planScene()->sceneRect();
+    for (const QList<QVariant> &report : qAsConst(changes)) {
+        for (const QRectF &r : report.at(0).value<QList<QRectF>>())
+            QVERIFY2(!r.contains(plan), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y())
+                                                       .arg(r.width()).arg(r.height())));
+    }
 }
 
 void tst_SitePicture::planPictureMatchesScene()
