@@ -44,6 +44,9 @@ QFont smallFont(bool bold = false)
 
 const QColor kMuted(90, 90, 90);
 
+// Tables of at most this many rows are never split over two pages.
+constexpr int WholeTableRows = 6;
+
 // The first page's header: the title, the program's name, the designed
 // double rule and the job details in two columns of three.
 void paintFirstHeader(QPainter &painter, int vw, const JobDetails &job)
@@ -138,7 +141,11 @@ void addTable(QVector<ReportBlock> &blocks, int tableId, const ReportTable &tabl
         heading.spaceBefore = spaceBefore;
         heading.table = tableId;
         heading.heading = true;
-        heading.keepWithNext = std::min<int>(2, table.rows.size());
+        // A short table is read as one: it moves to the next page whole
+        // rather than leave two rows there on their own. A long one keeps
+        // its first rows with the heading and runs on.
+        heading.keepWithNext = table.rows.size() <= WholeTableRows ? table.rows.size()
+                                                                   : std::min<int>(2, table.rows.size());
         const QStringList texts = table.heading;
         const QVector<QColor> headingFills = fills(true);
         heading.paint = [=](QPainter &painter, const QRect &rect) {

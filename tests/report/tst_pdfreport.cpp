@@ -245,6 +245,21 @@ void tst_PdfReport::visibleReport()
     for (const QString &s : expected)
         QVERIFY2(text.contains(s), qPrintable(QStringLiteral("missing \"%1\" in: %2").arg(s, text)));
     QCOMPARE(text.count(LanguageTable::text(42)), pages);
+
+    // The short tables of figures are not split over two pages.
+    for (const ReportTable &t : {d.resultTable(), d.pixelTable()}) {
+        if (t.rows.isEmpty())
+            continue;
+        int pageOfTable = 0;
+        for (int page = 1; page <= pages && pageOfTable == 0; ++page) {
+            if (pdfText(path, page, page).contains(t.rows.first().first()))
+                pageOfTable = page;
+        }
+        QVERIFY(pageOfTable > 0);
+        const QString pageText = pdfText(path, pageOfTable, pageOfTable);
+        for (const QStringList &row : t.rows)
+            QVERIFY2(pageText.contains(row.first()), qPrintable(row.first()));
+    }
 }
 
 void tst_PdfReport::diagramStaysInsideItsPicture()
