@@ -4,9 +4,12 @@
 #include "PlanReader.h"
 #include "PlanWriter.h"
 #include "ThermalCatalogue.h"
+#include "ThermalGraphicsView.h"
+#include "thermalIPCinstallWidget.h"
 #include "Widget.h"
 
 #include <QBuffer>
+#include <QGraphicsPixmapItem>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
@@ -29,6 +32,8 @@ private slots:
     void readWithJpegPicture();
     void decodePictureAlone();
     void openInWindow();
+    void openInWindowWithPicture();
+    void pictureHandOver();
     void saveFromWindow();
 
 private:
@@ -154,6 +159,50 @@ void bench_PlanDocument::openInWindow()
         QVERIFY(w.openPlan(m_path));
     }
     QCOMPARE(w.capturePlan().cameras.size(), 500);
+}
+
+void bench_PlanDocument::openInWindowWithPicture()
+{
+    // The open as above, until its picture is in place as well (drawn on a
+    // worker thread while the plan is already shown and usable).
+    Widget w;
+    w.resize(1600, 900);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    ThermalGraphicsView *view = w.thermalPage()->view();
+    QBENCHMARK {
+        QVERIFY(w.openPlan(m_path));
+        while (view->sitePictureDecoding())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
+    QCOMPARE(view->backgroundItem()->pixmap().size(), QSize(8000, 8000));
+}
+
+void bench_PlanDocument::pictureHandOver()
+{
+    // What putting the decoded picture in place costs the GUI thread, and
+    // the first frame drawn with it: the stretches in which the window
+    // does not answer.
+    Widget w;
+    w.resize(1600, 900);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    ThermalGraphicsView *view = w.thermalPage()->view();
+    qint64 handOver = 0, frame = 0;
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY(w.openPlan(m_path));
+        QCoreApplication::processEvents();
+        QTest::qWait(1500);
+        QElapsedTimer timer;
+        timer.start();
+        view->finishSitePicture();
+        handOver = std::max(handOver, timer.elapsed());
+        timer.start();
+        view->viewport()->repaint();
+        view->finishPicture();
+        frame = std::max(frame, timer.elapsed());
+    }
+    qInfo("picture put in place: %lld ms at most; first frame with it: %lld ms at most", handOver, frame);
 }
 
 void bench_PlanDocument::saveFromWindow()
