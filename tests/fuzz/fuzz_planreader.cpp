@@ -38,6 +38,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         file.write(reinterpret_cast<const char *>(data), qint64(size));
     }
     const PlanReader::Result result = PlanReader::read(path);
+    // Read with its picture only checked (as the window reads a plan with a
+    // large picture), a plan is accepted whenever it is accepted decoded,
+    // and a raster picture's size is known before it is decoded.
+    const PlanReader::Result checked = PlanReader::read(path, 0);
+    if (result.ok() && !checked.ok())
+        std::abort();
+    if (result.ok() && !result.plan.picture.isDrawing() && !result.plan.picture.data.isEmpty()
+        && checked.plan.picture.shownSize != result.plan.picture.image.size())
+        std::abort();
     if (!result.ok()) {
         if (!result.plan.cameras.isEmpty() || !result.plan.picture.data.isEmpty() || !result.plan.lines.isEmpty())
             std::abort();

@@ -139,14 +139,21 @@ void tst_PlanPictureLater::planShownBeforeItsPicture()
     QVERIFY(view()->backgroundItem()->isVisible());
     const QRectF place(fixture.picturePosition, QSizeF(320, 240));
     QCOMPARE(view()->backgroundItem()->sceneBoundingRect(), place);
+    // An edit made meanwhile is the only step to undo, before and after.
+    w->thermalPage()->addIpc();
+    QCOMPARE(w->document()->undoStack()->count(), 1);
 
     QTRY_VERIFY(!view()->sitePictureDecoding());
     const QPixmap shown = view()->backgroundItem()->pixmap();
     QCOMPARE(shown.size(), QSize(320, 240));
     QCOMPARE(shown.toImage().convertToFormat(QImage::Format_RGB32), QImage::fromData(m_picture).convertToFormat(QImage::Format_RGB32));
     QCOMPARE(view()->backgroundItem()->sceneBoundingRect(), place);
-    // It came with the plan: nothing to undo, nothing to save.
-    QCOMPARE(w->document()->undoStack()->count(), 0);
+    // It came with the plan: undoing the edit leaves the picture, and the
+    // plan as it was read.
+    QCOMPARE(w->document()->undoStack()->count(), 1);
+    w->document()->undoStack()->undo();
+    QCOMPARE(w->capturePlan().cameras.size(), fixture.cameras.size());
+    QCOMPARE(view()->backgroundItem()->pixmap().size(), QSize(320, 240));
     QVERIFY(!w->document()->isModified());
     QVERIFY(!KXClientMsgPopup::Instance()->isVisible());
 }
@@ -168,21 +175,34 @@ void tst_PlanPictureLater::saveWhileDecodingKeepsPictureBytes()
 
 void tst_PlanPictureLater::anotherPlanDropsThePicture_data()
 {
-    QTest::addColumn<int>("next");      // 0 a new plan, 1 a plan with another picture, 2 one without
-    QTest::addColumn<QSize>("shown");   // the picture in the end; empty for none
-    QTest::newRow("new plan") << 0 << QSize();
-    QTest::newRow("plan with another picture") << 1 << QSize(200, 100);
-    QTest::newRow("plan without a picture") << 2 << QSize();
+    // next: 0 a new plan, 1 a plan with another picture, 2 one without, 3 a
+    // file that is no plan (the first plan stays, its picture still comes).
+    QTest::addColumn<int>("next");
+    QTest::addColumn<QSize>("shown");    // the picture in the end; empty for none
+    QTest::addColumn<QColor>("colour");
+    QTest::newRow("new plan") << 0 << QSize() << QColor();
+    QTest::newRow("plan with another picture") << 1 << QSize(200, 100) << QColor(Qt::green);
+    QTest::newRow("plan without a picture") << 2 << QSize() << QColor();
+    QTest::newRow("file that is no plan") << 3 << QSize(1600, 1200) << QColor(Qt::red);
 }
 
 void tst_PlanPictureLater::anotherPlanDropsThePicture()
 {
     QFETCH(int, next);
     QFETCH(QSize, shown);
+    QFETCH(QColor, colour);
     QVERIFY(w->openPlan(writePlan(QStringLiteral("first.camplan"), encode(sitePicture(QSize(1600, 1200), Qt::red), "png"))));
     QVERIFY(view()->sitePictureDecoding());
     if (next == 0) {
         QVERIFY(w->newPlan());
+    } else if (next == 3) {
+        const QString path = m_dir.filePath(QStringLiteral("not a plan.camplan"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("SQLite format 3");
+        file.close();
+        QVERIFY(!w->openPlan(path));
+        QVERIFY(view()->sitePictureDecoding());
     } else {
         PlanData other = PlanFixture::plan();
         if (next == 1)
@@ -198,7 +218,7 @@ void tst_PlanPictureLater::anotherPlanDropsThePicture()
     QCOMPARE(view()->backgroundItem()->isVisible(), shown.isValid());
     if (shown.isValid()) {
         QCOMPARE(view()->backgroundItem()->pixmap().size(), shown);
-        QCOMPARE(view()->backgroundItem()->pixmap().toImage().pixelColor(1, 1), QColor(Qt::green));
+        QCOMPARE(view()->backgroundItem()->pixmap().toImage().pixelColor(1, 1), colour);
     }
     QVERIFY(!w->document()->isModified());
 }
