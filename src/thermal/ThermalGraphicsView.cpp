@@ -47,6 +47,7 @@
 #include "MovePolygonCommand.h"
 #include "MovePolygonVertexCommand.h"
 #include "RotateCameraCommand.h"
+#include "TextInputDialog.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -59,7 +60,6 @@
 #include <QStandardPaths>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsProxyWidget>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -986,11 +986,8 @@ QString ThermalGraphicsView::pictureDialogFolder(const QString &lastPicture)
 
 QString ThermalGraphicsView::chooseMarkerName()
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(this, LanguageTable::text(TextMarkerTitle),
-                                               LanguageTable::text(TextMarkerLabel),
-                                               QLineEdit::Normal, QString(), &ok);
-    return ok ? text : QString();
+    return TextInputDialog::getText(this, LanguageTable::text(TextMarkerTitle),
+                                    LanguageTable::text(TextMarkerLabel));
 }
 
 bool ThermalGraphicsView::hasShape() const
