@@ -366,6 +366,24 @@ bool ThermalGraphicsView::isControlPlace(const QRectF &r) const
     return false;
 }
 
+bool ThermalGraphicsView::dragHasMoved() const
+{
+    GraphicsItemBase *item = m_drag.item.data();
+    if (!item || !m_items.contains(item))
+        return false;
+    if (graphicsItem(item)->pos() != m_drag.pos)
+        return true;
+    if (item->isIpc) {
+        auto *camera = static_cast<ipcGraphicsItem *>(item);
+        return camera->info() && camera->info()->horizontalAngle != m_drag.angle;
+    }
+    if (auto *line = dynamic_cast<lineGraphicsItem *>(item))
+        return line->parentLine() != m_drag.line;
+    if (auto *polygon = dynamic_cast<polygonGraphicsItem *>(item))
+        return polygon->scenePolygon() != m_drag.outline;
+    return false;
+}
+
 QRectF ThermalGraphicsView::liveBounds() const
 {
     QRectF bounds;
@@ -412,10 +430,10 @@ void ThermalGraphicsView::planChanged(const QList<QRectF> &rects)
         return;
     noteControlPlaces();
     followDraggedItem();
-    if (m_liveItems.isEmpty() && m_drag.item) {
-        // The first change of a drag: from now on the item is drawn over
-        // the picture, and the picture is drawn without it, where it was
-        // and where it goes (the rectangles of this change).
+    if (m_liveItems.isEmpty() && dragHasMoved()) {
+        // The first change of a drag that moves something: from now on the
+        // item is drawn over the picture, and the picture is drawn without
+        // it, where it was (the rectangles of this change) and where it is.
         m_liveOwner = m_drag.item;
         m_liveItems = { graphicsItem(m_drag.item.data())->topLevelItem() };
         if (m_drag.item->isIpc) {
@@ -425,6 +443,7 @@ void ThermalGraphicsView::planChanged(const QList<QRectF> &rects)
         m_liveBounds = m_liveArea = liveBounds();
         for (const QRectF &r : rects)
             m_pendingChanges << r;
+        m_pendingChanges << m_liveBounds;
         return;
     }
     const QRectF sheet = m_scene->sceneRect();

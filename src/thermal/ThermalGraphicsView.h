@@ -404,6 +404,8 @@ private:
     // The plan item being dragged is kept out of the picture and drawn
     // over it on each repaint, from its first move to the release.
     void followDraggedItem();
+    // Whether the item being dragged has moved, turned or changed shape.
+    bool dragHasMoved() const;
     QRectF liveBounds() const;
     void paintLiveItem(QPainter *painter);
 

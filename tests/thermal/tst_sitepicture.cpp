@@ -491,7 +491,13 @@ void tst_SitePicture::draggedCameraDrawnOverPicture()
     QPoint at = m_view->mapFromScene(cam->cameraIcon()->sceneBoundingRect().center());
     QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, at);
     QVERIFY(m_view->editInProgress());
+    // The press alone shows the camera taken (its handle), before it moves.
+    shown();
     const QPointF start = cam->pos();
+    const QRectF startBox = m_view->mapFromScene(cam->cameraIcon()->sceneBoundingRect()).boundingRect();
+    const QRect startIcon =
+        QRectF(startBox.center() - QPointF(startBox.width() / 4, startBox.height() / 4), startBox.size() / 2)
+            .toAlignedRect();
     QString where;
     for (int step = 1; step <= 6; ++step) {
         at += QPoint(-14, 9);
@@ -511,6 +517,11 @@ void tst_SitePicture::draggedCameraDrawnOverPicture()
                  qPrintable(QStringLiteral("away from the camera, step %1:%2").arg(step).arg(where)));
         QVERIFY2(differences(masked(screen, icon, true), masked(plan, icon, true), &where) == 0,
                  qPrintable(QStringLiteral("the camera's icon, step %1:%2").arg(step).arg(where)));
+        // Nothing of it left behind where it was.
+        if (!startIcon.intersects(icon)) {
+            QVERIFY2(differences(masked(screen, startIcon, true), masked(plan, startIcon, true), &where) == 0,
+                     qPrintable(QStringLiteral("where the icon was, step %1:%2").arg(step).arg(where)));
+        }
     }
     QVERIFY(cam->pos() != start);
     QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, at);
