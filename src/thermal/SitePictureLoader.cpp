@@ -68,15 +68,15 @@ private:
                 || (message.startsWith(QLatin1String("Corrupt JPEG data"))
                     && !message.contains(QLatin1String("extraneous bytes")))))
             t_seen = true;
-        if (s_previous)
-            s_previous(type, context, message);
+        if (const QtMessageHandler previous = s_previous.load())
+            previous(type, context, message);
     }
 
     static thread_local bool t_watching;
     static thread_local bool t_seen;
     static QMutex s_mutex;
     static int s_users;
-    static QtMessageHandler s_previous;
+    static std::atomic<QtMessageHandler> s_previous;
     bool m_installed = false;
 };
 
@@ -84,7 +84,7 @@ thread_local bool DecoderFaults::t_watching = false;
 thread_local bool DecoderFaults::t_seen = false;
 QMutex DecoderFaults::s_mutex;
 int DecoderFaults::s_users = 0;
-QtMessageHandler DecoderFaults::s_previous = nullptr;
+std::atomic<QtMessageHandler> DecoderFaults::s_previous{ nullptr };
 
 // Picture bytes whose reading fails once the decoding is no longer wanted:
 // every decoder then ends at once, as at the end of a short file.

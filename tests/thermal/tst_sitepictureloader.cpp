@@ -6,6 +6,7 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QtConcurrent>
 #include <QtTest>
 
 #include <sys/resource.h>
@@ -82,6 +83,7 @@ private slots:
     void pictures_data();
     void pictures();
     void stoppedDecodingShowsNothing();
+    void faultsBelongToTheirOwnDecoding();
     void damagedPictureKeepsWhatWasRead();
     void hostileHeadersStayWithinMemory_data();
     void hostileHeadersStayWithinMemory();
@@ -208,6 +210,24 @@ void tst_SitePictureLoader::stoppedDecodingShowsNothing()
     }
     const SitePictureLoader::Result wide = SitePictureLoader::load(encode(stripes(QSize(9000, 60)), "png"), &stop);
     QCOMPARE(int(wide.status), int(SitePictureLoader::Refused));
+}
+
+void tst_SitePictureLoader::faultsBelongToTheirOwnDecoding()
+{
+    // A plan's picture is decoded in the background while the user may load
+    // another: the decoder's complaints about one must not mark the other.
+    const QByteArray whole = encode(stripes(QSize(640, 480)), "jpeg");
+    const QByteArray cut = whole.left(whole.size() / 2);
+    QVector<QByteArray> inputs;
+    for (int i = 0; i < 16; ++i)
+        inputs << (i % 2 ? cut : whole);
+    for (int round = 0; round < 4; ++round) {
+        QVector<QFuture<int>> statuses;
+        for (const QByteArray &data : qAsConst(inputs))
+            statuses << QtConcurrent::run([data] { return int(SitePictureLoader::load(data).status); });
+        for (int i = 0; i < inputs.size(); ++i)
+            QCOMPARE(statuses[i].result(), int(i % 2 ? SitePictureLoader::Damaged : SitePictureLoader::Ok));
+    }
 }
 
 void tst_SitePictureLoader::damagedPictureKeepsWhatWasRead()
