@@ -1,4 +1,5 @@
 #include "DocumentTexts.h"
+#include "DrawingFixtures.h"
 #include "KXClientMsgPopup.h"
 #include "LanguageTable.h"
 #include "PictureBytes.h"
@@ -74,6 +75,7 @@ private slots:
     void cleanup();
 
     void planShownBeforeItsPicture();
+    void drawingFollowsItsPlan();
     void saveWhileDecodingKeepsPictureBytes();
     void anotherPlanDropsThePicture_data();
     void anotherPlanDropsThePicture();
@@ -155,6 +157,27 @@ void tst_PlanPictureLater::planShownBeforeItsPicture()
     QCOMPARE(w->capturePlan().cameras.size(), fixture.cameras.size());
     QCOMPARE(view()->backgroundItem()->pixmap().size(), QSize(320, 240));
     QVERIFY(!w->document()->isModified());
+    QVERIFY(!KXClientMsgPopup::Instance()->isVisible());
+}
+
+void tst_PlanPictureLater::drawingFollowsItsPlan()
+{
+    // A PDF page is drawn in the background as well, at the size it was
+    // drawn at when the plan was saved.
+    PlanData plan = PlanFixture::plan();
+    plan.picture.data = DrawingFixtures::pdf({ QSizeF(595, 420), QSizeF(842, 595) });
+    plan.picture.format = "pdf";
+    plan.picture.page = 1;
+    plan.picture.renderSize = QSize(421, 297);
+    const QString path = m_dir.filePath(QStringLiteral("drawing.camplan"));
+    QVERIFY(PlanWriter::write(plan, path));
+    QVERIFY(w->openPlan(path));
+    QVERIFY(view()->sitePictureDecoding());
+    QCOMPARE(view()->backgroundItem()->sceneBoundingRect(), QRectF(plan.picturePosition, QSizeF(421, 297)));
+    QTRY_VERIFY(!view()->sitePictureDecoding());
+    const QImage shown = view()->backgroundItem()->pixmap().toImage();
+    QCOMPARE(shown.size(), QSize(421, 297));
+    QCOMPARE(shown.pixelColor(100, 150), DrawingFixtures::pageColour(1));
     QVERIFY(!KXClientMsgPopup::Instance()->isVisible());
 }
 
