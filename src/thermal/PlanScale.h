@@ -17,8 +17,17 @@ extern double viewZoom;
 // True until the plan has been calibrated once.
 extern bool scaleNotSet;
 
-// 1 / zoom, or 1 for a zoom that cannot be divided by (0, negative, not
-// finite), so an item never gets an infinite scale.
+// The screen factor the plan's own marks (icons, texts, handles, pen
+// widths) are drawn at, as every other design size is: 1 for a printed plan.
+extern double planMarkScale;
+
+// Scene units of one of the plan's own design pixels on screen at zoom:
+// planMarkScale / zoom, or planMarkScale for a zoom that cannot be divided
+// by (0, negative, not finite), so an item never gets an infinite scale.
 qreal inverseZoom(qreal zoom);
+// Scene units of one screen pixel at zoom (1 for such a zoom): for what
+// scales itself by the screen factor, the floating controls and the scale
+// bar.
+qreal unitsPerScreenPixel(qreal zoom);
 
 #endif // PLANSCALE_H

@@ -183,6 +183,7 @@ ThermalGraphicsView::~ThermalGraphicsView()
     m_scene->disconnect(this);
     m_pictureTimer.stop();
     m_job.reset();
+    planMarkScale = 1.0;
     setScene(nullptr);
     delete m_scene;
     m_scene = nullptr;
@@ -259,6 +260,16 @@ void ThermalGraphicsView::SetScale(double scale)
     if (!(scale > 0.0) || !std::isfinite(scale))
         return;
     m_uiScale = scale;
+    if (planMarkScale != scale) {
+        // The plan's own marks take the screen factor too: a new picture.
+        planMarkScale = scale;
+        if (m_scaleLine && m_drawingGuide && m_scaleInputProxy && m_deleteButtonProxy) {
+            ignoreZoomChanges();
+            applyZoomToItems();
+        }
+        dropPicture();
+        viewport()->update();
+    }
     for (QWidget *control : std::initializer_list<QWidget *>{ m_toolBar, m_colorPanel, m_scaleInput, m_deleteButton }) {
         if (IWidgetBase *scalable = IWidgetBase::FromObject(control))
             scalable->SetScale(scale);
@@ -782,7 +793,7 @@ void ThermalGraphicsView::placeProxy(QGraphicsProxyWidget *proxy, const QPointF 
 void ThermalGraphicsView::placeOverlays()
 {
     noteControlPlaces();
-    const qreal k = inverseZoom(viewZoom);
+    const qreal k = unitsPerScreenPixel(viewZoom);
     m_colorPanelProxy->setPos(mapToScene(QPoint(0, 0)));
     m_colorPanelProxy->setScale(k);
     m_toolBarProxy->setPos(mapToScene(QPoint(0, int(ColorPanelHeight * m_uiScale))));
@@ -832,7 +843,7 @@ void ThermalGraphicsView::placeScaleBar()
         return;
     }
     m_scaleBar->setBar(viewZoom / metresPerPixel, m_uiScale, scaleCaption());
-    m_scaleBar->setScale(inverseZoom(viewZoom));
+    m_scaleBar->setScale(unitsPerScreenPixel(viewZoom));
     const int margin = int(ScaleBarMargin * m_uiScale);
     const QRectF box = m_scaleBar->boundingRect();
     m_scaleBar->setPos(mapToScene(QPoint(margin, viewport()->height() - margin - int(std::ceil(box.height())))));
@@ -845,7 +856,7 @@ void ThermalGraphicsView::applyZoomToItems()
     m_drawingGuide->zoomChanged(viewZoom);
     for (GraphicsItemBase *item : qAsConst(m_items))
         item->zoomChanged(viewZoom);
-    const qreal k = inverseZoom(viewZoom);
+    const qreal k = unitsPerScreenPixel(viewZoom);
     m_scaleInputProxy->setScale(k);
     m_deleteButtonProxy->setScale(k);
 }
@@ -1797,6 +1808,9 @@ QPixmap ThermalGraphicsView::renderPlan(bool withScaleBar)
         }
     }
     const qreal shownZoom = viewZoom;
+    const double shownMarks = planMarkScale;
+    // Marks on paper have their design sizes, whatever the screen.
+    planMarkScale = 1.0;
     viewZoom = printZoom(target.size());
     // All of this is undone before the view is drawn again; none of it
     // reaches the picture the view keeps.
@@ -1808,7 +1822,7 @@ QPixmap ThermalGraphicsView::renderPlan(bool withScaleBar)
         m_scaleBar->setVisible(false);
     } else if (scaleBarWanted()) {
         m_scaleBar->setBar(viewZoom / metresPerPixel, 1.0, scaleCaption());
-        const qreal unitsPerPixel = inverseZoom(viewZoom);
+        const qreal unitsPerPixel = unitsPerScreenPixel(viewZoom);
         m_scaleBar->setScale(unitsPerPixel);
         m_scaleBar->setPos(target.bottomLeft()
                            + QPointF(ScaleBarMargin, -ScaleBarMargin - m_scaleBar->boundingRect().height())
@@ -1834,6 +1848,7 @@ QPixmap ThermalGraphicsView::renderPlan(bool withScaleBar)
     }
 
     viewZoom = shownZoom;
+    planMarkScale = shownMarks;
     applyZoomToItems();
     placeScaleBar();
     for (GraphicsItemBase *item : qAsConst(focused))

@@ -120,6 +120,7 @@ private slots:
     void backgroundPictureTakesLaterChanges_data();
     void backgroundPictureTakesLaterChanges();
     void draggedCameraDrawnOverPicture();
+    void planMarksFollowScreenFactor();
     void cameraChangeReportsOnlyItsPlace_data();
     void cameraChangeReportsOnlyItsPlace();
     void planPictureMatchesScene();
@@ -534,6 +535,33 @@ void tst_SitePicture::draggedCameraDrawnOverPicture()
     dragMove(vp, from + QPoint(30, -20));
     QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, from + QPoint(30, -20));
     QCOMPARE(differences(shown(), fresh(), &where), 0);
+}
+
+void tst_SitePicture::planMarksFollowScreenFactor()
+{
+    // Icons, texts and handles are design sizes like any other: twice as
+    // large on a screen of factor 2, and the picture on screen follows. The
+    // plan's picture for the report keeps its paper sizes.
+    ipcGraphicsItem *cam = m_cameras.at(1);
+    auto iconOnScreen = [this, cam]() {
+        return m_view->mapFromScene(cam->cameraIcon()->sceneBoundingRect()).boundingRect().size();
+    };
+    shown();
+    const QSize single = iconOnScreen();
+    const QImage printed = m_view->renderPlan().toImage().convertToFormat(QImage::Format_RGB32);
+    m_view->SetScale(2.0);
+    const QSize twice = iconOnScreen();
+    QVERIFY2(std::abs(twice.width() - 2 * single.width()) <= 2 && std::abs(twice.height() - 2 * single.height()) <= 2,
+             qPrintable(QStringLiteral("%1x%2 at 1, %3x%4 at 2")
+                            .arg(single.width()).arg(single.height()).arg(twice.width()).arg(twice.height())));
+    QString where;
+    // The floating controls lay themselves out anew for the factor first.
+    QTRY_COMPARE(differences(shown(), fresh(), &where), 0);
+    const QImage printedAtTwo = m_view->renderPlan().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(printedAtTwo.size(), printed.size());
+    QCOMPARE(differences(printedAtTwo, printed, &where), 0);
+    m_view->SetScale(1.0);
+    QCOMPARE(iconOnScreen(), single);
 }
 
 void tst_SitePicture::cameraChangeReportsOnlyItsPlace_data()
