@@ -7,6 +7,7 @@
 #include "InterfaceTexts.h"
 #include "MessagePopup.h"
 #include "LanguageTable.h"
+#include "QtTranslations.h"
 #include "StartupLanguage.h"
 
 #include <QAction>
@@ -317,6 +318,7 @@ void customMenuBar::switchLanguage(const QString &code)
     LanguageTable::release();
     LanguageTable::load(path);
     currentLanguage = code;
+    QtTranslations::apply(code);
     emit updateLanguage();
 }
 

@@ -7,6 +7,7 @@
 #include "CurrentLanguage.h"
 #include "FileSizeSignal.h"
 #include "LanguageTable.h"
+#include "QtTranslations.h"
 #include "StartupLanguage.h"
 #include "Widget.h"
 #include "adaptiveDpiServer.h"
@@ -31,6 +32,7 @@ int main(int argc, char *argv[])
     // The language in use is the file loaded, whatever was stored (nothing
     // on a first start, or a code whose file is missing).
     currentLanguage = StartupLanguage::codeOfPath(path);
+    QtTranslations::apply(currentLanguage);
 
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/res/installTool.ico")));
 

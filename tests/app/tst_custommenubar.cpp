@@ -15,6 +15,7 @@
 #include "KXClientIconPushBtn.h"
 #include "KXClientMsgPopup.h"
 #include "LanguageTable.h"
+#include "QtTranslations.h"
 #include "StartupLanguage.h"
 #include "customMenuBar.h"
 
@@ -188,6 +189,7 @@ private slots:
         currentLanguage.clear();
         LanguageTable::release();
         LanguageTable::load(startTable());
+        QtTranslations::apply(QStringLiteral("ENU"));
         m_openedUrls.clear();
     }
 
@@ -315,6 +317,9 @@ private slots:
         QCOMPARE(currentLanguage, QStringLiteral("RUS"));
         QCOMPARE(LanguageTable::text(0), m_rus.at(0));
         QCOMPARE(LanguageTable::text(48), m_rus.at(48));
+        // Qt's own texts (dialog buttons, file dialogs) follow.
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"),
+                 QStringLiteral("Отмена"));
 
         // Stored only when the bar goes, at the end of the program.
         QVERIFY(!settings().contains(QStringLiteral("language")));
