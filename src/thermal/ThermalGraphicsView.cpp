@@ -902,6 +902,26 @@ void ThermalGraphicsView::mouseDoubleClickEvent(QMouseEvent *event)
         event->ignore();
         return;
     }
+    // A double click on a control is the control's: the plan does not zoom.
+    QGraphicsItem *hit = topItemAt(mapToScene(event->pos()));
+    if (hit && isFloatingControl(hit) && hit->isVisible()) {
+        m_controlPress = true;
+        m_toolJustEnded = false;
+        QGraphicsView::mouseDoubleClickEvent(event);
+        return;
+    }
+    // While a shape is drawn a double click is a click on the plan, whose
+    // first half has placed its point already: it finishes a polygon there,
+    // and otherwise adds nothing. Nor does it zoom, as it does not when its
+    // first click has just ended a tool.
+    if (shapeInProgress() || m_toolJustEnded) {
+        m_toolJustEnded = false;
+        m_skipRelease = true;
+        if (m_mouseState == StatePolygonDrawing)
+            finishPolygonByDoubleClick();
+        event->accept();
+        return;
+    }
     if (viewZoom < MaxZoom)
         zoomBy(ZoomStep, mapToScene(event->pos()));
     QGraphicsView::mouseDoubleClickEvent(event);
@@ -939,6 +959,24 @@ void ThermalGraphicsView::resizeEvent(QResizeEvent *event)
 
 void ThermalGraphicsView::operationSlot(int type)
 {
+    // Another tool chosen from the tool bar while a line or polygon is half
+    // drawn drops the half-drawn shape.
+    if (type == OpCameraMarker || type == OpCar || type == OpPerson || type == OpScale) {
+        switch (m_mouseState) {
+        case StateShapeArmed:
+        case StateLinePressed:
+        case StateLineDrawing:
+        case StatePolygonPressed:
+        case StatePolygonDrawing:
+            m_drawingGuide->setVisible(false);
+            m_drawingGuide->reset();
+            m_mouseState = StateIdle;
+            m_operation = OpNone;
+            break;
+        default:
+            break;
+        }
+    }
     switch (type) {
     case OpLoadPicture: {
         const QString path = choosePicturePath();
@@ -1058,6 +1096,35 @@ void ThermalGraphicsView::cancelTool()
     // open nothing else would enable it again.
     if (!m_scaleInputProxy->isVisible())
         m_toolBarProxy->setEnabled(true);
+}
+
+void ThermalGraphicsView::finishPolygon(const QPolygonF &guidePoints)
+{
+    auto *polygon = new polygonGraphicsItem;
+    polygon->setPolygon(m_drawingGuide->mapToScene(guidePoints));
+    pushAdd(polygon);
+    m_drawingGuide->setVisible(false);
+    m_drawingGuide->reset();
+    m_operation = OpNone;
+    m_mouseState = StateIdle;
+}
+
+bool ThermalGraphicsView::finishPolygonByDoubleClick()
+{
+    // A point the mouse could not have been meant to move from the one
+    // before (a click there, then the double click) is the same point.
+    const qreal slop = QApplication::startDragDistance() * inverseZoom(viewZoom);
+    while (m_drawingGuide->points().size() > 1) {
+        const QPolygonF points = m_drawingGuide->points();
+        if (QLineF(points.at(points.size() - 2), points.last()).length() > slop)
+            break;
+        m_drawingGuide->removeLastPoint();
+    }
+    const QPolygonF points = m_drawingGuide->points();
+    if (points.size() < 3)
+        return false;
+    finishPolygon(points);
+    return true;
 }
 
 void ThermalGraphicsView::showFailure(const QString &text, int seconds)
@@ -1933,6 +2000,9 @@ void ThermalGraphicsView::mousePressEvent(QMouseEvent *event)
 {
     // A drag whose release never reached the view is over.
     m_drag = DragStart();
+    m_controlPress = false;
+    m_skipRelease = false;
+    m_toolJustEnded = false;
     const QPointF p = mapToScene(event->pos());
     QGraphicsItem *hit = topItemAt(p);
 
@@ -1970,6 +2040,15 @@ void ThermalGraphicsView::mousePressEvent(QMouseEvent *event)
     // item takes it instead (focusSlot).
     if (m_selectedItem && planItemFor(hit) != m_selectedItem)
         m_selectedItem = m_currentIpcItem;
+
+    // A control floating over the plan takes its clicks whatever tool is in
+    // use: no point, icon or calibration line goes under it, and a shape
+    // being drawn waits for the next click on the plan.
+    if (hit && isFloatingControl(hit) && hit->isVisible()) {
+        m_controlPress = true;
+        QGraphicsView::mousePressEvent(event);
+        return;
+    }
 
     switch (m_operation) {
     case OpCameraMarker:
@@ -2015,6 +2094,10 @@ void ThermalGraphicsView::mousePressEvent(QMouseEvent *event)
 void ThermalGraphicsView::mouseMoveEvent(QMouseEvent *event)
 {
     const QPointF p = mapToScene(event->pos());
+    if (m_controlPress && (event->buttons() & Qt::LeftButton)) {
+        QGraphicsView::mouseMoveEvent(event);
+        return;
+    }
     switch (m_mouseState) {
     case StateScalePressed:
         // Press, drag and release: once the mouse has clearly moved with
@@ -2062,9 +2145,17 @@ void ThermalGraphicsView::mouseMoveEvent(QMouseEvent *event)
     }
     case StateShapeArmed:
     case StateLineDrawing:
-    case StatePolygonDrawing:
+    case StatePolygonDrawing: {
+        // Over a control the rubber band stays on the plan where the mouse
+        // left it, and the control shows its hover look.
+        QGraphicsItem *over = topItemAt(p);
+        if (over && isFloatingControl(over) && over->isVisible()) {
+            QGraphicsView::mouseMoveEvent(event);
+            return;
+        }
         m_drawingGuide->moveTo(m_drawingGuide->mapFromScene(p));
         break;
+    }
     default:
         QGraphicsView::mouseMoveEvent(event);
         return;
@@ -2076,6 +2167,16 @@ void ThermalGraphicsView::mouseReleaseEvent(QMouseEvent *event)
 {
     const QPointF p = mapToScene(event->pos());
     const QPointF guidePoint = m_drawingGuide->mapFromScene(p);
+    if (m_controlPress) {
+        m_controlPress = false;
+        QGraphicsView::mouseReleaseEvent(event);
+        return;
+    }
+    if (m_skipRelease) {
+        m_skipRelease = false;
+        event->accept();
+        return;
+    }
     switch (m_mouseState) {
     case StatePanning:
         m_mouseState = StateIdle;
@@ -2092,6 +2193,7 @@ void ThermalGraphicsView::mouseReleaseEvent(QMouseEvent *event)
         pushAdd(icon);
         m_operation = OpNone;
         m_mouseState = StateIdle;
+        m_toolJustEnded = true;
         break;
     }
     case StateScalePressed:
@@ -2123,6 +2225,7 @@ void ThermalGraphicsView::mouseReleaseEvent(QMouseEvent *event)
         m_drawingGuide->reset();
         m_operation = OpNone;
         m_mouseState = StateIdle;
+        m_toolJustEnded = true;
         break;
     }
     case StatePolygonPressed:
@@ -2133,13 +2236,8 @@ void ThermalGraphicsView::mouseReleaseEvent(QMouseEvent *event)
         m_drawingGuide->moveTo(guidePoint);
         const QPolygonF outline = m_drawingGuide->takePolygon();
         if (!outline.isEmpty()) {
-            auto *polygon = new polygonGraphicsItem;
-            polygon->setPolygon(m_drawingGuide->mapToScene(outline));
-            pushAdd(polygon);
-            m_drawingGuide->setVisible(false);
-            m_drawingGuide->reset();
-            m_operation = OpNone;
-            m_mouseState = StateIdle;
+            finishPolygon(outline);
+            m_toolJustEnded = true;
         } else {
             m_drawingGuide->addPoint(guidePoint);
         }

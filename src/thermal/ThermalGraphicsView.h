@@ -354,6 +354,11 @@ private:
     void beginDrag();
     void endDrag();
     void cancelTool();
+    // Turns the guide's points into a polygon on the plan and ends the tool.
+    void finishPolygon(const QPolygonF &guidePoints);
+    // A double click while a polygon is drawn ends it on the point its
+    // first click placed; false when too few points are placed for that.
+    bool finishPolygonByDoubleClick();
     // Closes the metres input and drops the calibration line.
     void abandonCalibration();
     // Shows the metres input beside the end of the calibration line, with
@@ -457,6 +462,16 @@ private:
     double m_sourceMetresPerPixel = 0.0;
 
 
+
+    // The press went to a floating control: the moves and the release up
+    // to the next press are the control's too, whatever tool is in use.
+    bool m_controlPress = false;
+    // A double click's second press is no click of its own on the plan: its
+    // release must not place a point, nor end a line a hair long.
+    bool m_skipRelease = false;
+    // The release just before ended a tool (an icon placed, a line or a
+    // polygon finished), so a double click there only repeats that click.
+    bool m_toolJustEnded = false;
 
     // Whether the cross cursor override is ours to take back.
     bool m_crossCursor = false;

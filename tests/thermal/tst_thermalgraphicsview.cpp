@@ -236,6 +236,12 @@ private slots:
     void panOnlyWithPicture();
     void toolBarCancelsArmedTool_data();
     void toolBarCancelsArmedTool();
+    void controlClicksPlaceNoPoint_data();
+    void controlClicksPlaceNoPoint();
+    void toolBarButtonActsWhileDrawing();
+    void doubleClickFinishesPolygon_data();
+    void doubleClickFinishesPolygon();
+    void doubleClickOnLineAddsNoTinyLine();
     void drawingGuideAboveEverything();
     void rightClickDeleteButton_data();
     void rightClickDeleteButton();
@@ -891,6 +897,196 @@ void tst_ThermalGraphicsView::toolBarCancelsArmedTool()
         QVERIFY(QLineF(car->scenePos(), before + QPointF(60, 40)).length() < 3);
         QCOMPARE(v.items().size(), 1);
     }
+}
+
+// The real order of a double click: press, release, double click (standing
+// for the second press), release.
+void doubleClick(QWidget *viewport, const QPoint &at)
+{
+    click(viewport, at);
+    QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+void tst_ThermalGraphicsView::controlClicksPlaceNoPoint_data()
+{
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<int>("pointsBefore");
+    QTest::addColumn<QString>("control");
+    for (const char *control : { "tool bar", "colour panel" }) {
+        const QByteArray c(control);
+        QTest::newRow(c + ", line armed") << int(ThermalGraphicsView::OpLine) << 0 << QString(control);
+        QTest::newRow(c + ", line started") << int(ThermalGraphicsView::OpLine) << 1 << QString(control);
+        QTest::newRow(c + ", polygon started") << int(ThermalGraphicsView::OpPolygon) << 1 << QString(control);
+        QTest::newRow(c + ", polygon, three points") << int(ThermalGraphicsView::OpPolygon) << 3 << QString(control);
+        QTest::newRow(c + ", car armed") << int(ThermalGraphicsView::OpCar) << 0 << QString(control);
+    }
+}
+
+void tst_ThermalGraphicsView::controlClicksPlaceNoPoint()
+{
+    QFETCH(int, operation);
+    QFETCH(int, pointsBefore);
+    QFETCH(QString, control);
+    PlanView &v = *m_view;
+    QWidget *vp = v.viewport();
+    v.operationSlot(operation);
+    for (int i = 0; i < pointsBefore; ++i) {
+        const QPoint at(300 + 80 * i, 320 - 60 * (i % 2));
+        moveMouse(vp, at, Qt::NoButton);
+        click(vp, at);
+    }
+    const int state = v.mouseState();
+    const QPolygonF points = v.drawingGuide()->points();
+
+    // The tool bar's right border, where none of its buttons lies (a button
+    // chooses its tool); the colour panel's middle.
+    const bool bar = control == QLatin1String("tool bar");
+    QGraphicsProxyWidget *proxy = bar ? v.toolBarProxy() : v.colorPanelProxy();
+    const QRect box = v.mapFromScene(proxy->sceneBoundingRect()).boundingRect();
+    const QPoint on = bar ? QPoint(box.right() - 1, box.center().y()) : box.center();
+    QCOMPARE(v.planScene()->itemAt(v.mapToScene(on), QTransform())->topLevelItem(),
+             static_cast<QGraphicsItem *>(proxy));
+    moveMouse(vp, on, Qt::NoButton);
+    click(vp, on);
+    doubleClick(vp, on);
+
+    QVERIFY(v.items().isEmpty());
+    if (pointsBefore > 0) {
+        QCOMPARE(v.mouseState(), state);
+        QCOMPARE(v.drawingGuide()->points(), points);
+        QVERIFY(v.drawingGuide()->isVisible());
+    }
+    QCOMPARE(viewZoom, 0.512);
+
+    // The plan takes the next click as before.
+    if (operation == ThermalGraphicsView::OpCar && control != QLatin1String("tool bar")) {
+        click(vp, QPoint(500, 420));
+        QCOMPARE(v.items().size(), 1);
+    } else if (pointsBefore > 0) {
+        const QPoint next(420, 450);
+        moveMouse(vp, next, Qt::NoButton);
+        click(vp, next);
+        if (operation == ThermalGraphicsView::OpLine) {
+            QCOMPARE(v.items().size(), 1);
+        } else {
+            QCOMPARE(v.drawingGuide()->points().size(), pointsBefore + 1);
+            QCOMPARE(v.drawingGuide()->points().last(), v.mapToScene(next));
+        }
+    }
+}
+
+void tst_ThermalGraphicsView::toolBarButtonActsWhileDrawing()
+{
+    PlanView &v = *m_view;
+    QWidget *vp = v.viewport();
+    QSignalSpy chosen(v.toolBar(), &toolWidget::operationSig);
+    v.operationSlot(ThermalGraphicsView::OpPolygon);
+    for (const QPoint &at : { QPoint(300, 300), QPoint(450, 320) }) {
+        moveMouse(vp, at, Qt::NoButton);
+        click(vp, at);
+    }
+    QAbstractButton *lineButton = nullptr;
+    for (QAbstractButton *button : v.toolBar()->findChildren<QAbstractButton *>()) {
+        if (button->objectName() == QLatin1String("m_btnAddLine"))
+            lineButton = button;
+    }
+    QVERIFY(lineButton);
+    const QPointF inBar = lineButton->mapTo(v.toolBar(), lineButton->rect().center());
+    const QPoint on = v.mapFromScene(v.toolBarProxy()->mapToScene(inBar));
+    moveMouse(vp, on, Qt::NoButton);
+    click(vp, on);
+    QCOMPARE(chosen.count(), 1);
+    QCOMPARE(chosen.first().first().toInt(), int(ThermalGraphicsView::OpLine));
+    // The line tool is armed afresh: the half-drawn polygon is gone.
+    QCOMPARE(v.operation(), int(ThermalGraphicsView::OpLine));
+    QCOMPARE(v.mouseState(), int(ThermalGraphicsView::StateShapeArmed));
+    QVERIFY(v.drawingGuide()->points().isEmpty());
+    QVERIFY(v.items().isEmpty());
+}
+
+void tst_ThermalGraphicsView::doubleClickFinishesPolygon_data()
+{
+    QTest::addColumn<QPoint>("lastClick");
+    QTest::addColumn<int>("corners");
+    const QPoint c(300, 380);
+    // Double click on the last corner.
+    QTest::newRow("double click") << QPoint() << 3;
+    // A click on the last corner, then a double click on it.
+    QTest::newRow("click, then double click") << c << 3;
+    QTest::newRow("click, then double click a pixel off") << c + QPoint(1, 1) << 3;
+}
+
+void tst_ThermalGraphicsView::doubleClickFinishesPolygon()
+{
+    QFETCH(QPoint, lastClick);
+    QFETCH(int, corners);
+    PlanView &v = *m_view;
+    QWidget *vp = v.viewport();
+    scaleNotSet = false;
+    const QPoint a(200, 200), b(400, 200), c(300, 380);
+    v.operationSlot(ThermalGraphicsView::OpPolygon);
+    click(vp, a);
+    moveMouse(vp, b, Qt::NoButton);
+    click(vp, b);
+    moveMouse(vp, c, Qt::NoButton);
+    if (!lastClick.isNull()) {
+        click(vp, c);
+        moveMouse(vp, lastClick, Qt::NoButton);
+        doubleClick(vp, lastClick);
+    } else {
+        doubleClick(vp, c);
+    }
+
+    QCOMPARE(v.items().size(), 1);
+    auto *polygon = dynamic_cast<polygonGraphicsItem *>(dynamic_cast<QGraphicsItem *>(v.items().first()));
+    QVERIFY(polygon);
+    const QPolygonF outline = polygon->scenePolygon();
+    QCOMPARE(outline.size(), corners);
+    QCOMPARE(outline.at(0), v.mapToScene(a));
+    QCOMPARE(outline.at(1), v.mapToScene(b));
+    QCOMPARE(outline.at(2), v.mapToScene(c));
+    QCOMPARE(polygon->edgeLabels().size(), corners);
+    QCOMPARE(v.mouseState(), int(ThermalGraphicsView::StateIdle));
+    QVERIFY(!v.drawingGuide()->isVisible());
+    // Finishing is no zoom.
+    QCOMPARE(viewZoom, 0.512);
+
+    // With two points a double click cannot finish: it is one more point.
+    v.operationSlot(ThermalGraphicsView::OpPolygon);
+    click(vp, a);
+    moveMouse(vp, b, Qt::NoButton);
+    doubleClick(vp, b);
+    QCOMPARE(v.items().size(), 1);
+    QCOMPARE(v.drawingGuide()->points(), QPolygonF(QVector<QPointF>{ v.mapToScene(a), v.mapToScene(b) }));
+    QCOMPARE(v.mouseState(), int(ThermalGraphicsView::StatePolygonDrawing));
+}
+
+void tst_ThermalGraphicsView::doubleClickOnLineAddsNoTinyLine()
+{
+    PlanView &v = *m_view;
+    QWidget *vp = v.viewport();
+    const QPoint a(250, 250), b(420, 330);
+    // Double click to start: one point, and the line goes on to the next click.
+    v.operationSlot(ThermalGraphicsView::OpLine);
+    doubleClick(vp, a);
+    QVERIFY(v.items().isEmpty());
+    QCOMPARE(v.mouseState(), int(ThermalGraphicsView::StateLineDrawing));
+    moveMouse(vp, b, Qt::NoButton);
+    click(vp, b);
+    QCOMPARE(v.items().size(), 1);
+    auto *line = dynamic_cast<lineGraphicsItem *>(dynamic_cast<QGraphicsItem *>(v.items().first()));
+    QVERIFY(line);
+    QCOMPARE(line->sceneLine(), QLineF(v.mapToScene(a), v.mapToScene(b)));
+
+    // Double click to end: the one line, and no zoom.
+    v.operationSlot(ThermalGraphicsView::OpLine);
+    click(vp, a);
+    moveMouse(vp, b, Qt::NoButton);
+    doubleClick(vp, b);
+    QCOMPARE(v.items().size(), 2);
+    QCOMPARE(v.mouseState(), int(ThermalGraphicsView::StateIdle));
+    QCOMPARE(viewZoom, 0.512);
 }
 
 void tst_ThermalGraphicsView::drawingGuideAboveEverything()
