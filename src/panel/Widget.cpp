@@ -1185,7 +1185,9 @@ void Widget::fillThermalPlacement(ThermalReportData &data) const
     data.metresPerPixel = scaleNotSet ? 0.0 : metresPerPixel;
     data.positions.clear();
     const ThermalGraphicsView *view = m_thermalIPCinstallWidget->view();
-    const QRectF area = view->planArea();
+    // The picture may reach past the site picture, to items placed beyond
+    // it; the positions are still measured from the site picture's corner.
+    const QRectF area = view->printedArea();
     if (!data.plan.isNull() && area.width() > 0)
         data.planPixelsPerUnit = data.plan.width() / area.width();
     for (const QSharedPointer<ipcInfo> &camera : qAsConst(data.cameras)) {

@@ -1844,17 +1844,71 @@ qreal ThermalGraphicsView::printPixelsPerUnit(const QSizeF &area, bool sitePictu
     return sitePicture ? std::max(1.0, needed) : needed;
 }
 
+namespace {
+
+// What an item draws, in the scene: its visible parts, not the group's
+// record of every child it ever took in, shown or not.
+QRectF drawnBounds(const QGraphicsItem *item)
+{
+    if (!item->isVisible())
+        return QRectF();
+    QRectF bounds;
+    if (!dynamic_cast<const QGraphicsItemGroup *>(item))
+        bounds = item->sceneBoundingRect();
+    for (const QGraphicsItem *child : item->childItems())
+        bounds |= drawnBounds(child);
+    return bounds;
+}
+
+bool finiteRect(const QRectF &r)
+{
+    return std::isfinite(r.left()) && std::isfinite(r.top()) && std::isfinite(r.width())
+        && std::isfinite(r.height());
+}
+
+} // namespace
+
+QRectF ThermalGraphicsView::areaToPrint(const QRectF &base) const
+{
+    // Room around what lies beyond the base area, so nothing ends at the
+    // picture's edge: PrintMarginMm on the sheet this area is printed on.
+    QRectF area = base;
+    QVector<QRectF> outside;
+    for (GraphicsItemBase *item : m_items) {
+        QRectF bounds;
+        if (auto *camera = dynamic_cast<ipcGraphicsItem *>(item)) {
+            // The camera where it stands, with its name; its coverage may
+            // reach far past the site and is cut at the picture's edge.
+            bounds = drawnBounds(camera->cameraIcon()) | drawnBounds(camera->nameLabel());
+        } else if (QGraphicsItem *graphics = graphicsItem(item)) {
+            bounds = drawnBounds(graphics);
+        }
+        if (bounds.isNull())
+            continue;
+        if (!finiteRect(bounds) || base.contains(bounds))
+            continue;
+        outside.append(bounds);
+        area |= bounds;
+    }
+    if (outside.isEmpty() || area.isEmpty())
+        return area;
+    const qreal mmPerUnit = std::min(PrintWidthMm / area.width(), PrintHeightMm / area.height());
+    const qreal margin = PrintMarginMm / mmPerUnit;
+    area = base;
+    for (const QRectF &bounds : qAsConst(outside))
+        area |= bounds.adjusted(-margin, -margin, margin, margin);
+    return area;
+}
+
 QPixmap ThermalGraphicsView::renderPlan(bool withScaleBar)
 {
     // A plan opened a moment ago may still be drawing its picture.
     finishSitePicture();
+    m_printedArea = QRectF();
     const bool sitePicture = m_backgroundItem->isVisible();
-    const QRectF target = sitePicture ? m_backgroundItem->sceneBoundingRect() : visibleSceneRect();
-    if (target.isEmpty() || !std::isfinite(target.width()) || !std::isfinite(target.height()))
+    const QRectF base = sitePicture ? m_backgroundItem->sceneBoundingRect() : visibleSceneRect();
+    if (base.isEmpty() || !finiteRect(base))
         return QPixmap();
-    const qreal k = printPixelsPerUnit(target.size(), sitePicture);
-    const QSize size(std::max(1, int(std::lround(target.width() * k))),
-                     std::max(1, int(std::lround(target.height() * k))));
 
     // Everything that is not the plan is put aside for the picture and put
     // back as it was afterwards.
@@ -1878,11 +1932,37 @@ QPixmap ThermalGraphicsView::renderPlan(bool withScaleBar)
     const double shownMarks = planMarkScale;
     // Marks on paper have their design sizes, whatever the screen.
     planMarkScale = 1.0;
-    viewZoom = printZoom(target.size());
+    viewZoom = printZoom(base.size());
     // All of this is undone before the view is drawn again; none of it
     // reaches the picture the view keeps.
     ignoreZoomChanges();
     applyZoomToItems();
+    // The picture reaches out to items placed beyond the site picture (or
+    // beyond the part of the plan shown). Their texts and icons are sized
+    // for the sheet, and a larger area prints smaller: a few rounds settle
+    // the area and the zoom it is printed at.
+    QRectF target = base;
+    for (int round = 0; round < 4; ++round) {
+        const QRectF wanted = areaToPrint(base);
+        if (wanted == target)
+            break;
+        target = wanted;
+        viewZoom = printZoom(target.size());
+        applyZoomToItems();
+    }
+    m_printedArea = target;
+    // As many pixels per unit as the sheet needs, or as the site picture
+    // has; but items far off the site widen the area, not the memory the
+    // picture takes: no more pixels across than the site alone would have.
+    qreal k = printPixelsPerUnit(target.size(), sitePicture);
+    const qreal longest = std::max(target.width(), target.height());
+    const qreal baseLongest = std::max(base.width(), base.height());
+    const qreal maxPixels = std::max(baseLongest * printPixelsPerUnit(base.size(), sitePicture),
+                                     PrintPixelsPerMm * std::max(PrintWidthMm, PrintHeightMm));
+    if (longest * k > maxPixels)
+        k = maxPixels / longest;
+    const QSize size(std::max(1, int(std::lround(target.width() * k))),
+                     std::max(1, int(std::lround(target.height() * k))));
     // The scale bar goes into the picture's bottom-left corner, sized for
     // the printed sheet as the texts are.
     if (!withScaleBar) {

@@ -130,10 +130,16 @@ public:
     // The folder the picture dialog opens in: that of the picture chosen
     // last while it still exists, else the user's pictures folder, else home.
     static QString pictureDialogFolder(const QString &lastPicture);
-    // The scene area renderPlan draws: the site picture, or the part of
-    // the plan the view shows when there is none.
+    // The area the plan's positions are measured from: the site picture,
+    // or the part of the plan the view shows when there is none.
     QRectF planArea() const;
-    // Where the camera of info stands on that area, in plan pixels from its
+    // The scene area the last renderPlan drew: planArea and every plan
+    // item that reaches beyond it, with a margin (a camera by its icon and
+    // name, not its coverage). Null before any, or when it drew nothing.
+    QRectF printedArea() const { return m_printedArea; }
+    // The room around items beyond the site on the printed sheet.
+    static constexpr qreal PrintMarginMm = 5.0;
+    // Where the camera of info stands on planArea, in plan pixels from its
     // top-left corner; false when the camera is not on the plan.
     bool cameraPlanPosition(const QSharedPointer<ipcInfo> &info, QPointF *position) const;
     void retranslateUi();
@@ -375,6 +381,10 @@ private:
     // the camera.
     QGraphicsItem *topItemAt(const QPointF &scenePoint) const;
     QRectF visibleSceneRect() const;
+    // base and the plan items that reach beyond it, at the zoom the items
+    // are drawn at now, with PrintMarginMm around those.
+    QRectF areaToPrint(const QRectF &base) const;
+    QRectF m_printedArea;
 
     // The cached picture of the plan.
     void planChanged(const QList<QRectF> &rects);

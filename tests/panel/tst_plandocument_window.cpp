@@ -8,6 +8,7 @@
 #include "PlanQuestionDialog.h"
 #include "PlanReader.h"
 #include "PlanScale.h"
+#include "PdfReport.h"
 #include "PlanWriter.h"
 #include "RecoveryStore.h"
 #include "ThermalGraphicsView.h"
@@ -31,6 +32,7 @@
 #include <QDoubleSpinBox>
 #include <QGraphicsPixmapItem>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
@@ -165,6 +167,7 @@ private slots:
 
     void saveAndReopenGivesSamePlan();
     void scaleSourceSurvivesReopen();
+    void reportPlanReachesItemsOffThePicture();
     void titleShowsNameAndChanges();
     void unsavedChangesQuestion_data();
     void unsavedChangesQuestion();
@@ -315,6 +318,49 @@ void tst_PlanDocumentWindow::scaleSourceSurvivesReopen()
     QCOMPARE(view->drawingDenominator(), 250.0);
     QCOMPARE(view->scaleBar()->caption(), drawingCaption);
     QVERIFY(!w->document()->isModified());
+}
+
+void tst_PlanDocumentWindow::reportPlanReachesItemsOffThePicture()
+{
+    applyFixture();
+    ThermalGraphicsView *view = w->thermalPage()->view();
+    ThermalReportData before;
+    QVERIFY(w->thermalReportData(before));
+    const QRectF site = view->planArea();
+    QCOMPARE(view->printedArea(), site);
+
+    // A person well past the picture's right edge.
+    customPixmapItem *person =
+        view->addIcon(customPixmapItem::Person, QString(), site.topRight() + QPointF(site.width() / 2, site.height() / 3));
+    ThermalReportData after;
+    QVERIFY(w->thermalReportData(after));
+    const QRectF area = view->printedArea();
+    QVERIFY(area.contains(person->scenePos()));
+    QVERIFY(area.contains(site));
+    // The same scale on the page, and the cameras measured from the same
+    // corner as before.
+    QVERIFY(std::fabs(after.planPixelsPerUnit - after.plan.width() / area.width()) < 1e-9);
+    QCOMPARE(after.positions, before.positions);
+    // Wider than the site picture alone.
+    QVERIFY(qint64(after.plan.width()) * before.plan.height() > qint64(before.plan.width()) * after.plan.height());
+
+    const QString pdf = m_dir->filePath(QStringLiteral("report.pdf"));
+    QVERIFY(PdfReport::exportThermalPdf(after, pdf));
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        QSKIP("pdftoppm is not installed");
+    // The first page drawn at 20 dpi: the person icon is dark ink in the
+    // plan's right part, where the page was blank before.
+    QProcess raster;
+    raster.start(QStringLiteral("pdftoppm"), { QStringLiteral("-r"), QStringLiteral("20"), QStringLiteral("-f"),
+                                               QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                                               QStringLiteral("-png"), pdf, m_dir->filePath(QStringLiteral("page")) });
+    QVERIFY(raster.waitForFinished(60000));
+    QCOMPARE(raster.exitCode(), 0);
+    const QStringList pages = QDir(m_dir->path()).entryList({ QStringLiteral("page*.png") });
+    QCOMPARE(pages.size(), 1);
+    QVERIFY(!QImage(m_dir->filePath(pages.first())).isNull());
+    if (!qEnvironmentVariableIsEmpty("CAMSITE_PLAN_SCREENSHOTS"))
+        QFile::copy(pdf, qEnvironmentVariable("CAMSITE_PLAN_SCREENSHOTS") + QStringLiteral("/report-off-picture.pdf"));
 }
 
 void tst_PlanDocumentWindow::titleShowsNameAndChanges()

@@ -259,6 +259,8 @@ private slots:
     void hugePictureIsRefused();
     void renderPlan();
     void renderPlanShowsThePlanOnly();
+    void renderPlanReachesItemsOffThePicture_data();
+    void renderPlanReachesItemsOffThePicture();
     void renderPlanPrintsLegibly_data();
     void renderPlanPrintsLegibly();
     void screenshots();
@@ -1601,6 +1603,83 @@ void tst_ThermalGraphicsView::renderPlanShowsThePlanOnly()
     QCOMPARE(v.renderPlan().toImage(), plain);
     QVERIFY(v.scaleInputProxy()->isVisible());
     QVERIFY(v.scaleLine()->isVisible());
+}
+
+void tst_ThermalGraphicsView::renderPlanReachesItemsOffThePicture_data()
+{
+    QTest::addColumn<bool>("withPicture");
+    QTest::addColumn<QPointF>("offset");
+    // Scene offsets from the picture's (or shown area's) bottom-right corner.
+    QTest::newRow("picture, items close by") << true << QPointF(120, 80);
+    QTest::newRow("picture, items far off") << true << QPointF(6000, 200);
+    QTest::newRow("no picture") << false << QPointF(300, 300);
+}
+
+void tst_ThermalGraphicsView::renderPlanReachesItemsOffThePicture()
+{
+    QFETCH(bool, withPicture);
+    QFETCH(QPointF, offset);
+    PlanView &v = *m_view;
+    scaleNotSet = false;
+    if (withPicture) {
+        const QString path = m_dir.filePath(QStringLiteral("white.png"));
+        QImage white(900, 700, QImage::Format_RGB32);
+        white.fill(Qt::white);
+        QVERIFY(!writePicture(path, white).isEmpty());
+        QVERIFY(v.loadBackground(path));
+    }
+    const QRectF base = v.planArea();
+    const QSize alone = v.renderPlan().size();
+    QCOMPARE(v.printedArea(), base);
+
+    // A car past the right edge, a line under the bottom edge and a
+    // camera left of the left edge.
+    customPixmapItem *car = v.addIcon(customPixmapItem::Car, QString(), base.bottomRight() + offset);
+    lineGraphicsItem *line = v.addLine(QLineF(base.bottomLeft() + QPointF(100, offset.y()),
+                                              base.bottomLeft() + QPointF(400, offset.y())),
+                                       Qt::black, 2);
+    const QSharedPointer<ipcInfo> gate = camera(QStringLiteral("Gate"));
+    ipcGraphicsItem *cameraItem = v.placeIpcItem(gate, base.topLeft() + QPointF(-offset.x() / 2, 100));
+    QVERIFY(car && line && cameraItem);
+    QPointF before;
+    QVERIFY(v.cameraPlanPosition(gate, &before));
+
+    const QImage plan = v.renderPlan().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRectF area = v.printedArea();
+    QVERIFY(area.contains(base));
+    QVERIFY(area.contains(car->scenePos()));
+    QVERIFY(area.contains(line->sceneLine().p2()));
+    QVERIFY(area.contains(cameraItem->scenePos()));
+    // With a margin: nothing ends at the picture's edge.
+    QVERIFY(area.right() > car->scenePos().x() + 10);
+    QVERIFY(area.bottom() > line->sceneLine().p1().y() + 10);
+    // The proportions of the area, and no more pixels than the site alone
+    // would take.
+    QVERIFY(std::fabs(plan.width() / double(plan.height()) - area.width() / area.height()) < 0.01);
+    QVERIFY(std::max(plan.width(), plan.height()) <= std::max({ alone.width(), alone.height(), 2700 }) + 1);
+
+    // Each item is drawn where it stands in the picture.
+    const qreal k = plan.width() / area.width();
+    auto inkNear = [&](const QPointF &scenePoint) {
+        const QPoint c = ((scenePoint - area.topLeft()) * k).toPoint();
+        for (int dy = -3; dy <= 3; ++dy) {
+            for (int dx = -3; dx <= 3; ++dx) {
+                const QPoint at = c + QPoint(dx, dy);
+                if (plan.rect().contains(at) && qGray(plan.pixel(at)) < 200)
+                    return true;
+            }
+        }
+        return false;
+    };
+    QVERIFY(inkNear(car->scenePos()));
+    QVERIFY(inkNear(line->sceneLine().center()));
+    QVERIFY(inkNear(cameraItem->scenePos()));
+
+    // The table still measures from the picture's corner.
+    QPointF after;
+    QVERIFY(v.cameraPlanPosition(gate, &after));
+    QCOMPARE(after, before);
+    QCOMPARE(v.planArea(), base);
 }
 
 void tst_ThermalGraphicsView::renderPlanPrintsLegibly_data()
