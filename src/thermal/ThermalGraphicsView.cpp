@@ -319,6 +319,9 @@ void ThermalGraphicsView::ignoreZoomChanges()
     // below comes after the scene's report.
     ++m_ignoreChanges;
     QTimer::singleShot(0, this, [this]() { --m_ignoreChanges; });
+    // Told first that everything changes, the scene takes no note of each
+    // item's own report: hundreds of cameras resize at once.
+    m_scene->update();
 }
 
 void ThermalGraphicsView::setPictureCacheEnabled(bool enabled)
@@ -635,6 +638,14 @@ void ThermalGraphicsView::paintEvent(QPaintEvent *event)
         missing -= coarse;
         previousToView = QTransform::fromTranslate(m_previous.area().x(), m_previous.area().y()) * toHere
             * QTransform::fromTranslate(shift.x(), shift.y());
+    }
+    // A strip a pan brings into sight is drawn with the margin next to it,
+    // so the next steps of the pan find it drawn: one drawing of the items
+    // there instead of one a step.
+    const QRect strip = missing.boundingRect();
+    if (!missing.isEmpty() && qint64(strip.width()) * strip.height() < qint64(shown.width()) * shown.height() / 8) {
+        const int reach = PictureMargin / 2;
+        missing = m_canvas.missing(strip.adjusted(-reach, -reach, reach, reach)) - coarse;
     }
     renderPicture(missing);
 
@@ -2203,10 +2214,25 @@ void ThermalGraphicsView::mouseMoveEvent(QMouseEvent *event)
         if (!sceneArea.contains(m_panViewRect)) {
             // The scene grows a view's size ahead of the pan: each growth
             // makes the scene index its items anew and report all of itself
-            // as changed, though nothing in the plan did.
+            // as changed, though nothing in the plan did. It grows by whole
+            // views, so the plan keeps its place to the fraction of a pixel
+            // and the view's picture stays good.
             const qreal w = m_panViewRect.width();
             const qreal h = m_panViewRect.height();
-            m_scene->setSceneRect(sceneArea.united(m_panViewRect.adjusted(-w, -h, w, h)));
+            QRectF grown = sceneArea;
+            if (w > 0 && h > 0) {
+                if (m_panViewRect.left() < grown.left())
+                    grown.setLeft(grown.left() - w * std::ceil((grown.left() - m_panViewRect.left()) / w + 1));
+                if (m_panViewRect.right() > grown.right())
+                    grown.setRight(grown.right() + w * std::ceil((m_panViewRect.right() - grown.right()) / w + 1));
+                if (m_panViewRect.top() < grown.top())
+                    grown.setTop(grown.top() - h * std::ceil((grown.top() - m_panViewRect.top()) / h + 1));
+                if (m_panViewRect.bottom() > grown.bottom())
+                    grown.setBottom(grown.bottom() + h * std::ceil((m_panViewRect.bottom() - grown.bottom()) / h + 1));
+            } else {
+                grown = sceneArea.united(m_panViewRect);
+            }
+            m_scene->setSceneRect(grown);
             ++m_sceneGrowths;
             QTimer::singleShot(0, this, [this]() { --m_sceneGrowths; });
         }
