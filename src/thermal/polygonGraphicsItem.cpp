@@ -104,6 +104,7 @@ void polygonGraphicsItem::zoomChanged(qreal zoom)
 void polygonGraphicsItem::updateItem()
 {
     relabel();
+    placeLabels(viewZoom);
     for (QGraphicsSimpleTextItem *label : qAsConst(m_edgeLabels))
         label->setVisible(true);
 }
@@ -169,8 +170,9 @@ void polygonGraphicsItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
             if (m_dragVertex == 0)
                 setPos(toParent(this, mouse));
             m_shapeItem->setPolygon(mapFromScene(points));
-            placeLabels(viewZoom);
+            // New texts first: the places depend on their widths.
             relabel();
+            placeLabels(viewZoom);
             geometryChanged();
         }
     } else {
@@ -200,11 +202,54 @@ void polygonGraphicsItem::placeLabels(qreal zoom)
 {
     const qreal k = inverseZoom(zoom);
     const QPolygonF outline = polygon();
+    // Each label goes above its edge's middle. Where that would cover a
+    // label placed before it (edges running side by side, close together),
+    // it tries places further along its edge, on either side of it.
+    static const qreal alongEdge[] = { 0.5, 0.3, 0.7, 0.15, 0.85 };
+    QVector<QRectF> taken;
     for (auto it = m_edgeLabels.cbegin(); it != m_edgeLabels.cend(); ++it) {
         if (it.key() >= outline.size())
             continue;
-        it.value()->setScale(k);
-        it.value()->setPos(edge(outline, it.key()).center() - QPointF(0, LabelLift * k));
+        QGraphicsSimpleTextItem *label = it.value();
+        label->setScale(k);
+        const QLineF e = edge(outline, it.key());
+        const QSizeF size = label->boundingRect().size() * k;
+        const QPointF preferred = e.center() - QPointF(0, LabelLift * k);
+        QPointF chosen = preferred;
+        auto clear = [&taken, &size](const QPointF &topLeft) {
+            const QRectF box(topLeft, size);
+            for (const QRectF &other : qAsConst(taken)) {
+                if (box.intersects(other))
+                    return false;
+            }
+            return true;
+        };
+        if (!clear(preferred)) {
+            // The edge's normal; a zero-length edge takes straight up.
+            QPointF normal(0, -1);
+            if (e.length() > 0)
+                normal = QPointF(e.dy(), -e.dx()) / e.length();
+            // From the edge to the label's middle: half the label across
+            // the edge plus a small gap.
+            const qreal reach = std::fabs(normal.x()) * size.width() / 2
+                + std::fabs(normal.y()) * size.height() / 2 + 4 * k;
+            bool found = false;
+            for (qreal t : alongEdge) {
+                for (qreal side : { 1.0, -1.0 }) {
+                    const QPointF middle = e.pointAt(t) + normal * (side * reach);
+                    const QPointF topLeft = middle - QPointF(size.width() / 2, size.height() / 2);
+                    if (clear(topLeft)) {
+                        chosen = topLeft;
+                        found = true;
+                        break;
+                    }
+                }
+                if (found)
+                    break;
+            }
+        }
+        label->setPos(chosen);
+        taken.append(QRectF(chosen, size));
     }
 }
 

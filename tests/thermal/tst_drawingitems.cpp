@@ -11,6 +11,7 @@
 #include <QGraphicsPixmapItem>
 #include <QGraphicsPolygonItem>
 #include <QGraphicsScene>
+#include <QGraphicsSceneMouseEvent>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsView>
 #include <QSignalSpy>
@@ -103,6 +104,9 @@ private slots:
     void guideSnap();
 
     void polygonLabels();
+    void polygonLabelsStayApart_data();
+    void polygonLabelsStayApart();
+    void polygonLabelsKeepTheirPlaceWhenApart();
     void polygonVertexDrag_data();
     void polygonVertexDrag();
     void polygonMovesByInside();
@@ -187,6 +191,82 @@ void tst_drawingItems::relabelAfterScaleChange()
     QCOMPARE(labelTexts(polygon), QStringList({ "30.0 m", "15.0 m", "30.0 m", "15.0 m" }));
 }
 
+void tst_drawingItems::polygonLabelsStayApart_data()
+{
+    QTest::addColumn<QPolygonF>("outline");
+    QTest::addColumn<double>("zoom");
+    // A thin sliver: its two long edges run almost side by side.
+    const QPolygonF sliver({ { 0, 0 }, { 400, 8 }, { 0, 16 } });
+    // A narrow strip with one short end slanted: long edges nearly parallel.
+    const QPolygonF strip({ { 0, 0 }, { 500, 0 }, { 520, 12 }, { 0, 10 } });
+    // A narrow upright strip: the labels of its long edges meet side by side.
+    const QPolygonF upright({ { 0, 0 }, { 10, 0 }, { 14, 300 }, { 2, 300 } });
+    for (double zoom : { 0.512, 1.0, 3.05 }) {
+        const QByteArray z = QByteArray::number(zoom);
+        QTest::newRow("sliver, zoom " + z) << sliver << zoom;
+        QTest::newRow("strip, zoom " + z) << strip << zoom;
+        QTest::newRow("upright strip, zoom " + z) << upright << zoom;
+    }
+}
+
+void tst_drawingItems::polygonLabelsStayApart()
+{
+    QFETCH(QPolygonF, outline);
+    QFETCH(double, zoom);
+    viewZoom = zoom;
+    QGraphicsScene scene;
+    auto *polygon = new polygonGraphicsItem;
+    scene.addItem(polygon);
+    polygon->setPolygon(outline.translated(100, 100));
+    const double k = 1.0 / zoom;
+
+    auto checkApart = [&]() {
+        const QList<QGraphicsSimpleTextItem *> labels = polygon->edgeLabels().values();
+        QCOMPARE(labels.size(), outline.size());
+        const QPolygonF shown = polygon->scenePolygon();
+        for (int i = 0; i < labels.size(); ++i) {
+            const QRectF box = labels[i]->sceneBoundingRect();
+            for (int j = i + 1; j < labels.size(); ++j)
+                QVERIFY2(!box.intersects(labels[j]->sceneBoundingRect()),
+                         qPrintable(QStringLiteral("labels %1 and %2 meet").arg(i).arg(j)));
+            // Each stays by its own edge.
+            const QLineF e(shown.at(i), shown.at((i + 1) % shown.size()));
+            const QPointF middle = box.center();
+            const qreal fromEdge = QLineF(middle, e.pointAt(0.5)).length();
+            QVERIFY(fromEdge <= e.length() / 2 + box.width() + box.height() + 40 * k);
+        }
+    };
+    checkApart();
+    // Still so after a corner is dragged and after the scale changes the texts.
+    polygon->setFocused(true);
+    const QPointF corner = polygon->scenePolygon().at(2);
+    QGraphicsSceneMouseEvent press(QEvent::GraphicsSceneMousePress);
+    press.setScenePos(corner);
+    press.setButton(Qt::LeftButton);
+    scene.sendEvent(polygon, &press);
+    QGraphicsSceneMouseEvent move(QEvent::GraphicsSceneMouseMove);
+    move.setScenePos(corner + QPointF(3, 2));
+    move.setButtons(Qt::LeftButton);
+    scene.sendEvent(polygon, &move);
+    checkApart();
+    metresPerPixel = 1.7;
+    polygon->updateItem();
+    checkApart();
+}
+
+void tst_drawingItems::polygonLabelsKeepTheirPlaceWhenApart()
+{
+    // A plain rectangle: every label above its edge's middle, as ever.
+    viewZoom = 1.0;
+    polygonGraphicsItem polygon;
+    polygon.setPolygon(QPolygonF({ { 0, 0 }, { 300, 0 }, { 300, 200 }, { 0, 200 } }));
+    const QPolygonF outline = polygon.polygon();
+    for (auto it = polygon.edgeLabels().cbegin(); it != polygon.edgeLabels().cend(); ++it) {
+        const QLineF e(outline.at(it.key()), outline.at((it.key() + 1) % outline.size()));
+        QVERIFY(nearPoint(it.value()->pos(), e.center() - QPointF(0, 20)));
+    }
+}
+
 void tst_drawingItems::zoomKeepsScreenSize_data()
 {
     QTest::addColumn<double>("zoom");
@@ -205,8 +285,9 @@ void tst_drawingItems::zoomKeepsScreenSize()
 
     lineGraphicsItem line;
     line.setLine(QPointF(10, 10), QPointF(110, 60));
+    // Large enough that no two edge labels meet, so each stays in its place.
     polygonGraphicsItem polygon;
-    polygon.setPolygon(QPolygonF({ { 0, 0 }, { 100, 0 }, { 100, 50 } }));
+    polygon.setPolygon(QPolygonF({ { 0, 0 }, { 400, 0 }, { 400, 200 } }));
 
     viewZoom = zoom;
     line.zoomChanged(zoom);
@@ -221,13 +302,13 @@ void tst_drawingItems::zoomKeepsScreenSize()
     QCOMPARE(polygon.shapeItem()->pen().widthF(), polygonPen);
     QGraphicsSimpleTextItem *edge1 = polygon.edgeLabels().value(1);
     QCOMPARE(edge1->scale(), k);
-    QVERIFY(nearPoint(edge1->pos(), QPointF(100, 25) - QPointF(0, 20 * k)));
+    QVERIFY(nearPoint(edge1->pos(), QPointF(400, 100) - QPointF(0, 20 * k)));
 
     // Vertex handles are 5 screen pixels either way and count as the
     // polygon; a point just beyond one does not.
-    QVERIFY(polygon.contains(QPointF(100 + 4.5 * k, -4.5 * k)));
-    QVERIFY(!polygon.contains(QPointF(100 + 5.5 * k, -5.5 * k)));
-    QVERIFY(polygon.contains(QPointF(90, 10)));
+    QVERIFY(polygon.contains(QPointF(400 + 4.5 * k, -4.5 * k)));
+    QVERIFY(!polygon.contains(QPointF(400 + 5.5 * k, -5.5 * k)));
+    QVERIFY(polygon.contains(QPointF(390, 10)));
     QVERIFY(polygon.boundingRect().contains(polygon.shape().boundingRect()));
 }
 
@@ -454,11 +535,22 @@ void tst_drawingItems::polygonVertexDrag()
     for (int i = 0; i < metres.size(); ++i)
         QVERIFY2(std::fabs(shown[i] - metres[i]) <= 0.1 * 2 / zoom + 0.05, qPrintable(labelTexts(*polygon).join(", ")));
 
-    // Labels sit over their edges' new midpoints.
+    // Labels sit over their edges' new midpoints, but for one whose place
+    // there would meet another label; no two meet.
     const QPolygonF local = polygon->polygon();
+    const QList<QGraphicsSimpleTextItem *> labels = polygon->edgeLabels().values();
     for (int i = 0; i < 4; ++i) {
-        const QPointF mid = QLineF(local[i], local[(i + 1) % 4]).center();
-        QVERIFY(nearPoint(polygon->edgeLabels().value(i)->pos(), mid - QPointF(0, 20 / zoom)));
+        const QPointF mid = QLineF(local[i], local[(i + 1) % 4]).center() - QPointF(0, 20 / zoom);
+        const QRectF there(mid, labels[i]->boundingRect().size() / zoom);
+        bool meets = false;
+        for (int j = 0; j < 4; ++j) {
+            if (j != i && there.intersects(labels[j]->mapRectToParent(labels[j]->boundingRect())))
+                meets = true;
+            if (j > i)
+                QVERIFY(!labels[i]->sceneBoundingRect().intersects(labels[j]->sceneBoundingRect()));
+        }
+        if (!meets)
+            QVERIFY2(nearPoint(labels[i]->pos(), mid), qPrintable(QString::number(i)));
     }
     // The new outline is what can be grabbed.
     QVERIFY(polygon->contains(polygon->mapFromScene(to)));
