@@ -292,6 +292,9 @@ void ThermalGraphicsView::SetScale(double scale)
 
 namespace {
 
+// Pixels drawn in the background at a time: about half a full-HD view.
+constexpr qint64 MaxPiecePixels = 1200 * 1000;
+
 // The part of other's valid region that lies, scaled by toHere, wholly on
 // whole pixels here.
 QRegion mappedInside(const QRegion &other, const QTransform &toHere)
@@ -700,8 +703,11 @@ void ThermalGraphicsView::startPictureJob()
     }
     if (todo.isEmpty())
         return;
-    // One piece at a time, each copying only the items it meets.
-    const QRect rect = todo.rectCount() > 16 ? todo.boundingRect() : *todo.begin();
+    // One piece at a time, each copying only the items it meets, and none
+    // so large that copying its items keeps the window waiting long.
+    QRect rect = todo.rectCount() > 16 ? todo.boundingRect() : *todo.begin();
+    if (qint64(rect.width()) * rect.height() > MaxPiecePixels && rect.height() > 1)
+        rect.setHeight(rect.height() / 2);
 
     QImage image(rect.size(), QImage::Format_RGB32);
     const QTransform toJob = m_canvas.sceneToImage()
