@@ -45,6 +45,30 @@ QSpacerItem *centringSpacer()
     return new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
 }
 
+// File names and paths are single words to the line breaker: one longer
+// than the text column was cut off at its edge. A zero-width space after each
+// separator of the text (never inside a tag, so links keep their targets)
+// lets such a word wrap where a reader expects it.
+QString withPathBreaks(const QString &richText)
+{
+    static const QString separators = QStringLiteral("/\\_");
+    QString out;
+    out.reserve(richText.size() + richText.size() / 8);
+    bool inTag = false;
+    for (int i = 0; i < richText.size(); ++i) {
+        const QChar c = richText.at(i);
+        out.append(c);
+        if (c == QLatin1Char('<'))
+            inTag = true;
+        else if (c == QLatin1Char('>'))
+            inTag = false;
+        else if (!inTag && separators.contains(c) && i + 1 < richText.size()
+                 && !richText.at(i + 1).isSpace() && richText.at(i + 1) != QLatin1Char('<'))
+            out.append(QChar(0x200B));
+    }
+    return out;
+}
+
 QString backgroundSheet(const QColor &color)
 {
     return QStringLiteral("QDialog{background: %1}").arg(IColorConfig::ColorToString(color));
@@ -171,7 +195,7 @@ void KXClientMsgPopup::SetIcon(const QString &path)
 void KXClientMsgPopup::SetMsg(const QString &text)
 {
     m_LabText->clear();
-    m_LabText->SetText(text);
+    m_LabText->SetText(withPathBreaks(text));
     m_msg = text;
 }
 
@@ -314,19 +338,28 @@ void KXClientMsgPopup::SetAnchor(QWidget *anchor)
 {
     if (m_anchorWindow)
         m_anchorWindow->removeEventFilter(this);
+    if (m_anchor)
+        m_anchor->removeEventFilter(this);
     m_anchor = anchor;
     m_anchorWindow = anchor ? anchor->window() : nullptr;
     if (m_anchorWindow)
         m_anchorWindow->installEventFilter(this);
+    // The page itself too: a new factor widens the panel and narrows the
+    // page without the window changing size.
+    if (m_anchor && m_anchor != m_anchorWindow)
+        m_anchor->installEventFilter(this);
+}
+
+QRect KXClientMsgPopup::PageArea(const QRect &page, double scale)
+{
+    const int margin = ScaleRules::Truncated(kAnchorMargin, scale);
+    return page.adjusted(0, 0, -margin, -margin);
 }
 
 QRect KXClientMsgPopup::PlacementArea() const
 {
-    if (m_anchor && m_anchor->isVisible() && !m_anchor->window()->isMinimized()) {
-        const int margin = ScaleRules::Truncated(kAnchorMargin, m_scale);
-        const QRect page(m_anchor->mapToGlobal(QPoint(0, 0)), m_anchor->size());
-        return page.adjusted(0, 0, -margin, -margin);
-    }
+    if (m_anchor && m_anchor->isVisible() && !m_anchor->window()->isMinimized())
+        return PageArea(QRect(m_anchor->mapToGlobal(QPoint(0, 0)), m_anchor->size()), m_scale);
     if (QScreen *screen = ScreenUnderCursor())
         return screen->availableGeometry();
     return QRect();
@@ -352,18 +385,36 @@ QScreen *KXClientMsgPopup::PlacementScreen() const
 
 bool KXClientMsgPopup::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_anchorWindow && isVisible() && !IsSliding()) {
+    if ((watched == m_anchorWindow || watched == m_anchor) && isVisible()) {
         switch (event->type()) {
         case QEvent::Move:
         case QEvent::Resize:
         case QEvent::WindowStateChange:
-            setGeometry(SlideEnd(PlacementArea(), size(), m_scale));
+            followAnchor();
             break;
         default:
             break;
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void KXClientMsgPopup::followAnchor()
+{
+    const QRect area = PlacementArea();
+    if (area.isEmpty())
+        return;
+    const QRect end = SlideEnd(area, size(), m_scale);
+    if (IsSliding()) {
+        // The page changed while the popup rises (a window laid out anew
+        // for its screen's factor just after showing): it goes on rising,
+        // to its place over the page as it is now.
+        m_slideArea = SlideArea().united(area);
+        m_slide->setStartValue(SlideStart(end, m_slideArea));
+        m_slide->setEndValue(end);
+        return;
+    }
+    setGeometry(end);
 }
 
 QScreen *KXClientMsgPopup::ScreenUnderCursor()
@@ -395,12 +446,20 @@ bool KXClientMsgPopup::IsSliding() const
 
 void KXClientMsgPopup::fitToMessage()
 {
+    // Scaled first: the page's margin follows the factor.
     const double factor = adaptiveDpiServer::ScaleOfScreen(PlacementScreen());
+    if (!ScaleRules::IsNullScale(factor) && !ScaleRules::IsSameScale(factor, m_scale))
+        SetScale(factor);
+    FitToArea(factor, PlacementArea());
+}
+
+void KXClientMsgPopup::FitToArea(double factor, const QRect &area)
+{
     if (!ScaleRules::IsNullScale(factor) && !ScaleRules::IsSameScale(factor, m_scale))
         SetScale(factor);
 
     m_LabText->setToolTip(QString());
-    fitTextWidth();
+    fitTextWidth(area);
     adjustSize();
     // A long message wraps onto more lines than the minimum height holds:
     // grow to the height the wrapped text needs at the fixed width.
@@ -413,7 +472,7 @@ void KXClientMsgPopup::fitToMessage()
     }
 }
 
-void KXClientMsgPopup::fitTextWidth()
+void KXClientMsgPopup::fitTextWidth(const QRect &area)
 {
     const int usual = ScaleRules::Truncated(kTextWidth, m_scale);
     const int frame = ScaleRules::Truncated(GetBaseWidth() - kTextWidth, m_scale);
@@ -424,7 +483,6 @@ void KXClientMsgPopup::fitTextWidth()
     if (m_LabText->heightForWidth(usual) > kMaxLinesAtTextWidth * lineHeight) {
         textWidth = ScaleRules::Truncated(kWideTextWidth, m_scale);
         // Never wider than the page it appears over.
-        const QRect area = PlacementArea();
         if (!area.isEmpty())
             textWidth = std::min(textWidth, area.width() - frame);
         textWidth = std::max(textWidth, usual);

@@ -61,6 +61,13 @@ public:
     // Where the popup rests, in global coordinates: its anchor's area less
     // a margin, or the available area of the screen under the pointer.
     QRect PlacementArea() const;
+    // The resting area over a page at global rect page: the page less the
+    // margin at its right and bottom edges.
+    static QRect PageArea(const QRect &page, double scale);
+    // Scales the popup for factor and fits its width and height to the
+    // message, no wider than area allows. Each show does this for the screen
+    // and the page it appears on.
+    void FitToArea(double factor, const QRect &area);
 
     // The area the popup slides within, in global coordinates: its
     // anchor's whole area, or the available area of the screen under the
@@ -102,7 +109,7 @@ protected:
     void hideEvent(QHideEvent *event) override;
     void enterEvent(QEvent *event) override;
     void leaveEvent(QEvent *event) override;
-    // Follows the anchor's window when it moves or changes size.
+    // Follows the anchor and its window when they move or change size.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
@@ -117,13 +124,16 @@ private:
     // never shows below the page (or the screen's available area).
     void clipToSlideArea(const QRect &geometry);
     void stopSlide();
+    // Moves the popup (or the end of its slide) to its place over the
+    // anchor as it is now.
+    void followAnchor();
     void restartCountdown();
     // Scales for the screen the popup appears on and fits the height to
     // the message.
     void fitToMessage();
     // The usual width, or a wider one for a message that would otherwise
     // wrap into a narrow column of many lines.
-    void fitTextWidth();
+    void fitTextWidth(const QRect &area);
     QScreen *PlacementScreen() const;
 
     QVBoxLayout *m_MainLayout = nullptr;

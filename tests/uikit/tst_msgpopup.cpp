@@ -19,7 +19,9 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextDocumentFragment>
 #include <QVBoxLayout>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(QMargins)
@@ -74,6 +76,26 @@ public:
     }
 };
 
+// The longest entry of a language file: the message that needs the most
+// room in that language.
+QString longestEntry(const QString &code)
+{
+    QFile file(QStringLiteral(CAMSITE_SOURCE_DIR "/language/%1.xml").arg(code));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    QXmlStreamReader reader(&file);
+    QString longest;
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement
+            && reader.name() == QLatin1String("string")) {
+            const QString text = reader.readElementText();
+            if (text.size() > longest.size())
+                longest = text;
+        }
+    }
+    return longest;
+}
+
 void tick(KXClientMsgPopup *popup, int times = 1)
 {
     for (int i = 0; i < times; ++i)
@@ -105,6 +127,9 @@ private slots:
     void slidesWithinPage();
     void slidesToBottomRight();
     void restsOverAnchor();
+    void followsPageLaidOutAnew();
+    void staysInPageAtFactor_data();
+    void staysInPageAtFactor();
     void updateInPlace();
 
     void staysWithLimitZeroOrOne_data();
@@ -520,6 +545,111 @@ void tst_MsgPopup::restsOverAnchor()
                                         popup->size(), popup->CurrentScale()));
     popup->ClosePopup();
     popup->SetAnchor(nullptr);
+}
+
+void tst_MsgPopup::followsPageLaidOutAnew()
+{
+    // A new factor widens the panel and narrows the page, just after the
+    // window shows and while the popup rises; the window keeps its size.
+    QWidget window;
+    window.setGeometry(100, 50, 700, 500);
+    auto *page = new QWidget(&window);
+    page->setGeometry(0, 40, 500, 460);
+    auto *panel = new QWidget(&window);
+    panel->setGeometry(500, 40, 200, 460);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const auto global = [](const QWidget *w) {
+        return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+    };
+
+    KXClientMsgPopup *popup = KXClientMsgPopup::Instance();
+    popup->SetAutoCloseSeconds(0);
+    popup->SetAnchor(page);
+    popup->ShowPopup();
+    QVERIFY(popup->IsSliding());
+    page->setGeometry(0, 60, 400, 440);
+    panel->setGeometry(400, 60, 300, 440);
+    QTRY_VERIFY(!popup->IsSliding());
+    QVERIFY(global(page).contains(popup->frameGeometry()));
+    QVERIFY(!popup->frameGeometry().intersects(global(panel)));
+    QCOMPARE(popup->geometry(), KXClientMsgPopup::SlideEnd(popup->PlacementArea(), popup->size(),
+                                                           popup->CurrentScale()));
+
+    // At rest it follows as well.
+    page->setGeometry(0, 60, 350, 440);
+    panel->setGeometry(350, 60, 350, 440);
+    QVERIFY(global(page).contains(popup->frameGeometry()));
+    QVERIFY(!popup->frameGeometry().intersects(global(panel)));
+
+    popup->ClosePopup();
+    popup->SetAnchor(nullptr);
+    // No anchor left to follow.
+    page->setGeometry(0, 60, 300, 440);
+    popup->ShowPopup();
+    QTRY_VERIFY(!popup->IsSliding());
+    QVERIFY(!global(page).contains(popup->frameGeometry()));
+    popup->ClosePopup();
+}
+
+void tst_MsgPopup::staysInPageAtFactor_data()
+{
+    QTest::addColumn<double>("factor");
+    QTest::addColumn<QString>("message");
+
+    // The message after an export: a long file name is one word to the
+    // line breaker.
+    const QString exported = QStringLiteral(
+        "Report saved.<br><a href=\"/home/user/reports/north_gate_car_park_thermal_cameras_"
+        "final.pdf\">/home/user/reports/north_gate_car_park_thermal_cameras_final.pdf</a>");
+    for (const double factor : {1.0, 1.5, 2.0}) {
+        for (const char *code : {"ENU", "RUS", "CHS"}) {
+            const QString text = longestEntry(QString::fromLatin1(code));
+            QVERIFY(!text.isEmpty());
+            QTest::addRow("%s at %g", code, factor) << factor << text;
+        }
+        QTest::addRow("short at %g", factor) << factor << QStringLiteral("Done");
+        QTest::addRow("file name at %g", factor) << factor << exported;
+    }
+}
+
+void tst_MsgPopup::staysInPageAtFactor()
+{
+    QFETCH(double, factor);
+    QFETCH(QString, message);
+
+    // The main window at its smallest for the factor: the page on the left,
+    // the parameter panel on the right of it.
+    const auto units = [factor](int n) { return int(n * factor); };
+    const QRect page(units(0), units(40), units(934), units(680));
+    const QRect panel(page.right() + 1 + units(6), page.top(), units(330), page.height());
+
+    KXClientMsgPopup *popup = KXClientMsgPopup::Instance();
+    popup->SetMsg(message);
+    const QRect area = KXClientMsgPopup::PageArea(page, factor);
+    popup->FitToArea(factor, area);
+    QCOMPARE(popup->CurrentScale(), factor);
+    const QRect rest = KXClientMsgPopup::SlideEnd(area, popup->size(), factor);
+    QVERIFY2(page.contains(rest), qPrintable(QStringLiteral("popup %1,%2 %3x%4")
+                                                 .arg(rest.x()).arg(rest.y())
+                                                 .arg(rest.width()).arg(rest.height())));
+    QVERIFY(!rest.intersects(panel));
+    // Its margin to the page's edges follows the factor.
+    QVERIFY(page.right() - rest.right() >= units(10));
+    QVERIFY(page.bottom() - rest.bottom() >= units(10));
+
+    // All of the message shows: no line below the popup, no word past the
+    // text column (its fixed width).
+    KXClientBaseLabel *text = popup->TextLabel();
+    QVERIFY(popup->height() >= popup->layout()->totalHeightForWidth(popup->width()));
+    QCOMPARE(text->minimumWidth(), text->maximumWidth());
+    QVERIFY2(text->minimumSizeHint().width() <= text->maximumWidth(),
+             qPrintable(QStringLiteral("longest word %1 in %2")
+                            .arg(text->minimumSizeHint().width()).arg(text->maximumWidth())));
+    // The message keeps its text, links their targets.
+    QCOMPARE(popup->Msg(), message);
+    QCOMPARE(QTextDocumentFragment::fromHtml(text->Text()).toPlainText().remove(QChar(0x200B)),
+             QTextDocumentFragment::fromHtml(message).toPlainText());
 }
 
 void tst_MsgPopup::updateInPlace()
