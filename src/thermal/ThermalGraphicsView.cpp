@@ -492,6 +492,8 @@ bool ThermalGraphicsView::preparePicture(QRect *shown, QPoint *shift)
         return false;
     }
     *shown = QRect(-*shift, viewport()->size());
+    const QRect lastShown = m_lastShown;
+    m_lastShown = *shown;
     const QRect wanted = shown->adjusted(-PictureMargin, -PictureMargin, PictureMargin, PictureMargin);
 
     const bool newKey = m_canvas.isNull() || !m_canvas.key().sameAs(key);
@@ -502,8 +504,9 @@ bool ThermalGraphicsView::preparePicture(QRect *shown, QPoint *shift)
         // What is being drawn in the background is for the old scale.
         m_job.reset();
         // The old picture stands in until the new one is drawn, unless it
-        // showed less of the view than the one before it.
-        if (!m_canvas.isNull() && (m_previous.isNull() || !m_canvas.valid().isEmpty()))
+        // was not finished for the view (the user zoomed on before it was),
+        // and the one before it was.
+        if (!m_canvas.isNull() && (m_previous.isNull() || m_canvas.missing(lastShown).isEmpty()))
             std::swap(m_canvas, m_previous);
         m_canvas.reset(key, wanted);
     } else if (!m_canvas.area().adjusted(PictureMargin / 2, PictureMargin / 2, -PictureMargin / 2, -PictureMargin / 2)
@@ -644,11 +647,13 @@ void ThermalGraphicsView::paintEvent(QPaintEvent *event)
     }
     // A strip a pan brings into sight is drawn with the margin next to it,
     // so the next steps of the pan find it drawn: one drawing of the items
-    // there instead of one a step.
+    // there instead of one a step. (Not while the picture from before a
+    // zoom stands in: what it leaves is slivers at its edges.)
     const QRect strip = missing.boundingRect();
-    if (!missing.isEmpty() && qint64(strip.width()) * strip.height() < qint64(shown.width()) * shown.height() / 8) {
+    if (!missing.isEmpty() && coarse.isEmpty()
+        && qint64(strip.width()) * strip.height() < qint64(shown.width()) * shown.height() / 8) {
         const int reach = PictureMargin / 2;
-        missing = m_canvas.missing(strip.adjusted(-reach, -reach, reach, reach)) - coarse;
+        missing = m_canvas.missing(strip.adjusted(-reach, -reach, reach, reach));
     }
     renderPicture(missing);
 

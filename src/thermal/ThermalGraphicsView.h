@@ -493,6 +493,8 @@ private:
     // The picture at the zoom before, standing in where the new one is not
     // drawn yet.
     planCanvas m_previous;
+    // The view's place in the canvas's plan pixels at the last repaint.
+    QRect m_lastShown;
     QVector<QRectF> m_pendingChanges;
     // Where the overlays have lately been (scene).
     QVector<QRectF> m_controlPlaces;
