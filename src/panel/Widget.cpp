@@ -1347,7 +1347,12 @@ void Widget::buildUndoActions()
     m_redoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
                                 QKeySequence(Qt::CTRL | Qt::Key_Y)});
     m_redoAction->setEnabled(m_undoStack->canRedo());
-    connect(m_redoAction, &QAction::triggered, m_undoStack, &QUndoStack::redo);
+    // Not under a shape being drawn on the plan: the step would come back
+    // beneath it.
+    connect(m_redoAction, &QAction::triggered, this, [this] {
+        if (!m_thermalIPCinstallWidget->view()->shapeInProgress())
+            m_undoStack->redo();
+    });
     connect(m_undoStack, &QUndoStack::canRedoChanged, m_redoAction, &QAction::setEnabled);
 
     addAction(m_undoAction);

@@ -1735,14 +1735,23 @@ bool isDrawingUndoKey(const QKeyEvent *event)
     return event->matches(QKeySequence::Undo) || (event->key() == Qt::Key_Backspace && plain);
 }
 
+// Redo, as the window offers it.
+bool isRedoKey(const QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    return event->matches(QKeySequence::Redo) || (event->key() == Qt::Key_Y && mods == Qt::ControlModifier)
+        || (event->key() == Qt::Key_Z && mods == (Qt::ControlModifier | Qt::ShiftModifier));
+}
+
 } // namespace
 
 bool ThermalGraphicsView::event(QEvent *event)
 {
     // While a shape is drawn, undo belongs to the shape: the window's undo
-    // key must not take a step off the plan under the half-drawn shape.
+    // key must not take a step off the plan under the half-drawn shape, nor
+    // its redo key put one back there.
     if (event->type() == QEvent::ShortcutOverride && shapeInProgress()
-        && isDrawingUndoKey(static_cast<QKeyEvent *>(event))) {
+        && (isDrawingUndoKey(static_cast<QKeyEvent *>(event)) || isRedoKey(static_cast<QKeyEvent *>(event)))) {
         event->accept();
         return true;
     }
@@ -1763,6 +1772,12 @@ void ThermalGraphicsView::keyPressEvent(QKeyEvent *event)
     const bool controlHasKeys = keyTarget && m_scaleInputProxy->isVisible()
         && keyTarget->topLevelItem() == m_scaleInputProxy;
     if (!controlHasKeys && isDrawingUndoKey(event) && undoDrawingStep()) {
+        event->accept();
+        return;
+    }
+    // Nothing to redo in a shape being drawn; the plan's redo waits until
+    // it is finished or abandoned.
+    if (!controlHasKeys && isRedoKey(event) && shapeInProgress()) {
         event->accept();
         return;
     }

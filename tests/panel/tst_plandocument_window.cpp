@@ -771,6 +771,26 @@ void tst_PlanDocumentWindow::undoTakesBackPointsFirst()
     QCOMPARE(w->undoStack()->index(), 0);
     QCOMPARE(view->items().size(), items - 1);
     QVERIFY(!w->document()->isModified());
+
+    // Redo keys and the menu entry bring nothing back under a shape being
+    // drawn, and leave the shape as it is.
+    QAction *redo = w->findChild<QAction *>(QStringLiteral("redoAction"));
+    QVERIFY(redo);
+    view->operationSlot(ThermalGraphicsView::OpPolygon);
+    click(spot(0.6, 0.6));
+    click(spot(0.7, 0.6));
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(view, Qt::Key_Y, Qt::ControlModifier);
+    redo->trigger();
+    QCOMPARE(w->undoStack()->index(), 0);
+    QCOMPARE(view->items().size(), items - 1);
+    QCOMPARE(view->drawingGuide()->points().size(), 2);
+    QCOMPARE(view->mouseState(), int(ThermalGraphicsView::StatePolygonDrawing));
+    // Once the drawing is left, redo is the plan's again.
+    QTest::keyClick(view, Qt::Key_Escape);
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(w->undoStack()->index(), 1);
+    QCOMPARE(view->items().size(), items);
 }
 
 QTEST_MAIN(tst_PlanDocumentWindow)
