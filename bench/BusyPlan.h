@@ -1,6 +1,7 @@
 #ifndef BUSYPLAN_H
 #define BUSYPLAN_H
 
+#include "ThermalCameraRecord.h"
 #include "ThermalGraphicsView.h"
 #include "ipcGraphicsItem.h"
 #include "ipcInfo.h"
@@ -40,27 +41,11 @@ inline void addBusyPlan(ThermalGraphicsView *view)
 
     const QRectF area = view->backgroundItem()->sceneBoundingRect();
     for (int i = 0; i < 500; ++i) {
-        auto c = QSharedPointer<ipcInfo>::create();
-        const bool tele = i % 2;
-        c->resolutionWidth = 256;
-        c->resolutionHeight = 192;
-        c->pixelSize = 12;
-        c->focalLength = tele ? 7.0 : 3.2;
-        c->horizontalFov = tele ? 24.8 : 56.0;
-        c->verticalFov = tele ? 18.7 : 42.2;
+        auto c = thermalCameraRecord(i % 2);
         c->pitchAngle = 5 + i % 20;
         c->installHeight = 4 + i % 8;
         c->horizontalAngle = random.bounded(360);
         c->mode = i % 3;
-        c->firePointWidth = 2;
-        c->firePointHeight = 2;
-        c->targetWidth = 0.5;
-        c->targetHeight = 1.8;
-        c->targetColor = QColor(111, 232, 182);
-        c->fireColor = QColor(227, 103, 119);
-        c->detectionColor = QColor(107, 182, 151);
-        c->recognitionColor = QColor(150, 238, 218);
-        c->identificationColor = QColor(212, 242, 183);
         c->number = i + 1;
         c->name = QStringLiteral("Camera-%1").arg(i + 1);
         view->addIpcItem(c);

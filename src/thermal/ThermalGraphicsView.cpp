@@ -570,13 +570,28 @@ bool ThermalGraphicsView::prepareLayers(QImage &image, const QTransform &sceneTo
         p.setTransform(sceneToImage);
         m_scene->drawSheet(&p, source);
     }
-    const QVector<QGraphicsItem *> over = overlays();
-    const QVector<QGraphicsItem *> live = m_liveItems;
-    auto takes = [&over, &live, withControls](QGraphicsItem *top) {
-        return withControls || (!live.contains(top) && !over.contains(top));
-    };
     return list->collect(m_scene->items(source, Qt::IntersectsItemBoundingRect, Qt::AscendingOrder), sceneToImage,
-                         hints, takes);
+                         hints, inPicture(withControls));
+}
+
+std::function<bool(QGraphicsItem *)> ThermalGraphicsView::inPicture(bool withControls) const
+{
+    if (withControls)
+        return [](QGraphicsItem *) { return true; };
+    // The overlays and a dragged item are drawn over the picture instead.
+    return [over = overlays(), live = m_liveItems](QGraphicsItem *top) {
+        return !live.contains(top) && !over.contains(top);
+    };
+}
+
+void ThermalGraphicsView::drawNextPieceSoon()
+{
+    // After whatever else is waiting in the event loop, unless the view is
+    // waiting for the user to pause a burst of zoom steps.
+    QTimer::singleShot(0, this, [this]() {
+        if (!m_pictureTimer.isActive())
+            startPictureJob();
+    });
 }
 
 void ThermalGraphicsView::renderLayers(QImage &image, const QTransform &sceneToImage, const QRect &rect,
@@ -597,13 +612,8 @@ void ThermalGraphicsView::renderLayers(QImage &image, const QTransform &sceneToI
     QPainter p(&image);
     p.setRenderHints(hints);
     p.setClipRect(rect);
-    if (!listed) {
-        const QVector<QGraphicsItem *> over = overlays();
-        const QVector<QGraphicsItem *> live = m_liveItems;
-        m_scene->renderPart(&p, target, source, false, false, [&over, &live, withControls](QGraphicsItem *top) {
-            return withControls || (!live.contains(top) && !over.contains(top));
-        });
-    }
+    if (!listed)
+        m_scene->renderPart(&p, target, source, false, false, inPicture(withControls));
     if (withForeground) {
         p.setTransform(sceneToImage);
         m_scene->drawFront(&p, source);
@@ -685,10 +695,7 @@ void ThermalGraphicsView::paintEvent(QPaintEvent *event)
     if (!coarse.isEmpty())
         m_pictureTimer.start();
     else if (!m_pictureTimer.isActive() && !m_job && !m_canvas.missing(wanted).isEmpty())
-        QTimer::singleShot(0, this, [this]() {
-            if (!m_pictureTimer.isActive())
-                startPictureJob();
-        });
+        drawNextPieceSoon();
 }
 
 void ThermalGraphicsView::startPictureJob()
@@ -760,10 +767,7 @@ void ThermalGraphicsView::takePictureJob()
     // pause the scaled picture waited for is over: this scale is the one
     // being drawn.
     m_pictureTimer.stop();
-    QTimer::singleShot(0, this, [this]() {
-        if (!m_pictureTimer.isActive())
-            startPictureJob();
-    });
+    drawNextPieceSoon();
 }
 
 bool ThermalGraphicsView::pictureInProgress() const

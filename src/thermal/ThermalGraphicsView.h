@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 
 class GraphicsItemBase;
@@ -414,6 +415,10 @@ private:
     // in a part so drawn.
     void startPictureJob();
     void takePictureJob();
+    void drawNextPieceSoon();
+    // Which top-level items the picture of the plan holds: all of them with
+    // the controls, else all but the overlays and a dragged item.
+    std::function<bool(QGraphicsItem *)> inPicture(bool withControls) const;
     void paintControls(QPainter *painter);
     void dropPicture();
     // The plan item being dragged is kept out of the picture and drawn

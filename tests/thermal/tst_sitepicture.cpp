@@ -1,5 +1,6 @@
 #include "LanguageTable.h"
 #include "PlanScale.h"
+#include "ThermalCameraRecord.h"
 #include "ThermalGraphicsScene.h"
 #include "ThermalGraphicsView.h"
 #include "ipcCoverageItem.h"
@@ -28,26 +29,11 @@ namespace {
 
 QSharedPointer<ipcInfo> camera(int number, int mode, qreal angle)
 {
-    auto c = QSharedPointer<ipcInfo>::create();
-    c->resolutionWidth = 256;
-    c->resolutionHeight = 192;
-    c->pixelSize = 12;
-    c->focalLength = 3.2;
-    c->horizontalFov = 56.0;
-    c->verticalFov = 42.2;
+    auto c = thermalCameraRecord(false);
     c->pitchAngle = 8;
     c->installHeight = 6;
     c->horizontalAngle = angle;
     c->mode = mode;
-    c->firePointWidth = 2;
-    c->firePointHeight = 2;
-    c->targetWidth = 0.5;
-    c->targetHeight = 1.8;
-    c->targetColor = QColor(111, 232, 182);
-    c->fireColor = QColor(227, 103, 119);
-    c->detectionColor = QColor(107, 182, 151);
-    c->recognitionColor = QColor(150, 238, 218);
-    c->identificationColor = QColor(212, 242, 183);
     c->number = number;
     c->name = QStringLiteral("Gate %1").arg(number);
     return c;

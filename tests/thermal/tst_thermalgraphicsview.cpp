@@ -5,6 +5,7 @@
 #include "PlanScale.h"
 #include "PlanUnits.h"
 #include "ThermalGraphicsScene.h"
+#include "ThermalCameraRecord.h"
 #include "ThermalGraphicsView.h"
 #include "colorSettingWidget.h"
 #include "customEllipseItem.h"
@@ -78,25 +79,10 @@ void wheel(QWidget *viewport, const QPoint &at, int delta)
 // A camera record with the optics of the catalogue's narrow lens.
 QSharedPointer<ipcInfo> camera(const QString &name, int mode = 1)
 {
-    auto c = QSharedPointer<ipcInfo>::create();
-    c->resolutionWidth = 256;
-    c->resolutionHeight = 192;
-    c->pixelSize = 12;
-    c->focalLength = 7.0;
-    c->horizontalFov = 24.8;
-    c->verticalFov = 18.7;
+    auto c = thermalCameraRecord(true);
     c->pitchAngle = 10;
     c->installHeight = 5;
     c->mode = mode;
-    c->firePointWidth = 2;
-    c->firePointHeight = 2;
-    c->targetWidth = 0.5;
-    c->targetHeight = 1.8;
-    c->targetColor = QColor(111, 232, 182);
-    c->fireColor = QColor(227, 103, 119);
-    c->detectionColor = QColor(107, 182, 151);
-    c->recognitionColor = QColor(150, 238, 218);
-    c->identificationColor = QColor(212, 242, 183);
     c->name = name;
     return c;
 }
