@@ -8,7 +8,7 @@
 
 namespace {
 
-const int kEntryCount = 350;
+const int kEntryCount = 1200;
 
 // Entries from here on are added in blocks; an entry that is empty in ENU is
 // a reserved place of a block that is not used yet.
