@@ -14,6 +14,7 @@
 #include "ThermalGraphicsView.h"
 #include "ThermalReportData.h"
 #include "Widget.h"
+#include "ThermalPanel.h"
 #include "DocumentMenu.h"
 #include "customMenuBar.h"
 #include "customPixmapItem.h"
@@ -240,9 +241,9 @@ void tst_PlanDocumentWindow::saveAndReopenGivesSamePlan()
     QVERIFY(shown.picture);
     QCOMPARE(metresPerPixel, 0.0625);
     QVERIFY(!scaleNotSet);
-    QCOMPARE(w->panelMode(), int(Widget::ModeDetectRecogniseIdentify));
+    QCOMPARE(w->panelMode(), int(ModeDetectRecogniseIdentify));
     // The first camera is current and the panel shows it.
-    QCOMPARE(w->currentIpc()->name, PlanFixture::camera(1).name);
+    QCOMPARE(w->thermalPanel()->currentIpc()->name, PlanFixture::camera(1).name);
 
     w->savePath = m_dir->filePath(QStringLiteral("copy.camplan"));
     QVERIFY(w->savePlanAs());
