@@ -5,6 +5,7 @@
 #include "EditCameraFieldCommand.h"
 #include "LanguageTable.h"
 #include "PanelMessages.h"
+#include "PlanData.h"
 #include "PanelTexts.h"
 #include "cameraSelectedWidget.h"
 #include "colorSettingWidget.h"
@@ -15,6 +16,8 @@
 #include <QDoubleSpinBox>
 #include <QSignalBlocker>
 #include <QUndoStack>
+
+#include <algorithm>
 
 namespace {
 
@@ -291,6 +294,30 @@ void ThermalPanel::chooseCatalogueModel(const QString &model)
         m_catalogueCamera = chosen;
         ui->m_lineCamera->setText(chosen.model);
     }
+}
+
+void ThermalPanel::fillInputs(PanelInputs &p) const
+{
+    p.sizeWidth = ui->m_dSpinBoxFirePWidth->value();
+    p.sizeHeight = ui->m_dSpinBoxFirePHeight->value();
+    p.detectionTarget = std::max(0, ui->m_comboDetectionTarget->currentIndex());
+    p.showDetection = ui->m_cboxDetection->isChecked();
+    p.showRecognition = ui->m_cboxRecognition->isChecked();
+    p.showIdentification = ui->m_cboxIdentifcation->isChecked();
+    p.cameraName = ui->m_lineIpcName->text();
+    p.catalogueModel = m_catalogueCamera.model;
+}
+
+void ThermalPanel::applyValues(const PanelInputs &p)
+{
+    ui->m_dSpinBoxFirePWidth->setValue(p.sizeWidth);
+    ui->m_dSpinBoxFirePHeight->setValue(p.sizeHeight);
+    ui->m_comboDetectionTarget->setCurrentIndex(
+        std::min(p.detectionTarget, ui->m_comboDetectionTarget->count() - 1));
+    ui->m_cboxDetection->setChecked(p.showDetection);
+    ui->m_cboxRecognition->setChecked(p.showRecognition);
+    ui->m_cboxIdentifcation->setChecked(p.showIdentification);
+    ui->m_lineIpcName->setText(p.cameraName);
 }
 
 ipcInfo ThermalPanel::ipcInfoFromPanel() const

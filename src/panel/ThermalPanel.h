@@ -17,6 +17,7 @@ class Widget;
 
 class PanelMessages;
 class QUndoStack;
+struct PanelInputs;
 class cameraSelectedWidget;
 class thermalIPCinstallWidget;
 
@@ -55,6 +56,10 @@ public:
     // Chooses a catalogue model by name, as a plan read from a file names
     // it; an unknown name changes nothing.
     void chooseCatalogueModel(const QString &model);
+
+    // The thermal fields as a plan keeps them, and back.
+    void fillInputs(PanelInputs &inputs) const;
+    void applyValues(const PanelInputs &inputs);
 
     // A new camera record from the thermal fields and the catalogue model
     // last chosen; the thermal page numbers and names it.

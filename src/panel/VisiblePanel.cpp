@@ -7,6 +7,7 @@
 #include "LanguageTable.h"
 #include "PanelMessages.h"
 #include "PanelTexts.h"
+#include "PlanData.h"
 #include "VisibleReportData.h"
 
 #include <QComboBox>
@@ -347,6 +348,58 @@ void VisiblePanel::showSceneError(QString error)
 void VisiblePanel::closeSceneError()
 {
     m_messages->withdraw(m_sceneError);
+}
+
+void VisiblePanel::fillInputs(PanelInputs &p) const
+{
+    p.sensorFormat = ui->m_comboSensorSize->currentText();
+    p.installMode = std::max(0, ui->m_comboInstallModel->currentIndex());
+    p.focalLength = ui->m_dSpinBoxFocalLength->value();
+    p.pitchAngle = ui->m_spinBoxPitchAngle->value();
+    p.horizontalAngle = ui->m_spinBoxHorizontalAngle->value();
+    p.targetHeight = ui->m_dSpinBoxTargetHeight->value();
+    p.captureDistance = ui->m_dSpinBoxCaptureDistanceValue->value();
+    p.laneCount = ui->m_spinBoxLanesNum->value();
+    p.laneWidth = ui->m_dSpinBoxLanesWidth->value();
+    p.plateType = std::max(0, ui->m_comboLicensePlateType->currentIndex());
+    p.minPixels = ui->m_spinBoxMinPixels->value();
+    p.maxPixels = ui->m_spinBoxMaxPixels->value();
+    p.resolution = ui->m_comboResolution->currentText();
+    p.poleHeight = ui->m_dSpinBoxIpcHeight->value();
+}
+
+void VisiblePanel::applySelectors(const PanelInputs &p)
+{
+    const int sensor = ui->m_comboSensorSize->findText(p.sensorFormat);
+    if (sensor >= 0)
+        ui->m_comboSensorSize->setCurrentIndex(sensor);
+    ui->m_comboInstallModel->setCurrentIndex(
+        std::min(p.installMode, ui->m_comboInstallModel->count() - 1));
+    const int resolution = ui->m_comboResolution->findText(p.resolution);
+    if (resolution >= 0)
+        ui->m_comboResolution->setCurrentIndex(resolution);
+}
+
+void VisiblePanel::applyValues(const PanelInputs &p)
+{
+    ui->m_dSpinBoxFocalLength->setValue(p.focalLength);
+    ui->m_spinBoxPitchAngle->setValue(p.pitchAngle);
+    ui->m_spinBoxHorizontalAngle->setValue(p.horizontalAngle);
+    ui->m_dSpinBoxTargetHeight->setValue(p.targetHeight);
+    ui->m_dSpinBoxCaptureDistanceValue->setValue(p.captureDistance);
+    ui->m_spinBoxLanesNum->setValue(p.laneCount);
+    ui->m_dSpinBoxLanesWidth->setValue(p.laneWidth);
+    ui->m_comboLicensePlateType->setCurrentIndex(
+        std::min(p.plateType, ui->m_comboLicensePlateType->count() - 1));
+    {
+        // Both limits at once: one at a time the pair could pass through a
+        // state the 2-second settling would correct.
+        const QSignalBlocker minBlocker(ui->m_spinBoxMinPixels);
+        const QSignalBlocker maxBlocker(ui->m_spinBoxMaxPixels);
+        ui->m_spinBoxMinPixels->setValue(std::min(p.minPixels, p.maxPixels));
+        ui->m_spinBoxMaxPixels->setValue(std::max(p.minPixels, p.maxPixels));
+    }
+    ui->m_dSpinBoxIpcHeight->setValue(p.poleHeight);
 }
 
 VisibleReportData VisiblePanel::reportData() const

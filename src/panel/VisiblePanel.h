@@ -17,6 +17,7 @@ class Widget;
 
 class KXClientBaseLabel;
 class PanelMessages;
+struct PanelInputs;
 struct VisibleReportData;
 
 // The visible-light side of the parameter panel and the page above the
@@ -48,6 +49,12 @@ public:
     bool hasResult() const { return m_hasResult; }
     // The diagram's current complaint, empty when the inputs work.
     QString sceneError() const { return m_sceneError; }
+
+    // The visible-light fields as a plan keeps them, and back. The
+    // selectors come first, since choosing one resets the values below.
+    void fillInputs(PanelInputs &inputs) const;
+    void applySelectors(const PanelInputs &inputs);
+    void applyValues(const PanelInputs &inputs);
 
     // What the visible-light report shows of the page and the panel.
     VisibleReportData reportData() const;

@@ -779,28 +779,8 @@ PanelInputs Widget::panelInputs() const
     PanelInputs p;
     p.cameraType = std::max(0, ui->m_comboType->currentIndex());
     p.modeIndex = std::max(0, ui->m_comboModel->currentIndex());
-    p.sensorFormat = ui->m_comboSensorSize->currentText();
-    p.installMode = std::max(0, ui->m_comboInstallModel->currentIndex());
-    p.focalLength = ui->m_dSpinBoxFocalLength->value();
-    p.pitchAngle = ui->m_spinBoxPitchAngle->value();
-    p.horizontalAngle = ui->m_spinBoxHorizontalAngle->value();
-    p.targetHeight = ui->m_dSpinBoxTargetHeight->value();
-    p.captureDistance = ui->m_dSpinBoxCaptureDistanceValue->value();
-    p.laneCount = ui->m_spinBoxLanesNum->value();
-    p.laneWidth = ui->m_dSpinBoxLanesWidth->value();
-    p.plateType = std::max(0, ui->m_comboLicensePlateType->currentIndex());
-    p.minPixels = ui->m_spinBoxMinPixels->value();
-    p.maxPixels = ui->m_spinBoxMaxPixels->value();
-    p.resolution = ui->m_comboResolution->currentText();
-    p.poleHeight = ui->m_dSpinBoxIpcHeight->value();
-    p.sizeWidth = ui->m_dSpinBoxFirePWidth->value();
-    p.sizeHeight = ui->m_dSpinBoxFirePHeight->value();
-    p.detectionTarget = std::max(0, ui->m_comboDetectionTarget->currentIndex());
-    p.showDetection = ui->m_cboxDetection->isChecked();
-    p.showRecognition = ui->m_cboxRecognition->isChecked();
-    p.showIdentification = ui->m_cboxIdentifcation->isChecked();
-    p.cameraName = ui->m_lineIpcName->text();
-    p.catalogueModel = m_thermal->catalogueCamera().model;
+    m_visible->fillInputs(p);
+    m_thermal->fillInputs(p);
     return p;
 }
 
@@ -810,40 +790,10 @@ void Widget::applyPanelInputs(const PanelInputs &p)
     // mounting resets the values below them.
     ui->m_comboType->setCurrentIndex(std::min(p.cameraType, ui->m_comboType->count() - 1));
     ui->m_comboModel->setCurrentIndex(std::min(p.modeIndex, ui->m_comboModel->count() - 1));
-    const int sensor = ui->m_comboSensorSize->findText(p.sensorFormat);
-    if (sensor >= 0)
-        ui->m_comboSensorSize->setCurrentIndex(sensor);
-    ui->m_comboInstallModel->setCurrentIndex(std::min(p.installMode, ui->m_comboInstallModel->count() - 1));
-    const int resolution = ui->m_comboResolution->findText(p.resolution);
-    if (resolution >= 0)
-        ui->m_comboResolution->setCurrentIndex(resolution);
-
+    m_visible->applySelectors(p);
     m_thermal->chooseCatalogueModel(p.catalogueModel);
-
-    ui->m_dSpinBoxFocalLength->setValue(p.focalLength);
-    ui->m_spinBoxPitchAngle->setValue(p.pitchAngle);
-    ui->m_spinBoxHorizontalAngle->setValue(p.horizontalAngle);
-    ui->m_dSpinBoxTargetHeight->setValue(p.targetHeight);
-    ui->m_dSpinBoxCaptureDistanceValue->setValue(p.captureDistance);
-    ui->m_spinBoxLanesNum->setValue(p.laneCount);
-    ui->m_dSpinBoxLanesWidth->setValue(p.laneWidth);
-    ui->m_comboLicensePlateType->setCurrentIndex(std::min(p.plateType, ui->m_comboLicensePlateType->count() - 1));
-    {
-        // Both limits at once: one at a time the pair could pass through a
-        // state the 2-second settling would correct.
-        const QSignalBlocker minBlocker(ui->m_spinBoxMinPixels);
-        const QSignalBlocker maxBlocker(ui->m_spinBoxMaxPixels);
-        ui->m_spinBoxMinPixels->setValue(std::min(p.minPixels, p.maxPixels));
-        ui->m_spinBoxMaxPixels->setValue(std::max(p.minPixels, p.maxPixels));
-    }
-    ui->m_dSpinBoxIpcHeight->setValue(p.poleHeight);
-    ui->m_dSpinBoxFirePWidth->setValue(p.sizeWidth);
-    ui->m_dSpinBoxFirePHeight->setValue(p.sizeHeight);
-    ui->m_comboDetectionTarget->setCurrentIndex(std::min(p.detectionTarget, ui->m_comboDetectionTarget->count() - 1));
-    ui->m_cboxDetection->setChecked(p.showDetection);
-    ui->m_cboxRecognition->setChecked(p.showRecognition);
-    ui->m_cboxIdentifcation->setChecked(p.showIdentification);
-    ui->m_lineIpcName->setText(p.cameraName);
+    m_visible->applyValues(p);
+    m_thermal->applyValues(p);
     m_visible->updateScene();
 }
 
