@@ -331,7 +331,8 @@ void Widget::retranslate()
     // Only the texts change: the mode, every input and the selection stay
     // as the user left them.
     refillCombo(ui->m_comboType, PanelModes::typeTexts());
-    refillCombo(ui->m_comboModel, PanelModes::modeTexts(PanelModes::typeOf(m_panelMode)));
+    refillCombo(ui->m_comboModel,
+                PanelModes::modeTexts(PanelModes::typeAt(ui->m_comboType->currentIndex())));
     applyModeVisibility();
 
     ui->m_labType->SetText(entry(134));
