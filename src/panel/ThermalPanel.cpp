@@ -5,10 +5,10 @@
 #include "EditCameraFieldCommand.h"
 #include "LanguageTable.h"
 #include "PanelMessages.h"
-#include "PlanData.h"
 #include "PanelTexts.h"
+#include "PlanData.h"
+#include "PlanModel.h"
 #include "cameraSelectedWidget.h"
-#include "colorSettingWidget.h"
 #include "thermalIPCinstallWidget.h"
 
 #include <QCheckBox>
@@ -204,7 +204,8 @@ void ThermalPanel::editCurrentIpc(int field, const std::function<void(ipcInfo &)
     // A value set back to what the camera has is no step of its own.
     if (!EditCameraFieldCommand::differs(*m_currentIpc, after))
         return;
-    m_undoStack->push(new EditCameraFieldCommand(m_page->view(), m_currentIpc,
+    PlanModel *plan = m_page->planModel();
+    m_undoStack->push(new EditCameraFieldCommand(plan, plan->cameraIdOf(m_currentIpc),
                                                  EditCameraFieldCommand::Field(field), after));
 }
 
@@ -341,11 +342,12 @@ ipcInfo ThermalPanel::ipcInfoFromPanel() const
     info.mode = ui->m_comboModel->currentIndex();
     info.detectionTarget = ui->m_comboDetectionTarget->currentIndex();
 
-    info.targetColor = colorSettingWidget::defaultTargetColor;
-    info.fireColor = colorSettingWidget::defaultFireColor;
-    info.detectionColor = colorSettingWidget::defaultDetectionColor;
-    info.recognitionColor = colorSettingWidget::defaultRecognitionColor;
-    info.identificationColor = colorSettingWidget::defaultIdentificationColor;
+    const PlanColors colors = m_page->planModel()->newCameraColors();
+    info.targetColor = colors.target;
+    info.fireColor = colors.fire;
+    info.detectionColor = colors.detection;
+    info.recognitionColor = colors.recognition;
+    info.identificationColor = colors.identification;
 
     // The size boxes hold the fire in fire detection and the target in the
     // other modes; the size they do not show keeps its usual value.

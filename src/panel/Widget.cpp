@@ -13,7 +13,7 @@
 #include "LanguageTable.h"
 #include "LanguageLocale.h"
 #include "PanelMessages.h"
-#include "PlanScale.h"
+#include "PlanModel.h"
 #include "PlanData.h"
 #include "PlanDocument.h"
 #include "PlanQuestionDialog.h"
@@ -541,7 +541,8 @@ bool Widget::thermalReportData(ThermalReportData &data) const
 void Widget::fillThermalPlacement(ThermalReportData &data) const
 {
     data.job = jobDetails();
-    data.metresPerPixel = scaleNotSet ? 0.0 : metresPerPixel;
+    const PlanScale &scale = m_thermalIPCinstallWidget->planModel()->scale();
+    data.metresPerPixel = scale.set ? scale.metresPerPixel : 0.0;
     data.positions.clear();
     const ThermalGraphicsView *view = m_thermalIPCinstallWidget->view();
     // The picture may reach past the site picture, to items placed beyond
@@ -905,7 +906,7 @@ bool Widget::newPlan()
         return false;
     // A new plan is the program as it starts: empty plan, default panel.
     PlanData empty;
-    empty.metresPerPixel = InitialMetresPerPixel;
+    empty.metresPerPixel = PlanScale::InitialMetresPerPixel;
     empty.panel = PanelInputs();
     empty.panel.sensorFormat = QStringLiteral("1/3''");
     empty.panel.resolution = VisiblePanel::resolutions().first();
