@@ -13,7 +13,8 @@ function(camsite_add_library folder)
         ${CMAKE_SOURCE_DIR}/src/app ${CMAKE_SOURCE_DIR}/src/panel
         ${CMAKE_SOURCE_DIR}/src/visible ${CMAKE_SOURCE_DIR}/src/thermal
         ${CMAKE_SOURCE_DIR}/src/report ${CMAKE_SOURCE_DIR}/src/uikit
-        ${CMAKE_SOURCE_DIR}/src/document ${CMAKE_SOURCE_DIR}/src/plan)
+        ${CMAKE_SOURCE_DIR}/src/document ${CMAKE_SOURCE_DIR}/src/plan
+        ${CMAKE_SOURCE_DIR}/src/base ${CMAKE_SOURCE_DIR}/src/planfile)
     # Widgets come with the libraries that need them (the kit), not with
     # every library: the plan's model and the file stay free of them.
     target_link_libraries(${_name} PUBLIC Qt5::Core Qt5::Gui ${ARGN})

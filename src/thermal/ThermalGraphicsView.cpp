@@ -129,6 +129,9 @@ public:
 ThermalGraphicsView::ThermalGraphicsView(QWidget *parent)
     : QGraphicsView(parent)
 {
+    // Plans read back with a drawing under them draw it with the plan's
+    // renderer.
+    DrawingRenderer::installForSitePictures();
     m_scene = new ThermalGraphicsScene(this);
     m_backgroundItem = new sitePictureItem;
     m_scaleLine = new lineGraphicsItem;
