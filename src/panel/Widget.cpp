@@ -140,6 +140,7 @@ Widget::Widget(QWidget *parent)
     m_visible->updateScene();
 
     m_document = new PlanDocument(m_undoStack, this);
+    m_document->setPlanModel(m_thermalIPCinstallWidget->planModel());
     connectDocument();
 
     mainWindow = this;
@@ -525,7 +526,6 @@ VisibleReportData Widget::visibleReportData() const
     d.language = currentLanguage;
     d.job = jobDetails();
     // The workbook lists the thermal plan's cameras on a sheet of their own.
-    d.thermal.cameras = m_thermalIPCinstallWidget->listModel()->cameras();
     fillThermalPlacement(d.thermal);
     return d;
 }
@@ -540,22 +540,13 @@ bool Widget::thermalReportData(ThermalReportData &data) const
 
 void Widget::fillThermalPlacement(ThermalReportData &data) const
 {
-    data.job = jobDetails();
-    const PlanScale &scale = m_thermalIPCinstallWidget->planModel()->scale();
-    data.metresPerPixel = scale.set ? scale.metresPerPixel : 0.0;
-    data.positions.clear();
     const ThermalGraphicsView *view = m_thermalIPCinstallWidget->view();
     // The picture may reach past the site picture, to items placed beyond
     // it; the positions are still measured from the site picture's corner.
+    data.takePlan(*m_thermalIPCinstallWidget->planModel(), view->planArea().topLeft());
     const QRectF area = view->printedArea();
     if (!data.plan.isNull() && area.width() > 0)
         data.planPixelsPerUnit = data.plan.width() / area.width();
-    for (const QSharedPointer<ipcInfo> &camera : qAsConst(data.cameras)) {
-        QPointF position;
-        if (!view->cameraPlanPosition(camera, &position))
-            break; // the rest would be shown against the wrong cameras
-        data.positions.append(position * data.metresPerPixel);
-    }
 }
 
 void Widget::selectCameraSlot()
