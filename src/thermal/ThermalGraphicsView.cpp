@@ -33,6 +33,11 @@
 
 #include "AddCameraCommand.h"
 #include "AddIconCommand.h"
+#include "CalibrateTool.h"
+#include "IconTool.h"
+#include "LineTool.h"
+#include "PolygonTool.h"
+#include "SelectTool.h"
 #include "AddLineCommand.h"
 #include "AddPolygonCommand.h"
 #include "CalibrateCommand.h"
@@ -98,9 +103,9 @@ constexpr int ScaleBarMargin = 10;
 // A page that takes longer than this to draw shows the progress window.
 constexpr int ProgressDelayMs = 300;
 
-// Both coordinates equal, with the tolerance of qFuzzyCompare and an
-// absolute one for values at zero, where a relative comparison never holds.
-bool samePoint(const QPointF &a, const QPointF &b)
+} // namespace
+
+bool ThermalGraphicsView::samePoint(const QPointF &a, const QPointF &b)
 {
     auto same = [](qreal x, qreal y) {
         if (qFuzzyIsNull(x) || qFuzzyIsNull(y))
@@ -109,6 +114,8 @@ bool samePoint(const QPointF &a, const QPointF &b)
     };
     return same(a.x(), b.x()) && same(a.y(), b.y());
 }
+
+namespace {
 
 QGraphicsItem *graphicsItem(GraphicsItemBase *item)
 {
@@ -146,6 +153,11 @@ ThermalGraphicsView::ThermalGraphicsView(QWidget *parent)
     connect(m_pictureDecoder, &SitePictureDecoder::decoded, this, &ThermalGraphicsView::sitePictureDecoded);
     m_undoStack = m_ownUndoStack;
     m_scaleBar = new scaleBarItem;
+    m_selectTool = std::make_unique<SelectTool>(this);
+    m_iconTool = std::make_unique<IconTool>(this);
+    m_lineTool = std::make_unique<LineTool>(this);
+    m_polygonTool = std::make_unique<PolygonTool>(this);
+    m_calibrateTool = std::make_unique<CalibrateTool>(this);
 
     initialise();
     connectModel();
@@ -2418,45 +2430,7 @@ void ThermalGraphicsView::mousePressEvent(QMouseEvent *event)
         return;
     }
 
-    switch (m_operation) {
-    case OpCameraMarker:
-    case OpCar:
-    case OpPerson:
-        m_mouseState = StateIconPressed;
-        break;
-    case OpLine:
-        if (m_mouseState == StateShapeArmed)
-            m_mouseState = StateLinePressed;
-        break;
-    case OpPolygon:
-        if (m_mouseState == StateShapeArmed)
-            m_mouseState = StatePolygonPressed;
-        break;
-    case OpScale:
-        if (m_mouseState == StateIdle) {
-            m_mouseState = StateScalePressed;
-            m_scalePressViewPos = event->pos();
-            m_scalePressScenePos = p;
-        }
-        break;
-    default: {
-        bool pan = false;
-        if (m_backgroundItem->isVisible()) {
-            pan = !hit || hit == m_backgroundItem || hit == m_scaleBar
-                || !hit->mapToScene(hit->shape()).contains(p);
-        }
-        if (!pan) {
-            QGraphicsView::mousePressEvent(event);
-            beginDrag();
-            return;
-        }
-        m_panAnchor = event->pos();
-        m_mouseState = StatePanning;
-        m_panViewRect = visibleSceneRect();
-        break;
-    }
-    }
-    event->accept();
+    toolForOperation()->press(event, p, hit);
 }
 
 void ThermalGraphicsView::mouseMoveEvent(QMouseEvent *event)
@@ -2466,84 +2440,7 @@ void ThermalGraphicsView::mouseMoveEvent(QMouseEvent *event)
         QGraphicsView::mouseMoveEvent(event);
         return;
     }
-    switch (m_mouseState) {
-    case StateScalePressed:
-        // Press, drag and release: once the mouse has clearly moved with
-        // the button held, the line runs from the press to the mouse, and
-        // the release opens the metres input.
-        if (!(event->buttons() & Qt::LeftButton)
-            || (event->pos() - m_scalePressViewPos).manhattanLength() < QApplication::startDragDistance()) {
-            QGraphicsView::mouseMoveEvent(event);
-            return;
-        }
-        m_scaleLine->setLine(m_scalePressScenePos,
-                             samePoint(p, m_scalePressScenePos) ? p + QPointF(1, 1) : p);
-        m_scaleLine->setLengthVisible(false);
-        m_scaleLine->setFocused(true);
-        m_scaleLine->setVisible(true);
-        m_mouseState = StateScaleDragging;
-        break;
-    case StatePanning: {
-        const QPointF a = mapToScene(m_panAnchor);
-        const QPointF b = p;
-        m_panViewRect.translate(a - b);
-        const QRectF sceneArea = m_scene->sceneRect();
-        if (!sceneArea.contains(m_panViewRect)) {
-            // The scene grows a view's size ahead of the pan: each growth
-            // makes the scene index its items anew and report all of itself
-            // as changed, though nothing in the plan did. It grows by whole
-            // views, so the plan keeps its place to the fraction of a pixel
-            // and the view's picture stays good.
-            const qreal w = m_panViewRect.width();
-            const qreal h = m_panViewRect.height();
-            QRectF grown = sceneArea;
-            if (w > 0 && h > 0) {
-                if (m_panViewRect.left() < grown.left())
-                    grown.setLeft(grown.left() - w * std::ceil((grown.left() - m_panViewRect.left()) / w + 1));
-                if (m_panViewRect.right() > grown.right())
-                    grown.setRight(grown.right() + w * std::ceil((m_panViewRect.right() - grown.right()) / w + 1));
-                if (m_panViewRect.top() < grown.top())
-                    grown.setTop(grown.top() - h * std::ceil((grown.top() - m_panViewRect.top()) / h + 1));
-                if (m_panViewRect.bottom() > grown.bottom())
-                    grown.setBottom(grown.bottom() + h * std::ceil((m_panViewRect.bottom() - grown.bottom()) / h + 1));
-            } else {
-                grown = sceneArea.united(m_panViewRect);
-            }
-            m_scene->setSceneRect(grown);
-            ++m_sceneGrowths;
-            QTimer::singleShot(0, this, [this]() { --m_sceneGrowths; });
-        }
-        centerOn(m_panViewRect.center());
-        placeOverlays();
-        m_panAnchor = event->pos();
-        break;
-    }
-    case StateScaleDragging: {
-        // The scale line lies directly in the scene. A line dragged back
-        // onto its start keeps a length, so the scale can never divide by 0.
-        const QPointF start = m_scaleLine->parentLine().p1();
-        m_scaleLine->setLine(start, samePoint(p, start) ? p + QPointF(1, 1) : p);
-        m_scaleLine->setLengthVisible(false);
-        break;
-    }
-    case StateShapeArmed:
-    case StateLineDrawing:
-    case StatePolygonDrawing: {
-        // Over a control the rubber band stays on the plan where the mouse
-        // left it, and the control shows its hover look.
-        QGraphicsItem *over = topItemAt(p);
-        if (over && isFloatingControl(over) && over->isVisible()) {
-            QGraphicsView::mouseMoveEvent(event);
-            return;
-        }
-        m_drawingGuide->moveTo(m_drawingGuide->mapFromScene(p));
-        break;
-    }
-    default:
-        QGraphicsView::mouseMoveEvent(event);
-        return;
-    }
-    event->accept();
+    toolForState()->move(event, p);
 }
 
 void ThermalGraphicsView::mouseReleaseEvent(QMouseEvent *event)
@@ -2560,93 +2457,73 @@ void ThermalGraphicsView::mouseReleaseEvent(QMouseEvent *event)
         event->accept();
         return;
     }
+    toolForState()->release(event, p);
+}
+
+PlanTool *ThermalGraphicsView::toolForOperation() const
+{
+    switch (m_operation) {
+    case OpCameraMarker:
+    case OpCar:
+    case OpPerson:
+        return m_iconTool.get();
+    case OpLine:
+        return m_lineTool.get();
+    case OpPolygon:
+        return m_polygonTool.get();
+    case OpScale:
+        return m_calibrateTool.get();
+    default:
+        return m_selectTool.get();
+    }
+}
+
+PlanTool *ThermalGraphicsView::toolForState() const
+{
     switch (m_mouseState) {
-    case StatePanning:
-        m_mouseState = StateIdle;
-        m_panAnchor = QPoint(0, 0);
-        m_panViewRect = QRectF();
-        break;
-    case StateIconPressed: {
-        const int kind = m_operation == OpCar      ? customPixmapItem::Car
-                       : m_operation == OpPerson ? customPixmapItem::Person
-                                                 : customPixmapItem::CameraMarker;
-        PlanIcon icon;
-        icon.kind = kind;
-        icon.position = p;
-        icon.text = m_markerName;
-        restoreCursor();
-        m_undoStack->push(new AddIconCommand(m_model, icon));
-        m_operation = OpNone;
-        m_mouseState = StateIdle;
-        m_toolJustEnded = true;
-        break;
-    }
+    case StateIconPressed:
+        return m_iconTool.get();
     case StateScalePressed:
-        m_scaleLine->setLine(p, p + QPointF(1, 1));
-        m_scaleLine->setLengthVisible(false);
-        m_scaleLine->setFocused(true);
-        m_scaleLine->setVisible(true);
-        m_mouseState = StateScaleDragging;
-        break;
     case StateScaleDragging:
-        openScaleInput(p);
-        m_mouseState = StateIdle;
-        m_operation = OpNone;
-        restoreCursor();
-        break;
+        return m_calibrateTool.get();
+    case StateShapeArmed:
+        return m_operation == OpPolygon ? static_cast<PlanTool *>(m_polygonTool.get()) : m_lineTool.get();
     case StateLinePressed:
-        m_drawingGuide->addPoint(guidePoint);
-        m_mouseState = StateLineDrawing;
-        break;
-    case StateLineDrawing: {
-        m_drawingGuide->moveTo(guidePoint);
-        const QLineF guideLine = m_drawingGuide->takeLine();
-        if (!guideLine.isNull()) {
-            const QLineF sceneLine(m_drawingGuide->mapToScene(guideLine.p1()),
-                                   m_drawingGuide->mapToScene(guideLine.p2()));
-            m_undoStack->push(new AddLineCommand(m_model, PlanShape::makeLine(sceneLine)));
-        }
-        m_drawingGuide->setVisible(false);
-        m_drawingGuide->reset();
-        m_operation = OpNone;
-        m_mouseState = StateIdle;
-        m_toolJustEnded = true;
-        break;
-    }
+    case StateLineDrawing:
+        return m_lineTool.get();
     case StatePolygonPressed:
-        m_drawingGuide->addPoint(guidePoint);
-        m_mouseState = StatePolygonDrawing;
-        break;
-    case StatePolygonDrawing: {
-        m_drawingGuide->moveTo(guidePoint);
-        const QPolygonF outline = m_drawingGuide->takePolygon();
-        if (!outline.isEmpty()) {
-            finishPolygon(outline);
-            m_toolJustEnded = true;
-        } else {
-            m_drawingGuide->addPoint(guidePoint);
-        }
-        break;
+    case StatePolygonDrawing:
+        return m_polygonTool.get();
+    default:
+        return m_selectTool.get();
     }
-    default: {
-        QGraphicsView::mouseReleaseEvent(event);
-        if (!m_scene->mouseGrabberItem())
-            endDrag();
-        if (event->button() != Qt::RightButton)
-            return;
-        QGraphicsItem *hit = topItemAt(p);
-        if (!hit || hit == m_backgroundItem || hit == m_scaleLine || hit == m_drawingGuide
-            || hit == m_scaleBar || isFloatingControl(hit))
-            return;
-        GraphicsItemBase *planItem = planItemFor(hit);
-        if (!planItem)
-            return;
-        m_focusedItem = planItem;
-        placeProxy(m_deleteButtonProxy, p);
-        return;
-    }
-    }
+}
+
+bool ThermalGraphicsView::guideFollows(QMouseEvent *event, const QPointF &p)
+{
+    // Over a control the rubber band stays on the plan where the mouse
+    // left it, and the control shows its hover look.
+    QGraphicsItem *over = topItemAt(p);
+    if (over && isFloatingControl(over) && over->isVisible())
+        return false;
+    m_drawingGuide->moveTo(m_drawingGuide->mapFromScene(p));
     event->accept();
+    return true;
+}
+
+void ThermalGraphicsView::sceneMousePress(QMouseEvent *event)
+{
+    QGraphicsView::mousePressEvent(event);
+}
+
+void ThermalGraphicsView::sceneMouseMove(QMouseEvent *event)
+{
+    QGraphicsView::mouseMoveEvent(event);
+}
+
+void ThermalGraphicsView::sceneMouseRelease(QMouseEvent *event)
+{
+    QGraphicsView::mouseReleaseEvent(event);
 }
 
 // --- plan document -----------------------------------------------------------------

@@ -28,7 +28,13 @@
 
 class GraphicsItemBase;
 class KXClientIconPushBtn;
+class CalibrateTool;
+class IconTool;
+class LineTool;
+class PlanTool;
+class PolygonTool;
 class QGraphicsItem;
+class SelectTool;
 class QGraphicsPixmapItem;
 class QGraphicsProxyWidget;
 class QUndoStack;
@@ -351,6 +357,29 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The tools work on the view's state of the mouse and its helpers.
+    friend class PlanTool;
+    friend class SelectTool;
+    friend class IconTool;
+    friend class LineTool;
+    friend class PolygonTool;
+    friend class CalibrateTool;
+
+    // The tool a press goes to: the one chosen. Moves and releases go to
+    // the tool whose press or drawing is under way.
+    PlanTool *toolForOperation() const;
+    PlanTool *toolForState() const;
+    // The rubber band of a line or polygon follows the mouse (and the event
+    // is taken) unless the mouse is over a floating control.
+    bool guideFollows(QMouseEvent *event, const QPointF &p);
+    // The plain graphics view's handling: the scene's items get the event.
+    void sceneMousePress(QMouseEvent *event);
+    void sceneMouseMove(QMouseEvent *event);
+    void sceneMouseRelease(QMouseEvent *event);
+    // Both coordinates equal, with the tolerance of qFuzzyCompare and an
+    // absolute one for values at zero, where a relative comparison never holds.
+    static bool samePoint(const QPointF &a, const QPointF &b);
+
     // The scene following the model.
     void connectModel();
     void modelItemAdded(PlanId id, int index);
@@ -562,6 +591,12 @@ private:
     QRectF m_liveArea;
     QTimer m_pictureTimer;
     std::unique_ptr<planPictureJob> m_job;
+
+    std::unique_ptr<SelectTool> m_selectTool;
+    std::unique_ptr<IconTool> m_iconTool;
+    std::unique_ptr<LineTool> m_lineTool;
+    std::unique_ptr<PolygonTool> m_polygonTool;
+    std::unique_ptr<CalibrateTool> m_calibrateTool;
 };
 
 #endif // THERMALGRAPHICSVIEW_H
