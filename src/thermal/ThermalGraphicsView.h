@@ -4,6 +4,7 @@
 #include "DrawingRenderer.h"
 #include "IWidgetBase.h"
 #include "PlanModel.h"
+#include "PlanPrinter.h"
 #include "SitePicture.h"
 #include "planCanvas.h"
 
@@ -107,17 +108,12 @@ public:
     static constexpr qreal MinZoomWithPicture = 0.078125;
     static constexpr qreal MinZoomWithoutPicture = 0.5;
 
-    // The room the thermal report gives the plan picture on its A2 sheet,
-    // in millimetres; the picture is fitted into it keeping its proportions.
-    static constexpr qreal PrintWidthMm = 370.0;
-    static constexpr qreal PrintHeightMm = 540.0;
-    // The plan's smallest texts (the cameras' labels) print this high, and
-    // the other texts and icons in proportion.
-    static constexpr qreal PrintTextMm = 3.0;
-    static constexpr int SmallestTextPixels = 15;
-    // The picture has at least this many pixels per printed millimetre, so
-    // small texts stay sharp over a small site picture.
-    static constexpr qreal PrintPixelsPerMm = 5.0;
+    // The plan picture of the report (PlanPrinter).
+    static constexpr qreal PrintWidthMm = PlanPrinter::PrintWidthMm;
+    static constexpr qreal PrintHeightMm = PlanPrinter::PrintHeightMm;
+    static constexpr qreal PrintTextMm = PlanPrinter::PrintTextMm;
+    static constexpr int SmallestTextPixels = PlanPrinter::SmallestTextPixels;
+    static constexpr qreal PrintPixelsPerMm = PlanPrinter::PrintPixelsPerMm;
 
     explicit ThermalGraphicsView(QWidget *parent = nullptr);
     ~ThermalGraphicsView() override;
@@ -151,9 +147,8 @@ public:
     // The scene area the last renderPlan drew: planArea and every plan
     // item that reaches beyond it, with a margin (a camera by its icon and
     // name, not its coverage). Null before any, or when it drew nothing.
-    QRectF printedArea() const { return m_printedArea; }
-    // The room around items beyond the site on the printed sheet.
-    static constexpr qreal PrintMarginMm = 5.0;
+    QRectF printedArea() const;
+    static constexpr qreal PrintMarginMm = PlanPrinter::PrintMarginMm;
     // Where the camera of info stands on planArea, in plan pixels from its
     // top-left corner; false when the camera is not on the plan.
     bool cameraPlanPosition(const QSharedPointer<ipcInfo> &info, QPointF *position) const;
@@ -364,6 +359,7 @@ private:
     friend class LineTool;
     friend class PolygonTool;
     friend class CalibrateTool;
+    friend class PlanPrinter;
 
     // The tool a press goes to: the one chosen. Moves and releases go to
     // the tool whose press or drawing is under way.
@@ -453,10 +449,6 @@ private:
     // the camera.
     QGraphicsItem *topItemAt(const QPointF &scenePoint) const;
     QRectF visibleSceneRect() const;
-    // base and the plan items that reach beyond it, at the zoom the items
-    // are drawn at now, with PrintMarginMm around those.
-    QRectF areaToPrint(const QRectF &base) const;
-    QRectF m_printedArea;
 
     // The cached picture of the plan.
     void planChanged(const QList<QRectF> &rects);
@@ -597,6 +589,7 @@ private:
     std::unique_ptr<LineTool> m_lineTool;
     std::unique_ptr<PolygonTool> m_polygonTool;
     std::unique_ptr<CalibrateTool> m_calibrateTool;
+    std::unique_ptr<PlanPrinter> m_printer;
 };
 
 #endif // THERMALGRAPHICSVIEW_H
