@@ -2,6 +2,7 @@
 
 #include "GraphicsItemBase.h"
 #include "PlanMarks.h"
+#include "PlanViewPicture.h"
 #include "ThermalGraphicsScene.h"
 #include "ThermalGraphicsView.h"
 #include "ipcGraphicsItem.h"
@@ -134,7 +135,7 @@ QPixmap PlanPrinter::render(bool withScaleBar)
     qreal printedZoom = printZoom(base.size());
     // All of this is undone before the view is drawn again; none of it
     // reaches the picture the view keeps.
-    v.ignoreZoomChanges();
+    v.m_picture->ignoreZoomChanges();
     v.applyZoomToItems(printedZoom, 1.0);
     // The picture reaches out to items placed beyond the site picture (or
     // beyond the part of the plan shown). Their texts and icons are sized
@@ -181,11 +182,11 @@ QPixmap PlanPrinter::render(bool withScaleBar)
     QImage plan(size, QImage::Format_RGB32);
     const QPainter::RenderHints hints =
         QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform;
-    if (v.m_cacheEnabled) {
+    if (v.m_picture->pictureCacheEnabled()) {
         const qreal ratio = std::min(size.width() / target.width(), size.height() / target.height());
         const QTransform toPlan =
             QTransform::fromTranslate(-target.left(), -target.top()) * QTransform::fromScale(ratio, ratio);
-        v.renderLayers(plan, toPlan, plan.rect(), true, true, hints);
+        v.m_picture->renderLayers(plan, toPlan, plan.rect(), true, true, hints);
     } else {
         plan.fill(Qt::white);
         QPainter painter(&plan);

@@ -1,6 +1,7 @@
 #include "SelectTool.h"
 
 #include "ThermalGraphicsScene.h"
+#include "PlanViewPicture.h"
 #include "ThermalGraphicsView.h"
 #include "lineGraphicsItem.h"
 #include "polygonAssistedDrawingItem.h"
@@ -66,8 +67,7 @@ void SelectTool::move(QMouseEvent *event, const QPointF &p)
             grown = sceneArea.united(viewRect);
         }
         scene->setSceneRect(grown);
-        ++v->m_sceneGrowths;
-        QTimer::singleShot(0, v, [v]() { --v->m_sceneGrowths; });
+        v->m_picture->sceneGrew();
     }
     v->centerOn(viewRect.center());
     v->placeOverlays();

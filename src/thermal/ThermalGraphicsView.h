@@ -30,6 +30,7 @@
 class GraphicsItemBase;
 class KXClientIconPushBtn;
 class CalibrateTool;
+class PlanViewPicture;
 class IconTool;
 class LineTool;
 class PlanTool;
@@ -294,7 +295,7 @@ public:
     // picture for the report is drawn by the scene on the GUI thread, as a
     // plain graphics view does.
     void setPictureCacheEnabled(bool enabled);
-    bool pictureCacheEnabled() const { return m_cacheEnabled; }
+    bool pictureCacheEnabled() const;
     // Draws whatever the cached picture still lacks around the view now,
     // rather than when the user pauses.
     void finishPicture();
@@ -450,49 +451,9 @@ private:
     QGraphicsItem *topItemAt(const QPointF &scenePoint) const;
     QRectF visibleSceneRect() const;
 
-    // The cached picture of the plan.
-    void planChanged(const QList<QRectF> &rects);
-    // What floats over the plan at a fixed place on screen: the controls
-    // and the scale bar. Not in the kept picture; drawn over it.
-    QVector<QGraphicsItem *> overlays() const;
-    void noteControlPlaces();
-    bool isControlPlace(const QRectF &sceneRect) const;
-    // The changes the scene reports next are a zoom's and are not kept.
-    void ignoreZoomChanges();
-    // Brings the picture to the view's transform and the plan's changes;
-    // false when the view cannot be drawn from a picture.
-    bool preparePicture(QRect *shown, QPoint *shift);
-    // Takes in the changes the scene has reported since.
-    void applyPendingChanges();
-    void renderPicture(const QRegion &planPixels);
-    // Draws the plan over rect of image: the sheet and the site picture,
-    // then the coverage bands in parallel, then everything above them.
-    void renderLayers(QImage &image, const QTransform &sceneToImage, const QRect &rect,
-                      bool withControls, bool withForeground, QPainter::RenderHints hints);
-    // The first half of that: the sheet drawn over rect of image, and what
-    // the items draw over it copied into list. False when the items must
-    // be drawn by the scene itself.
-    bool prepareLayers(QImage &image, const QTransform &sceneToImage, const QRect &rect, bool withControls,
-                       QPainter::RenderHints hints, planDisplayList *list);
-    // Draws the next part the picture lacks in the background, and takes
-    // in a part so drawn.
-    void startPictureJob();
-    void takePictureJob();
-    void drawNextPieceSoon();
-    // Which top-level items the picture of the plan holds: all of them with
-    // the controls, else all but the overlays and a dragged item.
-    std::function<bool(QGraphicsItem *)> inPicture(bool withControls) const;
-    void paintControls(QPainter *painter);
-    // A repaint with no picture kept.
-    void paintAnew();
-    void dropPicture();
-    // The plan item being dragged is kept out of the picture and drawn
-    // over it on each repaint, from its first move to the release.
-    void followDraggedItem();
-    // Whether the item being dragged has moved, turned or changed shape.
-    bool dragHasMoved() const;
-    QRectF liveBounds() const;
-    void paintLiveItem(QPainter *painter);
+    // The picture the view keeps and repaints from (PlanViewPicture).
+    friend class PlanViewPicture;
+    std::unique_ptr<PlanViewPicture> m_picture;
 
     int m_operation = OpNone;
     int m_mouseState = StateIdle;
@@ -559,30 +520,6 @@ private:
     bool m_crossCursor = false;
     // Screen factor of the floating controls.
     double m_uiScale = 1.0;
-
-    bool m_cacheEnabled = true;
-    planCanvas m_canvas;
-    // The picture at the zoom before, standing in where the new one is not
-    // drawn yet.
-    planCanvas m_previous;
-    // The view's place in the canvas's plan pixels at the last repaint.
-    QRect m_lastShown;
-    QVector<QRectF> m_pendingChanges;
-    // Where the overlays have lately been (scene).
-    QVector<QRectF> m_controlPlaces;
-    bool m_pendingAll = false;
-    int m_ignoreChanges = 0;
-    // Growths of the scene's area a pan has made whose report of a change
-    // everywhere has not come yet.
-    int m_sceneGrowths = 0;
-    QPointer<GraphicsItemBase> m_liveOwner;
-    // Its top-level items: a camera's group and its coverage.
-    QVector<QGraphicsItem *> m_liveItems;
-    // Where the dragged item is and has been on its way (scene).
-    QRectF m_liveBounds;
-    QRectF m_liveArea;
-    QTimer m_pictureTimer;
-    std::unique_ptr<planPictureJob> m_job;
 
     std::unique_ptr<SelectTool> m_selectTool;
     std::unique_ptr<IconTool> m_iconTool;
