@@ -178,12 +178,12 @@ QString metresCaption(const QString &labelText)
 QString rangeText(double from, double to)
 {
     return ReportText::text(ReportText::Metres)
-        .arg(QStringLiteral("%1 - %2").arg(ReportText::distance(from), ReportText::distance(to)));
+        .arg(QStringLiteral("%1 \u2013 %2").arg(ReportText::distance(from), ReportText::distance(to)));
 }
 
 QString pixelText(int farValue, int nearValue)
 {
-    return ReportText::pixels(QStringLiteral("%1 - %2").arg(farValue).arg(nearValue));
+    return ReportText::pixels(QStringLiteral("%1 \u2013 %2").arg(farValue).arg(nearValue));
 }
 
 void writeCells(SheetWriter &sheet, const VisibleReportData &d)

@@ -1,5 +1,6 @@
 #include "SceneDiagram.h"
 
+#include "DiagramUnits.h"
 #include "LanguageTable.h"
 
 #include <QFontMetrics>
@@ -48,8 +49,11 @@ const QColor kBoxOuterColor(146, 160, 170);
 const QColor kBoxInnerColor(125, 138, 147);
 const QColor kBoxBorderColor(31, 68, 72);
 // Dimension texts are the colour of the recommended range they often lie
-// on; a thin dark rim keeps them readable there.
-const QColor kTextRimColor(39, 49, 58, 110);
+// on; a dark plate keeps them readable there.
+const QColor kDimensionPlate(27, 35, 42, 200);
+// The plate under a target label.
+const QColor kTargetPlate(255, 255, 255, 235);
+const QColor kTargetPlateBorder(255, 86, 94, 140);
 
 // Sizes the layout assumes when an image resource is missing, so that the
 // pole, the info box and the targets keep their places.
@@ -256,14 +260,6 @@ QPolygonF corners(const QPolygonF &area)
     return v;
 }
 
-QString number(double value)
-{
-    // The engine marks a view without far edge with -1.
-    if (value == -1.0)
-        return LanguageTable::text(41);
-    return QString::number(value, 'f', 2);
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -391,6 +387,10 @@ private:
     void drawText(const QRectF &rect, int flags, const QString &text);
     void drawDimensionText(const QPointF &baseline, const QString &text);
     int addLabel(const QRectF &rect, SceneDiagram::LabelKind kind);
+    // Room between a label and the widget's border, and between a target
+    // label's text and the edge of its plate.
+    int borderMargin() const { return std::max(4, int(4 * m_s)); }
+    int platePadding() const { return std::max(3, int(4 * m_s)); }
     QPointF side(const GroundLine &line, Side s) const
     {
         return QPointF(s == Left ? line.left : line.right);
@@ -766,7 +766,10 @@ QPointF SceneDiagramPass::freePlace(QPointF baseline, const QString &text, const
 {
     const QFontMetricsF fm(m_font);
     const QRectF box(0, -fm.ascent(), fm.horizontalAdvance(text), fm.height());
-    const QRectF widget(QPointF(0, 0), QSizeF(m_size));
+    QRectF widget(QPointF(0, 0), QSizeF(m_size));
+    const double margin = borderMargin();
+    if (widget.width() > box.width() + 2 * margin && widget.height() > box.height() + 2 * margin)
+        widget.adjust(margin, margin, -margin, -margin);
     auto inside = [&](const QPointF &at) {
         const QRectF r = box.translated(at);
         QPointF shift(0, 0);
@@ -834,15 +837,18 @@ QPointF SceneDiagramPass::freePlace(QPointF baseline, const QString &text, const
 
 void SceneDiagramPass::drawDimensionText(const QPointF &baseline, const QString &text)
 {
-    // Off the ground the widget's light background needs no rim. The rim is
-    // the text itself shifted by a pixel each way: drawn from the glyph
-    // cache, that costs far less than stroking the glyph outlines.
+    // Off the ground the widget's light background needs nothing. On it a
+    // figure often lies on the recommended range, of its own colour, or on
+    // the grey view area: a dark plate under it keeps it readable on both.
     const QFontMetricsF fm(m_font);
     const QPointF middle = baseline + QPointF(fm.horizontalAdvance(text) / 2, -fm.ascent() / 2);
     if (m_ground.containsPoint(middle, Qt::OddEvenFill)) {
-        m_p.setPen(kTextRimColor);
-        for (const QPointF &shift : {QPointF(-1, 0), QPointF(1, 0), QPointF(0, -1), QPointF(0, 1)})
-            m_p.drawText(baseline + shift, text);
+        const double radius = std::max(2.0, 2 * m_s);
+        const QRectF plate(baseline.x() - 2, baseline.y() - fm.ascent() - 1,
+                           fm.horizontalAdvance(text) + 4, fm.height() + 2);
+        m_p.setPen(Qt::NoPen);
+        m_p.setBrush(kDimensionPlate);
+        m_p.drawRoundedRect(plate, radius, radius);
     }
     m_p.setPen(kDimensionColor);
     drawText(baseline, text);
@@ -924,10 +930,9 @@ void SceneDiagramPass::layoutDistanceLabels()
 {
     const bool general = m_type == 3;
     const bool plate = m_type == 2;
-    auto label = [&](const char *name, double value) {
-        if (m_angled)
-            return QString::fromLatin1(name);
-        return QStringLiteral("%1:%2m").arg(QLatin1String(name), number(value));
+    // Side-mounted too: a name without its figure tells the reader nothing.
+    auto label = [](const char *name, double value) {
+        return DiagramUnits::namedMetres(QString::fromLatin1(name), value);
     };
 
     if (m_L1 != 0)
@@ -1048,10 +1053,8 @@ void SceneDiagramPass::layoutWidthLabels()
 {
     const bool general = m_type == 3;
     const double d = m_depth / 100;
-    auto label = [&](const char *name, double value) {
-        if (m_angled)
-            return QString::fromLatin1(name);
-        return QStringLiteral("%1:%2m").arg(QLatin1String(name), number(value));
+    auto label = [](const char *name, double value) {
+        return DiagramUnits::namedMetres(QString::fromLatin1(name), value);
     };
 
     if (general && m_L1 != 0 && m_L4 != 0) {
@@ -1125,22 +1128,52 @@ void SceneDiagramPass::layoutCamera()
     const int unit10 = int(10 * s);
     const int boxW = SceneDiagram::infoBoxWidth(s, m_language);
     const int boxH = m_angled ? 2 * unit130 - unit10 : unit130;
-    m_infoBox = QRect(x + 10, y - iconH + 10, boxW, boxH);
-    // Beside the camera where it fits. A camera near the right border (a
-    // side-mounted camera, a long caption) has the box above it against the
-    // border instead, so that the box is not cut off. Where that does not
-    // fit either (a diagram smaller than the window allows), the box stays
-    // beside the camera rather than cover it.
+    const QRect beside(x + 10, y - iconH + 10, boxW, boxH);
+    // Beside the camera where it fits whole. A camera near the right border
+    // (a side-mounted camera, a longer caption) or a tall box (the pan
+    // sketch under the tilt one) that would run off the widget has the box
+    // above the camera against the right border instead, in every language
+    // the same; then to the left of the camera. The box never covers the
+    // camera, and a place clear of the targets is preferred. Where nothing
+    // fits (a diagram smaller than the window allows), the box is kept
+    // inside the widget as far as it goes.
     const int w = m_size.width();
-    if (m_infoBox.right() >= w) {
-        QRect above = m_infoBox;
-        above.moveRight(w - 1);
-        above.moveBottom(m_cameraIcon.top() - unit10);
-        // Short of room above, the gap to the camera gives way first.
-        if (above.top() < 0)
-            above.moveTop(0);
-        if (above.left() >= 0 && above.bottom() < m_cameraIcon.top())
-            m_infoBox = above;
+    const int h = m_size.height();
+    const QRect widget(0, 0, w, h);
+    QRect above = beside;
+    above.moveRight(w - 1);
+    above.moveBottom(m_cameraIcon.top() - unit10);
+    // Short of room above, the gap to the camera gives way first.
+    if (above.top() < 0)
+        above.moveTop(0);
+    QRect left = beside;
+    left.moveRight(m_cameraIcon.left() - unit10);
+    left.moveBottom(std::min(h - 1, y));
+    // Beside the camera the box overlaps only the margin of its picture.
+    const bool aboveClear = above.bottom() < m_cameraIcon.top();
+    const QRect candidates[] = {beside, aboveClear ? above : QRect(), left};
+    auto fits = [&](const QRect &box) { return !box.isNull() && widget.contains(box); };
+    auto clearOfTargets = [&](const QRect &box) {
+        return std::none_of(m_fixedTexts.cbegin(), m_fixedTexts.cend(),
+                            [&](const QRectF &icon) { return icon.intersects(QRectF(box)); });
+    };
+    m_infoBox = QRect();
+    for (bool needClear : {true, false}) {
+        for (const QRect &box : candidates) {
+            if (m_infoBox.isNull() && fits(box) && (!needClear || clearOfTargets(box)))
+                m_infoBox = box;
+        }
+    }
+    if (m_infoBox.isNull()) {
+        m_infoBox = beside;
+        if (m_infoBox.right() >= w)
+            m_infoBox.moveRight(w - 1);
+        if (m_infoBox.bottom() >= h)
+            m_infoBox.moveBottom(h - 1);
+        if (m_infoBox.left() < 0)
+            m_infoBox.moveLeft(0);
+        if (m_infoBox.top() < 0)
+            m_infoBox.moveTop(0);
     }
     m_fixedTexts << QRectF(m_infoBox);
 
@@ -1241,8 +1274,8 @@ void SceneDiagramPass::drawCamera()
     }
     m_p.setPen(Qt::black);
     drawText(QRectF(box.left(), box.top() + int(75 * s), boxW, fm.height() + 20), Qt::AlignCenter,
-             QStringLiteral("%1%2%3").arg(LanguageTable::text(45), LanguageTable::text(47),
-                                          QString::number(pitch, 'f', 1)));
+             QStringLiteral("%1%2 %3").arg(LanguageTable::text(45), LanguageTable::text(47),
+                                           QString::number(pitch, 'f', 1)));
 
     if (!m_angled)
         return;
@@ -1268,8 +1301,8 @@ void SceneDiagramPass::drawCamera()
     m_p.setPen(Qt::black);
     drawText(QRectF(box.left(), box.top() + unit130 + int(65 * s), boxW, fm.height() + 20),
              Qt::AlignCenter,
-             QStringLiteral("%1%2%3").arg(LanguageTable::text(61), LanguageTable::text(47),
-                                          QString::number(pan, 'f', 1)));
+             QStringLiteral("%1%2 %3").arg(LanguageTable::text(61), LanguageTable::text(47),
+                                           QString::number(pan, 'f', 1)));
 }
 
 void SceneDiagramPass::drawTargets()
@@ -1290,9 +1323,16 @@ void SceneDiagramPass::drawTargets()
         strokeLine(QLineF(target.foot, target.top), pen, target.label);
         strokeLine(QLineF(target.top, target.end), pen, target.label);
     }
-    m_p.setPen(kTargetColor);
-    for (const PendingTarget &target : qAsConst(m_pendingTargets))
+    // Red on the grey view area or the dark road is hard to read: each
+    // label sits on a light plate of its own, over whatever runs beneath.
+    const double radius = std::max(2.0, 3 * m_s);
+    for (const PendingTarget &target : qAsConst(m_pendingTargets)) {
+        m_p.setPen(QPen(kTargetPlateBorder, 1));
+        m_p.setBrush(kTargetPlate);
+        m_p.drawRoundedRect(QRectF(target.rect).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+        m_p.setPen(kTargetColor);
         drawText(target.rect, Qt::AlignCenter, target.text);
+    }
 }
 
 void SceneDiagramPass::forEachTarget()
@@ -1308,11 +1348,11 @@ void SceneDiagramPass::forEachTarget()
         const QString target = LanguageTable::text(55);
         if (m_L2 != 0) {
             layoutTarget(m_cutL2, g, targetIcon, Right, 10, plate ? 9 : 3,
-                       QStringLiteral("%1%2*%2").arg(target, count(m_r.maxPixelsActual)), Right);
+                       QStringLiteral("%1 %2*%2").arg(target, count(m_r.maxPixelsActual)), Right);
         }
         if (m_L3 != 0 && m_L3 != m_L2) {
             layoutTarget(m_cutL3, g, targetIcon, Left, 30, plate ? 18 : 4,
-                       QStringLiteral("%1%2*%2").arg(target, count(m_r.minPixelsActual)), Right);
+                       QStringLiteral("%1 %2*%2").arg(target, count(m_r.minPixelsActual)), Right);
         }
         return;
     }
@@ -1380,8 +1420,9 @@ void SceneDiagramPass::layoutTarget(const Segment &segment, double guideOffset,
     QPointF t = side(m_g.mapToGround(top, labelOffset, 0), labelSide);
 
     const QFontMetrics fm(m_font);
-    const int textW = fm.horizontalAdvance(text);
-    const int textH = fm.height();
+    // The box holds the text on its plate, with a little room around it.
+    const int textW = fm.horizontalAdvance(text) + 2 * platePadding();
+    const int textH = fm.height() + 2;
     const QRect wanted = labelSide == Right
         ? QRect(truncated(t.x() + 3), truncated(t.y() - 3 * textH / 4), textW, textH)
         : QRect(truncated(t.x() - textW), truncated(t.y() - textH), textW, textH);
@@ -1469,10 +1510,17 @@ bool SceneDiagramPass::placeTargetLabel(const QRect &wanted,
 {
     const int w = m_size.width();
     const int h = m_size.height();
+    // Never flush against the border: a margin keeps a label from reading
+    // as cut off.
+    const int margin = borderMargin();
     auto inside = [&](QRect r) {
-        if (r.width() <= w)
+        if (r.width() <= w - 2 * margin)
+            r.moveLeft(std::clamp(r.left(), margin, w - margin - r.width()));
+        else if (r.width() <= w)
             r.moveLeft(std::clamp(r.left(), 0, w - r.width()));
-        if (r.height() <= h)
+        if (r.height() <= h - 2 * margin)
+            r.moveTop(std::clamp(r.top(), margin, h - margin - r.height()));
+        else if (r.height() <= h)
             r.moveTop(std::clamp(r.top(), 0, h - r.height()));
         return r;
     };

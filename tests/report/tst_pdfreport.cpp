@@ -194,9 +194,9 @@ void tst_PdfReport::resultRows()
     const ReportTable pixels = d.pixelTable();
     QCOMPARE(pixels.rows.size(), modelType == 3 ? 4 : 0);
     for (const QStringList &row : pixels.rows)
-        QVERIFY2(QRegularExpression(QStringLiteral("^\\d+ - \\d+ px$")).match(row.at(1)).hasMatch(), qPrintable(row.at(1)));
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d+ \u2013 \\d+ px$")).match(row.at(1)).hasMatch(), qPrintable(row.at(1)));
     if (modelType == 3)
-        QCOMPARE(pixels.rows.at(0).at(1), QStringLiteral("%1 - %2 px").arg(d.result.plateFar).arg(d.result.plateNear));
+        QCOMPARE(pixels.rows.at(0).at(1), QStringLiteral("%1 \u2013 %2 px").arg(d.result.plateFar).arg(d.result.plateNear));
 }
 
 void tst_PdfReport::visibleReport_data()
@@ -238,7 +238,7 @@ void tst_PdfReport::visibleReport()
     }
     // The diagram is drawn as text and lines, not pasted as a picture: its
     // labels can be found as text.
-    expected << QStringLiteral("L1:%1m").arg(d.result.L1, 0, 'f', 2);
+    expected << QStringLiteral("L1: %1 m").arg(d.result.L1, 0, 'f', 2);
     // Inputs that do not work give their reason, as in the window.
     if (d.result.errorEntry != 0)
         expected << LanguageTable::text(d.result.errorEntry).simplified();

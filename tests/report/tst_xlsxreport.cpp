@@ -114,9 +114,9 @@ QList<Pair> expectedPairs(const VisibleReportData &d)
     const auto c = [](const QString &t) { return ReportText::caption(t); };
     const CoverageResult &r = d.result;
     const auto range = [](double a, double b) {
-        return QStringLiteral("%1 - %2 m").arg(ReportText::distance(a), ReportText::distance(b));
+        return QStringLiteral("%1 \u2013 %2 m").arg(ReportText::distance(a), ReportText::distance(b));
     };
-    const auto px = [](int a, int b) { return QStringLiteral("%1 - %2 px").arg(a).arg(b); };
+    const auto px = [](int a, int b) { return QStringLiteral("%1 \u2013 %2 px").arg(a).arg(b); };
     QList<Pair> pairs{
         {"A2", c(d.labModel), d.comboModel},
         {"C2", c(d.labSensorSize), d.comboSensorSize},
