@@ -5,6 +5,7 @@
 #include "DocumentMenu.h"
 #include "DocumentTexts.h"
 #include "ExportFlow.h"
+#include "FileDialog.h"
 #include "IColorConfig.h"
 #include "IFontConfig.h"
 #include "IiconBase.h"
@@ -1070,7 +1071,9 @@ void Widget::closeSceneError()
 
 QString Widget::askExportPath(const QString &translatedFilter, QString *selectedFilter)
 {
-    return ExportFlow::askPath(this, planFolder(), translatedFilter, selectedFilter);
+    // A thermal report's paper is chosen in the same dialog.
+    return ExportFlow::askPath(this, planFolder(), translatedFilter, selectedFilter,
+                               isThermalMode() ? &m_exportPaper : nullptr);
 }
 
 void Widget::on_m_btnExport_clicked()
@@ -1090,7 +1093,7 @@ void Widget::on_m_btnExport_clicked()
     const ExportFlow::Outcome outcome = ExportFlow::run(
         ExportFlow::withDefaultSuffix(path, m_panelMode, selectedFilter), m_panelMode,
         [this] { return visibleReportData(); },
-        [this](ThermalReportData &data) { return thermalReportData(data); });
+        [this](ThermalReportData &data) { return thermalReportData(data); }, m_exportPaper);
     // Keeps geometry messages from replacing the result until it closes.
     if (outcome != ExportFlow::NotExported)
         m_exportPopupShown = true;
@@ -1173,6 +1176,8 @@ void Widget::fillThermalPlacement(ThermalReportData &data) const
 {
     data.job = jobDetails();
     data.metresPerPixel = scaleNotSet ? 0.0 : metresPerPixel;
+    data.scaleSource = int(m_thermalIPCinstallWidget->view()->scaleSource());
+    data.drawingDenominator = m_thermalIPCinstallWidget->view()->drawingDenominator();
     data.positions.clear();
     const ThermalGraphicsView *view = m_thermalIPCinstallWidget->view();
     // The picture may reach past the site picture, to items placed beyond
@@ -1632,7 +1637,7 @@ QString Widget::planFolder() const
 
 QString Widget::askOpenPlanPath()
 {
-    return QFileDialog::getOpenFileName(this, entry(DocumentTexts::OpenCaption), planFolder(),
+    return FileDialog::getOpenFileName(this, entry(DocumentTexts::OpenCaption), planFolder(),
                                         entry(DocumentTexts::FileFilter));
 }
 
@@ -1645,7 +1650,7 @@ QString Widget::askSavePlanPath()
         if (!name.isEmpty())
             start = QDir(start).filePath(name + QStringLiteral(".camplan"));
     }
-    return QFileDialog::getSaveFileName(this, entry(DocumentTexts::SaveAsCaption), start,
+    return FileDialog::getSaveFileName(this, entry(DocumentTexts::SaveAsCaption), start,
                                         entry(DocumentTexts::FileFilter));
 }
 
