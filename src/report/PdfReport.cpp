@@ -228,7 +228,8 @@ ReportBlock contentsBlock(int vw, const std::shared_ptr<Contents> &contents)
         painter.setFont(smallFont());
         const QFontMetrics fm(painter.font(), painter.device());
         for (int i = 0; i < contents->titles.size(); ++i) {
-            const QRect line(60, rect.top() + ContentsLine * (i + 1), vw * 2 / 3 - 60, ContentsLine);
+            // Short enough that the eye finds the page beside its title.
+            const QRect line(60, rect.top() + ContentsLine * (i + 1), std::min(vw * 2 / 3, 1600) - 60, ContentsLine);
             const QString page = QString::number(i < contents->pages.size() ? contents->pages.at(i) : 0);
             painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, contents->titles.at(i));
             painter.drawText(line, Qt::AlignRight | Qt::AlignVCenter, page);
@@ -650,10 +651,34 @@ bool PdfReport::exportVisiblePdf(const VisibleReportData &data, const QString &p
     return writeReport(path, a4, data.job, [&](QPdfWriter &writer, int vw, int pageHeight, int contents) {
         QVector<ReportBlock> blocks;
 
+        // The inputs beside the figures, under the diagram, and the notes
+        // after them: the diagram takes the room they leave on the first
+        // page (within bounds), so that one page holds the whole report.
+        ReportTable results = data.resultTable();
+        results.weights = {2, 1, 1};
+        ReportTable pixels = data.pixelTable();
+        pixels.weights = {3, 2};
+        QVector<ReportBlock> tables;
+        addSideBySide(tables, {data.inputTable()}, {results, pixels}, vw, VisibleRowHeight, 60,
+                      entry(ReportText::FiguresSection));
+        QVector<ReportBlock> after;
+        // Figures of inputs that do not work are printed with the reason,
+        // as the window shows it.
+        if (data.result.errorEntry != 0)
+            after.append(paragraph(&writer, vw, entry(data.result.errorEntry), 40, QColor(200, 30, 30)));
+        after.append(paragraph(&writer, vw, entry(ReportText::Note), 40));
+        addJobNotes(after, &writer, vw, data.job);
+        int below = 0;
+        for (const QVector<ReportBlock> *list : {&tables, &after}) {
+            for (const ReportBlock &b : *list)
+                below += b.height + b.spaceBefore;
+        }
+
         // The page's own room, not the window's shape: the report is the
         // same from any window.
         const int room = pageHeight - FooterHeight - FirstContentTop - contents;
-        const QSize picture(vw, room * DiagramShareOfPage / 100);
+        const int height = std::clamp(room - below - 20, room * MinDiagramShare / 100, room * DiagramShareOfPage / 100);
+        const QSize picture(vw, height);
         ReportBlock diagram;
         diagram.height = picture.height();
         diagram.section = entry(ReportText::DiagramSection);
@@ -662,21 +687,7 @@ bool PdfReport::exportVisiblePdf(const VisibleReportData &data, const QString &p
                                         picture.height()), data);
         };
         blocks.append(diagram);
-
-        // The inputs beside the figures: both fit under the diagram.
-        // Half a page each: the names of the figures take the most room.
-        ReportTable results = data.resultTable();
-        results.weights = {2, 1, 1};
-        ReportTable pixels = data.pixelTable();
-        pixels.weights = {3, 2};
-        addSideBySide(blocks, {data.inputTable()}, {results, pixels}, vw,
-                      VisibleRowHeight, 60, entry(ReportText::FiguresSection));
-        // Figures of inputs that do not work are printed with the reason,
-        // as the window shows it.
-        if (data.result.errorEntry != 0)
-            blocks.append(paragraph(&writer, vw, entry(data.result.errorEntry), 40, QColor(200, 30, 30)));
-        blocks.append(paragraph(&writer, vw, entry(ReportText::Note), 40));
-        addJobNotes(blocks, &writer, vw, data.job);
+        blocks << tables << after;
         return blocks;
     });
 }

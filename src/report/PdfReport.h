@@ -72,8 +72,10 @@ public:
     static QSize diagramLogicalSize(const QSize &target);
     static constexpr double DiagramLabelPoints = 8.0;
     static constexpr double MinimumLabelPoints = 7.0;
-    // The diagram's height, in per cent of the first page's room.
-    static constexpr int DiagramShareOfPage = 50;
+    // The diagram's height, in per cent of the first page's room: at most,
+    // and at least when the tables under it need more.
+    static constexpr int DiagramShareOfPage = 55;
+    static constexpr int MinDiagramShare = 35;
     // Rows of the visible report's tables, laid out two side by side.
     static constexpr int VisibleRowHeight = 85;
     // A scale bar of a round length in metres, with the metres-per-pixel

@@ -1,6 +1,7 @@
 #include "LanguageTable.h"
 #include "PaperChoice.h"
 #include "PdfReport.h"
+#include "ReportText.h"
 #include "ThermalReportData.h"
 #include "VisibleReportData.h"
 
@@ -122,6 +123,11 @@ private slots:
     void standardScale();
     void thermalOnChosenPaper_data();
     void thermalOnChosenPaper();
+    void notesInEveryReport_data();
+    void notesInEveryReport();
+    void summaryCountsModels();
+    void contentsForLongReports_data();
+    void contentsForLongReports();
     void roundLength_data();
     void roundLength();
     void fittedPicture();
@@ -566,6 +572,118 @@ void tst_PdfReport::thermalOnChosenPaper()
     QVERIFY(fit.scale > 0);
     QVERIFY2(pdfText(path, 1, 1).contains(LanguageTable::text(PaperChoice::ScaleRatio).arg(fit.scale)),
              qPrintable(pdfText(path, 1, 1)));
+}
+
+void tst_PdfReport::notesInEveryReport_data()
+{
+    QTest::addColumn<int>("modelType"); // 0: the thermal report
+    QTest::addColumn<int>("scaleSource");
+    QTest::newRow("face capture") << 1 << 0;
+    QTest::newRow("plate capture") << 2 << 0;
+    QTest::newRow("general camera") << 3 << 0;
+    QTest::newRow("thermal, scale from a line") << 0 << 1;
+    QTest::newRow("thermal, scale from the drawing") << 0 << 2;
+    QTest::newRow("thermal, no scale") << 0 << 0;
+}
+
+// Every report prints the job's own notes; the thermal report also what
+// its ranges rest on: the note, the target sizes and pixel criteria of
+// each mode in use, where the scale comes from. A visible-light report
+// fills one page.
+void tst_PdfReport::notesInEveryReport()
+{
+    if (!haveTool("pdfinfo") || !haveTool("pdftotext"))
+        QFAIL("poppler-utils is missing; debian-packages.txt lists it");
+    QFETCH(int, modelType);
+    QFETCH(int, scaleSource);
+    const QString notes = QStringLiteral("Mast at the gate to be replaced by the customer first.");
+    const QString path = m_dir.filePath(QStringLiteral("notes%1-%2.pdf").arg(modelType).arg(scaleSource));
+    QStringList expected{LanguageTable::text(ReportText::JobNotes), notes, LanguageTable::text(1).simplified()};
+    if (modelType > 0) {
+        VisibleReportData d = visibleSample(modelType);
+        d.job.notes = notes;
+        QVERIFY(PdfReport::exportVisiblePdf(d, path));
+        // Inputs and figures side by side under the diagram: one page.
+        QCOMPARE(pageCount(pdfInfo(path)), 1);
+    } else {
+        ThermalReportData d = thermalSample(3); // one camera of each mode
+        d.job.notes = notes;
+        d.scaleSource = scaleSource;
+        if (scaleSource == 0)
+            d.metresPerPixel = 0;
+        if (scaleSource == 2)
+            d.drawingDenominator = 200;
+        QVERIFY(PdfReport::exportThermalPdf(d, path));
+        expected << LanguageTable::text(ReportText::NotesSection) << LanguageTable::text(ReportText::ThermalNote)
+                 << LanguageTable::text(ReportText::FireCriteria) << LanguageTable::text(ReportText::DriCriteria)
+                 << LanguageTable::text(ReportText::TargetCriteria);
+        if (scaleSource == 0)
+            expected << LanguageTable::text(ReportText::ScaleNotCalibrated);
+        else if (scaleSource == 1)
+            expected << LanguageTable::text(ReportText::ScaleFromLine).arg(QStringLiteral("0.15"));
+        else
+            expected << LanguageTable::text(ReportText::ScaleFromDrawing).arg(QStringLiteral("200"), QStringLiteral("0.15"));
+    }
+    const QString text = pdfText(path);
+    for (const QString &s : expected) {
+        const QString wanted = s.normalized(QString::NormalizationForm_KC).simplified();
+        QVERIFY2(text.contains(wanted), qPrintable(QStringLiteral("missing \"%1\"").arg(wanted)));
+    }
+}
+
+void tst_PdfReport::summaryCountsModels()
+{
+    ThermalReportData d = thermalSample(5);
+    d.cameras.at(1)->model = QStringLiteral("640*512@25mm");
+    d.cameras.at(3)->model = QStringLiteral("640*512@25mm");
+    const ReportTable t = d.summaryTable();
+    QCOMPARE(t.heading, QStringList({LanguageTable::text(ReportText::ModelHeader),
+                                     LanguageTable::text(ReportText::CountHeader)}));
+    QCOMPARE(t.rows, QVector<QStringList>({{"384*288@19mm", "3"}, {"640*512@25mm", "2"},
+                                           {LanguageTable::text(ReportText::TotalRow), "5"}}));
+    // One model: no total row to repeat its count.
+    QCOMPARE(thermalSample(2).summaryTable().rows, QVector<QStringList>({{"384*288@19mm", "2"}}));
+}
+
+void tst_PdfReport::contentsForLongReports_data()
+{
+    QTest::addColumn<int>("cameras");
+    QTest::addColumn<bool>("contents");
+    QTest::newRow("two pages") << 3 << false;
+    QTest::newRow("many pages") << 60 << true;
+}
+
+// More than two pages get a table of contents on the first, naming the
+// page each part starts on.
+void tst_PdfReport::contentsForLongReports()
+{
+    if (!haveTool("pdfinfo") || !haveTool("pdftotext"))
+        QFAIL("poppler-utils is missing; debian-packages.txt lists it");
+    QFETCH(int, cameras);
+    QFETCH(bool, contents);
+    const ThermalReportData d = thermalSample(cameras);
+    const QString path = m_dir.filePath(QStringLiteral("contents%1.pdf").arg(cameras));
+    QVERIFY(PdfReport::exportThermalPdf(d, path, PaperChoice::A3Landscape));
+    const int pages = pageCount(pdfInfo(path));
+    QCOMPARE(pages > 2, contents);
+    const QString first = pdfText(path, 1, 1);
+    QCOMPARE(first.contains(LanguageTable::text(ReportText::Contents)), contents);
+    if (!contents)
+        return;
+    // Each part with the page it starts on, found there.
+    for (int part : {int(ReportText::PlanSection), int(ReportText::CamerasSection), int(ReportText::CameraSummary),
+                     int(ReportText::NotesSection)}) {
+        const QString title = LanguageTable::text(part);
+        const QRegularExpressionMatch m =
+            QRegularExpression(QRegularExpression::escape(title) + QStringLiteral(" (\\d+)")).match(first);
+        QVERIFY2(m.hasMatch(), qPrintable(title + QLatin1String(" in ") + first.left(800)));
+        const int page = m.captured(1).toInt();
+        QVERIFY(page >= 1 && page <= pages);
+        if (part == ReportText::CamerasSection)
+            QVERIFY(pdfText(path, page, page).contains(LanguageTable::text(129)));
+        else if (part != ReportText::PlanSection)
+            QVERIFY2(pdfText(path, page, page).count(title) >= 1, qPrintable(title));
+    }
 }
 
 void tst_PdfReport::roundLength_data()
