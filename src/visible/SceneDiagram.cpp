@@ -391,6 +391,8 @@ private:
     // label's text and the edge of its plate.
     int borderMargin() const { return std::max(4, int(4 * m_s)); }
     int platePadding() const { return std::max(3, int(4 * m_s)); }
+    // A line width of base pixels at factor 1.
+    double line(double base) const { return base * m_s; }
     QPointF side(const GroundLine &line, Side s) const
     {
         return QPointF(s == Left ? line.left : line.right);
@@ -669,7 +671,7 @@ void SceneDiagramPass::dot(const QPointF &centre, int ownLabel)
         if (gap.label != ownLabel && gap.rect.contains(centre))
             return;
     }
-    m_p.drawEllipse(centre, 1.5, 1.5);
+    m_p.drawEllipse(centre, 1.5 * m_s, 1.5 * m_s);
 }
 
 void SceneDiagramPass::strokeLine(const QLineF &line, const QPen &pen, int ownLabel)
@@ -864,7 +866,7 @@ void SceneDiagramPass::drawRoad()
     const QPointF farPoint(m_g.farPoint);
     const QPointF cameraPoint(m_g.cameraPoint);
     if (m_face) {
-        strokeLine(QLineF(farPoint, cameraPoint), QPen(Qt::black, 2, Qt::DotLine));
+        strokeLine(QLineF(farPoint, cameraPoint), QPen(Qt::black, line(2), Qt::DotLine));
         return;
     }
 
@@ -881,7 +883,7 @@ void SceneDiagramPass::drawRoad()
     // Lane boundaries sit at whole lane widths from the road edge.
     const int lanes = m_param.laneCount;
     const double laneWidth = finiteOr(m_param.laneWidth, 0);
-    const QPen lanePen(kLaneColor, 2, Qt::SolidLine, Qt::FlatCap);
+    const QPen lanePen(kLaneColor, line(2), Qt::SolidLine, Qt::FlatCap);
     for (int i = 1; i < lanes; ++i) {
         const double offset = (i - lanes / 2.0) * laneWidth;
         const GroundLine a = m_g.mapToGround(cameraPoint, 2 * std::fabs(offset), 0);
@@ -902,7 +904,7 @@ void SceneDiagramPass::drawPanLine()
     QPointF to(line.left);
     if (!clipSegment(from, to, m_ground))
         return;
-    strokeLine(QLineF(from, to), QPen(kPanColor, 2, Qt::DotLine));
+    strokeLine(QLineF(from, to), QPen(kPanColor, this->line(2), Qt::DotLine));
 }
 
 void SceneDiagramPass::drawViewArea()
@@ -920,7 +922,7 @@ void SceneDiagramPass::drawRange()
         QPointF a = m_l3.left;
         QPointF b = m_l3.right;
         if (!m_l3.isPoint() && clipSegment(a, b, m_ground))
-            strokeLine(QLineF(a, b), QPen(m_rangeColor, 2, Qt::DotLine));
+            strokeLine(QLineF(a, b), QPen(m_rangeColor, line(2), Qt::DotLine));
         return;
     }
     fillArea(QPolygonF({m_l3.left, m_l2.left, m_l2.right, m_l3.right}), m_rangeColor);
@@ -1094,8 +1096,8 @@ void SceneDiagramPass::layoutWidth(const Segment &segment, double offset, const 
 
 void SceneDiagramPass::drawMarks()
 {
-    const QPen extension(kExtensionColor, 1, m_face ? Qt::DotLine : Qt::DashLine);
-    const QPen dimension(kDimensionColor, 1);
+    const QPen extension(kExtensionColor, line(1), m_face ? Qt::DotLine : Qt::DashLine);
+    const QPen dimension(kDimensionColor, line(1));
     for (const Mark &mark : qAsConst(m_marks)) {
         // An extension line stops short of its own text as well; the
         // dimension line is where its text belongs.
@@ -1225,7 +1227,7 @@ void SceneDiagramPass::drawCamera()
     const int iconH = m_cameraIcon.height();
     const int y = truncated(m_camPos.y());
     const int px = int(truncated(m_camPos.x()) - 15 * s);
-    m_p.setPen(QPen(kDimensionColor, 1));
+    m_p.setPen(QPen(kDimensionColor, line(1)));
     m_p.setBrush(kDimensionColor);
     m_p.drawLine(QPointF(px, y), QPointF(px, y - 3 * iconH / 4));
     dot(QPointF(px, y));
@@ -1314,7 +1316,7 @@ void SceneDiagramPass::drawTargets()
     }
     // Leaders stop short of every text but their own, like the lines on
     // the ground.
-    const QPen pen(kTargetColor, 1);
+    const QPen pen(kTargetColor, line(1));
     for (const PendingTarget &target : qAsConst(m_pendingTargets)) {
         m_p.setPen(pen);
         m_p.setBrush(kTargetColor);
@@ -1327,7 +1329,7 @@ void SceneDiagramPass::drawTargets()
     // label sits on a light plate of its own, over whatever runs beneath.
     const double radius = std::max(2.0, 3 * m_s);
     for (const PendingTarget &target : qAsConst(m_pendingTargets)) {
-        m_p.setPen(QPen(kTargetPlateBorder, 1));
+        m_p.setPen(QPen(kTargetPlateBorder, line(1)));
         m_p.setBrush(kTargetPlate);
         m_p.drawRoundedRect(QRectF(target.rect).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
         m_p.setPen(kTargetColor);
@@ -1401,22 +1403,23 @@ void SceneDiagramPass::layoutTarget(const Segment &segment, double guideOffset,
     // the size of the far end rather than vanishing or turning inside out.
     const double k = 1 - 0.5 * std::min(1.0, length(a - start) / guideLength);
     const bool car = icon == SceneDiagram::IconCar;
-    QSize base = m_diagram.iconSize(icon);
+    // Figures grow with the screen's factor, as the texts do.
+    QSize base = m_diagram.iconSize(icon) * m_s;
     if (car)
         base /= 2;
     const int iconW = int(base.width() * k);
     const int iconH = int(base.height() * k);
-    const QPoint iconAt = car ? QPoint(truncated(a.x() - iconW + 9), truncated(a.y() - iconH + 17))
-                              : QPoint(truncated(a.x() - iconW + 3), truncated(a.y() - iconH + 3));
+    const QPoint iconAt = car ? QPoint(truncated(a.x() - iconW + 9 * m_s), truncated(a.y() - iconH + 17 * m_s))
+                              : QPoint(truncated(a.x() - iconW + 3 * m_s), truncated(a.y() - iconH + 3 * m_s));
     const QRect iconRect(iconAt, QSize(iconW, iconH));
     if (m_measuringTargets) {
         m_fixedTexts << QRectF(iconRect);
         addLabel(QRectF(iconRect), SceneDiagram::TargetIcon);
         return;
     }
-    const QPointF foot = car ? a - QPointF(-3, 8) : a - QPointF(iconW / 2 - 3, iconH - 5);
+    const QPointF foot = car ? a - QPointF(-3, 8) * m_s : a - QPointF(iconW / 2 - 3 * m_s, iconH - 5 * m_s);
 
-    const QPointF top(foot.x(), foot.y() - leader);
+    const QPointF top(foot.x(), foot.y() - leader * m_s);
     QPointF t = side(m_g.mapToGround(top, labelOffset, 0), labelSide);
 
     const QFontMetrics fm(m_font);
@@ -1561,33 +1564,36 @@ QVector<QRectF> SceneDiagramPass::legendBoxes() const
 {
     const int h = m_size.height();
     const QFontMetrics fm(m_font);
-    auto box = [&](int y, int textEntry) {
-        return QRectF(30, y, 65 + fm.horizontalAdvance(LanguageTable::text(textEntry)), 25);
+    const double s = m_s;
+    auto box = [&](double y, int textEntry) {
+        return QRectF(30 * s, y, 65 * s + fm.horizontalAdvance(LanguageTable::text(textEntry)), std::max(25 * s, double(fm.height())));
     };
     if (m_type == 3)
-        return {box(h - 55, 59)};
-    return {box(h - 115, 59), box(h - 55, 60)};
+        return {box(h - 55 * s, 59)};
+    return {box(h - 115 * s, 59), box(h - 55 * s, 60)};
 }
 
 void SceneDiagramPass::drawLegend()
 {
     const int h = m_size.height();
     const QFontMetrics fm(m_font);
-    auto entry = [&](int y, const QColor &color, int textEntry) {
+    const double s = m_s;
+    // The swatches and their places grow with the factor, as the texts do.
+    auto entry = [&](double y, const QColor &color, int textEntry) {
         m_p.setPen(Qt::NoPen);
         m_p.setBrush(color);
-        m_p.drawRect(QRect(30, y, 50, 25));
+        m_p.drawRect(QRectF(30 * s, y, 50 * s, 25 * s));
         const QString text = LanguageTable::text(textEntry);
         m_p.setPen(kLegendColor);
-        drawText(QRectF(30 + 65, y + 5, fm.horizontalAdvance(text) + 100, 25),
+        drawText(QRectF(95 * s, y + 5 * s, fm.horizontalAdvance(text) + 100 * s, 25 * s),
                  Qt::AlignLeft | Qt::AlignTop, text);
     };
     if (m_type == 3) {
-        entry(h - 55, m_viewColor, 59);
+        entry(h - 55 * s, m_viewColor, 59);
         return;
     }
-    entry(h - 115, m_viewColor, 59);
-    entry(h - 55, m_rangeColor, 60);
+    entry(h - 115 * s, m_viewColor, 59);
+    entry(h - 55 * s, m_rangeColor, 60);
 }
 
 // ---------------------------------------------------------------------------

@@ -222,6 +222,8 @@ private slots:
     void labelsClear_data();
     void labelsClear();
     void linesStopShortOfLabels();
+    void figuresFollowFactor_data();
+    void figuresFollowFactor();
 };
 
 void tst_SceneDiagram::initTestCase()
@@ -937,6 +939,48 @@ void tst_SceneDiagram::linesStopShortOfLabels()
             }
         }
     }
+}
+
+void tst_SceneDiagram::figuresFollowFactor_data()
+{
+    QTest::addColumn<sceneParam>("param");
+    QTest::newRow("face") << faceExample();
+    QTest::newRow("plate") << plateExample();
+    QTest::newRow("general") << generalExample();
+}
+
+// At factor 2 on a diagram twice the size, the targets, the legend's
+// swatches and the lines are twice as large, as the texts are (they kept
+// their factor-1 sizes).
+void tst_SceneDiagram::figuresFollowFactor()
+{
+    QFETCH(sceneParam, param);
+    SceneDiagram one, two;
+    CoverageEngine engine;
+    render(one, engine, param, QSize(930, 560), 1.0);
+    const Render big = render(two, engine, param, QSize(1860, 1120), 2.0);
+    auto sizes = [](const SceneDiagram &d, SceneDiagram::LabelKind kind) {
+        QVector<QSizeF> out;
+        for (const SceneDiagram::Label &l : d.labels()) {
+            if (l.kind == kind)
+                out << l.rect.size();
+        }
+        return out;
+    };
+    const QVector<QSizeF> small = sizes(one, SceneDiagram::TargetIcon);
+    const QVector<QSizeF> large = sizes(two, SceneDiagram::TargetIcon);
+    QVERIFY(!small.isEmpty());
+    QCOMPARE(large.size(), small.size());
+    for (int i = 0; i < small.size(); ++i) {
+        QVERIFY2(qAbs(large.at(i).height() - 2 * small.at(i).height()) <= 3,
+                 qPrintable(QStringLiteral("%1 -> %2").arg(small.at(i).height()).arg(large.at(i).height())));
+    }
+    // The legend's swatch: 50 x 25 at factor 1, 100 x 50 at factor 2.
+    const int h = big.image.height();
+    const int y = param.modelType == 3 ? h - 55 * 2 : h - 115 * 2;
+    const QColor view = big.image.pixelColor(30 * 2 + 95, y + 45);
+    QVERIFY2(!near(view, Qt::white), qPrintable(view.name()));
+    QVERIFY(near(big.image.pixelColor(30 * 2 + 105, y + 25), Qt::white));
 }
 
 QTEST_MAIN(tst_SceneDiagram)
