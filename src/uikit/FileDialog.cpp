@@ -9,6 +9,9 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QHeaderView>
+#include <QSplitter>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -40,7 +43,10 @@ QString run(QFileDialog &dialog, QString *selectedFilter, FileDialog::Choice *ch
             grid->addWidget(combo, row, 1);
         }
     }
-    FileDialog::scale(dialog, FileDialog::factorFor(dialog.parentWidget()));
+    const double factor = FileDialog::factorFor(dialog.parentWidget());
+    FileDialog::scale(dialog, factor);
+    // The dialog lays out its views once shown: they are scaled again then.
+    QTimer::singleShot(0, &dialog, [&dialog, factor] { FileDialog::scale(dialog, factor); });
     if (selectedFilter && !selectedFilter->isEmpty())
         dialog.selectNameFilter(*selectedFilter);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -77,6 +83,20 @@ void FileDialog::scale(QFileDialog &dialog, double factor)
     for (QToolButton *button : dialog.findChildren<QToolButton *>()) {
         button->setIconSize(QSize(icon, icon));
         button->setMinimumSize(icon + ScaleRules::Truncated(8, factor), icon + ScaleRules::Truncated(8, factor));
+    }
+    // The columns of the detail view and the side bar are laid out by the
+    // dialog itself: they take the factor as well, so names, sizes and
+    // dates are not cut.
+    for (QHeaderView *header : dialog.findChildren<QHeaderView *>()) {
+        header->setMinimumSectionSize(ScaleRules::Truncated(40, factor));
+        header->setDefaultSectionSize(ScaleRules::Truncated(100, factor));
+        for (int i = 0; i < header->count(); ++i)
+            header->resizeSection(i, ScaleRules::Truncated(i == 0 ? 250 : (i == 3 ? 160 : 90), factor));
+    }
+    for (QSplitter *splitter : dialog.findChildren<QSplitter *>()) {
+        const QList<int> sizes = splitter->sizes();
+        if (sizes.size() == 2)
+            splitter->setSizes({ScaleRules::Truncated(140, factor), ScaleRules::Truncated(BaseWidth - 160, factor)});
     }
     QSize size(ScaleRules::Truncated(BaseWidth, factor), ScaleRules::Truncated(BaseHeight, factor));
     QScreen *screen = dialog.parentWidget() && dialog.parentWidget()->window()->windowHandle()
