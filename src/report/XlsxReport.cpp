@@ -343,6 +343,11 @@ void writeJob(SheetWriter &writer, const JobDetails &job)
         writer.caption(lxw_row_t(1 + i), 9, ReportText::text(fields[i].caption));
         writer.value(lxw_row_t(1 + i), 10, fields[i].value.simplified());
     }
+    // The job's own notes under them, as in the PDF reports.
+    if (!job.notes.trimmed().isEmpty()) {
+        writer.caption(7, 9, ReportText::caption(ReportText::text(ReportText::JobNotes)));
+        writer.value(7, 10, job.notes.trimmed());
+    }
 }
 
 // Every figure of the calculation below the diagram, numbers in cells of

@@ -507,6 +507,7 @@ void tst_XlsxReport::numbersReadAsNumbers()
 
     VisibleReportData data = ReportSamples::visible(modelType);
     data.thermal = ReportSamples::thermal(3);
+    data.job.notes = QStringLiteral("Existing mast, 6 m; power at the gate house.");
     if (openFarEdge) {
         data.param.pitchAngle = 5;
         CoverageEngine engine;
@@ -555,6 +556,9 @@ void tst_XlsxReport::numbersReadAsNumbers()
         }
     }
     QVERIFY(metresCaption);
+    // The job's notes are in the workbook too, beside the job.
+    const QJsonObject notes = book.value("cells").toObject().value(QStringLiteral("K8")).toObject();
+    QCOMPARE(notes.value("value").toString(), data.job.notes);
 
     if (openFarEdge) {
         // The far edge's row: empty figures, the note beside them.
