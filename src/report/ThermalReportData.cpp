@@ -1,6 +1,7 @@
 #include "ThermalReportData.h"
 
 #include "InterfaceTexts.h"
+#include "PlanModel.h"
 #include "LanguageTable.h"
 #include "ReportText.h"
 
@@ -213,4 +214,17 @@ double ThermalReportData::metresPerPicturePixel() const
     if (!(metresPerPixel > 0) || !(planPixelsPerUnit > 0))
         return 0;
     return metresPerPixel / planPixelsPerUnit;
+}
+
+void ThermalReportData::takePlan(const PlanModel &model, const QPointF &origin)
+{
+    const PlanScale &scale = model.scale();
+    metresPerPixel = scale.set ? scale.metresPerPixel : 0.0;
+    scaleSource = int(scale.source);
+    drawingDenominator = scale.drawingDenominator;
+    cameras = model.cameraRecords();
+    positions.clear();
+    for (PlanId id : model.cameraIds())
+        positions.append((model.camera(id).position - origin) * metresPerPixel);
+    job = model.job();
 }
