@@ -2,7 +2,7 @@
 #include "ui_Widget.h"
 
 #include "ComboRefill.h"
-#include "InterfaceTexts.h"
+#include "DiagramUnits.h"
 #include "KXClientMsgPopup.h"
 #include "LanguageTable.h"
 #include "PanelMessages.h"
@@ -292,24 +292,13 @@ void VisiblePanel::updateScene()
 void VisiblePanel::updateRangeValue(qreal L1, qreal W1, qreal L2, qreal W2, qreal L3, qreal W3,
                                     qreal L4, qreal W4)
 {
-    auto number = [](qreal value) { return QString::number(value, 'f', 2); };
-    // -1 is the engine's mark for a view without far edge.
-    auto farValue = [&number](qreal value) {
-        return value == -1.0 ? entry(41) : number(value);
-    };
-    // The unit as the language writes it ("2.98 м" in Russian).
-    auto format = [](int n, const char *fallback) {
-        const QString text = entry(n);
-        return text.contains(QLatin1String("%1")) ? text : QString::fromLatin1(fallback);
-    };
-    const QString range = format(InterfaceTexts::MetresRange, "%1 - %2m");
-    const QString single = format(InterfaceTexts::Metres, "%1m");
-
-    ui->m_labIpcScreenWidthValue->SetText(range.arg(number(W1), farValue(W4)));
-    ui->m_labL2Size->SetText(single.arg(farValue(L4)));
-    ui->m_labL1Size->SetText(single.arg(number(L1)));
-    ui->m_labL23Size->SetText(range.arg(number(L2), number(L3)));
-    ui->m_labW23Size->SetText(range.arg(number(W2), number(W3)));
+    // The units as the language writes them, a space after the figure
+    // ("2.98 м"); -1 is the engine's mark for a view without far edge.
+    ui->m_labIpcScreenWidthValue->SetText(DiagramUnits::metresRange(W1, W4));
+    ui->m_labL2Size->SetText(DiagramUnits::metres(L4));
+    ui->m_labL1Size->SetText(DiagramUnits::metres(L1));
+    ui->m_labL23Size->SetText(DiagramUnits::metresRange(L2, L3));
+    ui->m_labW23Size->SetText(DiagramUnits::metresRange(W2, W3));
     m_hasResult = true;
     fitResultRows();
 }

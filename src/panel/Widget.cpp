@@ -5,6 +5,7 @@
 #include "DocumentMenu.h"
 #include "DocumentTexts.h"
 #include "ExportFlow.h"
+#include "FileDialog.h"
 #include "IColorConfig.h"
 #include "IFontConfig.h"
 #include "KXClientMsgPopup.h"
@@ -494,7 +495,9 @@ void Widget::setExportPopupShown(bool shown)
 
 QString Widget::askExportPath(const QString &translatedFilter, QString *selectedFilter)
 {
-    return ExportFlow::askPath(this, planFolder(), translatedFilter, selectedFilter);
+    // A thermal report's paper is chosen in the same dialog.
+    return ExportFlow::askPath(this, planFolder(), translatedFilter, selectedFilter,
+                               isThermalMode() ? &m_exportPaper : nullptr);
 }
 
 void Widget::on_m_btnExport_clicked()
@@ -514,7 +517,7 @@ void Widget::on_m_btnExport_clicked()
     const ExportFlow::Outcome outcome = ExportFlow::run(
         ExportFlow::withDefaultSuffix(path, m_panelMode, selectedFilter), m_panelMode,
         [this] { return visibleReportData(); },
-        [this](ThermalReportData &data) { return thermalReportData(data); });
+        [this](ThermalReportData &data) { return thermalReportData(data); }, m_exportPaper);
     // Keeps geometry messages from replacing the result until it closes.
     if (outcome != ExportFlow::NotExported)
         setExportPopupShown(true);
@@ -831,7 +834,7 @@ QString Widget::planFolder() const
 
 QString Widget::askOpenPlanPath()
 {
-    return QFileDialog::getOpenFileName(this, entry(DocumentTexts::OpenCaption), planFolder(),
+    return FileDialog::getOpenFileName(this, entry(DocumentTexts::OpenCaption), planFolder(),
                                         entry(DocumentTexts::FileFilter));
 }
 
@@ -844,7 +847,7 @@ QString Widget::askSavePlanPath()
         if (!name.isEmpty())
             start = QDir(start).filePath(name + QStringLiteral(".camplan"));
     }
-    return QFileDialog::getSaveFileName(this, entry(DocumentTexts::SaveAsCaption), start,
+    return FileDialog::getSaveFileName(this, entry(DocumentTexts::SaveAsCaption), start,
                                         entry(DocumentTexts::FileFilter));
 }
 

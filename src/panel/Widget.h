@@ -4,6 +4,7 @@
 #include "JobDetails.h"
 #include "KXClientBaseWidget.h"
 #include "PanelMode.h"
+#include "PaperChoice.h"
 #include "WindowBorderResizer.h"
 
 #include <QString>
@@ -173,6 +174,8 @@ private:
     ThermalPanel *m_thermal = nullptr;
 
     PanelMode m_panelMode = ModeFaceCapture;
+    // The paper last chosen for a thermal report, offered again.
+    PaperChoice::Paper m_exportPaper = PaperChoice::Automatic;
     // The first showing has sized the window for its screen.
     bool m_sizedForScreen = false;
     PlanDocument *m_document = nullptr;
