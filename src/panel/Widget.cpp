@@ -29,6 +29,7 @@
 #include "VisibleReportData.h"
 #include "WindowFit.h"
 #include "aboutWidget.h"
+#include "CatalogueTexts.h"
 #include "ThermalModel.h"
 #include "cameraSelectedWidget.h"
 #include "colorSettingWidget.h"
@@ -1734,7 +1735,26 @@ bool Widget::openPlan(const QString &requested)
     }
     applyPlan(result.plan);
     m_document->setOpened(QFileInfo(path).absoluteFilePath(), result.plan.job);
+    tellDifferingModels(result.plan);
     return true;
+}
+
+void Widget::tellDifferingModels(const PlanData &plan)
+{
+    // The plan keeps the figures its cameras were placed with; the user is
+    // told where the local catalogue has other figures under the same name,
+    // so a difference in the ranges is never a surprise.
+    QList<ThermalModel> models;
+    for (const PlanCamera &camera : plan.cameras)
+        models.append(ThermalModel::fromRecord(camera.info));
+    const QStringList names = m_picker->catalogue().differingModels(models);
+    if (names.isEmpty())
+        return;
+    QStringList quoted;
+    for (const QString &name : names)
+        quoted << QStringLiteral("\u201c%1\u201d").arg(name.toHtmlEscaped());
+    m_exportPopupShown = true;
+    MessagePopup::showInfo(entry(CatalogueTexts::PlanModelsDiffer).toHtmlEscaped().arg(quoted.join(QStringLiteral(", "))), 15);
 }
 
 void Widget::showLatePictureDamage(const QString &detail, bool partShown)

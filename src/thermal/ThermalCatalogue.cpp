@@ -231,3 +231,19 @@ int ThermalCatalogue::mergeUserModels(const QList<ThermalModel> &models)
     std::stable_sort(m_user.begin(), m_user.end(), lessThan);
     return replaced;
 }
+
+QStringList ThermalCatalogue::differingModels(const QList<ThermalModel> &models) const
+{
+    QStringList names;
+    for (const ThermalModel &m : models) {
+        const ThermalModel *local = find(m.name);
+        // A record without criteria of its own is computed with the rule
+        // for its lens: those are the figures it stands for.
+        ThermalModel own = m;
+        if (!own.criteria.isSet())
+            own.criteria = ThermalCriteria::forLens(own.focalLength);
+        if (local && !local->sameFigures(own) && !names.contains(m.name))
+            names.append(m.name);
+    }
+    return names;
+}

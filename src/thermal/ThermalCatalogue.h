@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // The thermal camera models the planner knows: the built-in ones, which
 // never change, and the user's own, kept in a file in the user's data
@@ -63,6 +64,10 @@ public:
     // Adds the models, replacing user models of the same names. Returns how
     // many replaced one; models named like built-in ones are skipped.
     int mergeUserModels(const QList<ThermalModel> &models);
+
+    // The names of the models (a plan's) whose model of the same name here
+    // has other figures, each once, in the order given.
+    QStringList differingModels(const QList<ThermalModel> &models) const;
 
     // Catalogue order of two models.
     static bool lessThan(const ThermalModel &a, const ThermalModel &b);

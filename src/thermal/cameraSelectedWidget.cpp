@@ -368,11 +368,11 @@ bool cameraSelectedWidget::saveCatalogue()
 
 bool cameraSelectedWidget::putUserModel(const ThermalModel &model, const QString &replacing)
 {
+    // The current selection keeps the figures it was chosen with: cameras
+    // placed from it keep theirs, and choosing the edited model again is a
+    // change the panel hears of.
     if (!m_catalogue.putUserModel(model, replacing))
         return false;
-    // A model the picker holds as current follows its edit.
-    if (!replacing.isEmpty() && m_currentCamera.model == replacing)
-        model.applyTo(m_currentCamera);
     saveCatalogue();
     return true;
 }
