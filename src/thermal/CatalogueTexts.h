@@ -64,6 +64,7 @@ constexpr int PickerHint = 806;
 constexpr int UnknownPlanModel = 807;
 constexpr int ImportFatal = 808;
 constexpr int ImportNone = 809;
+constexpr int FovComputed = 810;           // "computed: %1", the field of view left empty
 } // namespace CatalogueTexts
 
 #endif // CATALOGUETEXTS_H

@@ -51,12 +51,12 @@ ThermalModelDialog::ThermalModelDialog(QWidget *parent)
     m_name = lineEdit();
     m_name->setMaxLength(ThermalModel::MaxNameLength);
     grid->addWidget(caption(CatalogueTexts::FieldName), row, 0);
-    grid->addWidget(m_name, row++, 1, 1, 3);
+    grid->addWidget(m_name, row++, 1);
 
     m_maker = lineEdit();
     m_maker->setMaxLength(ThermalModel::MaxMakerLength);
     grid->addWidget(caption(CatalogueTexts::FieldMaker), row, 0);
-    grid->addWidget(m_maker, row++, 1, 1, 3);
+    grid->addWidget(m_maker, row++, 1);
 
     m_width = intBox(1, ThermalModel::MaxResolution);
     m_height = intBox(1, ThermalModel::MaxResolution);
@@ -64,18 +64,22 @@ ThermalModelDialog::ThermalModelDialog(QWidget *parent)
     times->SetText(QStringLiteral("×"));
     times->SetFontPixelSize(13);
     times->setAlignment(Qt::AlignCenter);
+    auto *sensor = new QHBoxLayout;
+    sensor->setSpacing(8);
+    sensor->addWidget(m_width);
+    sensor->addWidget(times);
+    sensor->addWidget(m_height);
+    sensor->addStretch();
     grid->addWidget(caption(CatalogueTexts::FieldResolution), row, 0);
-    grid->addWidget(m_width, row, 1);
-    grid->addWidget(times, row, 2);
-    grid->addWidget(m_height, row++, 3);
+    grid->addLayout(sensor, row++, 1);
 
     m_pitch = intBox(1, ThermalModel::MaxPixelSize);
     grid->addWidget(caption(CatalogueTexts::FieldPitch), row, 0);
-    grid->addWidget(m_pitch, row++, 1);
+    grid->addWidget(m_pitch, row++, 1, Qt::AlignLeft);
 
     m_focal = doubleBox(0.1, ThermalModel::MaxFocalLength, 2);
     grid->addWidget(caption(CatalogueTexts::FieldFocal), row, 0);
-    grid->addWidget(m_focal, row++, 1);
+    grid->addWidget(m_focal, row++, 1, Qt::AlignLeft);
 
     auto *validator = new QDoubleValidator(0.001, ThermalModel::MaxFov, 3, this);
     validator->setLocale(QLocale::c());
@@ -84,22 +88,26 @@ ThermalModelDialog::ThermalModelDialog(QWidget *parent)
     m_hfov->setValidator(validator);
     m_vfov = lineEdit();
     m_vfov->setValidator(validator);
+    for (KXClientBaseLineEdit *edit : {m_hfov, m_vfov}) {
+        edit->SetBaseWidth(190);
+        edit->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
     grid->addWidget(caption(CatalogueTexts::FieldHfov), row, 0);
-    grid->addWidget(m_hfov, row++, 1);
+    grid->addWidget(m_hfov, row++, 1, Qt::AlignLeft);
     grid->addWidget(caption(CatalogueTexts::FieldVfov), row, 0);
-    grid->addWidget(m_vfov, row++, 1);
+    grid->addWidget(m_vfov, row++, 1, Qt::AlignLeft);
     m_formula = note(kNote);
-    grid->addWidget(m_formula, row++, 1, 1, 3);
+    grid->addWidget(m_formula, row++, 1);
 
     m_minFocus = doubleBox(0, ThermalModel::MaxMinimumFocus, 2);
     grid->addWidget(caption(CatalogueTexts::FieldMinFocus), row, 0);
-    grid->addWidget(m_minFocus, row++, 1);
+    grid->addWidget(m_minFocus, row++, 1, Qt::AlignLeft);
 
     // The criteria: a person and a vehicle by detection, recognition and
     // identification, then the fire and the sized target.
     auto *heading = caption(CatalogueTexts::CriteriaHeading, Qt::AlignLeft | Qt::AlignVCenter);
     heading->SetTextColor(QColor(1, 140, 160));
-    grid->addWidget(heading, row++, 0, 1, 4);
+    grid->addWidget(heading, row++, 0, 1, 2);
     for (int i = 0; i < ThermalCriteria::Count; ++i)
         m_criteria.append(doubleBox(0.1, ThermalModel::MaxCriterion, 2));
     auto *criteriaGrid = new QGridLayout;
@@ -114,24 +122,24 @@ ThermalModelDialog::ThermalModelDialog(QWidget *parent)
         for (int c = 0; c < 3; ++c)
             criteriaGrid->addWidget(m_criteria.at(r * 3 + c), r + 1, c + 1);
     }
-    grid->addLayout(criteriaGrid, row++, 0, 1, 4);
+    criteriaGrid->setColumnStretch(4, 1);
+    grid->addLayout(criteriaGrid, row++, 0, 1, 2);
     grid->addWidget(caption(CatalogueTexts::CriteriaFire), row, 0);
-    grid->addWidget(m_criteria.at(6), row++, 1);
+    grid->addWidget(m_criteria.at(6), row++, 1, Qt::AlignLeft);
     grid->addWidget(caption(CatalogueTexts::CriteriaTargetWidth), row, 0);
-    grid->addWidget(m_criteria.at(7), row++, 1);
+    grid->addWidget(m_criteria.at(7), row++, 1, Qt::AlignLeft);
     grid->addWidget(caption(CatalogueTexts::CriteriaTargetHeight), row, 0);
-    grid->addWidget(m_criteria.at(8), row++, 1);
+    grid->addWidget(m_criteria.at(8), row++, 1, Qt::AlignLeft);
     auto *criteriaNote = note(kNote);
     criteriaNote->SetText(LanguageTable::text(CatalogueTexts::CriteriaNote));
-    grid->addWidget(criteriaNote, row++, 0, 1, 4);
+    grid->addWidget(criteriaNote, row++, 0, 1, 2);
 
     m_preview = note(QColor(51, 51, 51));
-    grid->addWidget(m_preview, row++, 0, 1, 4);
+    grid->addWidget(m_preview, row++, 0, 1, 2);
     m_hint = note(kHint);
     m_hint->hide();
-    grid->addWidget(m_hint, row++, 0, 1, 4);
+    grid->addWidget(m_hint, row++, 0, 1, 2);
     grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 1);
 
     for (KXClientBaseSpinBox *box : {m_width, m_height, m_pitch})
         connect(box, QOverload<int>::of(&QSpinBox::valueChanged), this, &ThermalModelDialog::updateComputed);
@@ -268,8 +276,11 @@ void ThermalModelDialog::updateComputed()
     const ThermalModel m = model();
     const double h = ThermalModel::fieldOfView(m.resolutionWidth, m.pixelSize, m.focalLength);
     const double v = ThermalModel::fieldOfView(m.resolutionHeight, m.pixelSize, m.focalLength);
-    m_hfov->setPlaceholderText(fovText(h));
-    m_vfov->setPlaceholderText(fovText(v));
+    // An empty field says what it stands for; the words keep it from
+    // reading as a figure typed in.
+    const QString computed = LanguageTable::text(CatalogueTexts::FovComputed);
+    m_hfov->setPlaceholderText(computed.arg(fovText(h)));
+    m_vfov->setPlaceholderText(computed.arg(fovText(v)));
     m_formula->SetText(LanguageTable::text(CatalogueTexts::FovFormula).arg(fovText(h), fovText(v)));
 
     // What the figures give for a person and a fire of 1 m, as the plan
@@ -290,7 +301,33 @@ void ThermalModelDialog::showHint(const QString &text)
 {
     m_hint->SetText(text);
     m_hint->show();
+    fitHeight();
+}
+
+void ThermalModelDialog::SetScale(double scale)
+{
+    DocumentDialog::SetScale(scale);
+    fitHeight();
+}
+
+void ThermalModelDialog::fitHeight()
+{
+    // The wrapped notes need the height their text takes at the form's
+    // width; a size from the layout's minimum alone would squeeze the rows.
     adjustSize();
+    if (QLayout *l = layout()) {
+        l->activate();
+        const int needed = l->hasHeightForWidth() ? l->totalHeightForWidth(width()) : l->totalSizeHint().height();
+        if (needed > height())
+            resize(width(), needed);
+        setMinimumHeight(needed);
+    }
+}
+
+void ThermalModelDialog::showEvent(QShowEvent *event)
+{
+    DocumentDialog::showEvent(event);
+    fitHeight();
 }
 
 void ThermalModelDialog::done(int code)

@@ -50,8 +50,11 @@ public:
     // Why OK was refused; hidden until then.
     KXClientBaseLabel *hintLabel() const { return m_hint; }
 
+    void SetScale(double scale) override;
+
 protected:
     void done(int code) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     KXClientBaseLabel *caption(int entry, Qt::Alignment alignment = Qt::AlignRight | Qt::AlignVCenter);
@@ -63,6 +66,7 @@ private:
     // The field of view an edit holds, or the computed one when it is empty.
     double fieldOf(const KXClientBaseLineEdit *edit, double computed) const;
     void showHint(const QString &text);
+    void fitHeight();
 
     KXClientBaseLineEdit *m_name = nullptr;
     KXClientBaseLineEdit *m_maker = nullptr;

@@ -11,6 +11,7 @@
 #include "LanguageTable.h"
 #include "MessagePopup.h"
 #include "PlanQuestionDialog.h"
+#include "ScaleRules.h"
 #include "ThermalModelDialog.h"
 #include "cameraSelectedModel.h"
 
@@ -19,13 +20,16 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -61,8 +65,8 @@ cameraSelectedWidget::cameraSelectedWidget(QWidget *parent, const QString &userF
     const QColor accent(1, 170, 193);
     ui->tableView->SetHeaderBackground(accent);
     ui->tableView->SetSelectionBackground(accent);
-    // The last column is the header's stretched section and takes the rest.
-    ui->tableView->SetColumnWidths({170, 95, 125, 130, 115, 150, 120, 110});
+    // The last column is the header's stretched section and takes the rest;
+    // the others are widened to their headings in retranslateUi.
 
     ui->m_customBar->SetBackgroundColor(QColor(46, 58, 77));
     ui->m_customBar->SetBaseHeight(30);
@@ -91,8 +95,8 @@ cameraSelectedWidget::cameraSelectedWidget(QWidget *parent, const QString &userF
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setWindowModality(Qt::ApplicationModal);
     SetBackgroundColor(Qt::white);
-    SetBaseWidth(1200);
     SetBaseHeight(560);
+    fitColumns();
 
     connect(ui->tableView, &QAbstractItemView::doubleClicked, this,
             &cameraSelectedWidget::cameraChosen);
@@ -124,7 +128,6 @@ void cameraSelectedWidget::buildControls()
     m_labResolution = makeLabel(13, QColor(80, 80, 80));
     m_labFocal = makeLabel(13, QColor(80, 80, 80));
     m_labCount = makeLabel(13, QColor(110, 110, 110));
-    m_labHint = makeLabel(12, QColor(110, 110, 110));
     m_resolutionFilter = makeCombo();
     m_resolutionFilter->setObjectName(QStringLiteral("m_comboResolutionFilter"));
     m_focalFilter = makeCombo();
@@ -165,7 +168,6 @@ void cameraSelectedWidget::buildControls()
     buttonRow->addWidget(m_btnImport);
     buttonRow->addWidget(m_btnExport);
     buttonRow->addStretch();
-    buttonRow->addWidget(m_labHint);
     buttonRow->addWidget(m_btnChoose);
     ui->verticalLayout->addLayout(buttonRow);
 
@@ -229,7 +231,7 @@ void cameraSelectedWidget::retranslateUi()
     ui->m_customBar->setSubtitle(LanguageTable::text(153));
     m_labResolution->SetText(entry(CatalogueTexts::FilterResolution));
     m_labFocal->SetText(entry(CatalogueTexts::FilterFocal));
-    m_labHint->SetText(entry(CatalogueTexts::PickerHint));
+    m_btnChoose->setToolTip(entry(CatalogueTexts::PickerHint));
     m_btnAdd->setText(entry(CatalogueTexts::ButtonAdd));
     m_btnDuplicate->setText(entry(CatalogueTexts::ButtonDuplicate));
     m_btnEdit->setText(entry(CatalogueTexts::ButtonEdit));
@@ -247,6 +249,38 @@ void cameraSelectedWidget::retranslateUi()
     }
     if (m_model->rowCount() > 0)
         refill();
+    fitColumns();
+}
+
+void cameraSelectedWidget::fitColumns()
+{
+    // Every heading shown whole, in every language: a column is at least as
+    // wide as its heading in the header's bold face, the window as wide as
+    // its columns.
+    QHeaderView *header = ui->tableView->horizontalHeader();
+    header->ensurePolished();
+    QFont font = header->font();
+    font.setBold(true);
+    font.setPixelSize(12);
+    const QFontMetrics metrics(font);
+    const int base[] = {170, 95, 125, 130, 115, 150, 110, 110};
+    QList<int> widths;
+    int total = 0;
+    for (int column = 0; column < int(std::size(base)); ++column) {
+        const QString text = m_model->headerData(column, Qt::Horizontal).toString();
+        widths << std::max(base[column], metrics.horizontalAdvance(text) + 20);
+        total += widths.last();
+    }
+    const QString last = m_model->headerData(cameraSelectedModel::ColumnSource, Qt::Horizontal).toString();
+    total += std::max(110, metrics.horizontalAdvance(last) + 20);
+    ui->tableView->SetColumnWidths(widths);
+    // Margins and the scroll bar beside the columns.
+    SetBaseWidth(std::max(1200, total + 40));
+    const double scale = CurrentScale();
+    if (scale > 0) {
+        setFixedWidth(ScaleRules::Truncated(GetBaseWidth(), scale));
+        ui->tableView->SetScale(scale);
+    }
 }
 
 void cameraSelectedWidget::fillFilters()

@@ -89,6 +89,7 @@ private:
     // The factor the picker is drawn at, for the dialogs it opens.
     double dialogScale() const;
     void styleButton(KXClientIconPushBtn *button, bool accent);
+    void fitColumns();
     void refill();
     void fillFilters();
     void updateButtons();
@@ -114,7 +115,6 @@ private:
     KXClientBaseLabel *m_labResolution = nullptr;
     KXClientBaseLabel *m_labFocal = nullptr;
     KXClientBaseLabel *m_labCount = nullptr;
-    KXClientBaseLabel *m_labHint = nullptr;
     KXClientBaseComboBox *m_resolutionFilter = nullptr;
     KXClientBaseComboBox *m_focalFilter = nullptr;
     KXClientIconPushBtn *m_btnAdd = nullptr;

@@ -327,13 +327,19 @@ void tst_CameraPicker::startsOnFirstModel()
     QCOMPARE(table->selectionModel()->selectedRows().value(0).row(), 0);
 
     picker.SetScale(1.0);
-    QCOMPARE(picker.size(), QSize(1200, 560));
+    // As wide as its columns, each at least as wide as its heading.
+    QVERIFY(picker.width() >= 1200);
+    QCOMPARE(picker.height(), 560);
     QCOMPARE(table->columnWidth(0), 170);
-    QCOMPARE(table->columnWidth(4), 115);
     QVERIFY(table->horizontalHeader()->stretchLastSection());
+    const QFontMetrics header(table->horizontalHeader()->font());
+    for (int column = 0; column < cameraSelectedModel::ColumnCount - 1; ++column)
+        QVERIFY(table->columnWidth(column) > header.horizontalAdvance(picker.tableModel()->headerData(column, Qt::Horizontal).toString()));
+    const int width = picker.width();
+    const int focal = table->columnWidth(2);
     picker.SetScale(2.0);
-    QCOMPARE(picker.size(), QSize(2400, 1120));
-    QCOMPARE(table->columnWidth(2), 250);
+    QCOMPARE(picker.size(), QSize(width * 2, 1120));
+    QCOMPARE(table->columnWidth(2), focal * 2);
 }
 
 void tst_CameraPicker::doubleClickOtherModel()
@@ -510,7 +516,7 @@ void tst_CameraPicker::formRoundTrip()
     QCOMPARE(dialog.horizontalFovEdit()->text(), QStringLiteral("28.500"));
     // The one equal to the formula is shown as computed.
     QVERIFY(dialog.verticalFovEdit()->text().isEmpty());
-    QCOMPARE(dialog.verticalFovEdit()->placeholderText(), QStringLiteral("21.329"));
+    QCOMPARE(dialog.verticalFovEdit()->placeholderText(), QStringLiteral("computed: 21.329"));
     QVERIFY(dialog.model() == m);
 
     // The formula and what it gives, and the ranges the figures give.
@@ -722,16 +728,39 @@ void tst_CameraPicker::renderPicker()
         QSKIP("CAMSITE_GRAB_DIR not set");
     QDir().mkpath(dir);
 
-    cameraSelectedWidget picker(nullptr, m_userFile);
-    picker.SetScale(1.0);
-    picker.selectCamera(QStringLiteral("256*192@7mm"));
-    picker.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&picker));
-    QTest::qWait(200);
-    QVERIFY(picker.grab().save(dir + QStringLiteral("/picker.png")));
-    picker.SetScale(1.5);
-    QTest::qWait(200);
-    QVERIFY(picker.grab().save(dir + QStringLiteral("/picker-150.png")));
+    const QString file = m_dir.filePath(QStringLiteral("grab.json"));
+    ThermalModel own = userModel(QStringLiteral("Harbour 640/25"), 640, 512, 17, 25);
+    own.minimumFocus = 4;
+    QVERIFY(ThermalModelFile::writeFile(file, {own, userModel(QStringLiteral("Gate 384"), 384, 288, 12, 13)},
+                                        ThermalModelFile::Json));
+    for (const char *code : {"ENU", "RUS", "CHS"}) {
+        LanguageTable::release();
+        LanguageTable::load(languageFile(QLatin1String(code)));
+        for (double scale : {1.0, 1.5}) {
+            cameraSelectedWidget picker(nullptr, file);
+            picker.SetScale(scale);
+            picker.resolutionFilter()->setCurrentIndex(picker.resolutionFilter()->findText(QStringLiteral("640*512")));
+            picker.selectCamera(QStringLiteral("Harbour 640/25"));
+            picker.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&picker));
+            QTest::qWait(200);
+            const QString suffix = QStringLiteral("%1-%2").arg(QLatin1String(code)).arg(int(scale * 100));
+            QVERIFY(picker.grab().save(dir + QStringLiteral("/picker-%1.png").arg(suffix)));
+            picker.hide();
+
+            ThermalModelDialog dialog;
+            dialog.setModel(own);
+            dialog.SetScale(scale);
+            dialog.nameEdit()->clear();
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            dialog.buttons().first()->click(); // shows why OK is refused
+            QTest::qWait(200);
+            QVERIFY(dialog.grab().save(dir + QStringLiteral("/form-%1.png").arg(suffix)));
+        }
+    }
+    LanguageTable::release();
+    LanguageTable::load(languageFile(QStringLiteral("ENU")));
 }
 
 QTEST_MAIN(tst_CameraPicker)
