@@ -65,6 +65,7 @@ constexpr int UnknownPlanModel = 807;
 constexpr int ImportFatal = 808;
 constexpr int ImportNone = 809;
 constexpr int FovComputed = 810;           // "computed: %1", the field of view left empty
+constexpr int ImportDoneNew = 811;         // ImportDone when none replaced a model
 } // namespace CatalogueTexts
 
 #endif // CATALOGUETEXTS_H

@@ -16,8 +16,10 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLocale>
+#include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -39,13 +41,22 @@ QString fovText(double v)
 ThermalModelDialog::ThermalModelDialog(QWidget *parent)
     : DocumentDialog(parent)
 {
-    SetBaseWidth(620);
+    // Two columns, the model on the left and its criteria on the right, so
+    // the form stays low enough for a laptop screen at a large factor.
+    SetBaseWidth(1000);
     setTitle(LanguageTable::text(CatalogueTexts::FormTitleAdd));
 
+    auto *columns = new QHBoxLayout;
+    columns->setSpacing(24);
+    bodyLayout()->addLayout(columns);
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(12);
     grid->setVerticalSpacing(8);
-    bodyLayout()->addLayout(grid);
+    columns->addLayout(grid, 1);
+    auto *right = new QGridLayout;
+    right->setHorizontalSpacing(12);
+    right->setVerticalSpacing(8);
+    columns->addLayout(right, 1);
     int row = 0;
 
     m_name = lineEdit();
@@ -102,12 +113,15 @@ ThermalModelDialog::ThermalModelDialog(QWidget *parent)
     m_minFocus = doubleBox(0, ThermalModel::MaxMinimumFocus, 2);
     grid->addWidget(caption(CatalogueTexts::FieldMinFocus), row, 0);
     grid->addWidget(m_minFocus, row++, 1, Qt::AlignLeft);
+    grid->setRowStretch(row, 1);
+    grid->setColumnStretch(1, 1);
+    row = 0;
 
     // The criteria: a person and a vehicle by detection, recognition and
     // identification, then the fire and the sized target.
     auto *heading = caption(CatalogueTexts::CriteriaHeading, Qt::AlignLeft | Qt::AlignVCenter);
     heading->SetTextColor(QColor(1, 140, 160));
-    grid->addWidget(heading, row++, 0, 1, 2);
+    right->addWidget(heading, row++, 0, 1, 2);
     for (int i = 0; i < ThermalCriteria::Count; ++i)
         m_criteria.append(doubleBox(0.1, ThermalModel::MaxCriterion, 2));
     auto *criteriaGrid = new QGridLayout;
@@ -123,23 +137,24 @@ ThermalModelDialog::ThermalModelDialog(QWidget *parent)
             criteriaGrid->addWidget(m_criteria.at(r * 3 + c), r + 1, c + 1);
     }
     criteriaGrid->setColumnStretch(4, 1);
-    grid->addLayout(criteriaGrid, row++, 0, 1, 2);
-    grid->addWidget(caption(CatalogueTexts::CriteriaFire), row, 0);
-    grid->addWidget(m_criteria.at(6), row++, 1, Qt::AlignLeft);
-    grid->addWidget(caption(CatalogueTexts::CriteriaTargetWidth), row, 0);
-    grid->addWidget(m_criteria.at(7), row++, 1, Qt::AlignLeft);
-    grid->addWidget(caption(CatalogueTexts::CriteriaTargetHeight), row, 0);
-    grid->addWidget(m_criteria.at(8), row++, 1, Qt::AlignLeft);
+    right->addLayout(criteriaGrid, row++, 0, 1, 2);
+    right->addWidget(caption(CatalogueTexts::CriteriaFire), row, 0);
+    right->addWidget(m_criteria.at(6), row++, 1, Qt::AlignLeft);
+    right->addWidget(caption(CatalogueTexts::CriteriaTargetWidth), row, 0);
+    right->addWidget(m_criteria.at(7), row++, 1, Qt::AlignLeft);
+    right->addWidget(caption(CatalogueTexts::CriteriaTargetHeight), row, 0);
+    right->addWidget(m_criteria.at(8), row++, 1, Qt::AlignLeft);
     auto *criteriaNote = note(kNote);
     criteriaNote->SetText(LanguageTable::text(CatalogueTexts::CriteriaNote));
-    grid->addWidget(criteriaNote, row++, 0, 1, 2);
+    right->addWidget(criteriaNote, row++, 0, 1, 2);
 
     m_preview = note(QColor(51, 51, 51));
-    grid->addWidget(m_preview, row++, 0, 1, 2);
+    right->setRowStretch(row, 1);
+    right->setColumnStretch(1, 1);
+    bodyLayout()->addWidget(m_preview);
     m_hint = note(kHint);
     m_hint->hide();
-    grid->addWidget(m_hint, row++, 0, 1, 2);
-    grid->setColumnStretch(1, 1);
+    bodyLayout()->addWidget(m_hint);
 
     for (KXClientBaseSpinBox *box : {m_width, m_height, m_pitch})
         connect(box, QOverload<int>::of(&QSpinBox::valueChanged), this, &ThermalModelDialog::updateComputed);
@@ -328,6 +343,15 @@ void ThermalModelDialog::showEvent(QShowEvent *event)
 {
     DocumentDialog::showEvent(event);
     fitHeight();
+    // Centred over a lower window, the form may stand out past the screen:
+    // it is kept on it, its title bar first.
+    if (QScreen *s = screen()) {
+        const QRect area = s->availableGeometry();
+        QRect frame = frameGeometry();
+        frame.moveLeft(qBound(area.left(), frame.left(), std::max(area.left(), area.right() - frame.width() + 1)));
+        frame.moveTop(qBound(area.top(), frame.top(), std::max(area.top(), area.bottom() - frame.height() + 1)));
+        move(frame.topLeft());
+    }
 }
 
 void ThermalModelDialog::done(int code)

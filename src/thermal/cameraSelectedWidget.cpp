@@ -504,7 +504,9 @@ void cameraSelectedWidget::deleteModel()
 
 QString cameraSelectedWidget::defaultAsk(bool save)
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QFileInfo(folder).isDir())
+        folder = QDir::homePath();
     const QString filter = entry(CatalogueTexts::FileFilterModels);
     // The picker stays on top of everything; a file dialog must come above it.
     if (save)
@@ -584,9 +586,12 @@ int cameraSelectedWidget::importFile(const QString &path, ImportChoice choice)
         return 0;
     }
     const int replaced = m_catalogue.mergeUserModels(read.models);
-    if (saveCatalogue())
-        MessagePopup::showSuccess(entry(CatalogueTexts::ImportDone)
-                                      .arg(read.models.size()).arg(fileName.toHtmlEscaped()).arg(replaced), 8);
+    if (saveCatalogue()) {
+        const QString done = replaced > 0
+            ? entry(CatalogueTexts::ImportDone).arg(read.models.size()).arg(fileName.toHtmlEscaped()).arg(replaced)
+            : entry(CatalogueTexts::ImportDoneNew).arg(read.models.size()).arg(fileName.toHtmlEscaped());
+        MessagePopup::showSuccess(done, 8);
+    }
     return read.models.size();
 }
 
