@@ -200,6 +200,8 @@ bool ThermalCatalogue::putUserModel(const ThermalModel &model, const QString &re
         return false;
     if (model.name != replacing && isUser(model.name))
         return false;
+    if ((replacing.isEmpty() || !isUser(replacing)) && m_user.size() >= ThermalModelFile::MaxRows)
+        return false;
     if (!replacing.isEmpty())
         removeUserModel(replacing);
     m_user.append(model);
@@ -220,6 +222,15 @@ bool ThermalCatalogue::removeUserModel(const QString &name)
 
 int ThermalCatalogue::mergeUserModels(const QList<ThermalModel> &models)
 {
+    QSet<QString> names;
+    for (const ThermalModel &m : m_user)
+        names.insert(m.name);
+    for (const ThermalModel &m : models) {
+        if (!isBuiltIn(m.name) && m.check().isNull())
+            names.insert(m.name);
+    }
+    if (names.size() > ThermalModelFile::MaxRows)
+        return -1;
     int replaced = 0;
     for (const ThermalModel &m : models) {
         if (isBuiltIn(m.name) || !m.check().isNull())

@@ -58,11 +58,14 @@ public:
 
     // Adds a user model, or replaces the user model named `replacing`
     // (which may be another name: a rename). False when the model is not
-    // sound or its name is taken by another model.
+    // sound, its name is taken by another model, or the user's catalogue
+    // holds ThermalModelFile::MaxRows models already.
     bool putUserModel(const ThermalModel &model, const QString &replacing = QString());
     bool removeUserModel(const QString &name);
     // Adds the models, replacing user models of the same names. Returns how
-    // many replaced one; models named like built-in ones are skipped.
+    // many replaced one; models named like built-in ones are skipped. -1,
+    // and nothing changed, when the user's catalogue would hold more than
+    // ThermalModelFile::MaxRows models.
     int mergeUserModels(const QList<ThermalModel> &models);
 
     // The names of the models (a plan's) whose model of the same name here

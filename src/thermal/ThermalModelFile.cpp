@@ -585,8 +585,12 @@ QByteArray ThermalModelFile::toCsv(const QList<ThermalModel> &models)
 
 QByteArray ThermalModelFile::toJson(const QList<ThermalModel> &models)
 {
-    QJsonArray list;
-    for (const ThermalModel &m : models) {
+    // One model to a line: compact enough for the largest list the reader
+    // takes, and a line number names a model.
+    QByteArray out = "{\n  \"format\": \"" + QByteArray(FormatName) + "\",\n  \"version\": "
+        + QByteArray::number(FormatVersion) + ",\n  \"models\": [";
+    for (int n = 0; n < models.size(); ++n) {
+        const ThermalModel &m = models.at(n);
         QJsonObject o;
         o.insert(QStringLiteral("name"), m.name);
         o.insert(QStringLiteral("maker"), m.maker);
@@ -599,13 +603,10 @@ QByteArray ThermalModelFile::toJson(const QList<ThermalModel> &models)
         o.insert(QStringLiteral("min_focus"), m.minimumFocus);
         for (int i = 0; i < ThermalCriteria::Count; ++i)
             o.insert(QLatin1String(Columns[FirstCriterion + i].name), m.criteria.value(i));
-        list.append(o);
+        out += (n ? ",\n    " : "\n    ") + QJsonDocument(o).toJson(QJsonDocument::Compact);
     }
-    QJsonObject root;
-    root.insert(QStringLiteral("format"), QLatin1String(FormatName));
-    root.insert(QStringLiteral("version"), FormatVersion);
-    root.insert(QStringLiteral("models"), list);
-    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+    out += models.isEmpty() ? "]\n}\n" : "\n  ]\n}\n";
+    return out;
 }
 
 ThermalModelFile::Format ThermalModelFile::formatOfPath(const QString &path)

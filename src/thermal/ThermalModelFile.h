@@ -21,7 +21,8 @@
 // empty min_focus is 0 (not known), an empty criterion takes the default.
 //
 // JSON: {"format": "camsite-thermal-models", "version": 1, "models": [...]}
-// with one object per model whose keys are the CSV column names.
+// with one object per model whose keys are the CSV column names (written
+// one model to a line).
 //
 // Every row is checked on its own; a bad row is reported with its line and
 // field and the rest are still read, so the caller can offer the valid ones.
@@ -51,7 +52,9 @@ public:
 
     // Limits that keep a hostile file from taking unbounded time or memory.
     static constexpr qint64 MaxFileBytes = 16 * 1024 * 1024;
-    static constexpr int MaxRows = 100000;
+    // Far more models than any maker sells; the user's own catalogue is
+    // held to the same number, so a file the program writes it also reads.
+    static constexpr int MaxRows = 10000;
     static constexpr int MaxFieldBytes = 4096;
 
     // The columns, in the order export writes them.

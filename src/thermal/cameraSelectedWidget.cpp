@@ -586,6 +586,13 @@ int cameraSelectedWidget::importFile(const QString &path, ImportChoice choice)
         return 0;
     }
     const int replaced = m_catalogue.mergeUserModels(read.models);
+    if (replaced < 0) {
+        MessagePopup::showFailure(entry(CatalogueTexts::ImportFatal)
+                                      .arg(fileName.toHtmlEscaped(),
+                                           QStringLiteral("your catalogue would hold more than %1 models")
+                                               .arg(ThermalModelFile::MaxRows)), 20);
+        return 0;
+    }
     if (saveCatalogue()) {
         const QString done = replaced > 0
             ? entry(CatalogueTexts::ImportDone).arg(read.models.size()).arg(fileName.toHtmlEscaped()).arg(replaced)

@@ -439,6 +439,16 @@ void tst_ThermalCatalogue::userModelNames()
     QVERIFY(catalogue.removeUserModel(QStringLiteral("E")));
     QVERIFY(!catalogue.removeUserModel(QStringLiteral("256*192@7mm")));
     QVERIFY(catalogue.find(QStringLiteral("256*192@7mm")));
+
+    // Held to what its file may hold when read back.
+    QList<ThermalModel> many;
+    for (int i = 0; i < ThermalModelFile::MaxRows; ++i)
+        many << sampleModel(QStringLiteral("Many %1").arg(i));
+    QCOMPARE(catalogue.mergeUserModels(many), -1);
+    QCOMPARE(catalogue.userModels().size(), 2);
+    QCOMPARE(catalogue.mergeUserModels(many.mid(0, ThermalModelFile::MaxRows - 2)), 0);
+    QVERIFY(!catalogue.putUserModel(sampleModel(QStringLiteral("One more"))));
+    QVERIFY(catalogue.putUserModel(sampleModel(QStringLiteral("Renamed")), QStringLiteral("Many 0")));
 }
 
 QTEST_GUILESS_MAIN(tst_ThermalCatalogue)
