@@ -1615,6 +1615,12 @@ PlanData Widget::capturePlan() const
 void Widget::applyPlan(const PlanData &plan)
 {
     m_quietPanel = true;
+    // The picker lists the models the plan carries, so its cameras' models
+    // can be chosen again even where the catalogue lacks them.
+    QList<ThermalModel> models;
+    for (const PlanCamera &camera : plan.cameras)
+        models.append(ThermalModel::fromRecord(camera.info));
+    m_picker->setPlanModels(models);
     // No step may be undone into a plan that is gone.
     m_undoStack->clear();
     // The cameras go first, so the panel values below land in no camera.

@@ -17,7 +17,9 @@
 class ThermalCatalogue
 {
 public:
-    enum Source { BuiltIn, User };
+    // Plan: a model the open plan carries that the catalogue has not (or
+    // not with the same figures); listed, never kept.
+    enum Source { BuiltIn, User, Plan };
 
     struct Entry
     {

@@ -30,6 +30,7 @@ QVariant cameraSelectedModel::data(const QModelIndex &index, int role) const
     const ThermalCatalogue::Entry &entry = m_entries.at(index.row());
     const ThermalModel &m = entry.model;
     const bool user = entry.source == ThermalCatalogue::User;
+    const bool plan = entry.source == ThermalCatalogue::Plan;
 
     switch (role) {
     case Qt::DisplayRole:
@@ -52,7 +53,8 @@ QVariant cameraSelectedModel::data(const QModelIndex &index, int role) const
         case ColumnMaker:
             return m.maker;
         case ColumnSource:
-            return LanguageTable::text(user ? CatalogueTexts::SourceUser : CatalogueTexts::SourceBuiltIn);
+            return LanguageTable::text(user ? CatalogueTexts::SourceUser
+                                            : plan ? CatalogueTexts::SourcePlan : CatalogueTexts::SourceBuiltIn);
         default:
             return QVariant();
         }
@@ -62,6 +64,8 @@ QVariant cameraSelectedModel::data(const QModelIndex &index, int role) const
         // The user's own models stand out from the built-in ones.
         if (index.column() == ColumnSource && user)
             return QColor(1, 140, 160);
+        if (index.column() == ColumnSource && plan)
+            return QColor(190, 110, 20);
         return QVariant();
     case RecordRole: {
         ipcInfo record;

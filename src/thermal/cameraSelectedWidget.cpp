@@ -220,7 +220,7 @@ double cameraSelectedWidget::dialogScale() const
 void cameraSelectedWidget::selectCamera(const QString &model)
 {
     m_currentCamera = ipcInfo();
-    if (const ThermalModel *m = m_catalogue.find(model))
+    if (const ThermalModel *m = findModel(model))
         m->applyTo(m_currentCamera);
     showCurrentRow();
 }
@@ -287,7 +287,7 @@ void cameraSelectedWidget::fillFilters()
 {
     const QSize resolution = m_resolutionFilter->currentData().toSize();
     const QVariant focal = m_focalFilter->currentData();
-    const QList<ThermalCatalogue::Entry> all = m_catalogue.entries();
+    const QList<ThermalCatalogue::Entry> all = allEntries();
 
     QList<QSize> sizes;
     for (const ThermalCatalogue::Entry &e : all) {
@@ -324,7 +324,7 @@ void cameraSelectedWidget::refill()
     const QSize resolution = m_resolutionFilter->currentData().toSize();
     const QVariant focal = m_focalFilter->currentData();
     QList<ThermalCatalogue::Entry> shown;
-    const QList<ThermalCatalogue::Entry> all = m_catalogue.entries();
+    const QList<ThermalCatalogue::Entry> all = allEntries();
     for (const ThermalCatalogue::Entry &e : all) {
         if (resolution.isValid() && QSize(e.model.resolutionWidth, e.model.resolutionHeight) != resolution)
             continue;
@@ -333,12 +333,14 @@ void cameraSelectedWidget::refill()
         shown.append(e);
     }
     m_model->setEntries(shown);
-    m_labCount->SetText(entry(CatalogueTexts::ModelCount).arg(all.size()).arg(m_catalogue.userModels().size()));
+    m_labCount->SetText(entry(CatalogueTexts::ModelCount)
+                            .arg(all.size() - m_planModels.size())
+                            .arg(m_catalogue.userModels().size()));
     showCurrentRow();
     updateButtons();
 }
 
-const ThermalModel *cameraSelectedWidget::highlightedModel() const
+const ThermalCatalogue::Entry *cameraSelectedWidget::highlightedEntry() const
 {
     const QModelIndexList rows = ui->tableView->selectionModel()->selectedRows();
     if (rows.isEmpty())
@@ -346,13 +348,62 @@ const ThermalModel *cameraSelectedWidget::highlightedModel() const
     const int row = rows.first().row();
     if (row < 0 || row >= m_model->entries().size())
         return nullptr;
-    return &m_model->entries().at(row).model;
+    return &m_model->entries().at(row);
+}
+
+const ThermalModel *cameraSelectedWidget::highlightedModel() const
+{
+    const ThermalCatalogue::Entry *e = highlightedEntry();
+    return e ? &e->model : nullptr;
+}
+
+QList<ThermalCatalogue::Entry> cameraSelectedWidget::allEntries() const
+{
+    QList<ThermalCatalogue::Entry> all = m_catalogue.entries();
+    for (const ThermalModel &m : m_planModels)
+        all.append({m, ThermalCatalogue::Plan});
+    std::stable_sort(all.begin(), all.end(), [](const ThermalCatalogue::Entry &a, const ThermalCatalogue::Entry &b) {
+        return ThermalCatalogue::lessThan(a.model, b.model);
+    });
+    return all;
+}
+
+const ThermalModel *cameraSelectedWidget::findModel(const QString &name) const
+{
+    if (const ThermalModel *m = m_catalogue.find(name))
+        return m;
+    for (const ThermalModel &m : m_planModels) {
+        if (m.name == name)
+            return &m;
+    }
+    return nullptr;
+}
+
+void cameraSelectedWidget::setPlanModels(const QList<ThermalModel> &models)
+{
+    m_planModels.clear();
+    for (ThermalModel m : models) {
+        if (!m.criteria.isSet())
+            m.criteria = ThermalCriteria::forLens(m.focalLength);
+        if (m.name.isEmpty())
+            continue;
+        const ThermalModel *local = m_catalogue.find(m.name);
+        if (local && local->sameFigures(m))
+            continue;
+        const bool listed = std::any_of(m_planModels.cbegin(), m_planModels.cend(),
+                                        [&](const ThermalModel &p) { return p == m; });
+        if (!listed)
+            m_planModels.append(m);
+    }
+    fillFilters();
+    refill();
 }
 
 void cameraSelectedWidget::updateButtons()
 {
-    const ThermalModel *m = highlightedModel();
-    const bool user = m && m_catalogue.isUser(m->name);
+    const ThermalCatalogue::Entry *e = highlightedEntry();
+    const ThermalModel *m = e ? &e->model : nullptr;
+    const bool user = e && e->source == ThermalCatalogue::User;
     m_btnDuplicate->setEnabled(m != nullptr);
     m_btnEdit->setEnabled(user);
     m_btnDelete->setEnabled(user);
@@ -394,8 +445,9 @@ bool cameraSelectedWidget::saveCatalogue()
     if (!saved)
         MessagePopup::showFailure(entry(CatalogueTexts::SaveFailed)
                                       .arg(nativeName(m_catalogue.userFile()), error.toHtmlEscaped()), 20);
-    fillFilters();
-    refill();
+    // A plan's model the user has now taken in is listed once, as theirs.
+    const QList<ThermalModel> plan = m_planModels;
+    setPlanModels(plan);
     emit catalogueChanged();
     return saved;
 }
@@ -455,7 +507,11 @@ void cameraSelectedWidget::duplicateModel()
         return;
     }
     ThermalModel copy = *source;
-    copy.name = freeName(entry(CatalogueTexts::CopySuffix).arg(source->name)).left(ThermalModel::MaxNameLength);
+    // A model only the plan has keeps its name when the catalogue has none
+    // of it: that is how a plan's model becomes one of the user's.
+    const bool planOnly = highlightedEntry()->source == ThermalCatalogue::Plan && !m_catalogue.find(source->name);
+    copy.name = planOnly ? source->name
+                         : freeName(entry(CatalogueTexts::CopySuffix).arg(source->name)).left(ThermalModel::MaxNameLength);
     ThermalModelDialog dialog(this);
     dialog.setModel(copy);
     dialog.setTakenNames(takenNames(QString()));
@@ -471,7 +527,7 @@ void cameraSelectedWidget::editModel()
         MessagePopup::showFailure(entry(CatalogueTexts::NoModelSelected), 5);
         return;
     }
-    if (!m_catalogue.isUser(source->name)) {
+    if (highlightedEntry()->source != ThermalCatalogue::User) {
         MessagePopup::showFailure(entry(CatalogueTexts::BuiltInReadOnly), 8);
         return;
     }
@@ -488,7 +544,7 @@ void cameraSelectedWidget::editModel()
 void cameraSelectedWidget::deleteModel()
 {
     const ThermalModel *source = highlightedModel();
-    if (!source || !m_catalogue.isUser(source->name))
+    if (!source || highlightedEntry()->source != ThermalCatalogue::User)
         return;
     const QString name = source->name;
     PlanQuestionDialog question(this);

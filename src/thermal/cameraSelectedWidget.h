@@ -62,6 +62,14 @@ public:
 
     // The model of the highlighted row; null when none.
     const ThermalModel *highlightedModel() const;
+    const ThermalCatalogue::Entry *highlightedEntry() const;
+
+    // The models of the open plan. Those the catalogue lacks, or holds with
+    // other figures, are listed too (marked as the plan's), so a camera of
+    // the plan can be given its own model again, or the model duplicated
+    // into the user's catalogue.
+    void setPlanModels(const QList<ThermalModel> &models);
+    const QList<ThermalModel> &planModels() const { return m_planModels; }
 
     // The work behind the buttons, without their dialogs.
     bool putUserModel(const ThermalModel &model, const QString &replacing = QString());
@@ -106,10 +114,15 @@ private:
     QString defaultAsk(bool save);
     // A model the form starts from, with a name no model has yet.
     QString freeName(const QString &base) const;
+    // The catalogue's entries and the plan's own models, in catalogue order.
+    QList<ThermalCatalogue::Entry> allEntries() const;
+    // The model of that name: the catalogue's, else the plan's.
+    const ThermalModel *findModel(const QString &name) const;
     QSet<QString> takenNames(const QString &except) const;
 
     std::unique_ptr<Ui::cameraSelectedWidget> ui;
     ThermalCatalogue m_catalogue;
+    QList<ThermalModel> m_planModels;
     ipcInfo m_currentCamera;
     cameraSelectedModel *m_model = nullptr;
     KXClientBaseLabel *m_labResolution = nullptr;

@@ -14,6 +14,7 @@
 #include "ThermalGraphicsView.h"
 #include "ThermalModel.h"
 #include "ThermalRangeCalculator.h"
+#include "cameraSelectedModel.h"
 #include "cameraSelectedWidget.h"
 #include "ThermalReportData.h"
 #include "Widget.h"
@@ -842,6 +843,17 @@ void tst_PlanDocumentWindow::planCarriesItsModels()
     w->thermalPage()->addIpc();
     const QSharedPointer<ipcInfo> added = w->thermalPage()->listModel()->cameras().last();
     QVERIFY(ThermalModel::fromRecord(*added) == foreign);
+    // The picker lists the plan's model, marked as the plan's, and the
+    // panel's model can be chosen again from there.
+    cameraSelectedWidget *picker = w->picker();
+    QCOMPARE(picker->planModels().size(), 1);
+    const int row = picker->tableModel()->rowOf(foreign.name);
+    QVERIFY(row >= 0);
+    QCOMPARE(picker->tableModel()->index(row, cameraSelectedModel::ColumnSource).data().toString(),
+             QStringLiteral("From the plan"));
+    picker->selectCamera(QStringLiteral("256*192@7mm"));
+    picker->selectCamera(foreign.name);
+    QVERIFY(ThermalModel::fromRecord(picker->currentCamera()) == foreign);
 
     // Now this machine has a model of that name with other figures: the
     // plan keeps its own and the user is told.
@@ -855,5 +867,10 @@ void tst_PlanDocumentWindow::planCarriesItsModels()
     QVERIFY2(popup->Msg().contains(foreign.name.toHtmlEscaped()), qPrintable(popup->Msg()));
     QCOMPARE(w->currentIpc()->criteria.personDetection, 3.0);
     QVERIFY(std::fabs(w->currentIpc()->detectionDistance - detection) < 1e-6);
+    // Both are listed: the catalogue's and the plan's.
+    QCOMPARE(picker->planModels().size(), 1);
     QVERIFY(w->picker()->deleteUserModel(local.name));
+    // A new plan carries no models.
+    QVERIFY(w->newPlan());
+    QVERIFY(picker->planModels().isEmpty());
 }

@@ -131,6 +131,7 @@ private slots:
     void importWithBadRows();
     void exportWritesTheSameFormat();
     void deleteUserModel();
+    void planModelsListed();
 
     void renderPicker();
 
@@ -717,6 +718,39 @@ void tst_CameraPicker::deleteUserModel()
     const ThermalModelFile::Result read = ThermalModelFile::readFile(file);
     QCOMPARE(read.models.size(), 1);
     QCOMPARE(read.models.first().name, QStringLiteral("Keep"));
+}
+
+void tst_CameraPicker::planModelsListed()
+{
+    const QString file = m_dir.filePath(QStringLiteral("plan-models.json"));
+    cameraSelectedWidget picker(nullptr, file);
+    ThermalModel foreign = userModel(QStringLiteral("Foreign"), 640, 512, 17, 35);
+    ThermalModel seven = *ThermalCatalogue::builtInModel(QStringLiteral("256*192@7mm"));
+    ThermalModel sevenOld = seven;
+    sevenOld.criteria = ThermalCriteria();  // a record of a plan of version 2
+    ThermalModel sevenOther = seven;
+    sevenOther.minimumFocus = 1.25;
+    picker.setPlanModels({foreign, foreign, sevenOld, sevenOther});
+    // The same model as the catalogue's is not listed twice; one of other
+    // figures is, as the plan's.
+    QCOMPARE(picker.planModels().size(), 2);
+    QCOMPARE(picker.tableModel()->rowCount(), ThermalCatalogue::builtInModels().size() + 2);
+    QCOMPARE(picker.countLabel()->text(),
+             QStringLiteral("%1 models, 0 of your own").arg(ThermalCatalogue::builtInModels().size()));
+    const int row = rowOf(picker, QStringLiteral("Foreign"));
+    tableOf(picker)->selectRow(row);
+    QVERIFY(!picker.editButton()->isEnabled() && !picker.deleteButton()->isEnabled());
+
+    // Duplicated, it becomes the user's under its own name and is listed once.
+    whenShown<ThermalModelDialog>([](ThermalModelDialog *d) {
+        QCOMPARE(d->nameEdit()->text(), QStringLiteral("Foreign"));
+        QTest::mouseClick(d->buttons().first(), Qt::LeftButton);
+    });
+    QTest::mouseClick(picker.duplicateButton(), Qt::LeftButton);
+    QVERIFY(picker.catalogue().isUser(QStringLiteral("Foreign")));
+    QCOMPARE(picker.planModels().size(), 1);
+    const int again = rowOf(picker, QStringLiteral("Foreign"));
+    QCOMPARE(picker.tableModel()->index(again, cameraSelectedModel::ColumnSource).data().toString(), QStringLiteral("Mine"));
 }
 
 // Saves a picture of the picker for a look by eye; run with CAMSITE_GRAB_DIR
