@@ -4,6 +4,8 @@
 #include "KXClientBaseLineEdit.h"
 #include "KXClientBaseSpinBox.h"
 #include "KXClientIconPushBtn.h"
+#include "FileSizeLimit.h"
+#include "KXClientMsgPopup.h"
 #include "LanguageTable.h"
 #include "ThermalModelDialog.h"
 #include "ThermalModelFile.h"
@@ -132,6 +134,7 @@ private slots:
     void exportWritesTheSameFormat();
     void deleteUserModel();
     void planModelsListed();
+    void unreadableCatalogueTold();
 
     void renderPicker();
 
@@ -751,6 +754,24 @@ void tst_CameraPicker::planModelsListed()
     QCOMPARE(picker.planModels().size(), 1);
     const int again = rowOf(picker, QStringLiteral("Foreign"));
     QCOMPARE(picker.tableModel()->index(again, cameraSelectedModel::ColumnSource).data().toString(), QStringLiteral("Mine"));
+}
+
+void tst_CameraPicker::unreadableCatalogueTold()
+{
+    const QString file = m_dir.filePath(QStringLiteral("unreadable.json"));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("{\"format\": \"camsite-thermal-models\", \"version\": 1, \"models\": [");
+    f.close();
+    KXClientMsgPopup *popup = KXClientMsgPopup::Instance();
+    popup->ClosePopup();
+    cameraSelectedWidget picker(nullptr, file);
+    QCOMPARE(picker.tableModel()->rowCount(), ThermalCatalogue::builtInModels().size());
+    QTRY_VERIFY(popup->isVisible() && popup->Msg().contains(QStringLiteral("unreadable.json")));
+    QVERIFY2(popup->Msg().contains(QStringLiteral("JSON")), qPrintable(popup->Msg()));
+    // Left as it was.
+    QCOMPARE(FileSizeLimit::contents(file).size(), qint64(f.size()));
+    popup->ClosePopup();
 }
 
 // Saves a picture of the picker for a look by eye; run with CAMSITE_GRAB_DIR
