@@ -609,8 +609,14 @@ bool cameraSelectedWidget::askImportValid(const QString &fileName, const Thermal
     question.SetBaseWidth(640);
     question.setTitle(entry(CatalogueTexts::ImportTitle));
     question.setText(text);
-    if (!read.models.isEmpty())
-        question.addButton(entry(CatalogueTexts::ImportValidRows).arg(read.models.size()), 1, true);
+    if (!read.models.isEmpty()) {
+        KXClientIconPushBtn *button =
+            question.addButton(entry(CatalogueTexts::ImportValidRows).arg(read.models.size()), 1, true);
+        // As wide as its words, which count the rows.
+        QFont font = IFontConfig::GetFont();
+        font.setPixelSize(14);
+        button->SetBaseWidth(std::max(110, QFontMetrics(font).horizontalAdvance(button->text()) + 28));
+    }
     question.addButton(entry(DocumentTexts::ButtonCancel), 0, read.models.isEmpty());
     question.setRejectCode(0);
     question.SetScale(dialogScale());

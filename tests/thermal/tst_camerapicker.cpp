@@ -794,6 +794,7 @@ void tst_CameraPicker::renderPicker()
         for (double scale : {1.0, 1.5}) {
             cameraSelectedWidget picker(nullptr, file);
             picker.SetScale(scale);
+            picker.setPlanModels({userModel(QStringLiteral("Quay 640/19"), 640, 512, 12, 19)});
             picker.resolutionFilter()->setCurrentIndex(picker.resolutionFilter()->findText(QStringLiteral("640*512")));
             picker.selectCamera(QStringLiteral("Harbour 640/25"));
             picker.show();
@@ -801,6 +802,18 @@ void tst_CameraPicker::renderPicker()
             QTest::qWait(200);
             const QString suffix = QStringLiteral("%1-%2").arg(QLatin1String(code)).arg(int(scale * 100));
             QVERIFY(picker.grab().save(dir + QStringLiteral("/picker-%1.png").arg(suffix)));
+            const QString csv = m_dir.filePath(QStringLiteral("grab-bad.csv"));
+            QFile bad(csv);
+            QVERIFY(bad.open(QIODevice::WriteOnly));
+            bad.write("name,resolution_width,resolution_height,pixel_size,focal_length\n"
+                      "Tower,640,512,12,19\nBroken,640,512,12,zero\n256*192@7mm,256,192,12,7\n");
+            bad.close();
+            whenShown<PlanQuestionDialog>([&](PlanQuestionDialog *d) {
+                QTest::qWait(100);
+                d->grab().save(dir + QStringLiteral("/import-%1.png").arg(suffix));
+                QTest::mouseClick(d->buttons().last(), Qt::LeftButton);
+            });
+            picker.importFile(csv, cameraSelectedWidget::AskUser);
             picker.hide();
 
             ThermalModelDialog dialog;
