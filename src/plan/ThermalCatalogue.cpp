@@ -1,13 +1,12 @@
 #include "ThermalCatalogue.h"
 
-#include "StartupLanguage.h"
+#include "ProgramIdentity.h"
 #include "ThermalModelFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <cmath>
@@ -104,9 +103,7 @@ const ThermalModel *ThermalCatalogue::builtInModel(const QString &name)
 
 QString ThermalCatalogue::defaultUserFile()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1Char('/')
-        + QLatin1String(StartupLanguage::organisation()) + QLatin1Char('/')
-        + QLatin1String(StartupLanguage::application()) + QStringLiteral("/thermal-models.json");
+    return ProgramIdentity::dataFolder() + QStringLiteral("/thermal-models.json");
 }
 
 ThermalCatalogue::ThermalCatalogue(const QString &userFile)
