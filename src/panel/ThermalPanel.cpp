@@ -8,6 +8,7 @@
 #include "PanelTexts.h"
 #include "PlanData.h"
 #include "PlanModel.h"
+#include "ThermalModel.h"
 #include "cameraSelectedWidget.h"
 #include "thermalIPCinstallWidget.h"
 
@@ -235,7 +236,11 @@ void ThermalPanel::showIpcValues(const ipcInfo &info, bool fireSize)
 
     ui->m_lineCamera->setText(info.model);
     m_picker->selectCamera(info.model);
-    m_catalogueCamera = m_picker->currentCamera();
+    // The camera's own model is the one in use, with the figures it was
+    // placed with, whether or not the local catalogue knows it (or knows it
+    // with other figures).
+    m_catalogueCamera = ipcInfo();
+    ThermalModel::fromRecord(info).applyTo(m_catalogueCamera);
 
     const QSignalBlocker target(ui->m_comboDetectionTarget);
     const QSignalBlocker detection(ui->m_cboxDetection);
@@ -273,15 +278,11 @@ void ThermalPanel::catalogueCameraChanged()
         return;
     // The selected camera takes the new optics and keeps its place, angles,
     // height, name and colours.
-    const ipcInfo model = m_catalogueCamera;
+    const ThermalModel model = ThermalModel::fromRecord(m_catalogueCamera);
     editCurrentIpc(EditCameraFieldCommand::CatalogueModel, [&model](ipcInfo &c) {
-        c.model = model.model;
-        c.resolutionWidth = model.resolutionWidth;
-        c.resolutionHeight = model.resolutionHeight;
-        c.focalLength = model.focalLength;
-        c.horizontalFov = model.horizontalFov;
-        c.verticalFov = model.verticalFov;
-        c.specValue = model.specValue;
+        model.applyTo(c);
+        if (c.pixelSize <= 0)
+            c.pixelSize = kThermalPixelSize;
     });
 }
 
@@ -324,14 +325,10 @@ void ThermalPanel::applyValues(const PanelInputs &p)
 ipcInfo ThermalPanel::ipcInfoFromPanel() const
 {
     ipcInfo info;
-    info.model = m_catalogueCamera.model;
-    info.resolutionWidth = m_catalogueCamera.resolutionWidth;
-    info.resolutionHeight = m_catalogueCamera.resolutionHeight;
-    info.focalLength = m_catalogueCamera.focalLength;
-    info.horizontalFov = m_catalogueCamera.horizontalFov;
-    info.verticalFov = m_catalogueCamera.verticalFov;
-    info.specValue = m_catalogueCamera.specValue;
-    info.pixelSize = kThermalPixelSize;
+    ThermalModel::fromRecord(m_catalogueCamera).applyTo(info);
+    // A model without a pitch of its own is one of the first catalogue's.
+    if (info.pixelSize <= 0)
+        info.pixelSize = kThermalPixelSize;
 
     info.pitchAngle = ui->m_spinBoxPitchAngle->value();
     info.horizontalAngle = ui->m_spinBoxHorizontalAngle->value();

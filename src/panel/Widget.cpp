@@ -31,6 +31,8 @@
 #include "VisibleReportData.h"
 #include "WindowFit.h"
 #include "aboutWidget.h"
+#include "CatalogueTexts.h"
+#include "ThermalModel.h"
 #include "cameraSelectedWidget.h"
 #include "thermalIPCinstallWidget.h"
 
@@ -806,6 +808,12 @@ PlanData Widget::capturePlan() const
 void Widget::applyPlan(const PlanData &plan)
 {
     m_quietPanel = true;
+    // The picker lists the models the plan carries, so its cameras' models
+    // can be chosen again even where the catalogue lacks them.
+    QList<ThermalModel> models;
+    for (const PlanCamera &camera : plan.cameras)
+        models.append(ThermalModel::fromRecord(camera.info));
+    m_picker->setPlanModels(models);
     // No step may be undone into a plan that is gone.
     m_undoStack->clear();
     // The cameras go first, so the panel values below land in no camera.
@@ -929,7 +937,26 @@ bool Widget::openPlan(const QString &requested)
     }
     applyPlan(result.plan);
     m_document->setOpened(QFileInfo(path).absoluteFilePath(), result.plan.job);
+    tellDifferingModels(result.plan);
     return true;
+}
+
+void Widget::tellDifferingModels(const PlanData &plan)
+{
+    // The plan keeps the figures its cameras were placed with; the user is
+    // told where the local catalogue has other figures under the same name,
+    // so a difference in the ranges is never a surprise.
+    QList<ThermalModel> models;
+    for (const PlanCamera &camera : plan.cameras)
+        models.append(ThermalModel::fromRecord(camera.info));
+    const QStringList names = m_picker->catalogue().differingModels(models);
+    if (names.isEmpty())
+        return;
+    QStringList quoted;
+    for (const QString &name : names)
+        quoted << QStringLiteral("\u201c%1\u201d").arg(name.toHtmlEscaped());
+    setExportPopupShown(true);
+    MessagePopup::showInfo(entry(CatalogueTexts::PlanModelsDiffer).toHtmlEscaped().arg(quoted.join(QStringLiteral(", "))), 15);
 }
 
 void Widget::showLatePictureDamage(const QString &detail, bool partShown)
