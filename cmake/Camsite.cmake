@@ -12,7 +12,8 @@ function(camsite_add_library folder)
         ${CMAKE_SOURCE_DIR}/src/app ${CMAKE_SOURCE_DIR}/src/panel
         ${CMAKE_SOURCE_DIR}/src/visible ${CMAKE_SOURCE_DIR}/src/thermal
         ${CMAKE_SOURCE_DIR}/src/report ${CMAKE_SOURCE_DIR}/src/uikit
-        ${CMAKE_SOURCE_DIR}/src/document)
+        ${CMAKE_SOURCE_DIR}/src/document
+        ${CMAKE_BINARY_DIR}/generated)
     target_link_libraries(${_name} PUBLIC Qt5::Core Qt5::Gui Qt5::Widgets ${ARGN})
     set_target_properties(${_name} PROPERTIES AUTOUIC_SEARCH_PATHS ${CMAKE_SOURCE_DIR}/src/${folder})
 endfunction()
