@@ -11,10 +11,10 @@
 #include <QHash>
 #include <QPageLayout>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QTextDocument>
 #include <QUrl>
 #include <QXmlStreamReader>
-#include <QXmlStreamWriter>
 #include <cstdio>
 
 namespace {
@@ -27,13 +27,21 @@ QString languageTag(const QString &code)
     return tags.value(code);
 }
 
-// Copies the source without the elements of the other languages. Counts the
-// elements of each language on the way: a passage written in one language
-// only is a fault of the source, reported rather than printed half-translated.
+// HTML elements that have no end tag.
+bool isVoidElement(const QStringRef &name)
+{
+    return name == QLatin1String("img") || name == QLatin1String("br") || name == QLatin1String("meta")
+        || name == QLatin1String("hr");
+}
+
+// Copies the source as plain HTML (the form QTextDocument reads: no XML
+// namespaces, no self-closing tags) without the elements of the other
+// languages. Counts the elements of each language on the way: a passage
+// written in one language only is a fault of the source, reported rather
+// than printed half-translated.
 bool filterLanguage(const QString &source, const QString &tag, QString *html, QString *error)
 {
     QXmlStreamReader reader(source);
-    QXmlStreamWriter writer(html);
     QHash<QString, int> counts;
     int skipDepth = 0;
     while (!reader.atEnd()) {
@@ -46,12 +54,29 @@ bool filterLanguage(const QString &source, const QString &tag, QString *html, QS
                 ++skipDepth;
                 continue;
             }
-        } else if (reader.isEndElement() && skipDepth > 0) {
-            --skipDepth;
-            continue;
+            *html += QLatin1Char('<') + reader.name();
+            for (const QXmlStreamAttribute &a : reader.attributes()) {
+                if (a.name() == QLatin1String("lang"))
+                    continue;
+                *html += QLatin1Char(' ') + a.name() + QStringLiteral("=\"")
+                    + a.value().toString().toHtmlEscaped() + QLatin1Char('"');
+            }
+            *html += QLatin1Char('>');
+        } else if (reader.isEndElement()) {
+            if (skipDepth > 0) {
+                --skipDepth;
+                continue;
+            }
+            if (!isVoidElement(reader.name()))
+                *html += QStringLiteral("</") + reader.name() + QLatin1Char('>');
+        } else if (reader.isCharacters() && skipDepth == 0) {
+            // Chinese runs on without spaces: a line break of the source
+            // next to a Chinese character must not become one.
+            static const QRegularExpression cjkBreak(QStringLiteral(
+                "(?<=[\\x{2E80}-\\x{9FFF}\\x{3000}-\\x{303F}\\x{FF00}-\\x{FFEF}])\\s*\\n\\s*"
+                "|\\s*\\n\\s*(?=[\\x{2E80}-\\x{9FFF}\\x{3000}-\\x{303F}\\x{FF00}-\\x{FFEF}])"));
+            *html += reader.text().toString().replace(cjkBreak, QString()).toHtmlEscaped();
         }
-        if (skipDepth == 0 && !reader.isStartDocument() && !reader.isEndDocument() && !reader.isDTD())
-            writer.writeCurrentToken(reader);
     }
     if (reader.hasError()) {
         *error = QStringLiteral("line %1: %2").arg(reader.lineNumber()).arg(reader.errorString());
