@@ -1,6 +1,7 @@
 #include "ThermalReportData.h"
 
 #include "InterfaceTexts.h"
+#include "PlanModel.h"
 #include "LanguageTable.h"
 #include "ReportText.h"
 
@@ -154,4 +155,15 @@ QVector<ThermalReportData::LegendEntry> ThermalReportData::legend() const
         }
     }
     return entries;
+}
+
+void ThermalReportData::takePlan(const PlanModel &model, const QPointF &origin)
+{
+    const PlanScale &scale = model.scale();
+    metresPerPixel = scale.set ? scale.metresPerPixel : 0.0;
+    cameras = model.cameraRecords();
+    positions.clear();
+    for (PlanId id : model.cameraIds())
+        positions.append((model.camera(id).position - origin) * metresPerPixel);
+    job = model.job();
 }

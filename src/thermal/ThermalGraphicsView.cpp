@@ -129,6 +129,9 @@ public:
 ThermalGraphicsView::ThermalGraphicsView(QWidget *parent)
     : QGraphicsView(parent)
 {
+    // Plans read back with a drawing under them draw it with the plan's
+    // renderer.
+    DrawingRenderer::installForSitePictures();
     m_scene = new ThermalGraphicsScene(this);
     m_backgroundItem = new sitePictureItem;
     m_scaleLine = new lineGraphicsItem;
@@ -644,7 +647,10 @@ void ThermalGraphicsView::paintEvent(QPaintEvent *event)
     QRect shown;
     QPoint shift;
     if (!preparePicture(&shown, &shift)) {
-        QGraphicsView::paintEvent(event);
+        if (!m_cacheEnabled && !viewport()->size().isEmpty())
+            paintAnew();
+        else
+            QGraphicsView::paintEvent(event);
         return;
     }
 
@@ -701,6 +707,25 @@ void ThermalGraphicsView::paintEvent(QPaintEvent *event)
         m_pictureTimer.start();
     else if (!m_pictureTimer.isActive() && !m_job && !m_canvas.missing(wanted).isEmpty())
         drawNextPieceSoon();
+}
+
+void ThermalGraphicsView::paintAnew()
+{
+    // Nothing kept: the part of the plan in view is drawn from its display
+    // list on the pool's threads, the controls over it.
+    const qreal ratio = viewport()->devicePixelRatioF();
+    QImage frame(viewport()->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    frame.setDevicePixelRatio(1.0);
+    renderLayers(frame, viewportTransform() * QTransform::fromScale(ratio, ratio), frame.rect(), false, false,
+                 renderHints());
+    frame.setDevicePixelRatio(ratio);
+    QPainter painter(viewport());
+    painter.drawImage(QPointF(0, 0), frame);
+    painter.setRenderHints(renderHints());
+    paintLiveItem(&painter);
+    paintControls(&painter);
+    painter.setTransform(viewportTransform());
+    drawForeground(&painter, visibleSceneRect());
 }
 
 void ThermalGraphicsView::startPictureJob()

@@ -288,8 +288,10 @@ public:
 
     // The view repaints the plan from a picture of it kept at screen
     // resolution (see paintEvent), and draws the plan's picture for the
-    // report in parallel. Switched off, both draw the whole scene on the
-    // GUI thread, as a plain graphics view does.
+    // report in parallel. Switched off, nothing is kept: each repaint draws
+    // the part of the plan in view anew, in parallel, and the plan's
+    // picture for the report is drawn by the scene on the GUI thread, as a
+    // plain graphics view does.
     void setPictureCacheEnabled(bool enabled);
     bool pictureCacheEnabled() const { return m_cacheEnabled; }
     // Draws whatever the cached picture still lacks around the view now,
@@ -460,6 +462,8 @@ private:
     // the controls, else all but the overlays and a dragged item.
     std::function<bool(QGraphicsItem *)> inPicture(bool withControls) const;
     void paintControls(QPainter *painter);
+    // A repaint with no picture kept.
+    void paintAnew();
     void dropPicture();
     // The plan item being dragged is kept out of the picture and drawn
     // over it on each repaint, from its first move to the release.
