@@ -52,16 +52,16 @@ private slots:
                                  << QStringList{"Visible-light calculator", "Thermal site plan", "Plans",
                                                 "Recovery after a crash", "The drawing's scale",
                                                 "Export report", "camsite-calc plan", "Obstacles and coverage",
-                                                "Perimeters", "Your own camera catalogue",
+                                                "Perimeters", "Camera catalogue", "How the ranges are computed",
                                                 "Visible-light cameras on the plan", "GNU General Public License"};
         QTest::newRow("Russian") << QStringLiteral("RUS")
                                  << QStringList{"Калькулятор камеры видимого диапазона", "Планы",
                                                 "Восстановление после сбоя", "Масштаб чертежа", "Экспорт отчёта",
                                                 "camsite-calc plan", "Препятствия и покрытие", "Периметры",
-                                                "Собственный каталог камер"};
+                                                "Каталог камер", "Как рассчитываются дальности"};
         QTest::newRow("Chinese") << QStringLiteral("CHS")
                                  << QStringList{"可见光计算器", "崩溃后的恢复", "图纸比例", "导出报告",
-                                                "camsite-calc plan", "障碍物和覆盖", "周界", "自定义摄像机目录"};
+                                                "camsite-calc plan", "障碍物和覆盖", "周界", "摄像机型号库", "距离的计算方法"};
     }
 
     void readableGuide()
