@@ -78,8 +78,11 @@ private slots:
         QVERIFY2(pages.captured(1).toInt() >= 5, qPrintable(info));
 
         // Text extraction runs lines together differently per language:
-        // compare with every run of white space as one space.
-        const QString text = run(tool("pdftotext"), {path, QStringLiteral("-")}).simplified();
+        // compare with every run of white space as one space, and without
+        // the page numbers, which land inside a passage split over pages.
+        QString text = run(tool("pdftotext"), {path, QStringLiteral("-")});
+        text.remove(QRegularExpression(QStringLiteral("^\\f?\\d+$"), QRegularExpression::MultilineOption));
+        text = text.simplified();
         for (const QString &phrase : expected)
             QVERIFY2(text.contains(phrase), qPrintable(code + QStringLiteral(": ") + phrase));
         QVERIFY(text.contains(QLatin1String(CAMSITE_VERSION)));
