@@ -3,6 +3,9 @@
 
 #include "CoverageMarks.h"
 #include "JobDetails.h"
+#include "PlanCamera.h"
+#include "PlanColors.h"
+#include "PlanIcon.h"
 #include "SitePicture.h"
 #include "ipcInfo.h"
 
@@ -13,28 +16,12 @@
 #include <QPolygonF>
 #include <QString>
 
-// One thermal camera placed on the site plan: its whole record and where it
-// stands. Its direction on the plan is the record's horizontalAngle.
-struct PlanCamera
-{
-    ipcInfo info;
-    QPointF position;    // scene units
-};
-
 // A measured line, in scene coordinates.
 struct PlanLine
 {
     QLineF line;
     QColor color = Qt::black;
     double width = 2.0;  // pen width on screen, px
-};
-
-// A person, car or camera-marker icon (kinds as customPixmapItem::Kind).
-struct PlanIcon
-{
-    int kind = 0;
-    QPointF position;
-    QString text;        // a camera marker's name
 };
 
 // The inputs of the parameter panel, so a reopened plan shows the visible
@@ -69,16 +56,6 @@ struct PanelInputs
 
     bool operator==(const PanelInputs &o) const;
     bool operator!=(const PanelInputs &o) const { return !(*this == o); }
-};
-
-// The colours new cameras start with (the colour strip's last picks).
-struct PlanColors
-{
-    QColor target;
-    QColor fire;
-    QColor detection;
-    QColor recognition;
-    QColor identification;
 };
 
 // The whole content of a plan file as a plain value. The reader fills one
