@@ -180,6 +180,21 @@ int main()
     CoverageAnalysis analysis;
     const double full = fullAnalysisMs(site, 7, &analysis);
     std::printf("full analysis, 500 cameras: %.0f ms\n", full);
+    {
+        QElapsedTimer timer;
+        timer.start();
+        VisibilityScene scene(site.obstacles);
+        const double sceneMs = timer.nsecsElapsed() / 1e6;
+        CoverageAnalysis again;
+        again.setObstacles(site.obstacles);
+        again.setCameras(site.cameras);
+        again.setAreas(site.areas);
+        again.run();
+        std::printf("of which: obstacles %.1f ms, areas %.1f ms, camera regions %.1f ms, tile merges and figures "
+                    "%.1f ms (%d merges)\n",
+                    sceneMs, again.lastWork().areasMs, again.lastWork().camerasMs, again.lastWork().tilesMs,
+                    again.lastWork().tiles);
+    }
 
     const CoverageFigures &whole = analysis.figures(0, VisibilityLevel::Detection);
     std::printf("whole site, detection: %.0f m² of ground, %.1f %% covered, %.0f m² by two or more\n",

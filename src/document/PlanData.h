@@ -1,7 +1,11 @@
 #ifndef PLANDATA_H
 #define PLANDATA_H
 
+#include "CoverageMarks.h"
 #include "JobDetails.h"
+#include "PlanCamera.h"
+#include "PlanColors.h"
+#include "PlanIcon.h"
 #include "SitePicture.h"
 #include "ipcInfo.h"
 
@@ -12,28 +16,12 @@
 #include <QPolygonF>
 #include <QString>
 
-// One thermal camera placed on the site plan: its whole record and where it
-// stands. Its direction on the plan is the record's horizontalAngle.
-struct PlanCamera
-{
-    ipcInfo info;
-    QPointF position;    // scene units
-};
-
 // A measured line, in scene coordinates.
 struct PlanLine
 {
     QLineF line;
     QColor color = Qt::black;
     double width = 2.0;  // pen width on screen, px
-};
-
-// A person, car or camera-marker icon (kinds as customPixmapItem::Kind).
-struct PlanIcon
-{
-    int kind = 0;
-    QPointF position;
-    QString text;        // a camera marker's name
 };
 
 // The inputs of the parameter panel, so a reopened plan shows the visible
@@ -70,16 +58,6 @@ struct PanelInputs
     bool operator!=(const PanelInputs &o) const { return !(*this == o); }
 };
 
-// The colours new cameras start with (the colour strip's last picks).
-struct PlanColors
-{
-    QColor target;
-    QColor fire;
-    QColor detection;
-    QColor recognition;
-    QColor identification;
-};
-
 // The whole content of a plan file as a plain value. The reader fills one
 // completely or not at all; the window applies one in a single step.
 struct PlanData
@@ -102,6 +80,10 @@ struct PlanData
     QList<PlanCamera> cameras;
     QList<PlanLine> lines;
     QList<QPolygonF> polygons;
+    // What each line and polygon means for the coverage, index by index:
+    // either empty (nothing marked) or one entry per line (per polygon).
+    QList<CoverageMarks> lineMarks;
+    QList<CoverageMarks> polygonMarks;
     QList<PlanIcon> icons;
     PlanColors colors;
     // Cameras handed out so far on the page; numbers are never reused.

@@ -1,74 +1,68 @@
 #include "PlanSceneBinding.h"
 
 #include "PlanData.h"
-#include "PlanScale.h"
+#include "PlanModel.h"
 #include "PlanSchema.h"
 #include "ThermalGraphicsView.h"
-#include "colorSettingWidget.h"
-#include "customPixmapItem.h"
-#include "ipcGraphicsItem.h"
-#include "ipcListModel.h"
-#include "lineGraphicsItem.h"
-#include "polygonGraphicsItem.h"
 #include "thermalIPCinstallWidget.h"
 
-#include <QGraphicsPixmapItem>
-
-static_assert(int(ThermalGraphicsView::ScaleUnset) == PlanSchema::SourceUnset
-                  && int(ThermalGraphicsView::ScaleFromLine) == PlanSchema::SourceLine
-                  && int(ThermalGraphicsView::ScaleFromDrawing) == PlanSchema::SourceDrawing,
-              "a plan file stores the view's scale sources by number");
+static_assert(int(PlanScale::ScaleUnset) == PlanSchema::SourceUnset
+                  && int(PlanScale::ScaleFromLine) == PlanSchema::SourceLine
+                  && int(PlanScale::ScaleFromDrawing) == PlanSchema::SourceDrawing,
+              "a plan file stores the scale sources by number");
 
 void PlanSceneBinding::capture(const thermalIPCinstallWidget *page, PlanData *plan)
 {
     const ThermalGraphicsView *view = page->view();
-    if (view->backgroundItem()->isVisible()) {
-        plan->picture = view->sitePicture();
+    const PlanModel *model = page->planModel();
+    if (model->hasPicture()) {
+        plan->picture = model->picture();
         plan->picture.image = QImage();
-        plan->picturePosition = view->backgroundItem()->pos();
+        plan->picturePosition = model->picturePosition();
     } else {
         plan->picture = SitePicture();
         plan->picturePosition = QPointF();
     }
-    plan->metresPerPixel = metresPerPixel;
-    plan->scaleSet = !scaleNotSet;
-    plan->scaleSource = int(view->scaleSource());
-    plan->drawingDenominator = view->drawingDenominator();
-    plan->viewZoom = viewZoom;
+    const PlanScale &scale = model->scale();
+    plan->metresPerPixel = scale.metresPerPixel;
+    plan->scaleSet = scale.set;
+    plan->scaleSource = int(scale.source);
+    plan->drawingDenominator = scale.drawingDenominator;
+    plan->viewZoom = view->zoom();
     plan->viewCentre = view->viewCentre();
-    plan->cameraCount = page->cameraCount();
-    plan->colors.target = colorSettingWidget::defaultTargetColor;
-    plan->colors.fire = colorSettingWidget::defaultFireColor;
-    plan->colors.detection = colorSettingWidget::defaultDetectionColor;
-    plan->colors.recognition = colorSettingWidget::defaultRecognitionColor;
-    plan->colors.identification = colorSettingWidget::defaultIdentificationColor;
+    plan->cameraCount = model->camerasNumbered();
+    plan->colors = model->newCameraColors();
 
     plan->cameras.clear();
     plan->lines.clear();
     plan->polygons.clear();
     plan->icons.clear();
-
-    // Cameras in list order, which is the order they were added.
-    QHash<const ipcInfo *, QPointF> positions;
-    for (GraphicsItemBase *item : view->items()) {
-        if (auto *camera = dynamic_cast<ipcGraphicsItem *>(item)) {
-            positions.insert(camera->info().data(), camera->pos());
-        } else if (auto *line = dynamic_cast<lineGraphicsItem *>(item)) {
-            PlanLine saved;
-            saved.line = line->sceneLine();
-            saved.color = line->lineColor();
-            saved.width = line->lineWidth();
-            plan->lines.append(saved);
-        } else if (auto *polygon = dynamic_cast<polygonGraphicsItem *>(item)) {
-            plan->polygons.append(polygon->scenePolygon());
-        } else if (auto *icon = dynamic_cast<customPixmapItem *>(item)) {
-            plan->icons.append(PlanIcon{icon->kind(), icon->pos(), icon->text()});
+    // Each kind in plan order; cameras in the order they were added, which
+    // is the camera list's.
+    for (PlanId id : model->items()) {
+        switch (model->typeOf(id)) {
+        case PlanModel::CameraItem:
+            plan->cameras.append(model->camera(id));
+            break;
+        case PlanModel::ShapeItem: {
+            const PlanShape shape = model->shape(id);
+            if (shape.kind == PlanShape::Line) {
+                PlanLine saved;
+                saved.line = shape.line();
+                saved.color = shape.color;
+                saved.width = shape.width;
+                plan->lines.append(saved);
+            } else {
+                plan->polygons.append(shape.points);
+            }
+            break;
         }
-    }
-    for (const QSharedPointer<ipcInfo> &info : page->listModel()->cameras()) {
-        const auto it = positions.constFind(info.data());
-        if (it != positions.constEnd())
-            plan->cameras.append(PlanCamera{*info, it.value()});
+        case PlanModel::IconItem:
+            plan->icons.append(model->icon(id));
+            break;
+        case PlanModel::NoItem:
+            break;
+        }
     }
 }
 
@@ -76,46 +70,53 @@ void PlanSceneBinding::apply(thermalIPCinstallWidget *page, const PlanData &plan
 {
     page->clearPlan();
     ThermalGraphicsView *view = page->view();
+    PlanModel *model = page->planModel();
 
-    // Items size themselves from the plan-wide scale, so it comes first
-    // (the plan is empty now: nothing is redrawn twice). The scale keeps
-    // its source, which the scale bar names and an undo of the next
-    // calibration goes back to.
-    view->applyPlanScale(plan.metresPerPixel, !plan.scaleSet,
-                         ThermalGraphicsView::ScaleSource(plan.scaleSource), plan.drawingDenominator);
+    // Built whole; the scene and the camera list follow once, at the end.
+    model->beginReset();
+    PlanScale scale;
+    scale.metresPerPixel = plan.metresPerPixel;
+    scale.set = plan.scaleSet;
+    scale.source = PlanScale::Source(plan.scaleSource);
+    scale.drawingDenominator = plan.drawingDenominator;
+    model->setScale(scale);
+    PlanColors colors = model->newCameraColors();
     auto setColor = [](QColor *target, const QColor &saved) {
         if (saved.isValid())
             *target = saved;
     };
-    setColor(&colorSettingWidget::defaultTargetColor, plan.colors.target);
-    setColor(&colorSettingWidget::defaultFireColor, plan.colors.fire);
-    setColor(&colorSettingWidget::defaultDetectionColor, plan.colors.detection);
-    setColor(&colorSettingWidget::defaultRecognitionColor, plan.colors.recognition);
-    setColor(&colorSettingWidget::defaultIdentificationColor, plan.colors.identification);
+    setColor(&colors.target, plan.colors.target);
+    setColor(&colors.fire, plan.colors.fire);
+    setColor(&colors.detection, plan.colors.detection);
+    setColor(&colors.recognition, plan.colors.recognition);
+    setColor(&colors.identification, plan.colors.identification);
+    model->setNewCameraColors(colors);
 
-    // A large picture the reader left undecoded follows the plan.
-    if (!plan.picture.image.isNull())
-        view->setBackgroundPicture(plan.picture, plan.picturePosition);
-    else if (!plan.picture.data.isEmpty())
-        view->setBackgroundPictureLater(plan.picture, plan.picturePosition);
-    view->setZoomAndCentre(plan.viewZoom, plan.viewCentre);
+    // A large picture the reader left undecoded is drawn after the plan is
+    // shown.
+    if (!plan.picture.image.isNull() || (!plan.picture.data.isEmpty() && !plan.picture.shownSize.isEmpty()))
+        model->setPicture(plan.picture, plan.picturePosition);
 
     for (const PlanLine &line : plan.lines)
-        view->addLine(line.line, line.color, line.width);
-    for (const QPolygonF &polygon : plan.polygons)
-        view->addPolygon(polygon);
-    for (const PlanIcon &icon : plan.icons)
-        view->addIcon(icon.kind, icon.text, icon.position);
-
-    QList<QSharedPointer<ipcInfo>> cameras;
-    QList<QPointF> positions;
-    cameras.reserve(plan.cameras.size());
-    positions.reserve(plan.cameras.size());
-    for (const PlanCamera &camera : plan.cameras) {
-        cameras.append(QSharedPointer<ipcInfo>::create(camera.info));
-        positions.append(camera.position);
+        model->addShape(PlanShape::makeLine(line.line, line.color, line.width));
+    for (const QPolygonF &polygon : plan.polygons) {
+        if (!polygon.isEmpty())
+            model->addShape(PlanShape::makePolygon(polygon));
     }
-    page->placeIpcs(cameras, positions, plan.cameraCount);
+    for (const PlanIcon &icon : plan.icons) {
+        PlanIcon added = icon;
+        added.id = NoPlanId;
+        model->addIcon(added);
+    }
+    int numbered = plan.cameraCount;
+    for (const PlanCamera &camera : plan.cameras) {
+        PlanCamera added = camera;
+        added.id = NoPlanId;
+        model->addCamera(added);
+        numbered = std::max(numbered, camera.info.number);
+    }
+    model->setCamerasNumbered(numbered);
+    model->endReset();
     // Cameras may reach beyond the picture; all of them must be reachable.
     view->setZoomAndCentre(plan.viewZoom, plan.viewCentre);
 }

@@ -18,7 +18,13 @@ constexpr int ApplicationId = 0x4353504C;
 //   1: the first plans.
 //   2: the plan keeps where its scale came from (scale_source,
 //      drawing_denominator).
-constexpr int CurrentVersion = 2;
+//   3: lines and polygons carry their coverage marks (table shape_marks:
+//      obstacle and its height, area to cover, name).
+constexpr int CurrentVersion = 3;
+// The first version with coverage marks.
+constexpr int MarksSince = 3;
+// Values of shape_marks.shape_kind.
+enum ShapeKindValue { ShapeLine = 0, ShapePolygon = 1 };
 
 // Values of plan.scale_source.
 enum ScaleSourceValue { SourceUnset = 0, SourceLine = 1, SourceDrawing = 2 };

@@ -14,7 +14,7 @@
 #include "MessagePopup.h"
 #include "LanguageTable.h"
 #include "LanguageLocale.h"
-#include "PlanScale.h"
+#include "PlanModel.h"
 #include "PlanData.h"
 #include "PlanDocument.h"
 #include "PlanQuestionDialog.h"
@@ -856,7 +856,8 @@ void Widget::editCurrentIpc(int field, const std::function<void(ipcInfo &)> &cha
     // A value set back to what the camera has is no step of its own.
     if (!EditCameraFieldCommand::differs(*m_currentIpc, after))
         return;
-    m_undoStack->push(new EditCameraFieldCommand(m_thermalIPCinstallWidget->view(), m_currentIpc,
+    PlanModel *plan = m_thermalIPCinstallWidget->planModel();
+    m_undoStack->push(new EditCameraFieldCommand(plan, plan->cameraIdOf(m_currentIpc),
                                                  EditCameraFieldCommand::Field(field), after));
 }
 
@@ -973,11 +974,12 @@ ipcInfo Widget::ipcInfoFromPanel() const
     info.mode = ui->m_comboModel->currentIndex();
     info.detectionTarget = ui->m_comboDetectionTarget->currentIndex();
 
-    info.targetColor = colorSettingWidget::defaultTargetColor;
-    info.fireColor = colorSettingWidget::defaultFireColor;
-    info.detectionColor = colorSettingWidget::defaultDetectionColor;
-    info.recognitionColor = colorSettingWidget::defaultRecognitionColor;
-    info.identificationColor = colorSettingWidget::defaultIdentificationColor;
+    const PlanColors colors = m_thermalIPCinstallWidget->planModel()->newCameraColors();
+    info.targetColor = colors.target;
+    info.fireColor = colors.fire;
+    info.detectionColor = colors.detection;
+    info.recognitionColor = colors.recognition;
+    info.identificationColor = colors.identification;
 
     // The size boxes hold the fire in fire detection and the target in the
     // other modes; the size they do not show keeps its usual value.
@@ -1182,7 +1184,8 @@ bool Widget::thermalReportData(ThermalReportData &data) const
 void Widget::fillThermalPlacement(ThermalReportData &data) const
 {
     data.job = jobDetails();
-    data.metresPerPixel = scaleNotSet ? 0.0 : metresPerPixel;
+    const PlanScale &scale = m_thermalIPCinstallWidget->planModel()->scale();
+    data.metresPerPixel = scale.set ? scale.metresPerPixel : 0.0;
     data.positions.clear();
     const ThermalGraphicsView *view = m_thermalIPCinstallWidget->view();
     // The picture may reach past the site picture, to items placed beyond
@@ -1708,7 +1711,7 @@ bool Widget::newPlan()
         return false;
     // A new plan is the program as it starts: empty plan, default panel.
     PlanData empty;
-    empty.metresPerPixel = InitialMetresPerPixel;
+    empty.metresPerPixel = PlanScale::InitialMetresPerPixel;
     empty.panel = PanelInputs();
     empty.panel.sensorFormat = QStringLiteral("1/3''");
     empty.panel.resolution = visibleResolutions().first();

@@ -5,6 +5,8 @@
 #include "GeosContext.h"
 #include "VisibilityCalculator.h"
 
+#include <QElapsedTimer>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -12,9 +14,10 @@
 namespace {
 
 // Tiles per side of the areas' extent: enough pieces of work for the
-// threads and small overlays, few enough that a camera meets only a
-// handful of tiles.
-constexpr int TilesPerSide = 8;
+// threads and small overlays; never smaller than MinTileSide, so that on a
+// small site a camera does not meet dozens of tiles.
+constexpr int TilesPerSide = 16;
+constexpr double MinTileSide = 20.0; // m
 
 bool finite(const QPolygonF &polygon)
 {
@@ -70,7 +73,6 @@ CoverageAnalysis::~CoverageAnalysis()
     // Every geometry goes before the contexts it was made with.
     m_state.clear();
     m_tiles.clear();
-    m_ground.clear();
     m_emptyRegion = GeosGeometry();
 }
 
@@ -153,17 +155,40 @@ CoverageRegion CoverageAnalysis::uncovered(int area, VisibilityLevel level) cons
 
 void CoverageAnalysis::prepareAreas()
 {
-    GeosContext &context = m_pool->mainContext();
-    m_ground.clear();
-    m_groundArea.assign(m_areas.size(), 0.0);
+    const size_t count = m_areas.size();
+    m_groundArea.assign(count, 0.0);
     m_areaIssues.clear();
+    m_tiles.clear();
+    m_tileAt.clear();
+    m_tileColumns = m_tileRows = 0;
+
+    // The tile grid spans the outlines as drawn (a repair or the buildings
+    // taken out only make the ground smaller).
     QRectF extent;
     for (const CoverageArea &a : m_areas) {
-        GeosGeometry ground = GeosGeometry::empty(context);
+        if (finite(a.polygon) && a.polygon.size() >= 3)
+            extent = extent.isNull() ? a.polygon.boundingRect() : extent.united(a.polygon.boundingRect());
+    }
+    const double side = std::max(std::max(extent.width(), extent.height()) / TilesPerSide, MinTileSide);
+    if (!extent.isNull()) {
+        m_tileOrigin = QRectF(extent.topLeft(), QSizeF(side, side));
+        m_tileColumns = std::max(1, int(std::ceil(extent.width() / side)));
+        m_tileRows = std::max(1, int(std::ceil(extent.height() / side)));
+    }
+    auto cellRect = [&](int cell) {
+        return QRectF(extent.left() + (cell % m_tileColumns) * side, extent.top() + (cell / m_tileColumns) * side,
+                      side, side);
+    };
+
+    // Each area on its own thread: its ground (repaired if it crosses
+    // itself, buildings taken out), then cut into the tiles it meets.
+    std::vector<std::vector<AreaProblem>> problems(count);
+    std::vector<std::vector<std::pair<int, GeosGeometry>>> cuts(count);
+    m_pool->run(int(count), [&](int index, GeosContext &context) {
+        const CoverageArea &a = m_areas[size_t(index)];
         if (!finite(a.polygon)) {
-            m_areaIssues.push_back({a.id, AreaProblem::NotFinite});
-            m_ground.push_back(std::move(ground));
-            continue;
+            problems[size_t(index)].push_back(AreaProblem::NotFinite);
+            return;
         }
         CoveragePolygon outline;
         outline.outer = a.polygon;
@@ -174,67 +199,79 @@ void CoverageAnalysis::prepareAreas()
             repaired = true;
         }
         if (g.isNull() || g.isEmpty() || g.area() <= 0.0) {
-            m_areaIssues.push_back({a.id, AreaProblem::NoArea});
-            m_ground.push_back(std::move(ground));
-            continue;
+            problems[size_t(index)].push_back(AreaProblem::NoArea);
+            return;
         }
         if (repaired)
-            m_areaIssues.push_back({a.id, AreaProblem::SelfCrossing});
-        std::vector<GeosGeometry> inside;
-        const QRectF box = g.bounds();
-        for (const VisibilityScene::Footprint &f : m_scene.footprints()) {
-            GeosGeometry fp = GeosGeometry::multiPolygon(context, f.region);
-            if (boundsMeet(fp.bounds(), box))
-                inside.push_back(std::move(fp));
-        }
-        if (!inside.empty()) {
-            GeosGeometry buildings = GeosGeometry::unaryUnion(context, std::move(inside));
-            GeosGeometry rest = g.difference(buildings);
-            if (!rest.isNull())
-                g = rest.polygonalPart();
-        }
-        ground = std::move(g);
-        m_groundArea[m_ground.size()] = ground.area();
-        extent = extent.isNull() ? ground.bounds() : extent.united(ground.bounds());
-        m_ground.push_back(std::move(ground));
-    }
-
-    m_tiles.clear();
-    m_tileAt.clear();
-    m_tileColumns = m_tileRows = 0;
-    if (extent.isNull())
-        return;
-    const double side = std::max({extent.width(), extent.height(), 1.0}) / TilesPerSide;
-    m_tileOrigin = QRectF(extent.topLeft(), QSizeF(side, side));
-    m_tileColumns = std::max(1, int(std::ceil(extent.width() / side)));
-    m_tileRows = std::max(1, int(std::ceil(extent.height() / side)));
-    m_tileAt.assign(size_t(m_tileColumns) * size_t(m_tileRows), -1);
-    for (int r = 0; r < m_tileRows; ++r) {
-        for (int c = 0; c < m_tileColumns; ++c) {
-            Tile tile;
-            tile.rect = QRectF(extent.left() + c * side, extent.top() + r * side, side, side);
-            for (size_t a = 0; a < m_ground.size(); ++a) {
-                if (m_ground[a].isEmpty() || !boundsMeet(m_ground[a].bounds(), tile.rect))
-                    continue;
-                GeosGeometry piece = m_ground[a].clippedToRect(tile.rect);
-                if (piece.isNull() || piece.isEmpty())
-                    continue;
-                piece = piece.polygonalPart();
-                const double pieceArea = piece.area();
-                if (pieceArea <= 0.0)
-                    continue;
-                AreaTile at;
-                at.area = int(a);
-                for (int l = 0; l < VisibilityLevelCount; ++l)
-                    at.ground[size_t(l)] = piece.clone();
-                at.groundArea = pieceArea;
-                tile.areas.push_back(std::move(at));
-            }
-            if (tile.areas.empty())
+            problems[size_t(index)].push_back(AreaProblem::SelfCrossing);
+        const QRectF gb = g.bounds();
+        for (int cell = 0; cell < m_tileColumns * m_tileRows && !gb.isNull(); ++cell) {
+            const QRectF rect = cellRect(cell);
+            if (!boundsMeet(gb, rect))
                 continue;
-            m_tileAt[size_t(r) * size_t(m_tileColumns) + size_t(c)] = int(m_tiles.size());
-            m_tiles.push_back(std::move(tile));
+            GeosGeometry piece = g.clippedToRect(rect);
+            if (piece.isNull() || piece.isEmpty())
+                continue;
+            piece = piece.polygonalPart();
+            if (piece.area() > 0.0)
+                cuts[size_t(index)].emplace_back(cell, std::move(piece));
         }
+    });
+
+    // Each tile takes the buildings out of its pieces of the areas.
+    std::vector<std::vector<std::pair<int, GeosGeometry *>>> byCell(size_t(m_tileColumns) * size_t(m_tileRows));
+    for (size_t a = 0; a < count; ++a) {
+        for (auto &cut : cuts[a])
+            byCell[size_t(cut.first)].emplace_back(int(a), &cut.second);
+    }
+    const auto &footprints = m_scene.footprints();
+    m_pool->run(int(byCell.size()), [&](int cell, GeosContext &context) {
+        if (byCell[size_t(cell)].empty())
+            return;
+        const QRectF rect = cellRect(cell);
+        std::vector<GeosGeometry> inside;
+        for (const VisibilityScene::Footprint &f : footprints) {
+            if (boundsMeet(f.bounds, rect))
+                inside.push_back(GeosGeometry::multiPolygon(context, f.region));
+        }
+        if (inside.empty())
+            return;
+        const GeosGeometry buildings = GeosGeometry::unaryUnion(context, std::move(inside));
+        for (auto &entry : byCell[size_t(cell)]) {
+            GeosGeometry &piece = *entry.second;
+            piece.adopt(context);
+            if (!boundsMeet(piece.bounds(), buildings.bounds()))
+                continue;
+            GeosGeometry rest = piece.difference(buildings);
+            if (!rest.isNull())
+                piece = rest.polygonalPart();
+        }
+    });
+
+    std::vector<Tile> grid(size_t(m_tileColumns) * size_t(m_tileRows));
+    for (size_t a = 0; a < count; ++a) {
+        for (AreaProblem p : problems[a])
+            m_areaIssues.push_back({m_areas[a].id, p});
+        for (auto &cut : cuts[a]) {
+            AreaTile at;
+            at.area = int(a);
+            at.groundArea = cut.second.area();
+            if (!(at.groundArea > 0.0))
+                continue; // all building
+            m_groundArea[a] += at.groundArea;
+            for (int l = 0; l < VisibilityLevelCount; ++l)
+                at.ground[size_t(l)] = cut.second.clone();
+            grid[size_t(cut.first)].areas.push_back(std::move(at));
+        }
+    }
+    m_tileAt.assign(grid.size(), -1);
+    for (int cell = 0; cell < int(grid.size()); ++cell) {
+        Tile &tile = grid[size_t(cell)];
+        if (tile.areas.empty())
+            continue;
+        tile.rect = cellRect(cell);
+        m_tileAt[size_t(cell)] = int(m_tiles.size());
+        m_tiles.push_back(std::move(tile));
     }
 }
 
@@ -386,6 +423,8 @@ void CoverageAnalysis::collectFigures()
 void CoverageAnalysis::run()
 {
     m_work = Work();
+    QElapsedTimer timer;
+    timer.start();
     const bool areasChanged = m_areasDirty;
     if (m_areasDirty) {
         // Geometries of the old tiles die in the main context.
@@ -434,6 +473,8 @@ void CoverageAnalysis::run()
             }
         }
     }
+    m_work.areasMs = timer.nsecsElapsed() / 1e6;
+    timer.restart();
     m_pool->run(int(recompute.size()), [&](int k, GeosContext &context) {
         computeCamera(recompute[size_t(k)], context);
     });
@@ -446,6 +487,8 @@ void CoverageAnalysis::run()
             tileDirty[size_t(t)] = 1;
     }
     m_allCamerasDirty = false;
+    m_work.camerasMs = timer.nsecsElapsed() / 1e6;
+    timer.restart();
 
     std::vector<std::pair<int, int>> tasks;
     for (int t = 0; t < int(m_tiles.size()); ++t) {
@@ -460,4 +503,5 @@ void CoverageAnalysis::run()
     m_work.cameras = int(recompute.size());
     m_work.tiles = int(tasks.size());
     collectFigures();
+    m_work.tilesMs = timer.nsecsElapsed() / 1e6;
 }

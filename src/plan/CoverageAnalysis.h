@@ -82,6 +82,9 @@ public:
     {
         int cameras = 0; // camera regions recomputed
         int tiles = 0;   // tile and level merges redone
+        double areasMs = 0.0;   // time spent on the areas' ground and tiles
+        double camerasMs = 0.0; // on the cameras' regions
+        double tilesMs = 0.0;   // and on the merges and figures
     };
     Work lastWork() const { return m_work; }
 
@@ -131,7 +134,6 @@ private:
     std::vector<CoverageArea> m_areas;
 
     std::vector<CameraState> m_state;
-    std::vector<GeosGeometry> m_ground; // per area, buildings taken out
     std::vector<double> m_groundArea;
     std::vector<AreaIssue> m_areaIssues;
     std::vector<Tile> m_tiles;

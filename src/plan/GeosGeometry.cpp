@@ -6,6 +6,10 @@
 
 namespace {
 
+// Grid of the snap-rounded fallback, m: far below anything drawn or
+// summed, far above the rounding of coordinates of a few km.
+constexpr double SnapGrid = 1e-6;
+
 // A ring as the library wants it: closed, at least four points. Fewer
 // than three distinct corners make no ring.
 GEOSGeometry *makeLinearRing(GEOSContextHandle_t h, const QPointF *points, int count)
@@ -169,27 +173,35 @@ GeosGeometry GeosGeometry::ring(GeosContext &context, const QPointF *points, int
 
 GeosGeometry GeosGeometry::unaryUnion(GeosContext &context, std::vector<GeosGeometry> &&parts)
 {
-    GEOSContextHandle_t h = context.handle();
-    std::vector<GEOSGeometry *> raw;
-    raw.reserve(parts.size());
+    // A balanced tree of pairwise unions. The library's own cascaded union
+    // (in the version Debian 12 ships) can drop ground where parts merely
+    // touch - three valid multipolygons gave 19,182 m² for 22,660 - so it
+    // is not used; each pairwise overlay here falls back to snap-rounding.
+    std::vector<GeosGeometry> level;
+    level.reserve(parts.size());
     for (GeosGeometry &p : parts) {
-        if (p.m_geometry)
-            raw.push_back(std::exchange(p.m_geometry, nullptr));
+        if (p.isNull() || p.isEmpty())
+            continue;
+        p.adopt(context);
+        level.push_back(std::move(p));
     }
     parts.clear();
-    if (raw.empty())
+    if (level.empty())
         return empty(context);
-    if (raw.size() == 1)
-        return GeosGeometry(context, raw.front());
-    GeosGeometry all(context, GEOSGeom_createCollection_r(h, GEOS_GEOMETRYCOLLECTION, raw.data(),
-                                                          unsigned(raw.size())));
-    GEOSGeometry *merged = GEOSUnaryUnion_r(h, all.get());
-    if (!merged) {
-        GeosGeometry repaired = all.madeValid();
-        if (!repaired.isNull())
-            merged = GEOSUnaryUnion_r(h, repaired.get());
+    while (level.size() > 1) {
+        std::vector<GeosGeometry> up;
+        up.reserve((level.size() + 1) / 2);
+        for (size_t i = 0; i + 1 < level.size(); i += 2) {
+            GeosGeometry u = level[i].united(level[i + 1]);
+            if (u.isNull())
+                u = std::move(level[i]); // not even snapped: keep what can be kept
+            up.push_back(std::move(u));
+        }
+        if (level.size() % 2)
+            up.push_back(std::move(level.back()));
+        level.swap(up);
     }
-    return GeosGeometry(context, merged);
+    return std::move(level.front());
 }
 
 bool GeosGeometry::isEmpty() const
@@ -242,39 +254,57 @@ bool GeosGeometry::isValid(QString *reason) const
 namespace {
 
 using BinaryOp = GEOSGeometry *(*)(GEOSContextHandle_t, const GEOSGeometry *, const GEOSGeometry *);
+using BinaryPrecOp = GEOSGeometry *(*)(GEOSContextHandle_t, const GEOSGeometry *, const GEOSGeometry *, double);
 
-GeosGeometry overlay(BinaryOp op, const GeosGeometry &a, const GeosGeometry &b)
+// Overlays of areas are areas: lines and points where two regions only
+// touch are dropped, so that every result can be the input of the next.
+GeosGeometry areasOnly(GeosContext &context, GEOSGeometry *r)
+{
+    GeosGeometry g(context, r);
+    if (!r)
+        return g;
+    const int type = GEOSGeomTypeId_r(context.handle(), r);
+    if (type == GEOS_POLYGON || type == GEOS_MULTIPOLYGON)
+        return g;
+    return g.polygonalPart();
+}
+
+GeosGeometry overlay(BinaryOp op, BinaryPrecOp snapped, const GeosGeometry &a, const GeosGeometry &b)
 {
     if (a.isNull() || b.isNull())
         return GeosGeometry();
     GeosContext &context = *a.context();
     GEOSContextHandle_t h = context.handle();
     if (GEOSGeometry *r = op(h, a.get(), b.get()))
-        return GeosGeometry(context, r);
-    // Rounding may leave a ring touching itself; repair and try once more.
-    GeosGeometry va = a.madeValid();
-    GeosGeometry vb = b.madeValid();
+        return areasOnly(context, r);
+    // Floating-point overlay can meet edges that cross without a node
+    // between them; snap-rounding to a fine grid cannot.
+    if (GEOSGeometry *r = snapped(h, a.get(), b.get(), SnapGrid))
+        return areasOnly(context, r);
+    // Left: an operand that is not valid (a ring touching itself).
+    GeosGeometry va = a.madeValid().polygonalPart();
+    GeosGeometry vb = b.madeValid().polygonalPart();
     vb.adopt(context);
     if (va.isNull() || vb.isNull())
         return GeosGeometry();
-    return GeosGeometry(context, op(h, va.get(), vb.get()));
+    return areasOnly(context, snapped(h, va.get(), vb.get(), SnapGrid));
 }
 
 } // namespace
 
 GeosGeometry GeosGeometry::intersection(const GeosGeometry &other) const
 {
-    return overlay(&GEOSIntersection_r, *this, other);
+    return overlay(&GEOSIntersection_r, &GEOSIntersectionPrec_r, *this, other);
 }
 
 GeosGeometry GeosGeometry::united(const GeosGeometry &other) const
 {
-    return overlay(&GEOSUnion_r, *this, other);
+    return overlay(&GEOSUnion_r, &GEOSUnionPrec_r, *this, other);
 }
 
 GeosGeometry GeosGeometry::difference(const GeosGeometry &other) const
 {
-    return overlay(&GEOSDifference_r, *this, other);
+    return overlay(&GEOSDifference_r, &GEOSDifferencePrec_r, *this, other);
 }
 
 GeosGeometry GeosGeometry::clippedToRect(const QRectF &rect) const
@@ -308,9 +338,11 @@ GeosGeometry GeosGeometry::polygonalPart() const
         return GeosGeometry(*m_context, parts.front());
     // The parts of one valid collection do not overlap; merge them anyway,
     // a repair may leave polygons that share edges.
-    GeosGeometry all(*m_context, GEOSGeom_createCollection_r(h, GEOS_GEOMETRYCOLLECTION, parts.data(),
-                                                             unsigned(parts.size())));
-    return GeosGeometry(*m_context, GEOSUnaryUnion_r(h, all.get()));
+    std::vector<GeosGeometry> polygons;
+    polygons.reserve(parts.size());
+    for (GEOSGeometry *g : parts)
+        polygons.emplace_back(*m_context, g);
+    return unaryUnion(*m_context, std::move(polygons));
 }
 
 CoverageRegion GeosGeometry::polygons() const

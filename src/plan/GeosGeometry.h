@@ -37,7 +37,7 @@ public:
     static GeosGeometry multiPolygon(GeosContext &context, const CoverageRegion &region);
     // A convex quadrilateral or any simple ring, no holes.
     static GeosGeometry ring(GeosContext &context, const QPointF *points, int count);
-    // Merges all parts in one cascaded union; parts are consumed.
+    // Merges all parts as a balanced tree of unions; parts are consumed.
     static GeosGeometry unaryUnion(GeosContext &context, std::vector<GeosGeometry> &&parts);
 
     bool isNull() const { return m_geometry == nullptr; }

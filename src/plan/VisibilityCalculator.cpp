@@ -111,6 +111,20 @@ GeosGeometry VisibilityCalculator::shadows(const VisibilityScene &scene, const V
     const QRectF box(c.x() - margin, c.y() - margin, 2.0 * margin, 2.0 * margin);
     std::vector<GeosGeometry> parts;
     const std::vector<VisibilitySegment> &segments = scene.segments();
+    // A shadow spans the same angles from the camera as its obstacle piece.
+    const double fov = std::min(camera.fieldOfView, 360.0);
+    const double start = (camera.heading - fov / 2.0) * Pi / 180.0;
+    const double span = fov * Pi / 180.0;
+    auto meetsField = [&](QPointF a, QPointF b) {
+        if (fov >= 360.0)
+            return true;
+        if (cross(a, b) < 0.0)
+            std::swap(a, b);
+        const double alpha = std::remainder(std::atan2(a.y(), a.x()) - start, 2.0 * Pi);
+        const double from = alpha < 0.0 ? alpha + 2.0 * Pi : alpha;
+        const double to = from + std::atan2(std::abs(cross(a, b)), dot(a, b));
+        return from <= span || to >= 2.0 * Pi;
+    };
     for (int i : m_low) {
         const VisibilitySegment &s = segments[size_t(i)];
         const double w = s.height;
@@ -122,6 +136,8 @@ GeosGeometry VisibilityCalculator::shadows(const VisibilityScene &scene, const V
         const double dmin = distanceToSegment(a, b);
         if (dmin <= 0.0)
             continue;
+        if (!meetsField(a, b))
+            continue; // its shadow lies wholly beside the field of view
         // The sight line to a target's top at distance D dips below the
         // obstacle at distance d when D < d (H - t) / (H - w).
         double k = (H - targetHeight) / (H - w);

@@ -143,6 +143,8 @@ void VisibilityScene::addObstacle(int index, const VisibilityObstacle &o)
     }
     if (repaired)
         m_issues.push_back({o.id, Problem::SelfCrossing});
+    for (const CoveragePolygon &p : f.region)
+        f.bounds = f.bounds.isNull() ? p.outer.boundingRect() : f.bounds.united(p.outer.boundingRect());
     m_footprints.push_back(std::move(f));
 }
 

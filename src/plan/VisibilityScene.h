@@ -42,6 +42,7 @@ public:
     {
         int obstacle = -1;
         CoverageRegion region;
+        QRectF bounds;
     };
     const std::vector<Footprint> &footprints() const { return m_footprints; }
 

@@ -1,5 +1,6 @@
 #include "ThermalReportData.h"
 
+#include "InterfaceTexts.h"
 #include "LanguageTable.h"
 #include "ReportText.h"
 
@@ -56,7 +57,7 @@ QStringList ThermalReportData::cameraTexts() const
 QStringList ThermalReportData::cameraCells(const ipcInfo &c, int index) const
 {
     QStringList cells;
-    QStringList first{c.labelText()};
+    QStringList first{c.labelText(LanguageTable::text(InterfaceTexts::CameraLabel))};
     if (!c.model.isEmpty())
         first << line(141, c.model);
     if (index >= 0 && index < positions.size()) {

@@ -86,6 +86,7 @@ private slots:
     void drawingRoundTrip();
     void scaleSourceOfOlderPlans_data();
     void scaleSourceOfOlderPlans();
+    void olderPlansHaveNoMarks();
     void brokenFiles_data();
     void brokenFiles();
     void failedSaveKeepsPreviousFile();
@@ -148,6 +149,10 @@ void tst_PlanFile::roundTripKeepsEveryValue()
     QCOMPARE(read.lines[0].width, saved.lines[0].width);
     QCOMPARE(read.lines[1].line, saved.lines[1].line);
     QCOMPARE(read.polygons, saved.polygons);
+    QCOMPARE(read.lineMarks.size(), 2);
+    QVERIFY(read.lineMarks == saved.lineMarks);
+    QVERIFY(read.polygonMarks == saved.polygonMarks);
+    QCOMPARE(sqlite(path, QStringLiteral("SELECT COUNT(*) FROM shape_marks;")), QStringLiteral("2"));
     QCOMPARE(read.icons.size(), 3);
     for (int i = 0; i < 3; ++i) {
         QCOMPARE(read.icons[i].kind, saved.icons[i].kind);
@@ -241,6 +246,23 @@ void tst_PlanFile::scaleSourceOfOlderPlans_data()
                           "UPDATE plan SET value = 100 WHERE key = 'drawing_denominator'; "
                           "UPDATE plan SET value = 0 WHERE key = 'scale_set';")
         << int(PlanSchema::SourceUnset) << 0.0;
+}
+
+void tst_PlanFile::olderPlansHaveNoMarks()
+{
+    // A version 2 plan has no marks; one read as version 2 ignores a table
+    // of that name, as the program of version 2 would.
+    const QString path = goodFile(QStringLiteral("v2.camplan"));
+    QVERIFY(sqlite(path, QStringLiteral("PRAGMA user_version = 2;")).isEmpty());
+    PlanReader::Result result = PlanReader::read(path);
+    QVERIFY2(result.ok(), qPrintable(result.detail));
+    QVERIFY(result.plan.lineMarks.isEmpty());
+    QVERIFY(result.plan.polygonMarks.isEmpty());
+    QCOMPARE(result.plan.lines.size(), 2);
+    // Saved again, it is a version 3 plan with nothing marked.
+    QVERIFY(PlanWriter::write(result.plan, path));
+    QCOMPARE(sqlite(path, QStringLiteral("PRAGMA user_version;")), QStringLiteral("3"));
+    QCOMPARE(sqlite(path, QStringLiteral("SELECT COUNT(*) FROM shape_marks;")), QStringLiteral("0"));
 }
 
 void tst_PlanFile::scaleSourceOfOlderPlans()
@@ -343,6 +365,18 @@ void tst_PlanFile::brokenFiles_data()
                           "CREATE TABLE picture AS SELECT * FROM p2; UPDATE p2 SET id = 2; "
                           "INSERT INTO picture SELECT * FROM p2; DROP TABLE p2;")
         << none << -1 << int(PlanReader::TooLarge);
+    QTest::newRow("marks of a line the plan does not have")
+        << QStringLiteral("UPDATE shape_marks SET seq = 5 WHERE shape_kind = 0;") << none << -1
+        << int(PlanReader::Damaged);
+    QTest::newRow("marks of an unknown kind of shape")
+        << QStringLiteral("UPDATE shape_marks SET shape_kind = 2 WHERE shape_kind = 0;") << none << -1
+        << int(PlanReader::BadValue);
+    QTest::newRow("obstacle of no height")
+        << QStringLiteral("UPDATE shape_marks SET height = 0;") << none << -1 << int(PlanReader::BadValue);
+    QTest::newRow("obstacle higher than anything built")
+        << QStringLiteral("UPDATE shape_marks SET height = 1e9;") << none << -1 << int(PlanReader::BadValue);
+    QTest::newRow("obstacle height as text")
+        << QStringLiteral("UPDATE shape_marks SET height = 'tall';") << none << -1 << int(PlanReader::BadValue);
     QTest::newRow("view in place of a table")
         << QStringLiteral("DROP TABLE lines; CREATE VIEW lines AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
                           "SELECT i + 1 FROM n) SELECT i AS seq, 0 AS x1, 0 AS y1, 1 AS x2, 1 AS y2, "

@@ -7,7 +7,7 @@
 #include "PlanFixture.h"
 #include "PlanQuestionDialog.h"
 #include "PlanReader.h"
-#include "PlanScale.h"
+#include "PlanModel.h"
 #include "PdfReport.h"
 #include "PlanWriter.h"
 #include "RecoveryStore.h"
@@ -238,8 +238,8 @@ void tst_PlanDocumentWindow::saveAndReopenGivesSamePlan()
     QCOMPARE(shown.polygons.size(), 1);
     QCOMPARE(shown.icons.size(), 3);
     QVERIFY(shown.picture);
-    QCOMPARE(metresPerPixel, 0.0625);
-    QVERIFY(!scaleNotSet);
+    QCOMPARE(w->thermalPage()->planModel()->metresPerPixel(), 0.0625);
+    QVERIFY(w->thermalPage()->planModel()->scale().set);
     QCOMPARE(w->panelMode(), int(Widget::ModeDetectRecogniseIdentify));
     // The first camera is current and the panel shows it.
     QCOMPARE(w->currentIpc()->name, PlanFixture::camera(1).name);
@@ -249,7 +249,7 @@ void tst_PlanDocumentWindow::saveAndReopenGivesSamePlan()
     QVERIFY(w->newPlan());
     QCOMPARE(summary(w).cameras.size(), 0);
     QVERIFY(!w->thermalPage()->view()->backgroundItem()->isVisible());
-    QVERIFY(scaleNotSet);
+    QVERIFY(!w->thermalPage()->planModel()->scale().set);
     // As at the start, icons can be placed before any calibration.
     w->thermalPage()->view()->operationSlot(ThermalGraphicsView::OpCar);
     QCOMPARE(w->thermalPage()->view()->operation(), int(ThermalGraphicsView::OpCar));
@@ -285,7 +285,7 @@ void tst_PlanDocumentWindow::scaleSourceSurvivesReopen()
     QCOMPARE(view->scaleSource(), ThermalGraphicsView::ScaleFromLine);
     QCOMPARE(view->scaleBar()->caption(), lineCaption);
 
-    w->undoStack()->push(new CalibrateCommand(view, 0.05, ThermalGraphicsView::ScaleFromDrawing, 250));
+    w->undoStack()->push(new CalibrateCommand(view->planModel(), 0.05, ThermalGraphicsView::ScaleFromDrawing, 250));
     QCOMPARE(view->scaleBar()->caption(), drawingCaption);
     const QImage planBefore = view->renderPlan().toImage();
     ThermalReportData reportBefore;
@@ -310,10 +310,10 @@ void tst_PlanDocumentWindow::scaleSourceSurvivesReopen()
     QCOMPARE(reportAfter.positions, reportBefore.positions);
 
     // The next calibration, undone, goes back to the scale as reopened.
-    w->undoStack()->push(new CalibrateCommand(view, 0.02, ThermalGraphicsView::ScaleFromLine));
+    w->undoStack()->push(new CalibrateCommand(view->planModel(), 0.02, ThermalGraphicsView::ScaleFromLine));
     QCOMPARE(view->scaleBar()->caption(), lineCaption);
     w->undoStack()->undo();
-    QCOMPARE(metresPerPixel, 0.05);
+    QCOMPARE(w->thermalPage()->planModel()->metresPerPixel(), 0.05);
     QCOMPARE(view->scaleSource(), ThermalGraphicsView::ScaleFromDrawing);
     QCOMPARE(view->drawingDenominator(), 250.0);
     QCOMPARE(view->scaleBar()->caption(), drawingCaption);
