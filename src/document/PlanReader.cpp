@@ -625,8 +625,19 @@ private:
         const int rows = rowCount(QStringLiteral("shape_marks"), MaxLines + MaxPolygonVertices);
         if (failed())
             return;
-        QSqlQuery q = run(QStringLiteral("SELECT shape_kind, seq, name, obstacle, full_height, height, cover_area "
-                                         "FROM shape_marks ORDER BY shape_kind, seq"));
+        // The perimeter mark came with the same version as the others, a
+        // little later: a table without its column marks no perimeter.
+        bool hasPerimeter = false;
+        {
+            QSqlQuery columns = run(QStringLiteral("PRAGMA table_info(shape_marks)"));
+            while (!failed() && columns.next())
+                hasPerimeter = hasPerimeter || columns.value(1).toString() == QLatin1String("perimeter");
+            if (failed())
+                return;
+        }
+        QSqlQuery q = run(QStringLiteral("SELECT shape_kind, seq, name, obstacle, full_height, height, cover_area, %1 "
+                                         "FROM shape_marks ORDER BY shape_kind, seq")
+                              .arg(hasPerimeter ? QStringLiteral("perimeter") : QStringLiteral("0")));
         QList<CoverageMarks> lineMarks, polygonMarks;
         QSet<qint64> seen;
         int read = 0;
@@ -649,6 +660,7 @@ private:
                                  CoverageMarks::MaxHeight);
             m.coverArea = kind == ShapePolygon
                 && intValue(q.value(6), QStringLiteral("shape_marks.cover_area"), 0, 1) != 0;
+            m.perimeter = intValue(q.value(7), QStringLiteral("shape_marks.perimeter"), 0, 1) != 0;
             QList<CoverageMarks> &list = kind == ShapePolygon ? polygonMarks : lineMarks;
             while (list.size() < seq)
                 list.append(CoverageMarks());

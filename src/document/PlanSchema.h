@@ -19,7 +19,7 @@ constexpr int ApplicationId = 0x4353504C;
 //   2: the plan keeps where its scale came from (scale_source,
 //      drawing_denominator).
 //   3: lines and polygons carry their coverage marks (table shape_marks:
-//      obstacle and its height, area to cover, name).
+//      obstacle and its height, area to cover, perimeter, name).
 constexpr int CurrentVersion = 3;
 // The first version with coverage marks.
 constexpr int MarksSince = 3;

@@ -97,7 +97,8 @@ public:
             && exec(QStringLiteral("CREATE TABLE shape_marks(shape_kind INTEGER NOT NULL, "
                                    "seq INTEGER NOT NULL, name TEXT NOT NULL, obstacle INTEGER NOT NULL, "
                                    "full_height INTEGER NOT NULL, height REAL NOT NULL, "
-                                   "cover_area INTEGER NOT NULL, PRIMARY KEY (shape_kind, seq)) WITHOUT ROWID"));
+                                   "cover_area INTEGER NOT NULL, perimeter INTEGER NOT NULL DEFAULT 0, "
+                                   "PRIMARY KEY (shape_kind, seq)) WITHOUT ROWID"));
     }
 
     // One row for each line or polygon with a mark or a name.
@@ -105,7 +106,7 @@ public:
     {
         QSqlQuery q(m_db);
         if (!q.prepare(QStringLiteral("INSERT INTO shape_marks(shape_kind, seq, name, obstacle, full_height, "
-                                      "height, cover_area) VALUES (?, ?, ?, ?, ?, ?, ?)")))
+                                      "height, cover_area, perimeter) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")))
             return fail(q);
         for (int i = 0; i < marks.size(); ++i) {
             const CoverageMarks &m = marks.at(i);
@@ -118,6 +119,7 @@ public:
             q.bindValue(4, m.fullHeight ? 1 : 0);
             q.bindValue(5, std::clamp(m.height, CoverageMarks::MinHeight, CoverageMarks::MaxHeight));
             q.bindValue(6, kind == ShapePolygon && m.coverArea ? 1 : 0);
+            q.bindValue(7, m.perimeter ? 1 : 0);
             if (!q.exec())
                 return fail(q);
         }

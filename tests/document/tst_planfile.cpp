@@ -153,6 +153,14 @@ void tst_PlanFile::roundTripKeepsEveryValue()
     QVERIFY(read.lineMarks == saved.lineMarks);
     QVERIFY(read.polygonMarks == saved.polygonMarks);
     QCOMPARE(sqlite(path, QStringLiteral("SELECT COUNT(*) FROM shape_marks;")), QStringLiteral("2"));
+    QCOMPARE(sqlite(path, QStringLiteral("SELECT perimeter FROM shape_marks WHERE shape_kind = 0;")), QStringLiteral("1"));
+    QVERIFY(read.lineMarks[0].perimeter && !read.polygonMarks[0].perimeter);
+    // A plan of version 3 written before perimeters were marked has no
+    // such column: it opens with no perimeter and its other marks kept.
+    QVERIFY(!sqlite(path, QStringLiteral("ALTER TABLE shape_marks DROP COLUMN perimeter;")).contains("rror"));
+    const PlanReader::Result older = PlanReader::read(path);
+    QVERIFY2(older.ok(), qPrintable(older.detail));
+    QVERIFY(!older.plan.lineMarks[0].perimeter && older.plan.lineMarks[0].obstacle);
     QCOMPARE(read.icons.size(), 3);
     for (int i = 0; i < 3; ++i) {
         QCOMPARE(read.icons[i].kind, saved.icons[i].kind);
@@ -377,6 +385,8 @@ void tst_PlanFile::brokenFiles_data()
         << QStringLiteral("UPDATE shape_marks SET height = 1e9;") << none << -1 << int(PlanReader::BadValue);
     QTest::newRow("obstacle height as text")
         << QStringLiteral("UPDATE shape_marks SET height = 'tall';") << none << -1 << int(PlanReader::BadValue);
+    QTest::newRow("a perimeter mark that is neither yes nor no")
+        << QStringLiteral("UPDATE shape_marks SET perimeter = 2;") << none << -1 << int(PlanReader::BadValue);
     QTest::newRow("view in place of a table")
         << QStringLiteral("DROP TABLE lines; CREATE VIEW lines AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
                           "SELECT i + 1 FROM n) SELECT i AS seq, 0 AS x1, 0 AS y1, 1 AS x2, 1 AS y2, "

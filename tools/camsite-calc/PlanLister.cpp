@@ -88,9 +88,9 @@ void appendCsvText(std::string &out, const std::string &text)
 
 } // namespace
 
-int PlanLister::run(const QString &path, bool csv, QIODevice *out, QIODevice *err)
+bool PlanLister::readPlan(const QString &path, PlanData &plan, QIODevice *err)
 {
-    // The cameras are listed; the site picture need not be drawn.
+    // The site picture need not be drawn.
     const PlanReader::Result result = PlanReader::read(path, 0);
     if (!result.ok()) {
         std::string message = "camsite-calc: cannot read plan ";
@@ -104,10 +104,17 @@ int PlanLister::run(const QString &path, bool csv, QIODevice *out, QIODevice *er
         }
         message += '\n';
         err->write(message.data(), qint64(message.size()));
-        return BatchCalculator::ExitBadInput;
+        return false;
     }
+    plan = result.plan;
+    return true;
+}
 
-    const PlanData &plan = result.plan;
+int PlanLister::run(const QString &path, bool csv, QIODevice *out, QIODevice *err)
+{
+    PlanData plan;
+    if (!readPlan(path, plan, err))
+        return BatchCalculator::ExitBadInput;
     const double mpp = plan.scaleSet ? plan.metresPerPixel : 0.0;
     std::string text;
     if (csv) {

@@ -4,6 +4,7 @@
 #include <QString>
 
 class QIODevice;
+struct PlanData;
 
 // "camsite-calc plan FILE.camplan": every camera of a saved plan with its
 // position and its coverage figures, as JSON Lines or CSV, for other tools.
@@ -13,6 +14,8 @@ public:
     // Returns a BatchCalculator::ExitCode; problems go to err.
     static int run(const QString &path, bool csv, QIODevice *out, QIODevice *err);
     static QString helpText();
+    // Reads a plan for the plan commands; on failure says why on err.
+    static bool readPlan(const QString &path, PlanData &plan, QIODevice *err);
 };
 
 #endif // PLANLISTER_H

@@ -1,5 +1,6 @@
 #include "BatchCalculator.h"
 #include "FileSizeSignal.h"
+#include "PerimeterLister.h"
 #include "PlanLister.h"
 
 #include <QCoreApplication>
@@ -34,14 +35,18 @@ int main(int argc, char *argv[])
     QStringList arguments = app.arguments();
     arguments.removeFirst();
 
-    // "plan FILE [--csv]": the cameras of a saved plan.
+    // "plan FILE [--perimeter] [--csv]": the cameras of a saved plan, or
+    // the protection of its perimeters.
     if (!arguments.isEmpty() && arguments.first() == QLatin1String("plan")) {
         QString path;
         bool csv = false;
+        bool perimeter = false;
         for (int i = 1; i < arguments.size(); ++i) {
             const QString &a = arguments.at(i);
             if (a == QLatin1String("--csv")) {
                 csv = true;
+            } else if (a == QLatin1String("--perimeter")) {
+                perimeter = true;
             } else if (a.startsWith(QLatin1Char('-')) || !path.isEmpty()) {
                 say(err, QStringLiteral("camsite-calc: unexpected argument \"%1\" for plan\n"
                                         "Try \"camsite-calc --help\".\n").arg(a));
@@ -54,6 +59,8 @@ int main(int argc, char *argv[])
             say(err, QStringLiteral("camsite-calc: plan needs a plan file (.camplan)\n"));
             return BatchCalculator::ExitBadInput;
         }
+        if (perimeter)
+            return PerimeterLister::run(path, csv, &out, &err);
         return PlanLister::run(path, csv, &out, &err);
     }
 
@@ -64,7 +71,7 @@ int main(int argc, char *argv[])
         return BatchCalculator::ExitBadInput;
     }
     if (options.help) {
-        say(out, BatchCalculator::helpText() + PlanLister::helpText());
+        say(out, BatchCalculator::helpText() + PlanLister::helpText() + PerimeterLister::helpText());
         return BatchCalculator::ExitSuccess;
     }
 
