@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <string>
+
 class QIODevice;
 
 // "camsite-calc plan FILE.camplan": every camera of a saved plan with its
@@ -13,6 +15,8 @@ public:
     // Returns a BatchCalculator::ExitCode; problems go to err.
     static int run(const QString &path, bool csv, QIODevice *out, QIODevice *err);
     static QString helpText();
+    // "camsite-calc: cannot read plan "...": why", with a line end.
+    static std::string cannotRead(const QString &path, int problem, const QString &detail);
 };
 
 #endif // PLANLISTER_H

@@ -1,4 +1,5 @@
 #include "BatchCalculator.h"
+#include "CoverageExport.h"
 #include "FileSizeSignal.h"
 #include "PlanLister.h"
 
@@ -34,14 +35,21 @@ int main(int argc, char *argv[])
     QStringList arguments = app.arguments();
     arguments.removeFirst();
 
-    // "plan FILE [--csv]": the cameras of a saved plan.
+    // "plan FILE [--csv]": the cameras of a saved plan; with --coverage the
+    // coverage of its areas, with --geojson its geometry.
     if (!arguments.isEmpty() && arguments.first() == QLatin1String("plan")) {
         QString path;
         bool csv = false;
+        bool coverage = false;
+        bool geojson = false;
         for (int i = 1; i < arguments.size(); ++i) {
             const QString &a = arguments.at(i);
             if (a == QLatin1String("--csv")) {
                 csv = true;
+            } else if (a == QLatin1String("--coverage")) {
+                coverage = true;
+            } else if (a == QLatin1String("--geojson")) {
+                geojson = true;
             } else if (a.startsWith(QLatin1Char('-')) || !path.isEmpty()) {
                 say(err, QStringLiteral("camsite-calc: unexpected argument \"%1\" for plan\n"
                                         "Try \"camsite-calc --help\".\n").arg(a));
@@ -54,6 +62,14 @@ int main(int argc, char *argv[])
             say(err, QStringLiteral("camsite-calc: plan needs a plan file (.camplan)\n"));
             return BatchCalculator::ExitBadInput;
         }
+        if (geojson && (coverage || csv)) {
+            say(err, QStringLiteral("camsite-calc: --geojson goes alone; --coverage and --csv are for tables\n"));
+            return BatchCalculator::ExitBadInput;
+        }
+        if (geojson)
+            return CoverageExport::run(path, CoverageExport::GeoJson, &out, &err);
+        if (coverage)
+            return CoverageExport::run(path, csv ? CoverageExport::FiguresCsv : CoverageExport::Figures, &out, &err);
         return PlanLister::run(path, csv, &out, &err);
     }
 
@@ -64,7 +80,7 @@ int main(int argc, char *argv[])
         return BatchCalculator::ExitBadInput;
     }
     if (options.help) {
-        say(out, BatchCalculator::helpText() + PlanLister::helpText());
+        say(out, BatchCalculator::helpText() + PlanLister::helpText() + CoverageExport::helpText());
         return BatchCalculator::ExitSuccess;
     }
 
