@@ -1,6 +1,6 @@
-#include "PerimeterCameraModel.h"
 #include "PerimeterCheck.h"
 #include "PerimeterLayout.h"
+#include "PerimeterPlanInput.h"
 #include "ThermalCatalogue.h"
 #include "ThermalRangeCalculator.h"
 #include "VisibilityScene.h"
@@ -41,7 +41,7 @@ PerimeterCamera model(const char *name, int mode, double height, double pitch)
     info.targetWidth = 0.5;
     info.targetHeight = 1.8;
     ThermalRangeCalculator::calculate(info);
-    return PerimeterCameraModel::fromRecord(info);
+    return PerimeterPlanInput::camera(info, QPointF());
 }
 
 // A closed fence round a site of 3 km by 2 km, its sides bent at 48

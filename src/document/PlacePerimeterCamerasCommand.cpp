@@ -1,6 +1,7 @@
 #include "PlacePerimeterCamerasCommand.h"
 
 #include "AddCameraCommand.h"
+#include "PerimeterPlanInput.h"
 #include "PlanModel.h"
 
 #include <cmath>
@@ -13,6 +14,8 @@ PlacePerimeterCamerasCommand::PlacePerimeterCamerasCommand(PlanModel *model, con
 {
     if (!model || !(model->metresPerPixel() > 0.0))
         return;
+    PerimeterPlanInput axes;
+    axes.metresPerPixel = model->metresPerPixel();
     int number = model->camerasNumbered();
     for (const PerimeterLayout::Pole &pole : poles) {
         const QPointF at = pole.camera.view.position;
@@ -22,11 +25,9 @@ PlacePerimeterCamerasCommand::PlacePerimeterCamerasCommand(PlanModel *model, con
         camera.info = record;
         camera.info.number = ++number;
         camera.info.name = QStringLiteral("%1-%2").arg(nameBase).arg(number);
-        double heading = std::fmod(pole.camera.view.heading, 360.0);
-        if (heading < 0.0)
-            heading += 360.0;
+        const double heading = PerimeterPlanInput::directionOf(pole.camera.view.heading);
         camera.info.horizontalAngle = heading;
-        camera.position = QPointF(model->toUnits(at.x()), model->toUnits(at.y()));
+        camera.position = axes.toScene(at);
         // A camera looking left reads its range texts the right way up.
         camera.textFlip = heading > 90.0 && heading < 270.0 ? 180.0 : 0.0;
         new AddCameraCommand(model, camera, QSharedPointer<ipcInfo>(), this);

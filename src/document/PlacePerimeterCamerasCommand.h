@@ -13,8 +13,8 @@ class PlanModel;
 // The cameras the layout help proposes along a perimeter go onto the plan
 // in one step, and come off it again in one.
 //
-// The poles are in metres on the plan's axes (x right, y down), their
-// headings clockwise on screen; each camera gets the record given (the
+// The poles are in metres on the axes of PerimeterPlanInput (y up, headings
+// counter-clockwise); each camera gets the record given (the
 // chosen model, mounting height, tilt, mode and colours) with its own
 // number, name and direction. Numbers follow the plan's count of numbered
 // cameras, which moves on at once: numbers are never handed out twice,

@@ -36,6 +36,8 @@ void PlanSceneBinding::capture(const thermalIPCinstallWidget *page, PlanData *pl
     plan->cameras.clear();
     plan->lines.clear();
     plan->polygons.clear();
+    plan->lineMarks.clear();
+    plan->polygonMarks.clear();
     plan->icons.clear();
     // Each kind in plan order; cameras in the order they were added, which
     // is the camera list's.
@@ -52,8 +54,10 @@ void PlanSceneBinding::capture(const thermalIPCinstallWidget *page, PlanData *pl
                 saved.color = shape.color;
                 saved.width = shape.width;
                 plan->lines.append(saved);
+                plan->lineMarks.append(shape.marks);
             } else {
                 plan->polygons.append(shape.points);
+                plan->polygonMarks.append(shape.marks);
             }
             break;
         }
@@ -97,11 +101,19 @@ void PlanSceneBinding::apply(thermalIPCinstallWidget *page, const PlanData &plan
     if (!plan.picture.image.isNull() || (!plan.picture.data.isEmpty() && !plan.picture.shownSize.isEmpty()))
         model->setPicture(plan.picture, plan.picturePosition);
 
-    for (const PlanLine &line : plan.lines)
-        model->addShape(PlanShape::makeLine(line.line, line.color, line.width));
-    for (const QPolygonF &polygon : plan.polygons) {
-        if (!polygon.isEmpty())
-            model->addShape(PlanShape::makePolygon(polygon));
+    for (int i = 0; i < plan.lines.size(); ++i) {
+        const PlanLine &line = plan.lines.at(i);
+        PlanShape shape = PlanShape::makeLine(line.line, line.color, line.width);
+        shape.marks = plan.lineMarks.value(i);
+        shape.marks.coverArea = false;
+        model->addShape(shape);
+    }
+    for (int i = 0; i < plan.polygons.size(); ++i) {
+        if (plan.polygons.at(i).isEmpty())
+            continue;
+        PlanShape shape = PlanShape::makePolygon(plan.polygons.at(i));
+        shape.marks = plan.polygonMarks.value(i);
+        model->addShape(shape);
     }
     for (const PlanIcon &icon : plan.icons) {
         PlanIcon added = icon;

@@ -1184,6 +1184,7 @@ bool Widget::thermalReportData(ThermalReportData &data) const
 void Widget::fillThermalPlacement(ThermalReportData &data) const
 {
     data.job = jobDetails();
+    data.fillCoverage(*m_thermalIPCinstallWidget->planModel());
     const PlanScale &scale = m_thermalIPCinstallWidget->planModel()->scale();
     data.metresPerPixel = scale.set ? scale.metresPerPixel : 0.0;
     data.positions.clear();

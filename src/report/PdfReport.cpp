@@ -1,6 +1,7 @@
 #include "PdfReport.h"
 
 #include "LanguageTable.h"
+#include "CoverageTexts.h"
 #include "PdfTable.h"
 #include "ReportFile.h"
 #include "ReportPages.h"
@@ -571,6 +572,35 @@ bool PdfReport::exportThermalPdf(const ThermalReportData &data, const QString &p
         }
 
         addTable(blocks, 0, data.cameraTable(), margin, vw - 2 * margin, 60);
+
+        // The coverage of the areas to cover, when the plan marks any.
+        if (data.hasAreas) {
+            auto textBlock = [&](const QString &text, bool bold, int spaceBefore) {
+                QFont font = PdfReport::bodyFont();
+                font.setBold(bold);
+                const QFontMetrics fm(font);
+                const QRect bounds = fm.boundingRect(QRect(0, 0, vw - 2 * margin, 100000), Qt::TextWordWrap, text);
+                ReportBlock b;
+                b.height = bounds.height() + 10;
+                b.spaceBefore = spaceBefore;
+                b.keepWithNext = bold ? 1 : 0;
+                b.paint = [=](QPainter &painter, const QRect &rect) {
+                    painter.setFont(font);
+                    painter.setPen(Qt::black);
+                    painter.drawText(QRect(margin, rect.top(), vw - 2 * margin, rect.height()),
+                                     Qt::AlignLeft | Qt::TextWordWrap, text);
+                };
+                blocks.append(b);
+            };
+            textBlock(LanguageTable::text(CoverageTexts::SectionTitle), true, 80);
+            if (data.coverage.isEmpty())
+                textBlock(LanguageTable::text(CoverageTexts::LevelUnused), false, 10);
+            else
+                addTable(blocks, 1, data.coverageTable(), margin, vw - 2 * margin, 10);
+            textBlock(LanguageTable::text(CoverageTexts::TableNote), false, 20);
+            for (const QString &note : data.coverageNotes)
+                textBlock(note, false, 10);
+        }
         return blocks;
     });
 }

@@ -1,7 +1,11 @@
 #include "ThermalReportData.h"
 
+#include "CoverageAnalysis.h"
+#include "CoveragePlanInput.h"
+#include "CoverageTexts.h"
 #include "InterfaceTexts.h"
 #include "LanguageTable.h"
+#include "PlanModel.h"
 #include "ReportText.h"
 
 namespace {
@@ -154,4 +158,64 @@ QVector<ThermalReportData::LegendEntry> ThermalReportData::legend() const
         }
     }
     return entries;
+}
+
+void ThermalReportData::fillCoverage(const PlanModel &model)
+{
+    coverage.clear();
+    coverageNotes.clear();
+    const CoveragePlanInput in = CoveragePlanInput::fromModel(model);
+    hasAreas = !in.areas.empty();
+    if (!hasAreas || !model.scale().usable())
+        return;
+    CoverageAnalysis analysis;
+    analysis.setObstacles(in.obstacles);
+    analysis.setCameras(in.cameras);
+    analysis.setAreas(in.areas);
+    analysis.run();
+    auto areaName = [&](int a) {
+        const CoveragePlanInput::Source &src = in.areaSources[a];
+        return src.name.isEmpty() ? entry(CoverageTexts::DefaultAreaName).arg(src.number) : src.name;
+    };
+    for (const CoverageAnalysis::AreaIssue &issue : analysis.areaIssues()) {
+        const int text = issue.problem == CoverageAnalysis::AreaProblem::SelfCrossing
+            ? CoverageTexts::AreaCrossesItself
+            : CoverageTexts::AreaHasNoGround;
+        coverageNotes.append(entry(text).arg(areaName(issue.area)));
+    }
+    for (int a = 0; a < int(in.areas.size()); ++a) {
+        for (int l = 0; l < VisibilityLevelCount; ++l) {
+            if (!analysis.levelUsed(levelAt(l)))
+                continue;
+            const CoverageFigures &f = analysis.figures(a, levelAt(l));
+            coverage.append({areaName(a), levelAt(l), f.ground, f.covered, f.percent(), f.multiple, f.uncovered});
+        }
+    }
+}
+
+QStringList ThermalReportData::coverageHeaderTexts()
+{
+    QStringList texts;
+    for (int n : {CoverageTexts::ColumnArea, CoverageTexts::ColumnLevel, CoverageTexts::ColumnGround,
+                  CoverageTexts::ColumnCovered, CoverageTexts::ColumnPercent, CoverageTexts::ColumnMultiple,
+                  CoverageTexts::ColumnUncovered})
+        texts.append(entry(n));
+    return texts;
+}
+
+ReportTable ThermalReportData::coverageTable() const
+{
+    ReportTable t;
+    t.heading = coverageHeaderTexts();
+    t.weights = {6, 5, 4, 4, 3, 5, 4};
+    t.rowHeight = 70;
+    t.headingHeight = 100;
+    t.captionFill = QColor(255, 255, 255, 200);
+    t.cellFill = QColor(255, 255, 255, 200);
+    // Whole square metres, as a plan is drawn; the share to 0.1 %.
+    auto m2 = [](double v) { return QString::number(v, 'f', 0); };
+    for (const CoverageRow &r : coverage)
+        t.rows.append({r.area, entry(CoverageTexts::levelText(r.level)), m2(r.ground), m2(r.covered),
+                       QString::number(r.percent, 'f', 1), m2(r.multiple), m2(r.uncovered)});
+    return t;
 }

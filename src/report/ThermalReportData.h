@@ -3,6 +3,7 @@
 
 #include "JobDetails.h"
 #include "ReportTable.h"
+#include "VisibilityLevel.h"
 #include "ipcInfo.h"
 
 #include <QColor>
@@ -38,6 +39,30 @@ struct ThermalReportData
     double northDegrees = 0;
 
     JobDetails job;
+
+    // How much of each area to cover the cameras cover, one row per area
+    // and level some camera works at (the figures of the plan's model at
+    // the export).
+    struct CoverageRow
+    {
+        QString area;
+        VisibilityLevel level = VisibilityLevel::Detection;
+        double ground = 0;    // m²
+        double covered = 0;   // m²
+        double percent = 0;
+        double multiple = 0;  // m², by two or more cameras
+        double uncovered = 0; // m²
+    };
+    QVector<CoverageRow> coverage;
+    // Whether the plan marks any area to cover at all.
+    bool hasAreas = false;
+    // Areas repaired or left out, in words.
+    QStringList coverageNotes;
+
+    // Works out the coverage rows from the plan (nothing without a scale).
+    void fillCoverage(const class PlanModel &model);
+    static QStringList coverageHeaderTexts();
+    ReportTable coverageTable() const;
 
     // The five column captions of the camera table.
     static QStringList headerTexts();

@@ -1,5 +1,7 @@
 #include "XlsxReport.h"
 
+#include "CoverageTexts.h"
+
 #include "LanguageTable.h"
 #include "ReportFile.h"
 #include "ReportText.h"
@@ -267,6 +269,38 @@ QByteArray diagramPng(const QPixmap &diagram)
     return png;
 }
 
+// The coverage of the areas to cover: one row per area and level, the
+// square metres as numbers.
+void writeCoverage(SheetWriter &writer, const ThermalReportData &t)
+{
+    const QStringList headings = ThermalReportData::coverageHeaderTexts();
+    const double widths[] = {24, 18, 14, 14, 12, 18, 14};
+    for (int j = 0; j < headings.size(); ++j) {
+        worksheet_set_column(writer.sheet(), lxw_col_t(j), lxw_col_t(j), widths[j], nullptr);
+        writer.heading(0, lxw_col_t(j), headings.at(j));
+    }
+    worksheet_set_row(writer.sheet(), 0, 45, nullptr);
+    lxw_row_t row = 1;
+    for (const ThermalReportData::CoverageRow &r : t.coverage) {
+        writer.value(row, 0, r.area);
+        writer.value(row, 1, entry(CoverageTexts::levelText(r.level)));
+        writer.number(row, 2, r.ground);
+        writer.number(row, 3, r.covered);
+        writer.number(row, 4, r.percent);
+        writer.number(row, 5, r.multiple);
+        writer.number(row, 6, r.uncovered);
+        ++row;
+    }
+    ++row;
+    worksheet_set_row(writer.sheet(), row, 45, nullptr);
+    writer.note(row, 0, lxw_col_t(headings.size() - 1), entry(CoverageTexts::TableNote));
+    for (const QString &note : t.coverageNotes) {
+        ++row;
+        writer.note(row, 0, lxw_col_t(headings.size() - 1), note);
+    }
+    worksheet_freeze_panes(writer.sheet(), 1, 0);
+}
+
 // Builds the workbook into the file at scratch; true when it is complete.
 // Header and footer texts of a printed sheet: "&" starts a code there.
 QByteArray headerText(const QString &text)
@@ -485,6 +519,20 @@ bool buildWorkbook(const VisibleReportData &data, const QString &scratch)
         writeCameras(cameras, data.thermal);
         setUpPrinting(cameras, data.thermal.job, 0);
         ok = ok && cameras.ok();
+    }
+    if (data.thermal.hasAreas) {
+        const QByteArray name = XlsxReport::sheetName(entry(CoverageTexts::Coverage)).toUtf8();
+        lxw_worksheet *sheet3 = workbook_add_worksheet(workbook, name.constData());
+        if (!sheet3)
+            sheet3 = workbook_add_worksheet(workbook, nullptr);
+        if (!sheet3) {
+            workbook_close(workbook);
+            return false;
+        }
+        SheetWriter coverage(workbook, sheet3);
+        writeCoverage(coverage, data.thermal);
+        setUpPrinting(coverage, data.thermal.job, 0);
+        ok = ok && coverage.ok();
     }
 
     const lxw_error closed = workbook_close(workbook);

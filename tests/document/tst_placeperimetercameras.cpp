@@ -1,5 +1,5 @@
-#include "PerimeterCameraModel.h"
 #include "PerimeterLayout.h"
+#include "PerimeterPlanInput.h"
 #include "PlacePerimeterCamerasCommand.h"
 #include "PlanModel.h"
 #include "ThermalCameraRecord.h"
@@ -36,13 +36,14 @@ void tst_PlacePerimeterCameras::oneStep()
     record.installHeight = 6.0;
     record.pitchAngle = 10.0;
     ThermalRangeCalculator::calculate(record);
-    // A 600 m fence running left along the top of the plan, then down.
+    // A 600 m fence running left along the top of the plan, then down the
+    // screen (y up in metres: to negative y).
     PerimeterLine fence;
-    fence.points = QPolygonF({QPointF(600, 0), QPointF(0, 0), QPointF(0, 300)});
+    fence.points = QPolygonF({QPointF(600, 0), QPointF(0, 0), QPointF(0, -300)});
     PerimeterLayout::Options options;
     options.level = VisibilityLevel::Recognition;
     const PerimeterLayout::Proposal p =
-        PerimeterLayout::propose(VisibilityScene(), fence, PerimeterCameraModel::fromRecord(record), options);
+        PerimeterLayout::propose(VisibilityScene(), fence, PerimeterPlanInput::camera(record, QPointF()), options);
     QVERIFY(p.poles.size() > 5);
     QVERIFY(p.check.lines().front().level(VisibilityLevel::Recognition).gaps.empty());
 
@@ -60,9 +61,9 @@ void tst_PlacePerimeterCameras::oneStep()
         const PlanCamera c = model.camera(ids[k]);
         const PerimeterCamera &want = p.poles[size_t(k)].camera;
         QVERIFY(std::abs(c.position.x() * 0.2 - want.view.position.x()) < 1e-9);
-        QVERIFY(std::abs(c.position.y() * 0.2 - want.view.position.y()) < 1e-9);
+        QVERIFY(std::abs(-c.position.y() * 0.2 - want.view.position.y()) < 1e-9);
         QVERIFY(c.info.horizontalAngle >= 0.0 && c.info.horizontalAngle < 360.0);
-        QVERIFY(std::abs(std::remainder(c.info.horizontalAngle - want.view.heading, 360.0)) < 1e-9);
+        QVERIFY(std::abs(std::remainder(c.info.horizontalAngle + want.view.heading, 360.0)) < 1e-9);
         QCOMPARE(c.info.number, 5 + k);
         QCOMPARE(c.info.name, QStringLiteral("Fence-%1").arg(5 + k));
         QCOMPARE(c.info.focalLength, 7.0);
@@ -71,6 +72,13 @@ void tst_PlacePerimeterCameras::oneStep()
     }
     // The cameras along the first leg look left: their texts read upright.
     QCOMPARE(model.camera(ids[0]).textFlip, 180.0);
+    // The plan read back gives the check the same cameras: the fence is
+    // covered as the proposal said.
+    const PerimeterPlanInput in = PerimeterPlanInput::fromModel(model);
+    QCOMPARE(int(in.cameras.size()), n);
+    PerimeterCheck check;
+    check.run(VisibilityScene(), in.cameras, {fence});
+    QVERIFY(check.lines().front().level(VisibilityLevel::Recognition).gaps.empty());
     stack.undo();
     QCOMPARE(model.cameraCount(), 0);
     QCOMPARE(model.camerasNumbered(), 4 + n); // numbers are not handed out again

@@ -3,6 +3,7 @@
 #include "BatchCalculator.h"
 #include "PerimeterCheck.h"
 #include "PerimeterPlanInput.h"
+#include "ThermalRangeCalculator.h"
 #include "PlanData.h"
 #include "PlanLister.h"
 #include "ResultWriter.h"
@@ -80,7 +81,22 @@ int PerimeterLister::run(const QString &path, bool csv, QIODevice *out, QIODevic
         say(err, message);
         return BatchCalculator::ExitBadInput;
     }
-    const PerimeterPlanInput in = PerimeterPlanInput::fromPlan(plan);
+    // Cameras with their figures as drawn now; every line and polygon with its marks.
+    QList<PlanCamera> cameras = plan.cameras;
+    for (PlanCamera &c : cameras)
+        ThermalRangeCalculator::calculate(c.info);
+    QList<PlanShape> shapes;
+    for (int i = 0; i < plan.lines.size(); ++i) {
+        PlanShape s = PlanShape::makeLine(plan.lines.at(i).line);
+        s.marks = plan.lineMarks.value(i);
+        shapes.append(s);
+    }
+    for (int i = 0; i < plan.polygons.size(); ++i) {
+        PlanShape s = PlanShape::makePolygon(plan.polygons.at(i));
+        s.marks = plan.polygonMarks.value(i);
+        shapes.append(s);
+    }
+    const PerimeterPlanInput in = PerimeterPlanInput::build(cameras, shapes, plan.metresPerPixel);
     const VisibilityScene scene(in.obstacles);
     PerimeterCheck check;
     check.run(scene, in.cameras, in.lines);
@@ -93,9 +109,8 @@ int PerimeterLister::run(const QString &path, bool csv, QIODevice *out, QIODevic
         const PerimeterPlanInput::Perimeter &per = in.perimeters[p];
         const PerimeterCheck::LineResult &r = check.lines()[p];
         const std::string kind = per.polygon ? "polygon" : "line";
-        const std::string name = per.name.isEmpty()
-            ? kind + " " + std::to_string(per.index + 1)
-            : per.name.toStdString();
+        const std::string name = per.name.isEmpty() ? kind + " " + std::to_string(per.number)
+                                                    : per.name.toStdString();
         if (r.problem != PerimeterPath::Problem::None) {
             std::string message = "camsite-calc: perimeter ";
             ResultWriter::appendQuoted(message, name);
@@ -137,7 +152,7 @@ int PerimeterLister::run(const QString &path, bool csv, QIODevice *out, QIODevic
                 std::string head;
                 appendCsvText(head, name);
                 head += ',' + kind + ',';
-                ResultWriter::appendInteger(head, per.index + 1);
+                ResultWriter::appendInteger(head, per.number);
                 head += ',';
                 head += levelName(levelAt(l));
                 head += ',';
@@ -164,7 +179,7 @@ int PerimeterLister::run(const QString &path, bool csv, QIODevice *out, QIODevic
             text += "{\"perimeter\":";
             ResultWriter::appendJsonString(text, name);
             text += ",\"kind\":\"" + kind + "\",\"index\":";
-            ResultWriter::appendInteger(text, per.index + 1);
+            ResultWriter::appendInteger(text, per.number);
             text += ",\"closed\":";
             text += r.closed ? "true" : "false";
             text += ",\"level\":\"";

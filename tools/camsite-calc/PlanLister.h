@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <string>
+
 class QIODevice;
 struct PlanData;
 
@@ -16,6 +18,8 @@ public:
     static QString helpText();
     // Reads a plan for the plan commands; on failure says why on err.
     static bool readPlan(const QString &path, PlanData &plan, QIODevice *err);
+    // "camsite-calc: cannot read plan "...": why", with a line end.
+    static std::string cannotRead(const QString &path, int problem, const QString &detail);
 };
 
 #endif // PLANLISTER_H
