@@ -3,6 +3,7 @@
 #include "BatchCalculator.h"
 #include "CoverageAnalysis.h"
 #include "CoveragePlanInput.h"
+#include "PerimeterLister.h"
 #include "PlanLister.h"
 #include "PlanReader.h"
 #include "ResultWriter.h"
@@ -160,7 +161,7 @@ void beginFeature(std::string &out, bool &first, const char *kind)
     ResultWriter::appendJsonString(out, kind);
 }
 
-std::string geoJson(const CoveragePlanInput &in, const CoverageAnalysis &analysis)
+std::string geoJson(const CoveragePlanInput &in, const CoverageAnalysis &analysis, const PlanData &plan)
 {
     std::string out;
     out += "{\"type\":\"FeatureCollection\"";
@@ -253,6 +254,7 @@ std::string geoJson(const CoveragePlanInput &in, const CoverageAnalysis &analysi
             out += '}';
         }
     }
+    PerimeterLister::appendGeoJson(out, first, plan);
     out += "\n]}\n";
     return out;
 }
@@ -370,7 +372,7 @@ int CoverageExport::run(const QString &path, Format format, QIODevice *out, QIOD
         notes += "camsite-calc: the plan marks no area to cover\n";
     say(err, notes);
 
-    const std::string text = format == GeoJson ? geoJson(in, analysis) : figures(in, analysis, format == FiguresCsv);
+    const std::string text = format == GeoJson ? geoJson(in, analysis, plan) : figures(in, analysis, format == FiguresCsv);
     if (out->write(text.data(), qint64(text.size())) != qint64(text.size()))
         return BatchCalculator::ExitIoFailure;
     return BatchCalculator::ExitSuccess;
@@ -392,6 +394,9 @@ QString CoverageExport::helpText()
         "camsite-calc plan FILE.camplan --geojson\n"
         "  The plan's geometry as GeoJSON in metres: x to the right of the plan, y up\n"
         "  it, from the plan's origin. Features with a \"kind\": camera, obstacle\n"
-        "  (with its height), area, visible (a camera's region at a level) and\n"
-        "  uncovered (an area's uncovered ground at a level).\n");
+        "  (with its height), area, visible (a camera's region at a level),\n"
+        "  uncovered (an area's uncovered ground at a level), perimeter (a fence\n"
+        "  marked as one, with its length and covered length per level) and\n"
+        "  perimeter_gap (an uncovered stretch at a level, with start_m, end_m and\n"
+        "  reason as --perimeter gives them).\n");
 }

@@ -67,21 +67,9 @@ void say(QIODevice *err, const std::string &text)
     err->write(text.data(), qint64(text.size()));
 }
 
-} // namespace
-
-int PerimeterLister::run(const QString &path, bool csv, QIODevice *out, QIODevice *err)
+// Cameras with their figures as drawn now; every line and polygon with its marks.
+PerimeterPlanInput inputOf(const PlanData &plan)
 {
-    PlanData plan;
-    if (!PlanLister::readPlan(path, plan, err))
-        return BatchCalculator::ExitBadInput;
-    if (!plan.scaleSet || !(plan.metresPerPixel > 0.0)) {
-        std::string message = "camsite-calc: plan ";
-        ResultWriter::appendQuoted(message, path.toStdString());
-        message += " has no scale: its perimeters cannot be measured\n";
-        say(err, message);
-        return BatchCalculator::ExitBadInput;
-    }
-    // Cameras with their figures as drawn now; every line and polygon with its marks.
     QList<PlanCamera> cameras = plan.cameras;
     for (PlanCamera &c : cameras)
         ThermalRangeCalculator::calculate(c.info);
@@ -96,7 +84,53 @@ int PerimeterLister::run(const QString &path, bool csv, QIODevice *out, QIODevic
         s.marks = plan.polygonMarks.value(i);
         shapes.append(s);
     }
-    const PerimeterPlanInput in = PerimeterPlanInput::build(cameras, shapes, plan.metresPerPixel);
+    return PerimeterPlanInput::build(cameras, shapes, plan.scaleSet ? plan.metresPerPixel : 0.0);
+}
+
+std::string nameOf(const PerimeterPlanInput::Perimeter &per)
+{
+    const std::string kind = per.polygon ? "polygon" : "line";
+    return per.name.isEmpty() ? kind + " " + std::to_string(per.number) : per.name.toStdString();
+}
+
+void appendPoint(std::string &out, const QPointF &p)
+{
+    out += '[';
+    ResultWriter::appendNumber(out, p.x());
+    out += ',';
+    ResultWriter::appendNumber(out, p.y());
+    out += ']';
+}
+
+// The line from chainage from to chainage to, through the corners between.
+void appendStretch(std::string &out, const PerimeterPath &path, double from, double to)
+{
+    appendPoint(out, path.pointAt(from));
+    for (const PerimeterPath::Vertex &v : path.vertices()) {
+        if (v.chainage > from && v.chainage < to) {
+            out += ',';
+            appendPoint(out, v.point);
+        }
+    }
+    out += ',';
+    appendPoint(out, to >= path.length() && path.closed() ? path.vertices().front().point : path.pointAt(to));
+}
+
+} // namespace
+
+int PerimeterLister::run(const QString &path, bool csv, QIODevice *out, QIODevice *err)
+{
+    PlanData plan;
+    if (!PlanLister::readPlan(path, plan, err))
+        return BatchCalculator::ExitBadInput;
+    if (!plan.scaleSet || !(plan.metresPerPixel > 0.0)) {
+        std::string message = "camsite-calc: plan ";
+        ResultWriter::appendQuoted(message, path.toStdString());
+        message += " has no scale: its perimeters cannot be measured\n";
+        say(err, message);
+        return BatchCalculator::ExitBadInput;
+    }
+    const PerimeterPlanInput in = inputOf(plan);
     const VisibilityScene scene(in.obstacles);
     PerimeterCheck check;
     check.run(scene, in.cameras, in.lines);
@@ -109,8 +143,7 @@ int PerimeterLister::run(const QString &path, bool csv, QIODevice *out, QIODevic
         const PerimeterPlanInput::Perimeter &per = in.perimeters[p];
         const PerimeterCheck::LineResult &r = check.lines()[p];
         const std::string kind = per.polygon ? "polygon" : "line";
-        const std::string name = per.name.isEmpty() ? kind + " " + std::to_string(per.number)
-                                                    : per.name.toStdString();
+        const std::string name = nameOf(per);
         if (r.problem != PerimeterPath::Problem::None) {
             std::string message = "camsite-calc: perimeter ";
             ResultWriter::appendQuoted(message, name);
@@ -223,6 +256,78 @@ int PerimeterLister::run(const QString &path, bool csv, QIODevice *out, QIODevic
     if (out->write(text.data(), qint64(text.size())) != qint64(text.size()))
         return BatchCalculator::ExitIoFailure;
     return BatchCalculator::ExitSuccess;
+}
+
+void PerimeterLister::appendGeoJson(std::string &out, bool &first, const PlanData &plan)
+{
+    const PerimeterPlanInput in = inputOf(plan);
+    if (in.lines.empty())
+        return;
+    const VisibilityScene scene(in.obstacles);
+    PerimeterCheck check;
+    check.run(scene, in.cameras, in.lines);
+    auto begin = [&](const char *kind) {
+        out += first ? "\n" : ",\n";
+        first = false;
+        out += "{\"type\":\"Feature\",\"properties\":{\"kind\":\"";
+        out += kind;
+        out += '"';
+    };
+    for (size_t p = 0; p < in.perimeters.size(); ++p) {
+        const PerimeterCheck::LineResult &r = check.lines()[p];
+        const PerimeterPath &path = check.paths()[p];
+        if (!path.isUsable())
+            continue;
+        const std::string name = nameOf(in.perimeters[p]);
+        begin("perimeter");
+        out += ",\"name\":";
+        ResultWriter::appendJsonString(out, name);
+        out += ",\"number\":";
+        ResultWriter::appendInteger(out, in.perimeters[p].number);
+        out += ",\"closed\":";
+        out += r.closed ? "true" : "false";
+        out += ",\"length_m\":";
+        ResultWriter::appendNumber(out, r.length);
+        for (int l = 0; l < VisibilityLevelCount; ++l) {
+            if (!r.levels[size_t(l)].used)
+                continue;
+            out += ",\"";
+            out += levelName(levelAt(l));
+            out += "_covered_m\":";
+            ResultWriter::appendNumber(out, r.levels[size_t(l)].covered);
+        }
+        out += "},\"geometry\":{\"type\":\"LineString\",\"coordinates\":[";
+        appendStretch(out, path, 0.0, path.length());
+        out += "]}}";
+        for (int l = 0; l < VisibilityLevelCount; ++l) {
+            if (!r.levels[size_t(l)].used)
+                continue;
+            for (const PerimeterCheck::Gap &g : r.levels[size_t(l)].gaps) {
+                begin("perimeter_gap");
+                out += ",\"perimeter\":";
+                ResultWriter::appendJsonString(out, name);
+                out += ",\"level\":\"";
+                out += levelName(levelAt(l));
+                out += "\",\"start_m\":";
+                ResultWriter::appendNumber(out, g.start);
+                out += ",\"end_m\":";
+                ResultWriter::appendNumber(out, g.end);
+                out += ",\"length_m\":";
+                ResultWriter::appendNumber(out, g.length);
+                out += ",\"reason\":\"";
+                out += reasonName(g.reason);
+                out += "\"},\"geometry\":{\"type\":\"LineString\",\"coordinates\":[";
+                if (g.wraps()) {
+                    appendStretch(out, path, g.start, path.length());
+                    out += ',';
+                    appendStretch(out, path, 0.0, g.end);
+                } else {
+                    appendStretch(out, path, g.start, g.end);
+                }
+                out += "]}}";
+            }
+        }
+    }
 }
 
 QString PerimeterLister::helpText()

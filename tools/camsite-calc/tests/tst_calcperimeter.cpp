@@ -78,6 +78,7 @@ class tst_CalcPerimeter : public QObject
 private slots:
     void jsonLines();
     void csv();
+    void geoJson();
     void planWithoutScale();
 
 private:
@@ -137,6 +138,43 @@ void tst_CalcPerimeter::csv()
     QCOMPARE(rows.size(), 1 + 6 + 3);
     QVERIFY(rows.at(1).startsWith("North fence,line,1,detection,200,"));
     QVERIFY(rows.at(1).endsWith(",blind_zone"));
+}
+
+// The plan's GeoJSON holds each perimeter and each gap as a line in metres, y up.
+void tst_CalcPerimeter::geoJson()
+{
+    const QString path = m_dir.filePath(QStringLiteral("fence-geo.camplan"));
+    QVERIFY(PlanWriter::write(plan(), path));
+    const Run r = calc({QStringLiteral("plan"), path, QStringLiteral("--geojson")});
+    QCOMPARE(r.exitCode, 0);
+    QJsonParseError error;
+    const QJsonArray features = QJsonDocument::fromJson(r.out, &error).object().value("features").toArray();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    int perimeters = 0, gaps = 0;
+    const double blind = 6.0 / std::tan((42.2 / 2.0 + 10.0) * Pi / 180.0);
+    for (const QJsonValue &v : features) {
+        const QJsonObject f = v.toObject();
+        const QJsonObject props = f.value("properties").toObject();
+        const QJsonArray line = f.value("geometry").toObject().value("coordinates").toArray();
+        if (props.value("kind") == QLatin1String("perimeter")) {
+            ++perimeters;
+            if (props.value("name") == QLatin1String("polygon 1")) {
+                // The yard, 300 m to 350 m down the plan: y is negative, the ring closed.
+                QCOMPARE(line.size(), 5);
+                QCOMPARE(line.at(0).toArray().at(1).toDouble(), -300.0);
+                QCOMPARE(line.at(4).toArray().at(1).toDouble(), -300.0);
+            }
+        } else if (props.value("kind") == QLatin1String("perimeter_gap")) {
+            ++gaps;
+            if (props.value("perimeter") == QLatin1String("North fence") && props.value("reason") == QLatin1String("blind_zone")) {
+                QCOMPARE(line.size(), 2);
+                QCOMPARE(line.at(0).toArray().at(0).toDouble(), 0.0);
+                QVERIFY(std::abs(line.at(1).toArray().at(0).toDouble() - blind) < 1e-6);
+            }
+        }
+    }
+    QCOMPARE(perimeters, 2);
+    QCOMPARE(gaps, 6 + 3);
 }
 
 void tst_CalcPerimeter::planWithoutScale()
