@@ -65,6 +65,15 @@ struct Site
         m.coverArea = true;
         plan.polygonMarks.append(m);
     }
+    // A fence to protect, its chainage from the first corner.
+    void perimeter(const QPolygonF &outline, const QString &name)
+    {
+        plan.polygons.append(outline);
+        CoverageMarks m;
+        m.name = name;
+        m.perimeter = true;
+        plan.polygonMarks.append(m);
+    }
     // A camera of the wide (3.2 mm) or the narrow (7 mm) lens, looking
     // along a direction clockwise from +x on the plan.
     void camera(double x, double y, double direction, double height, bool narrow, int mode, const QString &name)
@@ -183,6 +192,8 @@ int main(int argc, char *argv[])
     }
 
     s.area(box(10, 10, 310, 210), QStringLiteral("Whole site"));
+    // The fence line as a perimeter, gates included, from its north-west corner.
+    s.perimeter(box(10, 10, 310, 210), QStringLiteral("Depot fence"));
     s.area(box(20, 78, 160, 140), QStringLiteral("Truck yard"));
     s.area(box(195, 150, 300, 200), QStringLiteral("Container stack"));
     s.area(box(20, 168, 118, 205), QStringLiteral("Car park"));
