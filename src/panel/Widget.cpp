@@ -1185,6 +1185,7 @@ void Widget::fillThermalPlacement(ThermalReportData &data) const
 {
     data.job = jobDetails();
     data.fillCoverage(*m_thermalIPCinstallWidget->planModel());
+    data.fillPerimeters(*m_thermalIPCinstallWidget->planModel());
     const PlanScale &scale = m_thermalIPCinstallWidget->planModel()->scale();
     data.metresPerPixel = scale.set ? scale.metresPerPixel : 0.0;
     data.positions.clear();

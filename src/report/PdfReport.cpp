@@ -2,6 +2,7 @@
 
 #include "LanguageTable.h"
 #include "CoverageTexts.h"
+#include "PerimeterTexts.h"
 #include "PdfTable.h"
 #include "ReportFile.h"
 #include "ReportPages.h"
@@ -599,6 +600,39 @@ bool PdfReport::exportThermalPdf(const ThermalReportData &data, const QString &p
                 addTable(blocks, 1, data.coverageTable(), margin, vw - 2 * margin, 10);
             textBlock(LanguageTable::text(CoverageTexts::TableNote), false, 20);
             for (const QString &note : data.coverageNotes)
+                textBlock(note, false, 10);
+        }
+
+        // The perimeters: covered length per level, then every gap.
+        if (data.hasPerimeters) {
+            auto textBlock = [&](const QString &text, bool bold, int spaceBefore) {
+                QFont font = PdfReport::bodyFont();
+                font.setBold(bold);
+                const QFontMetrics fm(font);
+                const QRect bounds = fm.boundingRect(QRect(0, 0, vw - 2 * margin, 100000), Qt::TextWordWrap, text);
+                ReportBlock b;
+                b.height = bounds.height() + 10;
+                b.spaceBefore = spaceBefore;
+                b.keepWithNext = bold ? 1 : 0;
+                b.paint = [=](QPainter &painter, const QRect &rect) {
+                    painter.setFont(font);
+                    painter.setPen(Qt::black);
+                    painter.drawText(QRect(margin, rect.top(), vw - 2 * margin, rect.height()),
+                                     Qt::AlignLeft | Qt::TextWordWrap, text);
+                };
+                blocks.append(b);
+            };
+            textBlock(LanguageTable::text(PerimeterTexts::SectionTitle), true, 80);
+            if (data.perimeters.isEmpty())
+                textBlock(LanguageTable::text(CoverageTexts::LevelUnused), false, 10);
+            else
+                addTable(blocks, 1, data.perimeterTable(), margin, vw - 2 * margin, 10);
+            if (!data.perimeterGaps.isEmpty()) {
+                textBlock(LanguageTable::text(PerimeterTexts::GapListTitle), true, 40);
+                addTable(blocks, 1, data.gapTable(), margin, vw - 2 * margin, 10);
+            }
+            textBlock(LanguageTable::text(PerimeterTexts::TableNote), false, 20);
+            for (const QString &note : data.perimeterNotes)
                 textBlock(note, false, 10);
         }
         return blocks;

@@ -59,6 +59,39 @@ struct ThermalReportData
     // Areas repaired or left out, in words.
     QStringList coverageNotes;
 
+    // The protection of each perimeter: one row per perimeter and level
+    // some camera works at, and one per gap (chainage along the perimeter).
+    struct PerimeterRow
+    {
+        QString perimeter;
+        VisibilityLevel level = VisibilityLevel::Detection;
+        double length = 0;  // m
+        double covered = 0; // m
+        double percent = 0;
+        int gaps = 0;
+    };
+    struct GapRow
+    {
+        QString perimeter;
+        VisibilityLevel level = VisibilityLevel::Detection;
+        double from = 0; // chainage, m
+        double to = 0;
+        double length = 0;
+        int reasonText = 0; // string-table entry
+    };
+    QVector<PerimeterRow> perimeters;
+    QVector<GapRow> perimeterGaps;
+    bool hasPerimeters = false;
+    // Unwatched blind zones, corners seen round by no camera, lines that
+    // cannot be measured, in words.
+    QStringList perimeterNotes;
+
+    void fillPerimeters(const class PlanModel &model);
+    static QStringList perimeterHeaderTexts();
+    static QStringList gapHeaderTexts();
+    ReportTable perimeterTable() const;
+    ReportTable gapTable() const;
+
     // Works out the coverage rows from the plan (nothing without a scale).
     void fillCoverage(const class PlanModel &model);
     static QStringList coverageHeaderTexts();
