@@ -1,5 +1,7 @@
 #include "ThermalGraphicsView.h"
 
+#include "CoveragePlanInput.h"
+
 #include "DrawingScale.h"
 #include "DrawingTexts.h"
 #include "GraphicsItemBase.h"
@@ -1663,6 +1665,8 @@ void ThermalGraphicsView::modelItemAdded(PlanId id, int index)
         return;
     m_itemById.insert(id, item);
     insertPlanItem(item, index);
+    if (m_model->typeOf(id) == PlanModel::ShapeItem && m_model->shape(id).marks.obstacle)
+        refreshObstacles();
 }
 
 void ThermalGraphicsView::modelItemRemoved(PlanId id, int)
@@ -1673,7 +1677,19 @@ void ThermalGraphicsView::modelItemRemoved(PlanId id, int)
     takePlanItem(item);
     // The step that took the thing off keeps what it takes to bring it
     // back; the item is made again then.
+    const bool shape = item->isShape;
     delete graphicsItem(item);
+    if (shape)
+        refreshObstacles();
+}
+
+void ThermalGraphicsView::refreshObstacles()
+{
+    auto *plan = qobject_cast<ThermalGraphicsScene *>(scene());
+    if (!plan)
+        return;
+    const CoveragePlanInput in = CoveragePlanInput::fromModel(*m_model);
+    plan->setObstacles(in.obstacles, m_model->scale().usable() ? m_model->metresPerPixel() : 0.0);
 }
 
 void ThermalGraphicsView::modelCameraChanged(PlanId id)
@@ -1706,6 +1722,7 @@ void ThermalGraphicsView::modelShapeChanged(PlanId id)
             polygon->setPolygon(shape.points);
     }
     item->setFocused(focused);
+    refreshObstacles();
 }
 
 void ThermalGraphicsView::modelIconChanged(PlanId id)
@@ -1724,6 +1741,7 @@ void ThermalGraphicsView::modelScaleChanged()
         item->updateItem();
     }
     placeScaleBar();
+    refreshObstacles();
 }
 
 void ThermalGraphicsView::modelPictureChanged()
@@ -1776,6 +1794,7 @@ void ThermalGraphicsView::modelReset()
         insertPlanItem(item, -1, true);
     }
     placeScaleBar();
+    refreshObstacles();
     emit planReset();
 }
 

@@ -355,6 +355,8 @@ private:
     void modelItemRemoved(PlanId id, int index);
     void modelCameraChanged(PlanId id);
     void modelShapeChanged(PlanId id);
+    // Hands the plan's obstacles to the scene, so the bands are clipped.
+    void refreshObstacles();
     void modelIconChanged(PlanId id);
     void modelScaleChanged();
     void modelPictureChanged();
