@@ -1460,6 +1460,10 @@ void Widget::connectDocument()
     connect(menu, &DocumentMenu::saveRequested, this, [this] { savePlan(); });
     connect(menu, &DocumentMenu::saveAsRequested, this, [this] { savePlanAs(); });
     connect(menu, &DocumentMenu::openRecentRequested, this, [this](const QString &path) { openPlan(path); });
+    // The example plan lies beside the program, as the language files do.
+    connect(menu, &DocumentMenu::openExampleRequested, this, [this] {
+        openPlan(QCoreApplication::applicationDirPath() + QStringLiteral("/examples/Depot.camplan"));
+    });
     connect(menu, &DocumentMenu::clearRecentRequested, m_document, &PlanDocument::clearRecentFiles);
     connect(menu, &DocumentMenu::jobDetailsRequested, this, [this] { editJobDetails(); });
     connect(m_thermalIPCinstallWidget->view(), &ThermalGraphicsView::sitePictureDamaged, this,

@@ -1,5 +1,9 @@
 #include "ThermalGraphicsView.h"
 
+#include "CoveragePlanInput.h"
+#include "EditShapeMarksCommand.h"
+#include "ShapeMarksPanel.h"
+
 #include "DrawingScale.h"
 #include "DrawingTexts.h"
 #include "GraphicsItemBase.h"
@@ -236,6 +240,17 @@ void ThermalGraphicsView::initialise()
     m_deleteButtonProxy = m_scene->addWidget(m_deleteButton);
     m_deleteButtonProxy->setZValue(5);
     m_deleteButtonProxy->hide();
+    m_marksPanel = new ShapeMarksPanel;
+    m_marksProxy = m_scene->addWidget(m_marksPanel);
+    m_marksProxy->setZValue(5);
+    m_marksProxy->hide();
+    connect(m_marksPanel, &ShapeMarksPanel::marksEdited, this, [this](const CoverageMarks &marks) {
+        if (m_model->typeOf(m_marksShape) != PlanModel::ShapeItem)
+            return;
+        const CoverageMarks now = m_model->shape(m_marksShape).marks;
+        if (now != marks)
+            m_undoStack->push(new EditShapeMarksCommand(m_model, m_marksShape, now, marks));
+    });
 
     // Over the plan, under the floating controls; hidden until calibrated.
     m_scaleBar->setZValue(PlanLayer::Controls - 0.5);
@@ -886,6 +901,7 @@ void ThermalGraphicsView::applyZoomToItems(qreal zoom, qreal markScale)
     const qreal k = PlanMarks::unitsPerScreenPixel(zoom);
     m_scaleInputProxy->setScale(k);
     m_deleteButtonProxy->setScale(k);
+    m_marksProxy->setScale(k);
 }
 
 void ThermalGraphicsView::zoomBy(qreal factor, const QPointF &centre)
@@ -1489,6 +1505,7 @@ void ThermalGraphicsView::removeIpc(QSharedPointer<ipcInfo> info)
     if (ipcGraphicsItem *camera = ipcItemFor(info)) {
         m_focusedItem = camera;
         m_deleteButtonProxy->hide();
+    m_marksProxy->hide();
         pushDelete(camera);
     }
 }
@@ -1527,6 +1544,7 @@ void ThermalGraphicsView::focusSlot()
 void ThermalGraphicsView::deleteItem()
 {
     m_deleteButtonProxy->hide();
+    m_marksProxy->hide();
     if (!m_focusedItem)
         return;
     pushDelete(m_focusedItem);
@@ -1663,6 +1681,8 @@ void ThermalGraphicsView::modelItemAdded(PlanId id, int index)
         return;
     m_itemById.insert(id, item);
     insertPlanItem(item, index);
+    if (m_model->typeOf(id) == PlanModel::ShapeItem && m_model->shape(id).marks.obstacle)
+        refreshObstacles();
 }
 
 void ThermalGraphicsView::modelItemRemoved(PlanId id, int)
@@ -1673,7 +1693,19 @@ void ThermalGraphicsView::modelItemRemoved(PlanId id, int)
     takePlanItem(item);
     // The step that took the thing off keeps what it takes to bring it
     // back; the item is made again then.
+    const bool shape = item->isShape;
     delete graphicsItem(item);
+    if (shape)
+        refreshObstacles();
+}
+
+void ThermalGraphicsView::refreshObstacles()
+{
+    auto *plan = qobject_cast<ThermalGraphicsScene *>(scene());
+    if (!plan)
+        return;
+    const CoveragePlanInput in = CoveragePlanInput::fromModel(*m_model);
+    plan->setObstacles(in.obstacles, m_model->scale().usable() ? m_model->metresPerPixel() : 0.0);
 }
 
 void ThermalGraphicsView::modelCameraChanged(PlanId id)
@@ -1706,6 +1738,7 @@ void ThermalGraphicsView::modelShapeChanged(PlanId id)
             polygon->setPolygon(shape.points);
     }
     item->setFocused(focused);
+    refreshObstacles();
 }
 
 void ThermalGraphicsView::modelIconChanged(PlanId id)
@@ -1724,6 +1757,7 @@ void ThermalGraphicsView::modelScaleChanged()
         item->updateItem();
     }
     placeScaleBar();
+    refreshObstacles();
 }
 
 void ThermalGraphicsView::modelPictureChanged()
@@ -1776,6 +1810,7 @@ void ThermalGraphicsView::modelReset()
         insertPlanItem(item, -1, true);
     }
     placeScaleBar();
+    refreshObstacles();
     emit planReset();
 }
 
@@ -1889,6 +1924,7 @@ int ThermalGraphicsView::takePlanItem(GraphicsItemBase *item)
     if (m_focusedItem == item) {
         m_focusedItem = nullptr;
         m_deleteButtonProxy->hide();
+    m_marksProxy->hide();
     }
     if (m_currentIpcItem == item)
         m_currentIpcItem = nullptr;
@@ -1922,6 +1958,7 @@ void ThermalGraphicsView::abandonTool()
     m_panAnchor = QPoint(0, 0);
     m_panViewRect = QRectF();
     m_deleteButtonProxy->hide();
+    m_marksProxy->hide();
     m_focusedItem = nullptr;
 }
 
@@ -2012,6 +2049,7 @@ void ThermalGraphicsView::keyPressEvent(QKeyEvent *event)
     if (event->key() == Qt::Key_Delete && plain && !controlHasKeys
         && m_mouseState == StateIdle && !scene()->mouseGrabberItem()) {
         m_deleteButtonProxy->hide();
+    m_marksProxy->hide();
         pushDelete(selectedPlanItem());
         m_focusedItem = nullptr;
         event->accept();
@@ -2300,6 +2338,7 @@ void ThermalGraphicsView::retranslateUi()
     // so a language switch reaches it only through here.
     m_colorPanel->retranslateUi();
     m_deleteButton->setText(LanguageTable::text(TextDelete));
+    m_marksPanel->retranslateUi();
     placeScaleBar();
 }
 
@@ -2308,7 +2347,7 @@ void ThermalGraphicsView::retranslateUi()
 bool ThermalGraphicsView::isFloatingControl(const QGraphicsItem *item) const
 {
     return item == m_toolBarProxy || item == m_colorPanelProxy || item == m_scaleInputProxy
-        || item == m_deleteButtonProxy;
+        || item == m_deleteButtonProxy || item == m_marksProxy;
 }
 
 QGraphicsItem *ThermalGraphicsView::topItemAt(const QPointF &scenePoint) const
@@ -2373,6 +2412,7 @@ void ThermalGraphicsView::mousePressEvent(QMouseEvent *event)
     if (m_deleteButtonProxy->isVisible() && hit != m_deleteButtonProxy) {
         m_focusedItem = nullptr;
         m_deleteButtonProxy->hide();
+    m_marksProxy->hide();
     }
 
     for (GraphicsItemBase *item : qAsConst(m_items)) {
@@ -2618,6 +2658,15 @@ void ThermalGraphicsView::mouseReleaseEvent(QMouseEvent *event)
             return;
         m_focusedItem = planItem;
         placeProxy(m_deleteButtonProxy, p);
+        m_marksProxy->hide();
+        if (planItem->isShape && m_model->typeOf(planItem->planId) == PlanModel::ShapeItem) {
+            const PlanShape shape = m_model->shape(planItem->planId);
+            m_marksShape = planItem->planId;
+            m_marksPanel->setMarks(shape.marks, shape.kind == PlanShape::Polygon);
+            m_marksProxy->setScale(m_deleteButtonProxy->scale());
+            placeProxy(m_marksProxy, p + QPointF(0, m_deleteButtonProxy->boundingRect().height()
+                                                          * m_deleteButtonProxy->scale() + 4));
+        }
         return;
     }
     }
@@ -2632,6 +2681,7 @@ void ThermalGraphicsView::clearPlan()
     m_mouseState = StateIdle;
     m_scaleInputProxy->hide();
     m_deleteButtonProxy->hide();
+    m_marksProxy->hide();
     m_toolBarProxy->setEnabled(true);
     m_scaleLine->setVisible(false);
     m_drawingGuide->reset();

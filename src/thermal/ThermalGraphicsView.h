@@ -60,6 +60,7 @@ struct ipcInfo;
 // model tells so. What the user does with the mouse and the keys becomes
 // an undoable command on the model, which the view then shows. The view
 // itself keeps the viewport, the zoom, the tools and the selection.
+class ShapeMarksPanel;
 class ThermalGraphicsView : public QGraphicsView, public IWidgetBase
 {
     Q_OBJECT
@@ -284,6 +285,8 @@ public:
     QGraphicsProxyWidget *scaleInputProxy() const { return m_scaleInputProxy; }
     KXClientIconPushBtn *deleteButton() const { return m_deleteButton; }
     QGraphicsProxyWidget *deleteButtonProxy() const { return m_deleteButtonProxy; }
+    QGraphicsProxyWidget *marksPanelProxy() const { return m_marksProxy; }
+    ShapeMarksPanel *marksPanel() const { return m_marksPanel; }
     const QList<GraphicsItemBase *> &items() const { return m_items; }
 
     // The view repaints the plan from a picture of it kept at screen
@@ -355,6 +358,8 @@ private:
     void modelItemRemoved(PlanId id, int index);
     void modelCameraChanged(PlanId id);
     void modelShapeChanged(PlanId id);
+    // Hands the plan's obstacles to the scene, so the bands are clipped.
+    void refreshObstacles();
     void modelIconChanged(PlanId id);
     void modelScaleChanged();
     void modelPictureChanged();
@@ -489,6 +494,10 @@ private:
     QGraphicsProxyWidget *m_scaleInputProxy = nullptr;
     KXClientIconPushBtn *m_deleteButton = nullptr;
     QGraphicsProxyWidget *m_deleteButtonProxy = nullptr;
+    // The marks of the shape last right-clicked, beside its delete button.
+    ShapeMarksPanel *m_marksPanel = nullptr;
+    QGraphicsProxyWidget *m_marksProxy = nullptr;
+    PlanId m_marksShape = 0;
     QList<GraphicsItemBase *> m_items;
     // The item the user took hold of last (see selectedPlanItem).
     GraphicsItemBase *m_selectedItem = nullptr;

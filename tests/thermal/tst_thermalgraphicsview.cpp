@@ -7,6 +7,10 @@
 #include "ThermalGraphicsScene.h"
 #include "ThermalCameraRecord.h"
 #include "ThermalGraphicsView.h"
+#include "ShapeMarksPanel.h"
+
+#include <QCheckBox>
+#include <QDoubleSpinBox>
 #include "colorSettingWidget.h"
 #include "customEllipseItem.h"
 #include "customPixmapItem.h"
@@ -231,6 +235,7 @@ private slots:
     void drawingGuideAboveEverything();
     void rightClickDeleteButton_data();
     void rightClickDeleteButton();
+    void rightClickMarksObstacle();
     void deleteButtonRemovesItem();
     void cameraBandsActForTheirCamera();
     void currentCamera();
@@ -1162,6 +1167,52 @@ void tst_ThermalGraphicsView::rightClickDeleteButton()
     } else {
         QVERIFY(!v.focusedItem());
     }
+}
+
+void tst_ThermalGraphicsView::rightClickMarksObstacle()
+{
+    // A right click on a line offers its marks beside the delete button;
+    // ticking "obstacle" and setting a height are undoable steps of the
+    // plan, and a camera behind the wall stops drawing its bands there.
+    PlanView &v = *m_view;
+    QWidget *vp = v.viewport();
+    PlanScale scale;
+    scale.metresPerPixel = 0.1;
+    scale.set = true;
+    v.planModel()->setScale(scale);
+    v.operationSlot(ThermalGraphicsView::OpLine);
+    click(vp, QPoint(400, 250));
+    click(vp, QPoint(400, 550));
+    v.addIpcItem(camera(QStringLiteral("Yard")));
+    ipcGraphicsItem *cam = v.currentIpcItem();
+    cam->setPos(v.mapToScene(QPoint(300, 400)));
+    QVERIFY(!cam->rangeSector()->isClipped());
+
+    click(vp, QPoint(400, 400), Qt::RightButton);
+    QVERIFY(v.deleteButtonProxy()->isVisible());
+    QVERIFY(v.marksPanelProxy()->isVisible());
+    ShapeMarksPanel *panel = v.marksPanel();
+    QVERIFY(!panel->areaBox()->isVisible()); // a line encloses no area
+    QVERIFY(!panel->heightBox()->isEnabled());
+    const PlanId line = v.focusedItem()->planId;
+    panel->obstacleBox()->setChecked(true);
+    QVERIFY(v.planModel()->shape(line).marks.obstacle);
+    QVERIFY(panel->heightBox()->isEnabled());
+    panel->heightBox()->setValue(2.5);
+    panel->heightBox()->setValue(3.0);
+    QCOMPARE(v.planModel()->shape(line).marks.height, 3.0);
+    // The two height steps are one undo step with the marking.
+    QCOMPARE(v.undoStack()->count(), 3); // line, camera, marks
+    QVERIFY(cam->rangeSector()->isClipped() || cam->detectionSector()->isClipped());
+    v.undoStack()->undo();
+    QVERIFY(!v.planModel()->shape(line).marks.obstacle);
+    QVERIFY(!cam->detectionSector()->isClipped());
+    v.undoStack()->redo();
+    QCOMPARE(v.planModel()->shape(line).marks.height, 3.0);
+    QVERIFY(cam->detectionSector()->isClipped());
+    // Clicking elsewhere drops the panel with the button.
+    click(vp, QPoint(700, 80));
+    QVERIFY(!v.marksPanelProxy()->isVisible());
 }
 
 void tst_ThermalGraphicsView::deleteButtonRemovesItem()
