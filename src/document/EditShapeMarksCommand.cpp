@@ -1,6 +1,7 @@
 #include "EditShapeMarksCommand.h"
 
 #include "CoverageTexts.h"
+#include "PerimeterTexts.h"
 #include "LanguageTable.h"
 #include "PlanModel.h"
 
@@ -17,6 +18,8 @@ EditShapeMarksCommand::EditShapeMarksCommand(PlanModel *model, PlanId shape, con
         text = CoverageTexts::RenameShapeStep;
     else if (from.coverArea != to.coverArea)
         text = CoverageTexts::MarkAreaStep;
+    else if (from.perimeter != to.perimeter)
+        text = PerimeterTexts::MarkPerimeterStep;
     else if (from.height != to.height || from.fullHeight != to.fullHeight)
         text = CoverageTexts::ObstacleHeightStep;
     setText(LanguageTable::text(text));

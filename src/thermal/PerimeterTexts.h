@@ -26,6 +26,7 @@ constexpr int TableNote = 566;       // chainage and the whole-target rule
 constexpr int UnwatchedCameras = 567; // %1: camera names
 constexpr int OpenCorners = 568;     // %1: chainages
 constexpr int MarkPerimeter = 569;   // check box of a line or polygon
+constexpr int MarkPerimeterStep = 570; // undo step name
 
 inline int reasonText(PerimeterCheck::Reason reason)
 {

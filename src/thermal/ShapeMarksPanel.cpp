@@ -2,6 +2,7 @@
 
 #include "CoverageTexts.h"
 #include "LanguageTable.h"
+#include "PerimeterTexts.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -32,6 +33,7 @@ ShapeMarksPanel::ShapeMarksPanel(QWidget *parent)
     m_height->setSuffix(QStringLiteral(" m"));
     m_fullHeight = new QCheckBox(this);
     m_area = new QCheckBox(this);
+    m_perimeter = new QCheckBox(this);
     grid->addWidget(m_nameLabel, 0, 0);
     grid->addWidget(m_name, 0, 1, 1, 2);
     grid->addWidget(m_obstacle, 1, 0, 1, 3);
@@ -39,11 +41,13 @@ ShapeMarksPanel::ShapeMarksPanel(QWidget *parent)
     grid->addWidget(m_height, 2, 1);
     grid->addWidget(m_fullHeight, 2, 2);
     grid->addWidget(m_area, 3, 0, 1, 3);
+    grid->addWidget(m_perimeter, 4, 0, 1, 3);
 
     connect(m_name, &QLineEdit::editingFinished, this, &ShapeMarksPanel::edited);
     connect(m_obstacle, &QCheckBox::toggled, this, &ShapeMarksPanel::edited);
     connect(m_fullHeight, &QCheckBox::toggled, this, &ShapeMarksPanel::edited);
     connect(m_area, &QCheckBox::toggled, this, &ShapeMarksPanel::edited);
+    connect(m_perimeter, &QCheckBox::toggled, this, &ShapeMarksPanel::edited);
     connect(m_height, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, &ShapeMarksPanel::edited);
     retranslateUi();
     enableHeight();
@@ -57,18 +61,20 @@ void ShapeMarksPanel::retranslateUi()
     m_heightLabel->setText(LanguageTable::text(CoverageTexts::Height));
     m_fullHeight->setText(LanguageTable::text(CoverageTexts::FullHeight));
     m_area->setText(LanguageTable::text(CoverageTexts::AreaToCover));
+    m_perimeter->setText(LanguageTable::text(PerimeterTexts::MarkPerimeter));
     adjustSize();
 }
 
 void ShapeMarksPanel::setMarks(const CoverageMarks &marks, bool polygon)
 {
-    const QSignalBlocker a(m_name), b(m_obstacle), c(m_height), d(m_fullHeight), e(m_area);
+    const QSignalBlocker a(m_name), b(m_obstacle), c(m_height), d(m_fullHeight), e(m_area), f(m_perimeter);
     m_name->setText(marks.name);
     m_obstacle->setChecked(marks.obstacle);
     m_height->setValue(marks.height);
     m_fullHeight->setChecked(marks.fullHeight);
     m_area->setChecked(polygon && marks.coverArea);
     m_area->setVisible(polygon);
+    m_perimeter->setChecked(marks.perimeter);
     enableHeight();
     adjustSize();
 }
@@ -81,6 +87,7 @@ CoverageMarks ShapeMarksPanel::marks() const
     m.height = m_height->value();
     m.fullHeight = m_fullHeight->isChecked();
     m.coverArea = m_area->isVisible() && m_area->isChecked();
+    m.perimeter = m_perimeter->isChecked();
     return m;
 }
 

@@ -12,7 +12,8 @@ class QLineEdit;
 
 // The properties of a line or polygon on the plan, shown beside it on a
 // right click with its delete button: its name, whether it is an obstacle
-// and how high, and for a polygon whether it is an area to cover. Every
+// and how high, for a polygon whether it is an area to cover, and whether
+// it is a perimeter (a fence whose protection is checked). Every
 // change is told at once; the view makes it an undoable step.
 class ShapeMarksPanel : public QWidget
 {
@@ -31,6 +32,7 @@ public:
     QDoubleSpinBox *heightBox() const { return m_height; }
     QCheckBox *fullHeightBox() const { return m_fullHeight; }
     QCheckBox *areaBox() const { return m_area; }
+    QCheckBox *perimeterBox() const { return m_perimeter; }
 
 signals:
     void marksEdited(const CoverageMarks &marks);
@@ -46,6 +48,7 @@ private:
     QDoubleSpinBox *m_height = nullptr;
     QCheckBox *m_fullHeight = nullptr;
     QCheckBox *m_area = nullptr;
+    QCheckBox *m_perimeter = nullptr;
 };
 
 #endif // SHAPEMARKSPANEL_H

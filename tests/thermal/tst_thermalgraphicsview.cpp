@@ -1210,6 +1210,17 @@ void tst_ThermalGraphicsView::rightClickMarksObstacle()
     v.undoStack()->redo();
     QCOMPARE(v.planModel()->shape(line).marks.height, 3.0);
     QVERIFY(cam->detectionSector()->isClipped());
+    // The wall is also a perimeter; an edit of its other marks keeps that.
+    // Edits of one shape that follow each other are one step.
+    panel->perimeterBox()->setChecked(true);
+    QVERIFY(v.planModel()->shape(line).marks.perimeter && v.planModel()->shape(line).marks.obstacle);
+    panel->fullHeightBox()->setChecked(true);
+    QVERIFY(v.planModel()->shape(line).marks.perimeter && v.planModel()->shape(line).marks.fullHeight);
+    QCOMPARE(v.undoStack()->count(), 3);
+    v.undoStack()->undo();
+    QVERIFY(!v.planModel()->shape(line).marks.perimeter);
+    v.undoStack()->redo();
+    QVERIFY(v.planModel()->shape(line).marks.perimeter);
     // Clicking elsewhere drops the panel with the button.
     click(vp, QPoint(700, 80));
     QVERIFY(!v.marksPanelProxy()->isVisible());
