@@ -21,6 +21,7 @@
 #include "planPictureJob.h"
 #include "customPixmapItem.h"
 #include "ipcCoverageItem.h"
+#include "PerimeterOverlay.h"
 #include "ipcGraphicsItem.h"
 #include "ipcInfo.h"
 #include "lineGraphicsItem.h"
@@ -150,6 +151,8 @@ ThermalGraphicsView::ThermalGraphicsView(QWidget *parent)
 
     initialise();
     connectModel();
+    m_perimeterOverlay = new PerimeterOverlay(m_model, m_scene, this);
+    m_perimeterOverlay->setLabelScale(PlanMarks::unitsPerScreenPixel(m_zoom));
     m_colorPanel->setPlanModel(m_model);
 
     connect(m_toolBar, &toolWidget::operationSig, this, &ThermalGraphicsView::operationSlot);
@@ -899,6 +902,8 @@ void ThermalGraphicsView::applyZoomToItems(qreal zoom, qreal markScale)
         item->zoomChanged(zoom);
     }
     const qreal k = PlanMarks::unitsPerScreenPixel(zoom);
+    if (m_perimeterOverlay)
+        m_perimeterOverlay->setLabelScale(k);
     m_scaleInputProxy->setScale(k);
     m_deleteButtonProxy->setScale(k);
     m_marksProxy->setScale(k);
@@ -2352,7 +2357,15 @@ bool ThermalGraphicsView::isFloatingControl(const QGraphicsItem *item) const
 
 QGraphicsItem *ThermalGraphicsView::topItemAt(const QPointF &scenePoint) const
 {
-    QGraphicsItem *hit = m_scene->itemAt(scenePoint, QTransform());
+    // The perimeters' colours and chainages lie over the plan but are no
+    // part of it: a click goes through them.
+    QGraphicsItem *hit = nullptr;
+    for (QGraphicsItem *item : m_scene->items(scenePoint, Qt::IntersectsItemShape, Qt::DescendingOrder, QTransform())) {
+        if (!m_perimeterOverlay || !m_perimeterOverlay->owns(item)) {
+            hit = item;
+            break;
+        }
+    }
     if (!hit)
         return nullptr;
     hit = hit->topLevelItem();

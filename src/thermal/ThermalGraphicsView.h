@@ -61,6 +61,7 @@ struct ipcInfo;
 // an undoable command on the model, which the view then shows. The view
 // itself keeps the viewport, the zoom, the tools and the selection.
 class ShapeMarksPanel;
+class PerimeterOverlay;
 class ThermalGraphicsView : public QGraphicsView, public IWidgetBase
 {
     Q_OBJECT
@@ -162,6 +163,7 @@ public:
 
     // What the plan holds. The view's own, for as long as the view lives.
     PlanModel *planModel() const { return m_model; }
+    PerimeterOverlay *perimeterOverlay() const { return m_perimeterOverlay; }
     // The item on the scene that draws the plan thing of id; null when none.
     GraphicsItemBase *itemFor(PlanId id) const { return m_itemById.value(id); }
     // The zoom of the view: screen pixels per scene unit.
@@ -496,6 +498,7 @@ private:
     QGraphicsProxyWidget *m_deleteButtonProxy = nullptr;
     // The marks of the shape last right-clicked, beside its delete button.
     ShapeMarksPanel *m_marksPanel = nullptr;
+    PerimeterOverlay *m_perimeterOverlay = nullptr;
     QGraphicsProxyWidget *m_marksProxy = nullptr;
     PlanId m_marksShape = 0;
     QList<GraphicsItemBase *> m_items;
