@@ -8,6 +8,7 @@
 
 #include <QFont>
 #include <QGraphicsPathItem>
+#include <QGraphicsObject>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QPainterPath>
@@ -22,6 +23,15 @@ namespace {
 constexpr VisibilityLevel Ranked[] = {VisibilityLevel::Identification, VisibilityLevel::Recognition,
                                       VisibilityLevel::Detection, VisibilityLevel::SizedTarget,
                                       VisibilityLevel::Fire};
+
+// The item the overlay's drawing hangs from: nothing of its own.
+class OverlayRoot : public QGraphicsObject
+{
+public:
+    OverlayRoot() { setFlag(QGraphicsItem::ItemHasNoContents); }
+    QRectF boundingRect() const override { return QRectF(); }
+    void paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *) override {}
+};
 
 QString chainageText(double m)
 {
@@ -58,11 +68,8 @@ void PerimeterOverlay::schedule()
 
 void PerimeterOverlay::clearItems()
 {
-    for (QGraphicsItem *item : m_items) {
-        if (m_scene && item->scene() == m_scene)
-            m_scene->removeItem(item);
-        delete item;
-    }
+    // Gone with the scene, or cleared with it: nothing left to delete.
+    delete m_root.data();
     m_items.clear();
     m_labelItems.clear();
 }
@@ -78,7 +85,7 @@ void PerimeterOverlay::setLabelScale(qreal unitsPerPixel)
 
 bool PerimeterOverlay::owns(const QGraphicsItem *item) const
 {
-    return std::find(m_items.begin(), m_items.end(), item) != m_items.end();
+    return item && m_root && (item == m_root.data() || item->topLevelItem() == m_root.data());
 }
 
 QColor PerimeterOverlay::colorOf(int level) const
@@ -109,8 +116,12 @@ void PerimeterOverlay::refresh()
     m_input = PerimeterPlanInput::fromModel(*m_model);
     const VisibilityScene scene(m_input.obstacles);
     m_check.run(scene, m_input.cameras, m_input.lines);
-    if (!m_scene)
+    if (!m_scene || m_input.lines.empty())
         return;
+    auto *root = new OverlayRoot;
+    root->setZValue(PlanLayer::Markings - 0.2);
+    m_scene->addItem(root);
+    m_root = root;
 
     auto addLabel = [&](const QPointF &metres, const QString &text, const QColor &color) {
         auto *label = new QGraphicsSimpleTextItem(text);
@@ -121,8 +132,8 @@ void PerimeterOverlay::refresh()
         label->setBrush(color);
         label->setScale(m_labelScale);
         label->setPos(m_input.toScene(metres));
-        label->setZValue(PlanLayer::Markings - 0.1);
-        m_scene->addItem(label);
+        label->setZValue(1);
+        label->setParentItem(root);
         m_items.push_back(label);
         m_labelItems.push_back(label);
         ++m_labels;
@@ -192,9 +203,8 @@ void PerimeterOverlay::refresh()
             if (s.level < 0)
                 pen.setStyle(Qt::DashLine);
             item->setPen(pen);
-            item->setZValue(PlanLayer::Markings - 0.2);
             item->setAcceptedMouseButtons(Qt::NoButton);
-            m_scene->addItem(item);
+            item->setParentItem(root);
             m_items.push_back(item);
             if (s.level < 0) {
                 label(s.from);

@@ -6,12 +6,14 @@
 
 #include <QColor>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 
 #include <vector>
 
 class PlanModel;
 class QGraphicsItem;
+class QGraphicsObject;
 class QGraphicsScene;
 
 // Draws every perimeter of the plan over its line: each stretch in the
@@ -59,7 +61,10 @@ private:
     QColor colorOf(int level) const;
 
     PlanModel *m_model;
-    QGraphicsScene *m_scene;
+    QPointer<QGraphicsScene> m_scene;
+    // Everything drawn hangs from this item; the scene may take it (and
+    // them) away when it is cleared or goes first.
+    QPointer<QGraphicsObject> m_root;
     QTimer m_timer;
     PerimeterPlanInput m_input;
     PerimeterCheck m_check;

@@ -72,6 +72,19 @@ void tst_PerimeterOverlay::colouredByBestLevel()
     model.setShapeMarks(fenceId, plain.marks);
     QTRY_VERIFY(overlay.stretches().empty());
     QTRY_VERIFY(scene.items().isEmpty());
+    // A scene cleared under it, or gone first, leaves it nothing to delete.
+    plain.marks.perimeter = true;
+    model.setShapeMarks(fenceId, plain.marks);
+    overlay.refresh();
+    QVERIFY(!scene.items().isEmpty());
+    scene.clear();
+    overlay.refresh();
+    QVERIFY(!overlay.stretches().empty());
+    auto *other = new QGraphicsScene;
+    PerimeterOverlay second(&model, other);
+    second.refresh();
+    delete other;
+    second.refresh();
 }
 
 QTEST_MAIN(tst_PerimeterOverlay)
