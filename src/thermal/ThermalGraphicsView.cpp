@@ -1,6 +1,13 @@
 #include "ThermalGraphicsView.h"
 
 #include "CoveragePlanInput.h"
+#include "CoverageTexts.h"
+#include "CoverageTracker.h"
+#include "InterfaceTexts.h"
+#include "VisibilityProbe.h"
+
+#include <QGraphicsPathItem>
+#include <QToolTip>
 #include "EditShapeMarksCommand.h"
 #include "ShapeMarksPanel.h"
 
@@ -251,6 +258,21 @@ void ThermalGraphicsView::initialise()
         if (now != marks)
             m_undoStack->push(new EditShapeMarksCommand(m_model, m_marksShape, now, marks));
     });
+
+    // The uncovered ground, hatched over the bands and under the shapes.
+    m_uncoveredItem = new QGraphicsPathItem;
+    m_uncoveredItem->setZValue(PlanLayer::Coverage + 0.25);
+    m_uncoveredItem->setBrush(QBrush(QColor(205, 30, 40, 190), Qt::BDiagPattern));
+    QPen outline(QColor(205, 30, 40));
+    outline.setCosmetic(true);
+    m_uncoveredItem->setPen(outline);
+    m_uncoveredItem->setAcceptedMouseButtons(Qt::NoButton);
+    m_uncoveredItem->setVisible(false);
+    m_scene->addItem(m_uncoveredItem);
+    m_coverageTimer.setSingleShot(true);
+    m_coverageTimer.setInterval(30);
+    connect(&m_coverageTimer, &QTimer::timeout, this, &ThermalGraphicsView::updateCoverage);
+    connect(m_toolBar, &toolWidget::uncoveredLevelSig, this, &ThermalGraphicsView::setUncoveredLevel);
 
     // Over the plan, under the floating controls; hidden until calibrated.
     m_scaleBar->setZValue(PlanLayer::Controls - 0.5);
@@ -1683,6 +1705,7 @@ void ThermalGraphicsView::modelItemAdded(PlanId id, int index)
     insertPlanItem(item, index);
     if (m_model->typeOf(id) == PlanModel::ShapeItem && m_model->shape(id).marks.obstacle)
         refreshObstacles();
+    scheduleCoverage();
 }
 
 void ThermalGraphicsView::modelItemRemoved(PlanId id, int)
@@ -1697,6 +1720,7 @@ void ThermalGraphicsView::modelItemRemoved(PlanId id, int)
     delete graphicsItem(item);
     if (shape)
         refreshObstacles();
+    scheduleCoverage();
 }
 
 void ThermalGraphicsView::refreshObstacles()
@@ -1706,6 +1730,112 @@ void ThermalGraphicsView::refreshObstacles()
         return;
     const CoveragePlanInput in = CoveragePlanInput::fromModel(*m_model);
     plan->setObstacles(in.obstacles, m_model->scale().usable() ? m_model->metresPerPixel() : 0.0);
+    scheduleCoverage();
+}
+
+void ThermalGraphicsView::scheduleCoverage()
+{
+    if (m_uncoveredLevel >= 0)
+        m_coverageTimer.start();
+}
+
+void ThermalGraphicsView::setUncoveredLevel(int level)
+{
+    m_uncoveredLevel = level >= 0 && level < VisibilityLevelCount ? level : -1;
+    updateCoverage();
+    if (m_uncoveredLevel < 0)
+        QToolTip::hideText();
+}
+
+void ThermalGraphicsView::updateCoverage()
+{
+    m_coverageTimer.stop();
+    if (m_uncoveredLevel < 0 || !m_model->scale().usable()) {
+        m_uncoveredItem->setVisible(false);
+        return;
+    }
+    if (!m_coverage)
+        m_coverage = std::make_unique<CoverageTracker>();
+    m_coverage->update(CoveragePlanInput::fromModel(*m_model));
+    const CoverageAnalysis &analysis = m_coverage->analysis();
+    const double s = m_model->metresPerPixel();
+    QPainterPath path;
+    path.setFillRule(Qt::OddEvenFill);
+    for (int a = 0; a < int(analysis.areas().size()); ++a) {
+        for (const CoveragePolygon &p : analysis.uncovered(a, levelAt(m_uncoveredLevel))) {
+            auto ring = [&](const QPolygonF &metres) {
+                QPolygonF scenePoints;
+                for (const QPointF &m : metres)
+                    scenePoints.append(QPointF(m.x() / s, -m.y() / s));
+                if (scenePoints.size() >= 3) {
+                    scenePoints.append(scenePoints.first());
+                    path.addPolygon(scenePoints);
+                }
+            };
+            ring(p.outer);
+            for (const QPolygonF &h : p.holes)
+                ring(h);
+        }
+    }
+    m_uncoveredItem->setPath(path);
+    m_uncoveredItem->setVisible(!path.isEmpty());
+}
+
+QString ThermalGraphicsView::probeText(const QPointF &scenePoint)
+{
+    if (!m_coverage || m_coverageTimer.isActive())
+        updateCoverage();
+    if (!m_coverage)
+        return QString();
+    const CoveragePlanInput &in = m_coverage->input();
+    const VisibilityProbe::Answer answer =
+        VisibilityProbe::probe(m_coverage->analysis().scene(), in.cameras, in.toMetres(scenePoint));
+    auto obstacleName = [&](int id) {
+        if (id < 0 || id >= in.obstacleSources.size())
+            return QString();
+        const CoveragePlanInput::Source &src = in.obstacleSources[id];
+        return src.name.isEmpty() ? LanguageTable::text(CoverageTexts::DefaultObstacleName).arg(src.number) : src.name;
+    };
+    QStringList lines;
+    if (answer.insideObstacle >= 0)
+        lines << LanguageTable::text(CoverageTexts::ProbeInside).arg(obstacleName(answer.insideObstacle));
+    for (const VisibilityProbe::CameraAnswer &c : answer.cameras) {
+        const VisibilityCamera &camera = in.cameras[size_t(c.camera)];
+        const QString name = LanguageTable::text(InterfaceTexts::CameraLabel)
+                                 .arg(in.cameraSources[c.camera].number).arg(in.cameraSources[c.camera].name);
+        QStringList seen;
+        const VisibilityProbe::LevelAnswer *why = nullptr;
+        for (const VisibilityProbe::LevelAnswer &l : c.levels) {
+            if (l.reason == VisibilityProbe::Reason::Seen)
+                seen << LanguageTable::text(CoverageTexts::levelText(l.level));
+            else if (!why || l.level == VisibilityLevel::Detection || l.level == VisibilityLevel::Fire
+                     || l.level == VisibilityLevel::SizedTarget)
+                why = &l;
+        }
+        if (!seen.isEmpty()) {
+            lines << LanguageTable::text(CoverageTexts::ProbeSees).arg(name, seen.join(QStringLiteral(", ")));
+            continue;
+        }
+        // Cameras far beyond their reach are left out: the point is simply not theirs.
+        if (!why || (why->reason == VisibilityProbe::Reason::OutOfRange && c.distance > 1.5 * camera.farthest()))
+            continue;
+        QString reason;
+        switch (why->reason) {
+        case VisibilityProbe::Reason::OutOfRange: reason = LanguageTable::text(CoverageTexts::ReasonOutOfRange); break;
+        case VisibilityProbe::Reason::BlindZone: reason = LanguageTable::text(CoverageTexts::ReasonBlindZone); break;
+        case VisibilityProbe::Reason::OutsideField: reason = LanguageTable::text(CoverageTexts::ReasonOutsideField); break;
+        case VisibilityProbe::Reason::BehindObstacle:
+            reason = LanguageTable::text(CoverageTexts::ReasonBehind).arg(obstacleName(why->obstacle));
+            break;
+        default: break;
+        }
+        if (why->reason == VisibilityProbe::Reason::OutsideField && c.distance > camera.farthest())
+            continue;
+        lines << LanguageTable::text(CoverageTexts::ProbeDoesNotSee).arg(name, reason);
+    }
+    if (lines.isEmpty() || (answer.insideObstacle >= 0 && lines.size() == 1 && answer.cameras.empty()))
+        lines << LanguageTable::text(CoverageTexts::ProbeNoCamera);
+    return lines.join(QLatin1Char('\n'));
 }
 
 void ThermalGraphicsView::modelCameraChanged(PlanId id)
@@ -1719,6 +1849,7 @@ void ThermalGraphicsView::modelCameraChanged(PlanId id)
     if (camera->textFlip() != c.textFlip)
         camera->setTextFlip(c.textFlip);
     camera->updateItem();
+    scheduleCoverage();
     emit ipcEditedSig(camera->info());
 }
 
@@ -2477,6 +2608,12 @@ void ThermalGraphicsView::mousePressEvent(QMouseEvent *event)
 void ThermalGraphicsView::mouseMoveEvent(QMouseEvent *event)
 {
     const QPointF p = mapToScene(event->pos());
+    // While a level's uncovered ground is shown, the mouse probes it.
+    if (m_uncoveredLevel >= 0 && event->buttons() == Qt::NoButton && m_mouseState == StateIdle) {
+        const QString text = probeText(p);
+        if (!text.isEmpty())
+            QToolTip::showText(event->globalPos(), text, viewport());
+    }
     if (m_controlPress && (event->buttons() & Qt::LeftButton)) {
         QGraphicsView::mouseMoveEvent(event);
         return;

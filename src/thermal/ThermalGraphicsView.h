@@ -60,6 +60,8 @@ struct ipcInfo;
 // model tells so. What the user does with the mouse and the keys becomes
 // an undoable command on the model, which the view then shows. The view
 // itself keeps the viewport, the zoom, the tools and the selection.
+class CoverageTracker;
+class QGraphicsPathItem;
 class ShapeMarksPanel;
 class ThermalGraphicsView : public QGraphicsView, public IWidgetBase
 {
@@ -286,6 +288,15 @@ public:
     KXClientIconPushBtn *deleteButton() const { return m_deleteButton; }
     QGraphicsProxyWidget *deleteButtonProxy() const { return m_deleteButtonProxy; }
     QGraphicsProxyWidget *marksPanelProxy() const { return m_marksProxy; }
+    // The uncovered ground of the areas to cover at the level chosen in
+    // the tool bar (hidden while none is), and what the probe under the
+    // mouse says at a scene point.
+    QGraphicsPathItem *uncoveredItem() const { return m_uncoveredItem; }
+    void setUncoveredLevel(int level);
+    int uncoveredLevel() const { return m_uncoveredLevel; }
+    // Brings the coverage figures and the hatching up to date at once.
+    void updateCoverage();
+    QString probeText(const QPointF &scenePoint);
     ShapeMarksPanel *marksPanel() const { return m_marksPanel; }
     const QList<GraphicsItemBase *> &items() const { return m_items; }
 
@@ -566,6 +577,11 @@ private:
     QRectF m_liveBounds;
     QRectF m_liveArea;
     QTimer m_pictureTimer;
+    std::unique_ptr<CoverageTracker> m_coverage;
+    QGraphicsPathItem *m_uncoveredItem = nullptr;
+    int m_uncoveredLevel = -1;
+    QTimer m_coverageTimer;
+    void scheduleCoverage();
     std::unique_ptr<planPictureJob> m_job;
 };
 
