@@ -1255,9 +1255,15 @@ void ThermalGraphicsView::showMarksPanel(GraphicsItemBase *item, const QPointF &
     const PlanShape shape = m_model->shape(item->planId);
     m_marksShape = item->planId;
     m_marksPanel->setMarks(shape.marks, shape.kind == PlanShape::Polygon);
-    m_marksProxy->setScale(m_deleteButtonProxy->scale());
-    placeProxy(m_marksProxy, p + QPointF(0, m_deleteButtonProxy->boundingRect().height()
-                                                 * m_deleteButtonProxy->scale() + 4));
+    const qreal k = m_deleteButtonProxy->scale();
+    m_marksProxy->setScale(k);
+    QPointF at = p + QPointF(0, m_deleteButtonProxy->boundingRect().height() * k + 4 * k);
+    // Kept inside the view, so none of it is cut off at the plan's edge.
+    const QRectF shown = mapToScene(viewport()->rect()).boundingRect();
+    const QSizeF size = m_marksProxy->boundingRect().size() * k;
+    at.setX(std::max(shown.left(), std::min(at.x(), shown.right() - size.width())));
+    at.setY(std::max(shown.top(), std::min(at.y(), shown.bottom() - size.height())));
+    placeProxy(m_marksProxy, at);
 }
 
 void ThermalGraphicsView::scheduleCoverage()
