@@ -9,11 +9,8 @@ function(camsite_add_library folder)
     list(FILTER _src EXCLUDE REGEX "/src/app/main\\.cpp$")
     set(_name camsite_${folder})
     add_library(${_name} STATIC ${_src} ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
-    target_include_directories(${_name} PUBLIC
-        ${CMAKE_SOURCE_DIR}/src/app ${CMAKE_SOURCE_DIR}/src/panel
-        ${CMAKE_SOURCE_DIR}/src/visible ${CMAKE_SOURCE_DIR}/src/thermal
-        ${CMAKE_SOURCE_DIR}/src/report ${CMAKE_SOURCE_DIR}/src/uikit
-        ${CMAKE_SOURCE_DIR}/src/document ${CMAKE_SOURCE_DIR}/src/plan)
+    # Its own folder; those of the libraries it depends on come with them.
+    target_include_directories(${_name} PUBLIC ${CMAKE_SOURCE_DIR}/src/${folder})
     # Widgets come with the libraries that need them (the kit), not with
     # every library: the plan's model and the file stay free of them.
     target_link_libraries(${_name} PUBLIC Qt5::Core Qt5::Gui ${ARGN})

@@ -5,6 +5,7 @@
 #include "RecoveryStore.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -12,6 +13,7 @@
 #include <functional>
 
 struct PlanData;
+class PlanModel;
 class QUndoStack;
 
 // The state of the open plan around its content: which file it is, whether
@@ -38,7 +40,11 @@ public:
     QString displayName() const;
     bool isModified() const;
 
-    JobDetails jobDetails() const { return m_jobDetails; }
+    // The plan the document is about; its job details are kept there, for
+    // everything that reads the plan (the reports among them).
+    void setPlanModel(PlanModel *model);
+
+    JobDetails jobDetails() const;
     // A change of the details is an edit of the plan.
     void setJobDetails(const JobDetails &details);
 
@@ -93,7 +99,10 @@ private:
 
     QUndoStack *m_undoStack = nullptr;
     QString m_filePath;
+    void storeJob(const JobDetails &details);
+
     JobDetails m_jobDetails;
+    QPointer<PlanModel> m_model;
     // Changes that are not on the undo stack.
     bool m_edited = false;
     bool m_lastModified = false;

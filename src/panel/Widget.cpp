@@ -5,6 +5,7 @@
 #include "DocumentMenu.h"
 #include "DocumentTexts.h"
 #include "ExportFlow.h"
+#include "FileDialog.h"
 #include "IColorConfig.h"
 #include "IFontConfig.h"
 #include "IiconBase.h"
@@ -14,6 +15,7 @@
 #include "MessagePopup.h"
 #include "LanguageTable.h"
 #include "LanguageLocale.h"
+#include "PanelTexts.h"
 #include "PlanModel.h"
 #include "PlanData.h"
 #include "PlanDocument.h"
@@ -24,6 +26,7 @@
 #include "ScaleRules.h"
 #include "ThermalGraphicsView.h"
 #include "CurrentLanguage.h"
+#include "DiagramUnits.h"
 #include "ipcListModel.h"
 #include "ThermalReportData.h"
 #include "VisibleReportData.h"
@@ -185,6 +188,7 @@ Widget::Widget(QWidget *parent)
     updateScene();
 
     m_document = new PlanDocument(m_undoStack, this);
+    m_document->setPlanModel(m_thermalIPCinstallWidget->planModel());
     connectDocument();
 
     mainWindow = this;
@@ -439,9 +443,10 @@ void Widget::connectPanel()
 
 QStringList Widget::modeTexts() const
 {
-    if (ui->m_comboType->currentText() == entry(135))
-        return {entry(12), entry(13), entry(14)};
-    return {entry(114), entry(137), entry(138)};
+    if (cameraType() == VisibleCamera)
+        return {entry(PanelTexts::FaceCapture), entry(PanelTexts::PlateCapture), entry(PanelTexts::GeneralCamera)};
+    return {entry(PanelTexts::FireDetection), entry(PanelTexts::DetectRecogniseIdentify),
+            entry(PanelTexts::SizedTarget)};
 }
 
 void Widget::refillCombo(QComboBox *combo, const QStringList &texts)
@@ -470,11 +475,11 @@ void Widget::retranslate()
     ui->m_labHuman->SetText(entry(10));
     ui->m_toolBtnReset->setText(entry(40));
 
-    refillCombo(ui->m_comboType, {entry(135), entry(136)});
+    refillCombo(ui->m_comboType, {entry(PanelTexts::VisibleCamera), entry(PanelTexts::ThermalCamera)});
     refillCombo(ui->m_comboModel, modeTexts());
     // Only the texts change: the mode, every input and the selection stay
     // as the user left them.
-    m_panelMode = modeOfText(ui->m_comboModel->currentText());
+    m_panelMode = modeOf(cameraType(), ui->m_comboModel->currentIndex());
     applyModeVisibility();
     refillCombo(ui->m_comboLicensePlateType, {entry(29), entry(30), entry(31)});
     refillCombo(ui->m_comboInstallModel, {entry(17), entry(18)});
@@ -642,31 +647,30 @@ void Widget::typeChanged(const QString &text)
     ui->m_comboModel->addItems(modeTexts());
     // Back in the thermal modes a selected camera keeps its own mode; the
     // list would otherwise start at fire detection and write that into it.
-    const bool thermal = ui->m_comboType->currentText() != entry(135);
+    const bool thermal = cameraType() == ThermalCamera;
     if (thermal && m_currentIpc && m_currentIpc->mode >= 0
         && m_currentIpc->mode < ui->m_comboModel->count())
         ui->m_comboModel->setCurrentIndex(m_currentIpc->mode);
     modelChanged(ui->m_comboModel->currentText());
 }
 
-int Widget::modeOfText(const QString &text)
+Widget::CameraType Widget::cameraType() const
 {
-    if (text == entry(12))
-        return ModeFaceCapture;
-    if (text == entry(14))
-        return ModeGeneral;
-    if (text == entry(114))
-        return ModeFireDetection;
-    if (text == entry(138))
-        return ModeSizedTarget;
-    if (text == entry(137))
-        return ModeDetectRecogniseIdentify;
-    return ModePlateCapture;
+    return ui->m_comboType->currentIndex() == ThermalCamera ? ThermalCamera : VisibleCamera;
+}
+
+int Widget::modeOf(int cameraType, int modeIndex)
+{
+    static const int visible[] = {ModeFaceCapture, ModePlateCapture, ModeGeneral};
+    static const int thermal[] = {ModeFireDetection, ModeDetectRecogniseIdentify, ModeSizedTarget};
+    const int index = qBound(0, modeIndex, 2);
+    return cameraType == ThermalCamera ? thermal[index] : visible[index];
 }
 
 void Widget::modelChanged(const QString &text)
 {
-    m_panelMode = modeOfText(text);
+    Q_UNUSED(text)
+    m_panelMode = modeOf(cameraType(), ui->m_comboModel->currentIndex());
     const bool thermal = isThermalMode();
     // A visible-light message is about the diagram, which is not shown now.
     if (thermal)
@@ -757,13 +761,13 @@ void Widget::initThermalScene()
 void Widget::updateScene()
 {
     sceneParam p;
-    p.sideMount = ui->m_comboInstallModel->currentText() == entry(18);
-
-    const QString model = ui->m_comboModel->currentText();
-    p.modelType = model == entry(12) ? 1 : model == entry(14) ? 3 : 2;
-
-    const QString plate = ui->m_comboLicensePlateType->currentText();
-    p.plateType = plate == entry(29) ? 1 : plate == entry(30) ? 2 : 3;
+    // By item, whatever the language: pole or side mounting; the three
+    // visible-light modes (1 face, 2 plate, 3 general); the plate types.
+    p.sideMount = ui->m_comboInstallModel->currentIndex() == 1;
+    p.modelType = cameraType() == VisibleCamera ? modeOf(VisibleCamera, ui->m_comboModel->currentIndex())
+                                                : int(ModePlateCapture);
+    const int plate = ui->m_comboLicensePlateType->currentIndex();
+    p.plateType = plate == 0 ? 1 : plate == 1 ? 2 : 3;
 
     p.minPixels = ui->m_spinBoxMinPixels->value();
     p.maxPixels = ui->m_spinBoxMaxPixels->value();
@@ -1002,24 +1006,13 @@ ipcInfo Widget::ipcInfoFromPanel() const
 void Widget::updateRangeValue(qreal L1, qreal W1, qreal L2, qreal W2, qreal L3, qreal W3,
                               qreal L4, qreal W4)
 {
-    auto number = [](qreal value) { return QString::number(value, 'f', 2); };
-    // -1 is the engine's mark for a view without far edge.
-    auto farValue = [&number](qreal value) {
-        return value == -1.0 ? entry(41) : number(value);
-    };
-    // The unit as the language writes it ("2.98 м" in Russian).
-    auto format = [](int n, const char *fallback) {
-        const QString text = entry(n);
-        return text.contains(QLatin1String("%1")) ? text : QString::fromLatin1(fallback);
-    };
-    const QString range = format(InterfaceTexts::MetresRange, "%1 - %2m");
-    const QString single = format(InterfaceTexts::Metres, "%1m");
-
-    ui->m_labIpcScreenWidthValue->SetText(range.arg(number(W1), farValue(W4)));
-    ui->m_labL2Size->SetText(single.arg(farValue(L4)));
-    ui->m_labL1Size->SetText(single.arg(number(L1)));
-    ui->m_labL23Size->SetText(range.arg(number(L2), number(L3)));
-    ui->m_labW23Size->SetText(range.arg(number(W2), number(W3)));
+    // The units as the language writes them, a space after the figure
+    // ("2.98 м"); -1 is the engine's mark for a view without far edge.
+    ui->m_labIpcScreenWidthValue->SetText(DiagramUnits::metresRange(W1, W4));
+    ui->m_labL2Size->SetText(DiagramUnits::metres(L4));
+    ui->m_labL1Size->SetText(DiagramUnits::metres(L1));
+    ui->m_labL23Size->SetText(DiagramUnits::metresRange(L2, L3));
+    ui->m_labW23Size->SetText(DiagramUnits::metresRange(W2, W3));
     m_hasResult = true;
     fitResultRows();
 }
@@ -1082,7 +1075,9 @@ void Widget::closeSceneError()
 
 QString Widget::askExportPath(const QString &translatedFilter, QString *selectedFilter)
 {
-    return ExportFlow::askPath(this, planFolder(), translatedFilter, selectedFilter);
+    // A thermal report's paper is chosen in the same dialog.
+    return ExportFlow::askPath(this, planFolder(), translatedFilter, selectedFilter,
+                               isThermalMode() ? &m_exportPaper : nullptr);
 }
 
 void Widget::on_m_btnExport_clicked()
@@ -1102,7 +1097,7 @@ void Widget::on_m_btnExport_clicked()
     const ExportFlow::Outcome outcome = ExportFlow::run(
         ExportFlow::withDefaultSuffix(path, m_panelMode, selectedFilter), m_panelMode,
         [this] { return visibleReportData(); },
-        [this](ThermalReportData &data) { return thermalReportData(data); });
+        [this](ThermalReportData &data) { return thermalReportData(data); }, m_exportPaper);
     // Keeps geometry messages from replacing the result until it closes.
     if (outcome != ExportFlow::NotExported)
         m_exportPopupShown = true;
@@ -1168,7 +1163,6 @@ VisibleReportData Widget::visibleReportData() const
     d.language = currentLanguage;
     d.job = jobDetails();
     // The workbook lists the thermal plan's cameras on a sheet of their own.
-    d.thermal.cameras = m_thermalIPCinstallWidget->listModel()->cameras();
     fillThermalPlacement(d.thermal);
     return d;
 }
@@ -1183,24 +1177,15 @@ bool Widget::thermalReportData(ThermalReportData &data) const
 
 void Widget::fillThermalPlacement(ThermalReportData &data) const
 {
-    data.job = jobDetails();
-    data.fillCoverage(*m_thermalIPCinstallWidget->planModel());
-    data.fillPerimeters(*m_thermalIPCinstallWidget->planModel());
-    const PlanScale &scale = m_thermalIPCinstallWidget->planModel()->scale();
-    data.metresPerPixel = scale.set ? scale.metresPerPixel : 0.0;
-    data.positions.clear();
     const ThermalGraphicsView *view = m_thermalIPCinstallWidget->view();
     // The picture may reach past the site picture, to items placed beyond
     // it; the positions are still measured from the site picture's corner.
+    data.takePlan(*m_thermalIPCinstallWidget->planModel(), view->planArea().topLeft());
+    data.fillCoverage(*m_thermalIPCinstallWidget->planModel());
+    data.fillPerimeters(*m_thermalIPCinstallWidget->planModel());
     const QRectF area = view->printedArea();
     if (!data.plan.isNull() && area.width() > 0)
         data.planPixelsPerUnit = data.plan.width() / area.width();
-    for (const QSharedPointer<ipcInfo> &camera : qAsConst(data.cameras)) {
-        QPointF position;
-        if (!view->cameraPlanPosition(camera, &position))
-            break; // the rest would be shown against the wrong cameras
-        data.positions.append(position * data.metresPerPixel);
-    }
 }
 
 void Widget::selectCameraSlot()
@@ -1651,7 +1636,7 @@ QString Widget::planFolder() const
 
 QString Widget::askOpenPlanPath()
 {
-    return QFileDialog::getOpenFileName(this, entry(DocumentTexts::OpenCaption), planFolder(),
+    return FileDialog::getOpenFileName(this, entry(DocumentTexts::OpenCaption), planFolder(),
                                         entry(DocumentTexts::FileFilter));
 }
 
@@ -1664,7 +1649,7 @@ QString Widget::askSavePlanPath()
         if (!name.isEmpty())
             start = QDir(start).filePath(name + QStringLiteral(".camplan"));
     }
-    return QFileDialog::getSaveFileName(this, entry(DocumentTexts::SaveAsCaption), start,
+    return FileDialog::getSaveFileName(this, entry(DocumentTexts::SaveAsCaption), start,
                                         entry(DocumentTexts::FileFilter));
 }
 

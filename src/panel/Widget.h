@@ -3,6 +3,7 @@
 
 #include "JobDetails.h"
 #include "KXClientBaseWidget.h"
+#include "PaperChoice.h"
 #include "WindowBorderResizer.h"
 #include "ipcInfo.h"
 #include "sceneParam.h"
@@ -58,6 +59,11 @@ public:
         ModeFireDetection = 4,
         ModeSizedTarget = 5,
         ModeDetectRecogniseIdentify = 6,
+    };
+    // The camera types, as the type combo lists them.
+    enum CameraType {
+        VisibleCamera = 0,
+        ThermalCamera = 1,
     };
 
     explicit Widget(QWidget *parent = nullptr);
@@ -202,7 +208,10 @@ private:
     void showIpcValues(const ipcInfo &info, bool fireSize);
     void closeNameError();
     void closeSceneError();
-    static int modeOfText(const QString &text);
+    // The mode of the mode combo's item modeIndex for a camera type; the
+    // thermal items are fire, D/R/I, sized target.
+    static int modeOf(int cameraType, int modeIndex);
+    CameraType cameraType() const;
     WindowFit fitForScreen(double scale) const;
     // The camera name box after a language switch: the current camera's
     // name, or the default name in the new language while it shows one.
@@ -235,6 +244,8 @@ private:
     bool m_lastEditedMin = false;
     QTimer m_pixelLimitTimer;
     bool m_exportPopupShown = false;
+    // The paper last chosen for a thermal report, offered again.
+    PaperChoice::Paper m_exportPaper = PaperChoice::Automatic;
     // The result labels hold figures of the current inputs.
     bool m_hasResult = false;
     // The diagram's current complaint, empty when the inputs work.

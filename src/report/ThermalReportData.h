@@ -15,6 +15,8 @@
 #include <QStringList>
 #include <QVector>
 
+class PlanModel;
+
 // What the thermal report shows: the rendered site plan, the placed cameras
 // and where they stand, all taken at the moment of the export.
 struct ThermalReportData
@@ -96,6 +98,27 @@ struct ThermalReportData
     void fillCoverage(const class PlanModel &model);
     static QStringList coverageHeaderTexts();
     ReportTable coverageTable() const;
+    // Where the plan's scale comes from (the view's ScaleSource: 0 not
+    // calibrated, 1 a measured line, 2 the drawing's printed scale) and,
+    // for a drawing, its 1:N.
+    int scaleSource = 0;
+    double drawingDenominator = 0;
+
+    // How many cameras of each model the plan holds, the model first seen
+    // first, and a total row.
+    ReportTable summaryTable() const;
+    // What the ranges rest on, one paragraph each: the general note, then
+    // the target sizes and pixel criteria of each mode in use, then where
+    // the scale comes from.
+    QStringList assumptions() const;
+    // Ground metres one pixel of the plan picture covers; 0 uncalibrated.
+    double metresPerPicturePixel() const;
+
+    // The cameras, where they stand, the scale and the job, from the plan's
+    // model: positions in metres from origin (scene units; the site
+    // picture's top-left corner, or where the plan is measured from without
+    // one). The plan picture is the caller's to draw.
+    void takePlan(const PlanModel &model, const QPointF &origin);
 
     // The five column captions of the camera table.
     static QStringList headerTexts();

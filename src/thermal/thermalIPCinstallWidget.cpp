@@ -189,7 +189,7 @@ void thermalIPCinstallWidget::updateCurrentIpc()
 
 bool thermalIPCinstallWidget::getExportData(QPixmap &plan, QList<QSharedPointer<ipcInfo>> &cameras)
 {
-    cameras = m_model->cameras();
+    cameras = planModel()->cameraRecords();
     // The report draws its scale bar on the page, with the scale figure.
     plan = ui->graphicsView->renderPlan(false);
     if (cameras.isEmpty()) {

@@ -1,3 +1,4 @@
+#include "DrawingRenderer.h"
 #include "FileSizeLimit.h"
 #include "PlanFixture.h"
 #include "PlanReader.h"
@@ -100,6 +101,8 @@ private:
 
 void tst_PlanFile::init()
 {
+    // The file leaves drawing its drawings to the program's renderer.
+    DrawingRenderer::installForSitePictures();
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
 }

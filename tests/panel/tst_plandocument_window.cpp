@@ -27,6 +27,9 @@
 #include "thermalIPCinstallWidget.h"
 
 #include <QAction>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QApplication>
 #include <QFileDialog>
 #include <QTimer>
@@ -157,6 +160,46 @@ void compareSummaries(const SceneSummary &a, const SceneSummary &b)
 
 } // namespace
 
+namespace {
+
+// Every row of every table of a plan file, as text, table by table in
+// name order and row by row in stored order.
+QStringList fileRows(const QString &path, const QStringList &leftOut = QStringList())
+{
+    QStringList rows;
+    const QString connection = QStringLiteral("rows-") + path;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (!db.open())
+            return {QStringLiteral("cannot open ") + path};
+        QSqlQuery tables(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"), db);
+        QStringList names;
+        while (tables.next())
+            names << tables.value(0).toString();
+        for (const QString &table : qAsConst(names)) {
+            QSqlQuery q(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table), db);
+            while (q.next()) {
+                QStringList cells;
+                for (int i = 0; i < q.record().count(); ++i) {
+                    if (leftOut.contains(q.record().fieldName(i)))
+                        continue;
+                    const QVariant v = q.value(i);
+                    cells << q.record().fieldName(i) + QLatin1Char('=')
+                                 + (v.type() == QVariant::ByteArray ? QString::fromLatin1(v.toByteArray().toHex().left(64))
+                                                                     : v.toString());
+                }
+                rows << table + QLatin1String(": ") + cells.join(QLatin1Char(' '));
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return rows;
+}
+
+} // namespace
+
 class tst_PlanDocumentWindow : public QObject
 {
     Q_OBJECT
@@ -167,6 +210,7 @@ private slots:
     void cleanup();
 
     void saveAndReopenGivesSamePlan();
+    void savedAgainIsTheSameFile();
     void scaleSourceSurvivesReopen();
     void reportPlanReachesItemsOffThePicture();
     void titleShowsNameAndChanges();
@@ -275,6 +319,32 @@ void tst_PlanDocumentWindow::saveAndReopenGivesSamePlan()
     // A camera added now carries on the numbering.
     w->thermalPage()->addIpc();
     QCOMPARE(w->thermalPage()->listModel()->cameras().last()->number, 6);
+}
+
+void tst_PlanDocumentWindow::savedAgainIsTheSameFile()
+{
+    // A plan file opened and saved is the same file, row by row: the plan
+    // makes its way into the model and back unchanged. Only what is worked
+    // out on reading differs from the fixture, which leaves it at 0: the
+    // cameras' ranges and the paper resolution the picture's file stores.
+    applyFixture();
+    const QString fixture = m_dir->filePath(QStringLiteral("fixture.camplan"));
+    w->savePath = m_dir->filePath(QStringLiteral("first.camplan"));
+    QVERIFY(w->savePlanAs());
+    const QString first = w->savePath;
+    const QStringList computed = {"blind_distance", "coverage_distance", "fire_distance", "target_distance",
+                                  "detection_distance", "recognition_distance", "identification_distance",
+                                  "pixels_per_metre", "dots_per_metre"};
+    QCOMPARE(fileRows(first, computed), fileRows(fixture, computed));
+    const QStringList saved = fileRows(first);
+    QVERIFY(saved.size() >= 8);
+    QVERIFY(saved != fileRows(fixture));
+
+    // Saved again after a reopen: every row, figures included.
+    QVERIFY(w->openPlan(first));
+    w->savePath = m_dir->filePath(QStringLiteral("again.camplan"));
+    QVERIFY(w->savePlanAs());
+    QCOMPARE(fileRows(w->savePath), saved);
 }
 
 void tst_PlanDocumentWindow::scaleSourceSurvivesReopen()

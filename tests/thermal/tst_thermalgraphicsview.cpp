@@ -8,6 +8,11 @@
 #include "ThermalCameraRecord.h"
 #include "ThermalGraphicsView.h"
 #include "ShapeMarksPanel.h"
+#include "CoverageTexts.h"
+#include "KXClientBaseComboBox.h"
+#include "toolWidget.h"
+#include <QGraphicsPathItem>
+#include <QToolTip>
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -236,6 +241,7 @@ private slots:
     void rightClickDeleteButton_data();
     void rightClickDeleteButton();
     void rightClickMarksObstacle();
+    void uncoveredGroundAndProbe();
     void deleteButtonRemovesItem();
     void cameraBandsActForTheirCamera();
     void currentCamera();
@@ -1224,6 +1230,65 @@ void tst_ThermalGraphicsView::rightClickMarksObstacle()
     // Clicking elsewhere drops the panel with the button.
     click(vp, QPoint(700, 80));
     QVERIFY(!v.marksPanelProxy()->isVisible());
+}
+
+void tst_ThermalGraphicsView::uncoveredGroundAndProbe()
+{
+    // A 40 m square marked as an area to cover, a camera in its middle
+    // looking all round and a full wall across it: with detection chosen in
+    // the tool bar, the ground behind the wall is hatched, and the probe
+    // names the wall there and the camera where it sees.
+    PlanView &v = *m_view;
+    PlanScale scale;
+    scale.metresPerPixel = 0.1;
+    scale.set = true;
+    v.planModel()->setScale(scale);
+    PlanShape square = PlanShape::makePolygon(QPolygonF(QRectF(0, 0, 400, 400)));
+    square.marks.coverArea = true;
+    square.marks.name = QStringLiteral("Yard");
+    v.planModel()->addShape(square);
+    PlanShape wall = PlanShape::makeLine(QLineF(250, -50, 250, 450));
+    wall.marks.obstacle = true;
+    wall.marks.fullHeight = true;
+    wall.marks.name = QStringLiteral("Store wall");
+    v.planModel()->addShape(wall);
+    ipcInfo info = *camera(QStringLiteral("Yard"));
+    info.horizontalFov = 360;
+    info.mode = 1;
+    info.pitchAngle = 30; // blind to about 5 m at 4.5 m up
+    PlanCamera c;
+    c.info = info;
+    c.position = QPointF(200, 200);
+    v.planModel()->addCamera(c);
+    QVERIFY(!v.uncoveredItem()->isVisible());
+
+    auto *combo = v.toolBar()->uncoveredBox();
+    combo->setCurrentIndex(1 + int(VisibilityLevel::Detection));
+    QCOMPARE(v.uncoveredLevel(), int(VisibilityLevel::Detection));
+    QVERIFY(v.uncoveredItem()->isVisible());
+    // The hatching lies east of the wall (and in the blind zone round the camera).
+    const QRectF hatched = v.uncoveredItem()->path().boundingRect();
+    QVERIFY2(hatched.right() <= 400.5 && hatched.left() < 400, qPrintable(QString::number(hatched.left())));
+    QVERIFY(v.uncoveredItem()->path().contains(QPointF(320, 100)));
+    QVERIFY(!v.uncoveredItem()->path().contains(QPointF(100, 100)));
+
+    const QString behind = v.probeText(QPointF(320, 100));
+    QVERIFY2(behind.contains(QStringLiteral("Store wall")), qPrintable(behind));
+    const QString seen = v.probeText(QPointF(100, 100));
+    QVERIFY2(seen.contains(LanguageTable::text(CoverageTexts::levelText(VisibilityLevel::Detection))), qPrintable(seen));
+    QVERIFY2(seen.contains(QStringLiteral("Yard")), qPrintable(seen));
+    // The same under the mouse, as a tool tip.
+    QTest::mouseMove(v.viewport(), v.mapFromScene(QPointF(320, 100)));
+    QTRY_VERIFY2(QToolTip::text().contains(QStringLiteral("Store wall")), qPrintable(QToolTip::text()));
+
+    // Moving the wall off the square uncovers nothing any more (but the blind zone).
+    PlanShape moved = v.planModel()->shape(v.planModel()->shapeIds().last());
+    moved.points = QPolygonF(QVector<QPointF>{QPointF(450, -50), QPointF(450, 450)});
+    v.planModel()->setShapePoints(moved.id, moved.points);
+    v.updateCoverage();
+    QVERIFY(!v.uncoveredItem()->path().contains(QPointF(320, 100)));
+    combo->setCurrentIndex(0);
+    QVERIFY(!v.uncoveredItem()->isVisible());
 }
 
 void tst_ThermalGraphicsView::deleteButtonRemovesItem()

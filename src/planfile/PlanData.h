@@ -16,6 +16,8 @@
 #include <QPolygonF>
 #include <QString>
 
+class PlanModel;
+
 // A measured line, in scene coordinates.
 struct PlanLine
 {
@@ -96,6 +98,15 @@ struct PlanData
     int panelMode = 1;           // 1..6, see Widget::PanelMode
 
     JobDetails job;
+
+    // The plan's content put into a model, replacing what it held, in one
+    // step (the model tells reset() once): picture, scale, lines, polygons,
+    // icons and cameras in that order, colours, numbering, job. A colour
+    // the file does not hold leaves the model's.
+    void toModel(PlanModel *model) const;
+    // The same read back from a model: everything but the view and the
+    // panel, which are no part of the plan's content.
+    void fromModel(const PlanModel &model);
 };
 
 #endif // PLANDATA_H
