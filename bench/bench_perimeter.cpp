@@ -32,7 +32,9 @@ struct Site
 
 PerimeterCamera model(const char *name, int mode, double height, double pitch)
 {
-    ipcInfo info = ThermalCatalogue::models().value(QString::fromLatin1(name));
+    ipcInfo info;
+    if (const ThermalModel *m = ThermalCatalogue::builtInModel(QString::fromLatin1(name)))
+        m->applyTo(info);
     info.pixelSize = 12;
     info.installHeight = height;
     info.pitchAngle = pitch;
