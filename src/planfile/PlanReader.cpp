@@ -236,9 +236,9 @@ private:
                 return;
             }
         }
-        m_hasMarks = m_version >= MarksSince && tables.contains(QStringLiteral("shape_marks"));
         if (m_version >= ModelsSince && !tables.contains(QStringLiteral("models")))
             fail(PlanReader::BadValue, QStringLiteral("models"));
+        m_hasMarks = m_version >= MarksSince && tables.contains(QStringLiteral("shape_marks"));
     }
 
     int rowCount(const QString &table, int max)
@@ -754,8 +754,8 @@ private:
     QSqlDatabase &m_db;
     int m_version;
     qint64 m_decodePixelsUpTo;
-    bool m_hasMarks = false;
     QHash<qlonglong, ThermalModel> m_models;
+    bool m_hasMarks = false;
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "CoveragePlanInput.h"
 #include "CoverageTexts.h"
 #include "CoverageTracker.h"
+#include "GeosGeometry.h"
 #include "InterfaceTexts.h"
 #include "VisibilityProbe.h"
 
@@ -273,8 +274,11 @@ void ThermalGraphicsView::initialise()
         if (m_model->typeOf(m_marksShape) != PlanModel::ShapeItem)
             return;
         const CoverageMarks now = m_model->shape(m_marksShape).marks;
-        if (now != marks)
-            m_undoStack->push(new EditShapeMarksCommand(m_model, m_marksShape, now, marks));
+        if (now == marks)
+            return;
+        m_undoStack->push(new EditShapeMarksCommand(m_model, m_marksShape, now, marks));
+        if ((marks.coverArea && !now.coverArea) || (marks.obstacle && !now.obstacle))
+            tellShapeRepairs(m_marksShape);
     });
 
     // The uncovered ground, hatched over the bands and under the shapes.
@@ -1252,6 +1256,46 @@ void ThermalGraphicsView::refreshObstacles()
     scheduleCoverage();
 }
 
+void ThermalGraphicsView::tellShapeRepairs(PlanId id)
+{
+    // A marked polygon that crosses itself counts with the parts it
+    // encloses, one that encloses nothing not at all; the outline as drawn
+    // stays on the plan either way, and the user is told which.
+    if (m_model->typeOf(id) != PlanModel::ShapeItem)
+        return;
+    const PlanShape shape = m_model->shape(id);
+    if (shape.kind != PlanShape::Polygon || (!shape.marks.coverArea && !shape.marks.obstacle))
+        return;
+    auto *plan = qobject_cast<ThermalGraphicsScene *>(scene());
+    if (!plan)
+        return;
+    CoveragePolygon outline;
+    outline.outer = shape.points;
+    const GeosGeometry g = GeosGeometry::polygon(plan->geosContext(), outline);
+    const bool crosses = !g.isEmpty() && !g.isValid();
+    const bool empty = g.isEmpty() || (crosses ? g.madeValid().polygonalPart().area() : g.area()) <= 0.0;
+    if (!crosses && !empty)
+        return;
+    int number = 0, n = 0;
+    for (PlanId other : m_model->shapeIds()) {
+        const CoverageMarks &m = m_model->shape(other).marks;
+        if (shape.marks.coverArea ? m.coverArea : m.obstacle)
+            ++n;
+        if (other == id) {
+            number = n;
+            break;
+        }
+    }
+    QString name = shape.marks.name;
+    if (name.isEmpty())
+        name = LanguageTable::text(shape.marks.coverArea ? CoverageTexts::DefaultAreaName
+                                                         : CoverageTexts::DefaultObstacleName).arg(number);
+    int text = CoverageTexts::ObstacleCrossesItself;
+    if (shape.marks.coverArea)
+        text = empty ? CoverageTexts::AreaHasNoGround : CoverageTexts::AreaCrossesItself;
+    MessagePopup::showInfo(LanguageTable::text(text).arg(name).toHtmlEscaped());
+}
+
 void ThermalGraphicsView::showMarksPanel(GraphicsItemBase *item, const QPointF &p)
 {
     m_marksProxy->hide();
@@ -1408,6 +1452,7 @@ void ThermalGraphicsView::modelShapeChanged(PlanId id)
     }
     item->setFocused(focused);
     refreshObstacles();
+    tellShapeRepairs(id);
 }
 
 void ThermalGraphicsView::modelIconChanged(PlanId id)

@@ -433,6 +433,8 @@ private:
     static void placeProxy(QGraphicsProxyWidget *proxy, const QPointF &scenePoint);
     // Beside the delete button of a right-clicked line or polygon.
     void showMarksPanel(GraphicsItemBase *item, const QPointF &scenePoint);
+    // Says when a marked polygon crosses itself or encloses nothing.
+    void tellShapeRepairs(PlanId id);
     void applyZoomToItems();
     void applyZoomToItems(qreal zoom, qreal markScale);
     // Multiplies the zoom by factor and centres on centre (scene).

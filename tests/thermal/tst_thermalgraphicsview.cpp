@@ -242,6 +242,7 @@ private slots:
     void rightClickDeleteButton();
     void rightClickMarksObstacle();
     void uncoveredGroundAndProbe();
+    void crossingAreaIsNamedWhenMarked();
     void deleteButtonRemovesItem();
     void cameraBandsActForTheirCamera();
     void currentCamera();
@@ -1289,6 +1290,32 @@ void tst_ThermalGraphicsView::uncoveredGroundAndProbe()
     QVERIFY(!v.uncoveredItem()->path().contains(QPointF(320, 100)));
     combo->setCurrentIndex(0);
     QVERIFY(!v.uncoveredItem()->isVisible());
+}
+
+void tst_ThermalGraphicsView::crossingAreaIsNamedWhenMarked()
+{
+    // A polygon drawn as a bow tie and then marked as an area to cover is
+    // counted by the parts it encloses; the user is told, by its name, and
+    // the outline stays as drawn.
+    PlanView &v = *m_view;
+    QWidget *vp = v.viewport();
+    PlanScale scale;
+    scale.metresPerPixel = 0.1;
+    scale.set = true;
+    v.planModel()->setScale(scale);
+    PlanShape tie = PlanShape::makePolygon(
+        QPolygonF(QVector<QPointF>{v.mapToScene(QPoint(300, 300)), v.mapToScene(QPoint(500, 500)),
+                                   v.mapToScene(QPoint(500, 300)), v.mapToScene(QPoint(300, 500))}));
+    tie.marks.name = QStringLiteral("Loading bay");
+    const PlanId id = v.planModel()->addShape(tie);
+    click(vp, QPoint(320, 400), Qt::RightButton);
+    QVERIFY(v.marksPanelProxy()->isVisible());
+    v.marksPanel()->areaBox()->setChecked(true);
+    QVERIFY(v.planModel()->shape(id).marks.coverArea);
+    QVERIFY(KXClientMsgPopup::Instance()->isVisible());
+    QCOMPARE(KXClientMsgPopup::Instance()->Msg(),
+             LanguageTable::text(CoverageTexts::AreaCrossesItself).arg(QStringLiteral("Loading bay")).toHtmlEscaped());
+    QCOMPARE(v.planModel()->shape(id).points, tie.points);
 }
 
 void tst_ThermalGraphicsView::deleteButtonRemovesItem()
