@@ -4,6 +4,7 @@
 #include "FileSizeSignal.h"
 #include "PerimeterLister.h"
 #include "PlanLister.h"
+#include "ProgramInfo.h"
 #include "ThermalCase.h"
 
 #include <QCoreApplication>
@@ -37,6 +38,12 @@ int main(int argc, char *argv[])
 
     QStringList arguments = app.arguments();
     arguments.removeFirst();
+
+    if (arguments.size() == 1
+        && (arguments.first() == QLatin1String("--version") || arguments.first() == QLatin1String("-v"))) {
+        say(out, ProgramInfo::versionText(QStringLiteral("camsite-calc")));
+        return BatchCalculator::ExitSuccess;
+    }
 
     // "plan FILE [--csv]": the cameras of a saved plan; with --coverage the
     // coverage of its areas, with --perimeter the protection of its
