@@ -4,6 +4,7 @@
 #include "IColorConfig.h"
 #include "IFontConfig.h"
 #include "MessagePopup.h"
+#include "PerimeterGapList.h"
 #include "LanguageTable.h"
 #include "PlanModel.h"
 #include "ThermalCatalogue.h"
@@ -18,6 +19,7 @@
 #include <QFont>
 #include <QPixmap>
 #include <QPointF>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -77,6 +79,15 @@ thermalIPCinstallWidget::thermalIPCinstallWidget(QWidget *parent)
     ui->m_simpleWidget->show();
 
     ThermalGraphicsView *plan = ui->graphicsView;
+    // The plan view shares its column with the gap list under it.
+    auto *planColumn = new QWidget(this);
+    auto *columnLayout = new QVBoxLayout(planColumn);
+    columnLayout->setContentsMargins(0, 0, 0, 0);
+    columnLayout->setSpacing(0);
+    delete ui->horizontalLayout->replaceWidget(plan, planColumn);
+    columnLayout->addWidget(plan, 1);
+    m_gapList = new PerimeterGapList(plan, planColumn);
+    columnLayout->addWidget(m_gapList);
     connect(ui->m_btnAdd, &QPushButton::clicked, this, &thermalIPCinstallWidget::addIpc);
     connect(plan, &ThermalGraphicsView::deleteIpcSig, m_model, &ipcListModel::removeIpc);
     // Cameras come onto the plan through the undo stack, new or restored;
@@ -256,6 +267,8 @@ void thermalIPCinstallWidget::retranslateUi()
     ui->m_btnShow->setToolTip(LanguageTable::text(kEntryShowList));
     ui->m_btnipcIcon->setToolTip(LanguageTable::text(kEntryList));
     ui->graphicsView->retranslateUi();
+    if (m_gapList)
+        m_gapList->retranslateUi();
 }
 
 bool thermalIPCinstallWidget::eventFilter(QObject *watched, QEvent *event)

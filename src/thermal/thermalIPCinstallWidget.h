@@ -15,6 +15,7 @@ class QModelIndex;
 class QUndoStack;
 class QPixmap;
 class QPointF;
+class PerimeterGapList;
 class PlanModel;
 class ThermalGraphicsView;
 class ipcListDelegate;
@@ -70,6 +71,8 @@ public:
     ThermalGraphicsView *view() const;
     // What the plan holds (the view's model).
     PlanModel *planModel() const;
+    // The gaps of the plan's perimeters, under the plan view.
+    PerimeterGapList *gapList() const { return m_gapList; }
     ipcListModel *listModel() const { return m_model; }
     ipcListDelegate *listDelegate() const { return m_delegate; }
     QSharedPointer<ipcInfo> currentIpc() const { return m_currentIpc; }
@@ -111,6 +114,7 @@ private:
     QSharedPointer<ipcInfo> m_currentIpc;
     ipcListModel *m_model = nullptr;
     ipcListDelegate *m_delegate = nullptr;
+    PerimeterGapList *m_gapList = nullptr;
     RecordFactory m_recordFactory;
     // The default-name word of the language the page was last shown in.
     QString m_defaultNameWord;
