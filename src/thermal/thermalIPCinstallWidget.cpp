@@ -3,9 +3,13 @@
 
 #include "IColorConfig.h"
 #include "IFontConfig.h"
+#include "KXClientBaseComboBox.h"
+#include "LanguageTable.h"
 #include "MessagePopup.h"
 #include "PerimeterGapList.h"
-#include "LanguageTable.h"
+#include "PerimeterGapModel.h"
+#include "PerimeterPlaceDialog.h"
+#include "PerimeterPlacement.h"
 #include "PlanModel.h"
 #include "ThermalCatalogue.h"
 #include "ThermalGraphicsView.h"
@@ -22,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -88,6 +93,7 @@ thermalIPCinstallWidget::thermalIPCinstallWidget(QWidget *parent)
     columnLayout->addWidget(plan, 1);
     m_gapList = new PerimeterGapList(plan, planColumn);
     columnLayout->addWidget(m_gapList);
+    connect(m_gapList, &PerimeterGapList::placeRequested, this, &thermalIPCinstallWidget::placeAlongPerimeter);
     connect(ui->m_btnAdd, &QPushButton::clicked, this, &thermalIPCinstallWidget::addIpc);
     connect(plan, &ThermalGraphicsView::deleteIpcSig, m_model, &ipcListModel::removeIpc);
     // Cameras come onto the plan through the undo stack, new or restored;
@@ -188,6 +194,76 @@ void thermalIPCinstallWidget::addIpc()
     // Lists the camera and makes it current, which comes back through
     // planSelectionChanged and selects its row.
     ui->graphicsView->addIpcItem(info);
+}
+
+void thermalIPCinstallWidget::placeAlongPerimeter(quint32 perimeter)
+{
+    PlanModel *plan = planModel();
+    if (!plan->scale().usable()) {
+        showFailure(kEntryNoScale);
+        return;
+    }
+    ipcInfo record;
+    if (m_currentIpc)
+        record = *m_currentIpc;
+    else if (m_recordFactory)
+        record = m_recordFactory();
+    else
+        record = defaultRecord(plan->newCameraColors());
+
+    ThermalCatalogue catalogue;
+    catalogue.load();
+    QList<ThermalModel> models;
+    for (const ThermalCatalogue::Entry &entry : catalogue.entries())
+        models << entry.model;
+    if (models.isEmpty())
+        models = ThermalCatalogue::builtInModels();
+
+    QList<QPair<PlanId, QString>> perimeters;
+    for (const auto &p : m_gapList->model()->perimeters())
+        perimeters << qMakePair(p.first, p.second);
+    if (perimeters.isEmpty())
+        return;
+
+    PerimeterPlaceDialog dialog(this);
+    dialog.setPerimeters(perimeters);
+    dialog.setModels(models);
+    PerimeterPlaceDialog::Settings settings;
+    settings.perimeter = perimeter;
+    settings.model = record.model;
+    if (std::isfinite(record.installHeight) && record.installHeight > 0.0)
+        settings.height = record.installHeight;
+    if (std::isfinite(record.pitchAngle))
+        settings.pitch = record.pitchAngle;
+    settings.level = levelAt(qBound(0, m_gapList->levelBox()->currentIndex(), VisibilityLevelCount - 1));
+    dialog.setSettings(settings);
+    if (dialog.ask() != PerimeterPlaceDialog::Accepted)
+        return;
+    settings = dialog.settings();
+
+    PerimeterPlacement::Request request;
+    request.perimeter = settings.perimeter;
+    for (const ThermalModel &model : qAsConst(models))
+        if (model.name == settings.model)
+            request.model = model;
+    if (request.model.name.isEmpty())
+        request.model = models.constFirst();
+    request.record = record;
+    request.height = settings.height;
+    request.pitch = settings.pitch;
+    request.level = settings.level;
+    request.overlap = settings.overlap;
+    request.nameBase = LanguageTable::text(kEntryCameraName);
+    const PerimeterPlacement::Outcome outcome =
+        PerimeterPlacement::place(plan, ui->graphicsView->undoStack(), request);
+    // The list shows the level the cameras were placed for.
+    m_gapList->levelBox()->setCurrentIndex(levelIndex(settings.level));
+    if (outcome.failed)
+        MessagePopup::showFailure(outcome.message, 15);
+    else if (!outcome.unreached.isEmpty() || !outcome.unwatched.isEmpty())
+        MessagePopup::showInfo(outcome.message, 20);
+    else
+        MessagePopup::showSuccess(outcome.message);
 }
 
 void thermalIPCinstallWidget::updateCurrentIpc()

@@ -89,6 +89,9 @@ public:
 public slots:
     // The add button: places a new camera on a calibrated plan.
     void addIpc();
+    // The gap list's place button: asks how, then places cameras along the
+    // perimeter in one undoable step and tells what remains uncovered.
+    void placeAlongPerimeter(quint32 perimeter);
 
 signals:
     // The current camera changed; a null pointer when there is none.
