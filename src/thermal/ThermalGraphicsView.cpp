@@ -1119,7 +1119,10 @@ GraphicsItemBase *ThermalGraphicsView::makeItem(PlanId id)
         if (!camera)
             camera = new ipcGraphicsItem(record);
         camera->planId = id;
-        prepareItem(camera);
+        // Laid out once, by the drawing for this view's scale and zoom.
+        camera->setMetresPerPixel(m_model->metresPerPixel());
+        camera->setMarkScale(m_markScale);
+        camera->setZoom(m_zoom);
         camera->setPos(c.position);
         camera->setTextFlip(c.textFlip);
         camera->updateItem();
