@@ -5,6 +5,7 @@
 #include "DocumentMenu.h"
 #include "DocumentTexts.h"
 #include "ExportFlow.h"
+#include "FileDialog.h"
 #include "IColorConfig.h"
 #include "IFontConfig.h"
 #include "IiconBase.h"
@@ -25,6 +26,7 @@
 #include "ScaleRules.h"
 #include "ThermalGraphicsView.h"
 #include "CurrentLanguage.h"
+#include "DiagramUnits.h"
 #include "ipcListModel.h"
 #include "ThermalReportData.h"
 #include "VisibleReportData.h"
@@ -1004,24 +1006,13 @@ ipcInfo Widget::ipcInfoFromPanel() const
 void Widget::updateRangeValue(qreal L1, qreal W1, qreal L2, qreal W2, qreal L3, qreal W3,
                               qreal L4, qreal W4)
 {
-    auto number = [](qreal value) { return QString::number(value, 'f', 2); };
-    // -1 is the engine's mark for a view without far edge.
-    auto farValue = [&number](qreal value) {
-        return value == -1.0 ? entry(41) : number(value);
-    };
-    // The unit as the language writes it ("2.98 м" in Russian).
-    auto format = [](int n, const char *fallback) {
-        const QString text = entry(n);
-        return text.contains(QLatin1String("%1")) ? text : QString::fromLatin1(fallback);
-    };
-    const QString range = format(InterfaceTexts::MetresRange, "%1 - %2m");
-    const QString single = format(InterfaceTexts::Metres, "%1m");
-
-    ui->m_labIpcScreenWidthValue->SetText(range.arg(number(W1), farValue(W4)));
-    ui->m_labL2Size->SetText(single.arg(farValue(L4)));
-    ui->m_labL1Size->SetText(single.arg(number(L1)));
-    ui->m_labL23Size->SetText(range.arg(number(L2), number(L3)));
-    ui->m_labW23Size->SetText(range.arg(number(W2), number(W3)));
+    // The units as the language writes them, a space after the figure
+    // ("2.98 м"); -1 is the engine's mark for a view without far edge.
+    ui->m_labIpcScreenWidthValue->SetText(DiagramUnits::metresRange(W1, W4));
+    ui->m_labL2Size->SetText(DiagramUnits::metres(L4));
+    ui->m_labL1Size->SetText(DiagramUnits::metres(L1));
+    ui->m_labL23Size->SetText(DiagramUnits::metresRange(L2, L3));
+    ui->m_labW23Size->SetText(DiagramUnits::metresRange(W2, W3));
     m_hasResult = true;
     fitResultRows();
 }
@@ -1084,7 +1075,9 @@ void Widget::closeSceneError()
 
 QString Widget::askExportPath(const QString &translatedFilter, QString *selectedFilter)
 {
-    return ExportFlow::askPath(this, planFolder(), translatedFilter, selectedFilter);
+    // A thermal report's paper is chosen in the same dialog.
+    return ExportFlow::askPath(this, planFolder(), translatedFilter, selectedFilter,
+                               isThermalMode() ? &m_exportPaper : nullptr);
 }
 
 void Widget::on_m_btnExport_clicked()
@@ -1104,7 +1097,7 @@ void Widget::on_m_btnExport_clicked()
     const ExportFlow::Outcome outcome = ExportFlow::run(
         ExportFlow::withDefaultSuffix(path, m_panelMode, selectedFilter), m_panelMode,
         [this] { return visibleReportData(); },
-        [this](ThermalReportData &data) { return thermalReportData(data); });
+        [this](ThermalReportData &data) { return thermalReportData(data); }, m_exportPaper);
     // Keeps geometry messages from replacing the result until it closes.
     if (outcome != ExportFlow::NotExported)
         m_exportPopupShown = true;
@@ -1637,7 +1630,7 @@ QString Widget::planFolder() const
 
 QString Widget::askOpenPlanPath()
 {
-    return QFileDialog::getOpenFileName(this, entry(DocumentTexts::OpenCaption), planFolder(),
+    return FileDialog::getOpenFileName(this, entry(DocumentTexts::OpenCaption), planFolder(),
                                         entry(DocumentTexts::FileFilter));
 }
 
@@ -1650,7 +1643,7 @@ QString Widget::askSavePlanPath()
         if (!name.isEmpty())
             start = QDir(start).filePath(name + QStringLiteral(".camplan"));
     }
-    return QFileDialog::getSaveFileName(this, entry(DocumentTexts::SaveAsCaption), start,
+    return FileDialog::getSaveFileName(this, entry(DocumentTexts::SaveAsCaption), start,
                                         entry(DocumentTexts::FileFilter));
 }
 

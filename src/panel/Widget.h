@@ -3,6 +3,7 @@
 
 #include "JobDetails.h"
 #include "KXClientBaseWidget.h"
+#include "PaperChoice.h"
 #include "WindowBorderResizer.h"
 #include "ipcInfo.h"
 #include "sceneParam.h"
@@ -243,6 +244,8 @@ private:
     bool m_lastEditedMin = false;
     QTimer m_pixelLimitTimer;
     bool m_exportPopupShown = false;
+    // The paper last chosen for a thermal report, offered again.
+    PaperChoice::Paper m_exportPaper = PaperChoice::Automatic;
     // The result labels hold figures of the current inputs.
     bool m_hasResult = false;
     // The diagram's current complaint, empty when the inputs work.

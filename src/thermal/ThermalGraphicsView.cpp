@@ -63,6 +63,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QFileDialog>
+#include "FileDialog.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -577,7 +578,7 @@ QString ThermalGraphicsView::choosePicturePath()
 {
     const QString filter = LanguageTable::text(DrawingTexts::FileFilterCaption)
         + QStringLiteral(" (*.png *.jpeg *.jpg *.bmp *.pdf *.svg)");
-    return QFileDialog::getOpenFileName(this, LanguageTable::text(TextOpenPictureCaption),
+    return FileDialog::getOpenFileName(this, LanguageTable::text(TextOpenPictureCaption),
                                         pictureDialogFolder(m_lastPicturePath), filter);
 }
 
