@@ -47,6 +47,9 @@ constexpr int RecoveryQuestionNamed = 210;  // %1: plan file name, %2: time of t
 // A plan's site picture decoded after the plan was shown turned out damaged.
 constexpr int PictureDamagedPartShown = 291;
 constexpr int PictureDamagedNotShown = 292;
+// Plans from elsewhere and the files a save replaces.
+constexpr int ProblemForeignSchema = 1050;
+constexpr int ProblemTooManyItems = 1051;   // %1 cameras, %2 lines, %3 polygons, %4 icons
 } // namespace DocumentTexts
 
 #endif // DOCUMENTTEXTS_H

@@ -36,23 +36,6 @@ QString nextConnectionName()
     return QStringLiteral("camplan-writer-%1").arg(counter.fetchAndAddRelaxed(1));
 }
 
-QString createStatements()
-{
-    QStringList cameraColumns = {QStringLiteral("seq INTEGER PRIMARY KEY"), QStringLiteral("x REAL NOT NULL"),
-                                 QStringLiteral("y REAL NOT NULL")};
-    for (const auto &c : IntColumns)
-        cameraColumns << QStringLiteral("%1 INTEGER NOT NULL").arg(QLatin1String(c.name));
-    for (const auto &c : RealColumns)
-        cameraColumns << QStringLiteral("%1 REAL NOT NULL").arg(QLatin1String(c.name));
-    for (const auto &c : BoolColumns)
-        cameraColumns << QStringLiteral("%1 INTEGER NOT NULL").arg(QLatin1String(c.name));
-    for (const auto &c : ColorColumns)
-        cameraColumns << QStringLiteral("%1 TEXT NOT NULL").arg(QLatin1String(c.name));
-    for (const auto &c : TextColumns)
-        cameraColumns << QStringLiteral("%1 TEXT NOT NULL").arg(QLatin1String(c.name));
-    return QStringLiteral("CREATE TABLE cameras(%1)").arg(cameraColumns.join(QStringLiteral(", ")));
-}
-
 class Writer
 {
 public:
@@ -74,24 +57,14 @@ public:
 
     bool writeSchema()
     {
-        return exec(QStringLiteral("PRAGMA application_id = %1").arg(ApplicationId))
-            && exec(QStringLiteral("PRAGMA user_version = %1").arg(CurrentVersion))
-            && exec(QStringLiteral("CREATE TABLE plan(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID"))
-            && exec(QStringLiteral("CREATE TABLE panel(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID"))
-            && exec(QStringLiteral("CREATE TABLE picture(id INTEGER PRIMARY KEY CHECK (id = 1), "
-                                   "format TEXT NOT NULL, x REAL NOT NULL, y REAL NOT NULL, "
-                                   "page INTEGER NOT NULL, render_width INTEGER NOT NULL, "
-                                   "render_height INTEGER NOT NULL, dots_per_metre REAL NOT NULL, "
-                                   "file_name TEXT NOT NULL, data BLOB NOT NULL)"))
-            && exec(createStatements())
-            && exec(QStringLiteral("CREATE TABLE lines(seq INTEGER PRIMARY KEY, x1 REAL NOT NULL, "
-                                   "y1 REAL NOT NULL, x2 REAL NOT NULL, y2 REAL NOT NULL, "
-                                   "color TEXT NOT NULL, width REAL NOT NULL)"))
-            && exec(QStringLiteral("CREATE TABLE polygon_vertices(polygon INTEGER NOT NULL, "
-                                   "seq INTEGER NOT NULL, x REAL NOT NULL, y REAL NOT NULL, "
-                                   "PRIMARY KEY (polygon, seq)) WITHOUT ROWID"))
-            && exec(QStringLiteral("CREATE TABLE icons(seq INTEGER PRIMARY KEY, kind INTEGER NOT NULL, "
-                                   "x REAL NOT NULL, y REAL NOT NULL, text TEXT NOT NULL)"));
+        if (!exec(QStringLiteral("PRAGMA application_id = %1").arg(ApplicationId))
+            || !exec(QStringLiteral("PRAGMA user_version = %1").arg(CurrentVersion)))
+            return false;
+        for (const SchemaTable &table : tables(CurrentVersion)) {
+            if (!exec(createStatement(table)))
+                return false;
+        }
+        return true;
     }
 
     bool writeKeyValues(const QString &table, const QList<QPair<QString, QVariant>> &values)

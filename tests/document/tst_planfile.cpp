@@ -1,4 +1,5 @@
 #include "FileSizeLimit.h"
+#include "LanguageTable.h"
 #include "PlanFixture.h"
 #include "PlanReader.h"
 #include "PlanSchema.h"
@@ -88,6 +89,8 @@ private slots:
     void scaleSourceOfOlderPlans();
     void brokenFiles_data();
     void brokenFiles();
+    void itemLimits_data();
+    void itemLimits();
     void failedSaveKeepsPreviousFile();
     void saveIntoMissingFolderFails();
     void messageNamesFileAndProblem();
@@ -320,7 +323,7 @@ void tst_PlanFile::brokenFiles_data()
                                        << -1 << int(PlanReader::BadValue);
     QTest::newRow("table missing") << QStringLiteral("DROP TABLE icons;") << none << -1 << int(PlanReader::BadValue);
     QTest::newRow("column missing") << QStringLiteral("ALTER TABLE cameras DROP COLUMN name;") << none << -1
-                                    << int(PlanReader::BadValue);
+                                    << int(PlanReader::ForeignSchema);
     QTest::newRow("polygon of one point") << QStringLiteral("DELETE FROM polygon_vertices WHERE seq > 0;") << none
                                           << -1 << int(PlanReader::BadValue);
     QTest::newRow("picture not decodable")
@@ -342,12 +345,104 @@ void tst_PlanFile::brokenFiles_data()
         << QStringLiteral("CREATE TABLE p2 AS SELECT * FROM picture; DROP TABLE picture; "
                           "CREATE TABLE picture AS SELECT * FROM p2; UPDATE p2 SET id = 2; "
                           "INSERT INTO picture SELECT * FROM p2; DROP TABLE p2;")
-        << none << -1 << int(PlanReader::TooLarge);
+        << none << -1 << int(PlanReader::ForeignSchema);
     QTest::newRow("view in place of a table")
         << QStringLiteral("DROP TABLE lines; CREATE VIEW lines AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
                           "SELECT i + 1 FROM n) SELECT i AS seq, 0 AS x1, 0 AS y1, 1 AS x2, 1 AS y2, "
                           "'#000000' AS color, 2 AS width FROM n;")
-        << none << -1 << int(PlanReader::NotAPlan);
+        << none << -1 << int(PlanReader::ForeignSchema);
+    // Each of these once took gigabytes or ran for minutes; now the schema
+    // alone refuses them, before a row is read.
+    QTest::newRow("generated camera column")
+        << QStringLiteral("ALTER TABLE cameras ADD COLUMN notes TEXT GENERATED ALWAYS AS "
+                          "(hex(zeroblob(450000000))) VIRTUAL;")
+        << none << -1 << int(PlanReader::ForeignSchema);
+    QTest::newRow("generated picture data")
+        << QStringLiteral("CREATE TABLE p2 AS SELECT * FROM picture; DROP TABLE picture; "
+                          "CREATE TABLE picture(id INTEGER PRIMARY KEY CHECK (id = 1), format TEXT NOT NULL, "
+                          "x REAL NOT NULL, y REAL NOT NULL, page INTEGER NOT NULL, render_width INTEGER NOT NULL, "
+                          "render_height INTEGER NOT NULL, dots_per_metre REAL NOT NULL, file_name TEXT NOT NULL, "
+                          "data BLOB NOT NULL GENERATED ALWAYS AS (zeroblob(900000000)) VIRTUAL); "
+                          "INSERT INTO picture(id, format, x, y, page, render_width, render_height, dots_per_metre, "
+                          "file_name) SELECT id, format, x, y, page, render_width, render_height, dots_per_metre, "
+                          "file_name FROM p2; DROP TABLE p2;")
+        << none << -1 << int(PlanReader::ForeignSchema);
+    QTest::newRow("index on an expression")
+        << QStringLiteral("CREATE INDEX big ON icons(length(hex(zeroblob(100))));") << none << -1
+        << int(PlanReader::ForeignSchema);
+    QTest::newRow("trigger") << QStringLiteral("CREATE TRIGGER t AFTER INSERT ON icons BEGIN SELECT 1; END;")
+                             << none << -1 << int(PlanReader::ForeignSchema);
+    QTest::newRow("table of another program") << QStringLiteral("CREATE TABLE extra(a);") << none << -1
+                                              << int(PlanReader::ForeignSchema);
+    QTest::newRow("column with a default")
+        << QStringLiteral("CREATE TABLE i2 AS SELECT * FROM icons; DROP TABLE icons; "
+                          "CREATE TABLE icons(seq INTEGER PRIMARY KEY, kind INTEGER NOT NULL, x REAL NOT NULL, "
+                          "y REAL NOT NULL, text TEXT NOT NULL DEFAULT (hex(zeroblob(1000)))); "
+                          "INSERT INTO icons SELECT * FROM i2; DROP TABLE i2;")
+        << none << -1 << int(PlanReader::ForeignSchema);
+    QTest::newRow("key table without its key")
+        << QStringLiteral("DROP TABLE panel; CREATE TABLE panel(key TEXT, value);") << none << -1
+        << int(PlanReader::ForeignSchema);
+}
+
+void tst_PlanFile::itemLimits_data()
+{
+    QTest::addColumn<QString>("sql");   // %1: how many rows to add, %2: the first key
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<int>("present");   // rows the plan starts with
+
+    QStringList others;
+    for (const PlanSchema::SchemaTable &table : PlanSchema::tables()) {
+        if (table.name != QLatin1String("cameras"))
+            continue;
+        for (const PlanSchema::SchemaColumn &c : table.columns) {
+            if (c.name != QLatin1String("seq"))
+                others << c.name;
+        }
+    }
+    const QString numbers = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                           "WHERE i < %1) ");
+    QTest::newRow("cameras") << numbers + QStringLiteral("INSERT INTO cameras(seq, %3) SELECT i + %2, %3 FROM n, "
+                                                         "cameras WHERE seq = 0;")
+                                              .replace(QStringLiteral("%3"), others.join(QStringLiteral(", ")))
+                             << PlanSchema::MaxCameras << 1;
+    QTest::newRow("lines") << numbers + QStringLiteral("INSERT INTO lines SELECT i + %2, 0, 0, 5, 5, '#000000', 2 FROM n;")
+                           << PlanSchema::MaxLines << 0;
+    QTest::newRow("polygons") << numbers + QStringLiteral("INSERT INTO polygon_vertices SELECT i + %2, v, v, 0 "
+                                                          "FROM n, (SELECT 0 AS v UNION ALL SELECT 1);")
+                              << PlanSchema::MaxPolygons << 0;
+    QTest::newRow("icons") << numbers + QStringLiteral("INSERT INTO icons SELECT i + %2, 1, 0, 0, '' FROM n;")
+                           << PlanSchema::MaxIcons << 0;
+}
+
+// As many as the program supports open; one more is refused, with a
+// message that says so.
+void tst_PlanFile::itemLimits()
+{
+    QFETCH(QString, sql);
+    QFETCH(int, limit);
+    QFETCH(int, present);
+    const QString path = m_dir->filePath(QStringLiteral("large.camplan"));
+    PlanData plan = PlanFixture::plan();
+    plan.cameras = plan.cameras.mid(0, 1);
+    plan.lines.clear();
+    plan.polygons.clear();
+    plan.icons.clear();
+    QVERIFY(PlanWriter::write(plan, path));
+    QString out = sqlite(path, sql.arg(limit - present).arg(1000));
+    QVERIFY2(!out.startsWith(QLatin1String("ERROR")), qPrintable(out));
+    const PlanReader::Result atLimit = PlanReader::read(path);
+    QVERIFY2(atLimit.ok(), qPrintable(atLimit.detail));
+
+    out = sqlite(path, sql.arg(1).arg(1000000));
+    QVERIFY2(!out.startsWith(QLatin1String("ERROR")), qPrintable(out));
+    const PlanReader::Result over = PlanReader::read(path);
+    QCOMPARE(int(over.problem), int(PlanReader::TooManyItems));
+    QVERIFY(over.plan.cameras.isEmpty());
+    LanguageTable::load(QStringLiteral(CAMSITE_BIN_DIR "/language/ENU.xml"));
+    const QString message = PlanReader::message(path, over);
+    LanguageTable::release();
+    QVERIFY2(message.contains(QStringLiteral("%1 cameras").arg(PlanSchema::MaxCameras)), qPrintable(message));
 }
 
 void tst_PlanFile::brokenFiles()
