@@ -3,12 +3,17 @@
 #include "DrawingTexts.h"
 
 #include <QPainter>
-#include <QSvgRenderer>
 #include <QVariant>
-#include <QXmlStreamReader>
 #include <QtEndian>
 
+#include <cairo.h>
+// GLib names a member "signals", which Qt defines as a keyword.
+#pragma push_macro("signals")
+#undef signals
+#include <librsvg/rsvg.h>
+#pragma pop_macro("signals")
 #include <poppler-qt5.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <atomic>
@@ -50,30 +55,79 @@ bool startsWithSvg(const QByteArray &head)
     return text.contains("<svg");
 }
 
-// A length attribute of the root element in metres, with CSS units: a
-// number without unit or in px is 1/96 inch. 0 for percentages, em and
-// anything else that has no size on paper.
-double svgLengthMetres(QStringRef value)
+// A length of the root element in metres. CSS pixels are 1/96 inch;
+// percentages and font-relative units have no size on paper.
+double svgLengthMetres(const RsvgLength &length)
 {
-    QString text = value.toString().trimmed();
-    static const struct { const char *unit; double metres; } units[] = {
-        { "mm", 0.001 }, { "cm", 0.01 }, { "in", MetresPerInch },
-        { "pt", MetresPerInch / 72.0 }, { "pc", MetresPerInch / 6.0 },
-        { "px", MetresPerInch / 96.0 },
-    };
-    double factor = MetresPerInch / 96.0;
-    for (const auto &u : units) {
-        if (text.endsWith(QLatin1String(u.unit))) {
-            factor = u.metres;
-            text.chop(2);
+    double factor = 0.0;
+    switch (length.unit) {
+    case RSVG_UNIT_PX: factor = MetresPerInch / 96.0; break;
+    case RSVG_UNIT_IN: factor = MetresPerInch; break;
+    case RSVG_UNIT_CM: factor = 0.01; break;
+    case RSVG_UNIT_MM: factor = 0.001; break;
+    case RSVG_UNIT_PT: factor = MetresPerInch / 72.0; break;
+    case RSVG_UNIT_PC: factor = MetresPerInch / 6.0; break;
+    default: return 0.0;
+    }
+    const double metres = length.length * factor;
+    return std::isfinite(metres) && metres > 0.0 ? metres : 0.0;
+}
+
+// Unpacks a compressed SVG, stopping past limit bytes: a file of a megabyte
+// can unpack to gigabytes. Empty on damage; *tooLarge tells the limit.
+QByteArray gunzip(const QByteArray &packed, int limit, bool *tooLarge)
+{
+    *tooLarge = false;
+    z_stream stream{};
+    if (inflateInit2(&stream, 15 + 32) != Z_OK)
+        return QByteArray();
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(packed.constData()));
+    stream.avail_in = uInt(packed.size());
+    QByteArray out;
+    int status = Z_OK;
+    while (status == Z_OK) {
+        if (out.size() >= limit) {
+            *tooLarge = true;
             break;
         }
+        const int chunk = std::min(1 << 20, limit + 1 - out.size());
+        const int before = out.size();
+        out.resize(before + chunk);
+        stream.next_out = reinterpret_cast<Bytef *>(out.data() + before);
+        stream.avail_out = uInt(chunk);
+        status = inflate(&stream, Z_NO_FLUSH);
+        out.resize(before + chunk - int(stream.avail_out));
+        if (status == Z_BUF_ERROR && stream.avail_in == 0)
+            break;
     }
-    bool ok = false;
-    const double number = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(number) || number <= 0.0)
-        return 0.0;
-    return number * factor;
+    inflateEnd(&stream);
+    if (*tooLarge || out.size() > limit) {
+        *tooLarge = true;
+        return QByteArray();
+    }
+    return status == Z_STREAM_END ? out : QByteArray();
+}
+
+struct HandleDeleter
+{
+    void operator()(RsvgHandle *handle) const { g_object_unref(handle); }
+};
+using SvgHandle = std::unique_ptr<RsvgHandle, HandleDeleter>;
+
+// librsvg reads the document without a base location, so it never loads
+// anything the file points to (other files, addresses on the network); its
+// own limits on elements and references hold.
+SvgHandle readSvg(const QByteArray &xml)
+{
+    GInputStream *stream = g_memory_input_stream_new_from_data(xml.constData(), xml.size(), nullptr);
+    GError *error = nullptr;
+    RsvgHandle *handle = rsvg_handle_new_from_stream_sync(stream, nullptr, RSVG_HANDLE_FLAGS_NONE, nullptr, &error);
+    g_object_unref(stream);
+    if (error)
+        g_error_free(error);
+    if (handle)
+        rsvg_handle_set_dpi(handle, 96.0);
+    return SvgHandle(handle);
 }
 
 bool stopRequested(const QVariant &closure)
@@ -163,6 +217,14 @@ double bmpDotsPerMetre(const QByteArray &data)
 
 } // namespace
 
+// The SVG as librsvg read it, and the proportions it is drawn in.
+struct DrawingRenderer::SvgDocument
+{
+    QByteArray xml;
+    SvgHandle handle;
+    QSizeF proportions;
+};
+
 DrawingRenderer::DrawingRenderer() = default;
 DrawingRenderer::~DrawingRenderer() = default;
 
@@ -210,16 +272,8 @@ bool DrawingRenderer::open(const QByteArray &data, Kind kind)
     if (data.isEmpty())
         return fail(DrawingTexts::FileEmpty);
 
-    if (kind == Svg) {
-        m_svg = std::make_unique<QSvgRenderer>();
-        if (!m_svg->load(data) || !m_svg->isValid())
-            return fail(DrawingTexts::SvgUnreadable);
-        m_svgMetres = svgSizeMetres();
-        if (renderSize(0).isEmpty())
-            return fail(DrawingTexts::SvgUnreadable);
-        m_pageCount = 1;
-        return true;
-    }
+    if (kind == Svg)
+        return openSvg(data);
     if (kind != Pdf)
         return fail(DrawingTexts::NotPdf);
 
@@ -246,22 +300,58 @@ bool DrawingRenderer::open(const QByteArray &data, Kind kind)
     return true;
 }
 
-QSizeF DrawingRenderer::svgSizeMetres() const
+bool DrawingRenderer::openSvg(const QByteArray &data)
 {
-    QXmlStreamReader xml(m_data);
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        if (xml.name() != QLatin1String("svg"))
-            return QSizeF();
-        const QXmlStreamAttributes attributes = xml.attributes();
-        const double w = svgLengthMetres(attributes.value(QLatin1String("width")));
-        const double h = svgLengthMetres(attributes.value(QLatin1String("height")));
-        if (w > 0.0 && h > 0.0)
-            return QSizeF(w, h);
-        return QSizeF();
+    auto svg = std::make_unique<SvgDocument>();
+    if (data.startsWith("\x1f\x8b")) {
+        bool tooLarge = false;
+        svg->xml = gunzip(data, MaxSvgBytes, &tooLarge);
+        if (tooLarge)
+            return fail(DrawingTexts::SvgTooLarge);
+    } else {
+        svg->xml = data;
     }
-    return QSizeF();
+    if (svg->xml.isEmpty() || svg->xml.startsWith("\x1f\x8b"))
+        return fail(DrawingTexts::SvgUnreadable);
+    svg->handle = readSvg(svg->xml);
+    if (!svg->handle)
+        return fail(DrawingTexts::SvgUnreadable);
+
+    gboolean hasWidth = FALSE, hasHeight = FALSE, hasViewBox = FALSE;
+    RsvgLength width{}, height{};
+    RsvgRectangle viewBox{};
+    rsvg_handle_get_intrinsic_dimensions(svg->handle.get(), &hasWidth, &width, &hasHeight, &height, &hasViewBox,
+                                         &viewBox);
+    const double w = hasWidth ? svgLengthMetres(width) : 0.0;
+    const double h = hasHeight ? svgLengthMetres(height) : 0.0;
+    if (w > 0.0 && h > 0.0) {
+        m_svgMetres = QSizeF(w, h);
+        svg->proportions = m_svgMetres;
+    } else if (hasViewBox && viewBox.width > 0.0 && viewBox.height > 0.0) {
+        svg->proportions = QSizeF(viewBox.width, viewBox.height);
+    } else {
+        // No size of its own: the extent of what it draws.
+        RsvgRectangle viewport{0.0, 0.0, 1000.0, 1000.0};
+        RsvgRectangle ink{}, logical{};
+        GError *error = nullptr;
+        if (rsvg_handle_get_geometry_for_layer(svg->handle.get(), nullptr, &viewport, &ink, &logical, &error))
+            svg->proportions = QSizeF(ink.x + ink.width, ink.y + ink.height);
+        if (error)
+            g_error_free(error);
+    }
+    m_svg = std::move(svg);
+    const QSize size = renderSize(0);
+    if (size.isEmpty())
+        return fail(DrawingTexts::SvgUnreadable);
+    if (!usableSize(size))
+        return fail(DrawingTexts::ShapeUnusable);
+    m_pageCount = 1;
+    return true;
+}
+
+bool DrawingRenderer::usableSize(const QSize &size)
+{
+    return size.width() >= MinUsableSide && size.height() >= MinUsableSide;
 }
 
 QSizeF DrawingRenderer::pageSizeMetres(int page) const
@@ -295,14 +385,8 @@ QSize DrawingRenderer::largestSize(const QSizeF &proportions)
 
 QSize DrawingRenderer::renderSize(int page) const
 {
-    if (m_svg) {
-        if (m_svgMetres.isValid())
-            return largestSize(m_svgMetres);
-        const QRectF box = m_svg->viewBoxF();
-        if (box.width() > 0.0 && box.height() > 0.0)
-            return largestSize(box.size());
-        return largestSize(QSizeF(m_svg->defaultSize()));
-    }
+    if (m_svg)
+        return largestSize(m_svg->proportions);
     return largestSize(pageSizeMetres(page));
 }
 
@@ -311,6 +395,10 @@ DrawingRenderer::Picture DrawingRenderer::render(int page, const QSize &wanted, 
     Picture picture;
     if (page < 0 || page >= m_pageCount) {
         picture.messageEntry = DrawingTexts::PageNotDrawn;
+        return picture;
+    }
+    if (!m_svg && !usableSize(renderSize(page))) {
+        picture.messageEntry = DrawingTexts::ShapeUnusable;
         return picture;
     }
     QSize size = wanted.isEmpty() ? renderSize(page) : wanted;
@@ -327,18 +415,10 @@ DrawingRenderer::Picture DrawingRenderer::render(int page, const QSize &wanted, 
         picture.dotsPerMetre = size.width() / paper.width();
 
     if (m_svg) {
-        QImage image(size, QImage::Format_RGB32);
-        if (image.isNull()) {
-            picture.messageEntry = DrawingTexts::PageNotDrawn;
-            return picture;
-        }
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
-                               | QPainter::SmoothPixmapTransform);
-        m_svg->render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
-        painter.end();
-        picture.image = image;
+        const Picture drawn = renderSvg(size, abort);
+        picture.image = drawn.image;
+        picture.stopped = drawn.stopped;
+        picture.messageEntry = drawn.messageEntry;
         return picture;
     }
 
@@ -466,6 +546,55 @@ DrawingRenderer::Picture DrawingRenderer::renderBands(int page, const QSize &siz
         picture.messageEntry = DrawingTexts::PageNotDrawn;
         return picture;
     }
+    picture.image = image;
+    return picture;
+}
+
+// Drawn in horizontal bands one after the other, the abort check asked
+// between them: librsvg cannot be stopped inside a drawing, and a band is a
+// short wait. Every band draws the whole document clipped to its rows.
+DrawingRenderer::Picture DrawingRenderer::renderSvg(const QSize &size, const AbortCheck &abort) const
+{
+    Picture picture;
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) {
+        picture.messageEntry = DrawingTexts::PageNotDrawn;
+        return picture;
+    }
+    image.fill(Qt::white);
+    const qint64 pixels = qint64(size.width()) * size.height();
+    const int bands = int(std::clamp<qint64>(pixels / BandedPixels, 1, 16));
+    for (int i = 0; i < bands; ++i) {
+        if (abort && abort()) {
+            picture.stopped = true;
+            return picture;
+        }
+        const int top = size.height() * i / bands;
+        const int height = size.height() * (i + 1) / bands - top;
+        cairo_surface_t *surface = cairo_image_surface_create_for_data(
+            image.bits() + qsizetype(top) * image.bytesPerLine(), CAIRO_FORMAT_ARGB32, size.width(), height,
+            int(image.bytesPerLine()));
+        cairo_t *cr = cairo_create(surface);
+        cairo_translate(cr, 0.0, -top);
+        const RsvgRectangle viewport{0.0, 0.0, double(size.width()), double(size.height())};
+        GError *error = nullptr;
+        const gboolean drawn = rsvg_handle_render_document(m_svg->handle.get(), cr, &viewport, &error);
+        const bool failed = !drawn || cairo_status(cr) != CAIRO_STATUS_SUCCESS;
+        if (error)
+            g_error_free(error);
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+        if (failed) {
+            picture.messageEntry = DrawingTexts::PageNotDrawn;
+            return picture;
+        }
+    }
+    if (abort && abort()) {
+        picture.stopped = true;
+        return picture;
+    }
+    // Drawn over opaque white, every pixel is opaque.
+    image.reinterpretAsFormat(QImage::Format_RGB32);
     picture.image = image;
     return picture;
 }
