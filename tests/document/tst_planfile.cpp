@@ -1,5 +1,6 @@
 #include "FileSizeLimit.h"
 #include "LanguageTable.h"
+#include "PictureBytes.h"
 #include "PlanFixture.h"
 #include "PlanReader.h"
 #include "PlanSchema.h"
@@ -91,6 +92,8 @@ private slots:
     void brokenFiles();
     void itemLimits_data();
     void itemLimits();
+    void picturesFromStrangers_data();
+    void picturesFromStrangers();
     void failedSaveKeepsPreviousFile();
     void saveIntoMissingFolderFails();
     void messageNamesFileAndProblem();
@@ -474,6 +477,50 @@ void tst_PlanFile::brokenFiles()
     QVERIFY(result.plan.cameras.isEmpty());
     QVERIFY(result.plan.picture.data.isEmpty());
     QVERIFY(result.plan.job.isEmpty());
+}
+
+void tst_PlanFile::picturesFromStrangers_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<int>("problem");
+
+    const QByteArray jpeg = PlanFixture::pictureBytes(QSize(320, 240), "jpeg");
+    QTest::newRow("jpeg") << jpeg << QByteArray("jpeg") << int(PlanReader::NoProblem);
+    // Held to the limits of the picture tool, checked or decoded.
+    QTest::newRow("jpeg of 128 scans") << manyScanJpeg(QSize(64, 64), 101) << QByteArray("jpeg")
+                                       << int(PlanReader::BadPicture);
+    QTest::newRow("jpeg cut, with an end mark and JFIF 2.01")
+        << jpeg.left(jpeg.size() / 3).replace(QByteArray("JFIF\0\1", 6), QByteArray("JFIF\0\2", 6)) + "\xff\xd9"
+        << QByteArray("jpeg") << int(PlanReader::BadPicture);
+    QTest::newRow("run-length bmp with its data missing") << runLengthBmp(8000, 8000, 5) << QByteArray("bmp")
+                                                          << int(PlanReader::BadPicture);
+    QTest::newRow("png with compressed text")
+        << withTextChunks(PlanFixture::pictureBytes(QSize(16, 16)), 20, 4 << 20) << QByteArray("png")
+        << int(PlanReader::NoProblem);
+}
+
+void tst_PlanFile::picturesFromStrangers()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(QByteArray, format);
+    QFETCH(int, problem);
+    PlanData plan = PlanFixture::plan();
+    plan.picture.data = data;
+    plan.picture.format = format;
+    const QString path = m_dir->filePath(QStringLiteral("picture.camplan"));
+    QVERIFY(PlanWriter::write(plan, path));
+    QCOMPARE(int(PlanReader::read(path).problem), problem);
+    // Checked only, as the window reads a plan with a large picture: what
+    // the checks cannot see, decoding it afterwards finds.
+    const PlanReader::Result checked = PlanReader::read(path, 0);
+    if (checked.ok() && problem != PlanReader::NoProblem) {
+        const SitePicture &p = checked.plan.picture;
+        const SitePicture::Decoded decoded = SitePicture::decode(p.data, p.format, p.page, p.renderSize);
+        QVERIFY(decoded.damaged || decoded.image.isNull());
+    } else {
+        QCOMPARE(int(checked.problem), problem);
+    }
 }
 
 void tst_PlanFile::failedSaveKeepsPreviousFile()
