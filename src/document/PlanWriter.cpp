@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -305,13 +306,56 @@ bool flushToDisk(const QString &path)
 
 } // namespace
 
-bool PlanWriter::write(const PlanData &plan, const QString &path, QString *error)
+QString PlanWriter::resolveTarget(const QString &path)
+{
+    QString resolved = path;
+    // As many links in a row as the system itself follows.
+    for (int hops = 0; hops < 40; ++hops) {
+        const QFileInfo info(resolved);
+        if (!info.isSymLink())
+            return resolved;
+        resolved = info.symLinkTarget();
+        if (resolved.isEmpty())
+            return QString();
+    }
+    return QString();
+}
+
+PlanWriter::Refusal PlanWriter::checkTarget(const QString &path)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return NotRefused; // a new file
+    if (!S_ISREG(st.st_mode))
+        return NotPlainFile;
+    // The rename that puts the new file in place would pass over the
+    // file's own permissions; they are asked first. A file with no write
+    // permission for anyone is read-only even for an administrator.
+    if (::access(QFile::encodeName(path).constData(), W_OK) != 0 || (st.st_mode & 0222) == 0)
+        return ReadOnly;
+    return NotRefused;
+}
+
+bool PlanWriter::write(const PlanData &plan, const QString &requested, QString *error, Refusal *refusal)
 {
     auto setError = [error](const QString &text) {
         if (error)
             *error = text;
         return false;
     };
+    if (refusal)
+        *refusal = NotRefused;
+
+    const QString path = resolveTarget(requested);
+    if (path.isEmpty())
+        return setError(QString::fromLocal8Bit(std::strerror(ELOOP)));
+    const Refusal refused = checkTarget(path);
+    if (refused != NotRefused) {
+        if (refusal)
+            *refusal = refused;
+        return setError(refused == ReadOnly ? QString::fromLocal8Bit(std::strerror(EACCES))
+                                            : QStringLiteral("%1: not a plain file").arg(QDir::toNativeSeparators(path)));
+    }
 
     const QFileInfo target(path);
     const QString folder = target.absolutePath();

@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 // Runs SQL on a file with the sqlite3 shell, a reader and writer that
@@ -96,6 +98,7 @@ private slots:
     void picturesFromStrangers();
     void failedSaveKeepsPreviousFile();
     void saveIntoMissingFolderFails();
+    void saveThroughLinksAndOverPlainFilesOnly();
     void messageNamesFileAndProblem();
 
 private:
@@ -560,6 +563,58 @@ void tst_PlanFile::saveIntoMissingFolderFails()
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("taken.camplan")));
     QVERIFY(!PlanWriter::write(PlanFixture::plan(), m_dir->filePath(QStringLiteral("taken.camplan")), &error));
     QVERIFY(QFileInfo(m_dir->filePath(QStringLiteral("taken.camplan"))).isDir());
+}
+
+void tst_PlanFile::saveThroughLinksAndOverPlainFilesOnly()
+{
+    // A link is saved through: its target takes the plan, the link stays.
+    const QString target = goodFile(QStringLiteral("target.camplan"));
+    const QString link = m_dir->filePath(QStringLiteral("link.camplan"));
+    QVERIFY(QFile::link(QStringLiteral("target.camplan"), link));
+    PlanData changed = PlanFixture::plan();
+    changed.panel.focalLength = 20;
+    PlanWriter::Refusal refusal = PlanWriter::ReadOnly;
+    QVERIFY(PlanWriter::write(changed, link, nullptr, &refusal));
+    QCOMPARE(int(refusal), int(PlanWriter::NotRefused));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(PlanReader::read(target).plan.panel.focalLength, 20.0);
+    // A link to a file not yet there makes the file.
+    const QString dangling = m_dir->filePath(QStringLiteral("dangling.camplan"));
+    QVERIFY(QFile::link(m_dir->filePath(QStringLiteral("new.camplan")), dangling));
+    QVERIFY(PlanWriter::write(changed, dangling));
+    QVERIFY(QFileInfo(dangling).isSymLink());
+    QVERIFY(PlanReader::read(m_dir->filePath(QStringLiteral("new.camplan"))).ok());
+    // Links in a circle are refused.
+    QVERIFY(QFile::link(m_dir->filePath(QStringLiteral("b.camplan")), m_dir->filePath(QStringLiteral("a.camplan"))));
+    QVERIFY(QFile::link(m_dir->filePath(QStringLiteral("a.camplan")), m_dir->filePath(QStringLiteral("b.camplan"))));
+    QVERIFY(!PlanWriter::write(changed, m_dir->filePath(QStringLiteral("a.camplan"))));
+
+    // A pipe is no plan file, and is left in place; so is a folder.
+    const QString fifo = m_dir->filePath(QStringLiteral("pipe.camplan"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    QString error;
+    QVERIFY(!PlanWriter::write(changed, fifo, &error, &refusal));
+    QCOMPARE(int(refusal), int(PlanWriter::NotPlainFile));
+    QVERIFY(!error.isEmpty());
+    struct stat st;
+    QCOMPARE(::lstat(QFile::encodeName(fifo).constData(), &st), 0);
+    QVERIFY(S_ISFIFO(st.st_mode));
+    const QString pipeLink = m_dir->filePath(QStringLiteral("to-pipe.camplan"));
+    QVERIFY(QFile::link(fifo, pipeLink));
+    QVERIFY(!PlanWriter::write(changed, pipeLink, &error, &refusal));
+    QCOMPARE(int(refusal), int(PlanWriter::NotPlainFile));
+
+    // A file nobody may write is read-only, for an administrator too.
+    const QString locked = goodFile(QStringLiteral("locked.camplan"));
+    QVERIFY(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const QByteArray before = FileSizeLimit::contents(locked);
+    QVERIFY(!PlanWriter::write(changed, locked, &error, &refusal));
+    QCOMPARE(int(refusal), int(PlanWriter::ReadOnly));
+    QCOMPARE(FileSizeLimit::contents(locked), before);
+    QCOMPARE(QFile::permissions(locked) & QFile::WriteOwner, QFile::Permissions());
+    // No temporary file stays behind.
+    QCOMPARE(QDir(m_dir->path()).entryList({QStringLiteral(".*.camplan.*")}, QDir::Files | QDir::Hidden),
+             QStringList());
 }
 
 void tst_PlanFile::messageNamesFileAndProblem()
