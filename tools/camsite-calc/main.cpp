@@ -1,6 +1,7 @@
 #include "BatchCalculator.h"
 #include "FileSizeSignal.h"
 #include "PlanLister.h"
+#include "ResultWriter.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -43,8 +44,9 @@ int main(int argc, char *argv[])
             if (a == QLatin1String("--csv")) {
                 csv = true;
             } else if (a.startsWith(QLatin1Char('-')) || !path.isEmpty()) {
-                say(err, QStringLiteral("camsite-calc: unexpected argument \"%1\" for plan\n"
-                                        "Try \"camsite-calc --help\".\n").arg(a));
+                say(err, QStringLiteral("camsite-calc: unexpected argument %1 for plan\n"
+                                        "Try \"camsite-calc --help\".\n")
+                             .arg(QString::fromStdString(ResultWriter::quoted(a.toStdString()))));
                 return BatchCalculator::ExitBadInput;
             } else {
                 path = a;
