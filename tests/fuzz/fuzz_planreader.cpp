@@ -1,6 +1,7 @@
 // Plan reader: any bytes as a plan file. The reader must answer with a plan
 // read whole or a problem, never a half-read plan, within bounded memory.
 #include "PlanReader.h"
+#include "PlanSchema.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -56,6 +57,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!(result.plan.viewZoom > 0) || result.plan.metresPerPixel < 0)
         std::abort();
     if (!result.plan.picture.data.isEmpty() && result.plan.picture.image.isNull())
+        std::abort();
+    // No more items than the program supports.
+    if (result.plan.cameras.size() > PlanSchema::MaxCameras || result.plan.lines.size() > PlanSchema::MaxLines
+        || result.plan.polygons.size() > PlanSchema::MaxPolygons || result.plan.icons.size() > PlanSchema::MaxIcons)
         std::abort();
     for (const PlanCamera &camera : result.plan.cameras) {
         if (!(camera.info.focalLength > 0))

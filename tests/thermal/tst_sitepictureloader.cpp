@@ -109,6 +109,7 @@ private slots:
     void hostileHeadersStayWithinMemory_data();
     void hostileHeadersStayWithinMemory();
     void pathAndBytesAgree();
+    void hostileFilesByHand();
 };
 
 void tst_SitePictureLoader::shownSize_data()
@@ -347,6 +348,25 @@ void tst_SitePictureLoader::pathAndBytesAgree()
     const SitePictureLoader::Result missing = SitePictureLoader::load(dir.filePath(QStringLiteral("none.png")));
     QCOMPARE(int(missing.status), int(SitePictureLoader::Refused));
     QCOMPARE(missing.messageEntry, TextPictureUnreadable);
+}
+
+// The full-size files of tools/hostile/make-hostile-files.py, when
+// CAMSITE_HOSTILE_DIR names their folder: each is answered, with the time.
+void tst_SitePictureLoader::hostileFilesByHand()
+{
+    const QString dir = qEnvironmentVariable("CAMSITE_HOSTILE_DIR");
+    if (dir.isEmpty())
+        QSKIP("CAMSITE_HOSTILE_DIR not set");
+    for (const char *name : {"scans-1000.jpg", "scans-20000.jpg", "cut-jfif-2.01.jpg", "cut-stray-byte.jpg",
+                             "rle-8000-data-missing.bmp", "text-chunks.png"}) {
+        QElapsedTimer clock;
+        clock.start();
+        const SitePictureLoader::Result result = SitePictureLoader::load(dir + QLatin1Char('/') + QLatin1String(name));
+        qInfo("%s: status %d, message %d, %lld ms", name, int(result.status), result.messageEntry,
+              clock.elapsed());
+        QVERIFY(result.status == SitePictureLoader::Refused || result.status == SitePictureLoader::Damaged
+                || QByteArray(name) == "text-chunks.png");
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_SitePictureLoader)
