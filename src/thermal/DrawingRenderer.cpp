@@ -35,6 +35,8 @@ constexpr double PointsPerInch = 72.0;
 // picture limit takes a fraction of the time it would take in one piece.
 constexpr qint64 BandedPixels = 4LL * 1000 * 1000;
 constexpr int MaxBands = 4;
+// An SVG up to this size is drawn by several threads, each with a copy.
+constexpr int ParallelSvgBytes = 8 * 1024 * 1024;
 // How often the calling thread asks the abort check while the bands draw.
 constexpr std::chrono::milliseconds AbortPoll(40);
 
@@ -550,9 +552,12 @@ DrawingRenderer::Picture DrawingRenderer::renderBands(int page, const QSize &siz
     return picture;
 }
 
-// Drawn in horizontal bands one after the other, the abort check asked
-// between them: librsvg cannot be stopped inside a drawing, and a band is a
-// short wait. Every band draws the whole document clipped to its rows.
+// Drawn in horizontal bands, the abort check asked between them: librsvg
+// cannot be stopped inside a drawing. Every band draws the whole document
+// clipped to its rows. A drawing of moderate size is drawn by a few
+// threads at once, each with its own copy of the document read from the
+// same text; a very large one by one, so that no more than one copy of it
+// is ever held.
 DrawingRenderer::Picture DrawingRenderer::renderSvg(const QSize &size, const AbortCheck &abort) const
 {
     Picture picture;
@@ -563,34 +568,86 @@ DrawingRenderer::Picture DrawingRenderer::renderSvg(const QSize &size, const Abo
     }
     image.fill(Qt::white);
     const qint64 pixels = qint64(size.width()) * size.height();
-    const int bands = int(std::clamp<qint64>(pixels / BandedPixels, 1, 16));
-    for (int i = 0; i < bands; ++i) {
-        if (abort && abort()) {
-            picture.stopped = true;
-            return picture;
-        }
-        const int top = size.height() * i / bands;
-        const int height = size.height() * (i + 1) / bands - top;
-        cairo_surface_t *surface = cairo_image_surface_create_for_data(
-            image.bits() + qsizetype(top) * image.bytesPerLine(), CAIRO_FORMAT_ARGB32, size.width(), height,
-            int(image.bytesPerLine()));
+    const int bandCount = int(std::clamp<qint64>(pixels / (BandedPixels / 4), 1, 16));
+    const int threadCount = m_svg->xml.size() <= ParallelSvgBytes
+        ? std::min({MaxBands, bandCount, std::max(1, int(std::thread::hardware_concurrency()))})
+        : 1;
+    uchar *const bits = image.bits();
+    const qsizetype bytesPerLine = image.bytesPerLine();
+
+    // Draws band i with the given copy of the document; false on failure.
+    auto drawBand = [&](RsvgHandle *handle, int i) {
+        const int top = size.height() * i / bandCount;
+        const int height = size.height() * (i + 1) / bandCount - top;
+        cairo_surface_t *surface = cairo_image_surface_create_for_data(bits + qsizetype(top) * bytesPerLine,
+                                                                       CAIRO_FORMAT_ARGB32, size.width(), height,
+                                                                       int(bytesPerLine));
         cairo_t *cr = cairo_create(surface);
         cairo_translate(cr, 0.0, -top);
         const RsvgRectangle viewport{0.0, 0.0, double(size.width()), double(size.height())};
         GError *error = nullptr;
-        const gboolean drawn = rsvg_handle_render_document(m_svg->handle.get(), cr, &viewport, &error);
-        const bool failed = !drawn || cairo_status(cr) != CAIRO_STATUS_SUCCESS;
+        const gboolean drawn = rsvg_handle_render_document(handle, cr, &viewport, &error);
+        const bool ok = drawn && cairo_status(cr) == CAIRO_STATUS_SUCCESS;
         if (error)
             g_error_free(error);
         cairo_destroy(cr);
         cairo_surface_destroy(surface);
-        if (failed) {
-            picture.messageEntry = DrawingTexts::PageNotDrawn;
-            return picture;
+        return ok;
+    };
+
+    std::atomic<bool> stop(false);
+    std::atomic<bool> failed(false);
+    if (threadCount == 1) {
+        for (int i = 0; i < bandCount && !failed; ++i) {
+            if (abort && abort()) {
+                stop = true;
+                break;
+            }
+            if (!drawBand(m_svg->handle.get(), i))
+                failed = true;
         }
+    } else {
+        std::atomic<int> next(0);
+        std::mutex mutex;
+        std::condition_variable finished;
+        int running = threadCount;
+        std::vector<std::thread> threads;
+        threads.reserve(size_t(threadCount));
+        for (int t = 0; t < threadCount; ++t) {
+            threads.emplace_back([&]() {
+                // A copy of the document of this thread's own, read here.
+                const SvgHandle handle = readSvg(m_svg->xml);
+                if (!handle)
+                    failed = true;
+                while (handle && !stop && !failed) {
+                    const int i = next.fetch_add(1);
+                    if (i >= bandCount)
+                        break;
+                    if (!drawBand(handle.get(), i))
+                        failed = true;
+                }
+                std::lock_guard<std::mutex> lock(mutex);
+                --running;
+                finished.notify_all();
+            });
+        }
+        for (;;) {
+            std::unique_lock<std::mutex> lock(mutex);
+            if (finished.wait_for(lock, AbortPoll, [&]() { return running == 0; }))
+                break;
+            lock.unlock();
+            if (!stop && abort && abort())
+                stop = true;
+        }
+        for (std::thread &thread : threads)
+            thread.join();
     }
-    if (abort && abort()) {
+    if (stop || (abort && abort())) {
         picture.stopped = true;
+        return picture;
+    }
+    if (failed) {
+        picture.messageEntry = DrawingTexts::PageNotDrawn;
         return picture;
     }
     // Drawn over opaque white, every pixel is opaque.
