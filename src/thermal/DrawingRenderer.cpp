@@ -238,6 +238,9 @@ DrawingRenderer::Kind DrawingRenderer::kindOf(const QByteArray &data, const QStr
         return Pdf;
     if (startsWithSvg(data))
         return Svg;
+    // The one compressed kind of file a plan may be: an SVG.
+    if (data.startsWith("\x1f\x8b"))
+        return Svg;
     // A picture with a misleading suffix is still a picture.
     static const char *const pictureMagic[] = { "\x89PNG", "\xFF\xD8\xFF", "BM", "GIF8" };
     for (const char *magic : pictureMagic) {

@@ -1065,7 +1065,7 @@ void ThermalGraphicsView::operationSlot(int type)
 QString ThermalGraphicsView::choosePicturePath()
 {
     const QString filter = LanguageTable::text(DrawingTexts::FileFilterCaption)
-        + QStringLiteral(" (*.png *.jpeg *.jpg *.bmp *.pdf *.svg)");
+        + QStringLiteral(" (*.png *.jpeg *.jpg *.bmp *.pdf *.svg *.svgz)");
     return QFileDialog::getOpenFileName(this, LanguageTable::text(TextOpenPictureCaption),
                                         pictureDialogFolder(m_lastPicturePath), filter);
 }

@@ -117,6 +117,7 @@ void tst_DrawingRenderer::kindOf_data()
     QTest::newRow("png") << png << "site.png" << int(DrawingRenderer::Raster);
     QTest::newRow("png named pdf") << png << "site.pdf" << int(DrawingRenderer::Raster);
     QTest::newRow("junk named pdf") << QByteArray("hello") << "plan.PDF" << int(DrawingRenderer::Pdf);
+    QTest::newRow("compressed svg, no suffix") << gzip(svg) << "plan" << int(DrawingRenderer::Svg);
     QTest::newRow("junk named svg") << QByteArray("hello") << "plan.svg" << int(DrawingRenderer::Svg);
     QTest::newRow("junk named png") << QByteArray("hello") << "plan.png" << int(DrawingRenderer::Raster);
 }
