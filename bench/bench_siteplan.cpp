@@ -9,7 +9,7 @@
 #include "ViewDrag.h"
 #include "GraphicsItemBase.h"
 #include "LanguageTable.h"
-#include "PlanScale.h"
+#include "PlanModel.h"
 #include "ThermalGraphicsView.h"
 #include "ipcGraphicsItem.h"
 #include "ipcInfo.h"
@@ -140,13 +140,13 @@ void bench_SitePlan::initTestCase()
     QApplication::sendEvent(vp, &move);
     click(m_view->mapFromScene(b));
     m_view->scaleChangeSlot(250.0);
-    QVERIFY(!scaleNotSet);
+    QVERIFY(m_view->planModel()->scale().set);
 
     addBusyPlan(m_view.get());
     QCOMPARE(m_view->items().size(), 750);
     m_frame = QImage(m_view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     qInfo("plan: %d items in the scene, zoom %.3f, %.3f m per scene unit",
-          m_view->scene()->items().size(), viewZoom, metresPerPixel);
+          m_view->scene()->items().size(), m_view->zoom(), m_view->planModel()->metresPerPixel());
 }
 
 void bench_SitePlan::cleanupTestCase()

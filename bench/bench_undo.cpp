@@ -4,7 +4,7 @@
 #include "EditCameraFieldCommand.h"
 #include "GraphicsItemBase.h"
 #include "LanguageTable.h"
-#include "PlanScale.h"
+#include "PlanModel.h"
 #include "ThermalGraphicsView.h"
 #include "ipcGraphicsItem.h"
 #include "ipcInfo.h"
@@ -92,7 +92,7 @@ void bench_Undo::initTestCase()
     QVERIFY(m_view->loadBackground(path));
     m_view->scaleLine()->setLine(QPointF(0, 0), QPointF(500, 0));
     m_view->scaleChangeSlot(250.0);
-    QVERIFY(!scaleNotSet);
+    QVERIFY(m_view->planModel()->scale().set);
 
     addBusyPlan(m_view.get());
     QCOMPARE(m_view->items().size(), 750);
@@ -125,13 +125,13 @@ void bench_Undo::makeEdit(const QString &edit)
     } else if (edit == QLatin1String("edit camera field")) {
         ipcInfo after = *cam->info();
         after.installHeight += 1;
-        v->undoStack()->push(new EditCameraFieldCommand(v, cam->info(), EditCameraFieldCommand::InstallHeight, after));
+        v->undoStack()->push(new EditCameraFieldCommand(v->planModel(), cam->planId, EditCameraFieldCommand::InstallHeight, after));
     } else if (edit == QLatin1String("change colour")) {
-        v->undoStack()->push(new ColourChangeCommand(v, cam->info(), &ipcInfo::fireColor, QColor(1, 2, 3)));
+        v->undoStack()->push(new ColourChangeCommand(v->planModel(), cam->planId, &ipcInfo::fireColor, QColor(1, 2, 3)));
     } else if (edit == QLatin1String("delete line")) {
         for (GraphicsItemBase *item : v->items()) {
             if (auto *line = dynamic_cast<lineGraphicsItem *>(item)) {
-                v->undoStack()->push(new DeleteLineCommand(v, line));
+                v->undoStack()->push(new DeleteLineCommand(v->planModel(), line->planId));
                 break;
             }
         }

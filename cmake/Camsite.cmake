@@ -1,5 +1,6 @@
 # camsite_add_library(folder deps...)
-# Globs src/<folder> into the static library camsite_<folder>.
+# Globs src/<folder> into the static library camsite_<folder>, linked to
+# Qt Core and Gui and to the given dependencies.
 function(camsite_add_library folder)
     file(GLOB_RECURSE _src CONFIGURE_DEPENDS
         ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp
@@ -8,12 +9,11 @@ function(camsite_add_library folder)
     list(FILTER _src EXCLUDE REGEX "/src/app/main\\.cpp$")
     set(_name camsite_${folder})
     add_library(${_name} STATIC ${_src} ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
-    target_include_directories(${_name} PUBLIC
-        ${CMAKE_SOURCE_DIR}/src/app ${CMAKE_SOURCE_DIR}/src/panel
-        ${CMAKE_SOURCE_DIR}/src/visible ${CMAKE_SOURCE_DIR}/src/thermal
-        ${CMAKE_SOURCE_DIR}/src/report ${CMAKE_SOURCE_DIR}/src/uikit
-        ${CMAKE_SOURCE_DIR}/src/document)
-    target_link_libraries(${_name} PUBLIC Qt5::Core Qt5::Gui Qt5::Widgets ${ARGN})
+    # Its own folder; those of the libraries it depends on come with them.
+    target_include_directories(${_name} PUBLIC ${CMAKE_SOURCE_DIR}/src/${folder})
+    # Widgets come with the libraries that need them (the kit), not with
+    # every library: the plan's model and the file stay free of them.
+    target_link_libraries(${_name} PUBLIC Qt5::Core Qt5::Gui ${ARGN})
     set_target_properties(${_name} PROPERTIES AUTOUIC_SEARCH_PATHS ${CMAKE_SOURCE_DIR}/src/${folder})
 endfunction()
 

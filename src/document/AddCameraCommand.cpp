@@ -1,9 +1,7 @@
 #include "AddCameraCommand.h"
 
-#include "ipcGraphicsItem.h"
-
-AddCameraCommand::AddCameraCommand(ThermalGraphicsView *view, ipcGraphicsItem *item,
-                                   QUndoCommand *parent)
-    : PlanItemCommand(view, item, true, parent)
+AddCameraCommand::AddCameraCommand(PlanModel *model, const PlanCamera &camera,
+                                   const QSharedPointer<ipcInfo> &record, QUndoCommand *parent)
+    : PlanItemCommand(model, camera, record, parent)
 {
 }

@@ -3,13 +3,14 @@
 
 #include "PlanItemCommand.h"
 
-class ipcGraphicsItem;
-
 // A new camera goes onto the plan and into the camera list, and becomes current.
 class AddCameraCommand : public PlanItemCommand
 {
 public:
-    AddCameraCommand(ThermalGraphicsView *view, ipcGraphicsItem *item,
+    // record: the record the camera is to have (its holders see the camera
+    // on the plan); none gives it a record of its own.
+    AddCameraCommand(PlanModel *model, const PlanCamera &camera,
+                     const QSharedPointer<ipcInfo> &record = QSharedPointer<ipcInfo>(),
                      QUndoCommand *parent = nullptr);
 };
 

@@ -1,9 +1,6 @@
 #include "AddIconCommand.h"
 
-#include "customPixmapItem.h"
-
-AddIconCommand::AddIconCommand(ThermalGraphicsView *view, customPixmapItem *item,
-                               QUndoCommand *parent)
-    : PlanItemCommand(view, item, true, parent)
+AddIconCommand::AddIconCommand(PlanModel *model, const PlanIcon &icon, QUndoCommand *parent)
+    : PlanItemCommand(model, icon, parent)
 {
 }

@@ -3,14 +3,11 @@
 
 #include "PlanItemCommand.h"
 
-class customPixmapItem;
-
-// A person, car or camera-marker icon placed on the plan.
+// A person, car or camera-marker icon put on the plan.
 class AddIconCommand : public PlanItemCommand
 {
 public:
-    AddIconCommand(ThermalGraphicsView *view, customPixmapItem *item,
-                   QUndoCommand *parent = nullptr);
+    AddIconCommand(PlanModel *model, const PlanIcon &icon, QUndoCommand *parent = nullptr);
 };
 
 #endif // ADDICONCOMMAND_H

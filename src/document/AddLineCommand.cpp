@@ -1,9 +1,6 @@
 #include "AddLineCommand.h"
 
-#include "lineGraphicsItem.h"
-
-AddLineCommand::AddLineCommand(ThermalGraphicsView *view, lineGraphicsItem *item,
-                               QUndoCommand *parent)
-    : PlanItemCommand(view, item, true, parent)
+AddLineCommand::AddLineCommand(PlanModel *model, const PlanShape &line, QUndoCommand *parent)
+    : PlanItemCommand(model, line, parent)
 {
 }

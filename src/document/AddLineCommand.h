@@ -3,14 +3,11 @@
 
 #include "PlanItemCommand.h"
 
-class lineGraphicsItem;
-
 // A measured line drawn on the plan.
 class AddLineCommand : public PlanItemCommand
 {
 public:
-    AddLineCommand(ThermalGraphicsView *view, lineGraphicsItem *item,
-                   QUndoCommand *parent = nullptr);
+    AddLineCommand(PlanModel *model, const PlanShape &line, QUndoCommand *parent = nullptr);
 };
 
 #endif // ADDLINECOMMAND_H

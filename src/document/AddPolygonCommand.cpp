@@ -1,9 +1,6 @@
 #include "AddPolygonCommand.h"
 
-#include "polygonGraphicsItem.h"
-
-AddPolygonCommand::AddPolygonCommand(ThermalGraphicsView *view, polygonGraphicsItem *item,
-                                     QUndoCommand *parent)
-    : PlanItemCommand(view, item, true, parent)
+AddPolygonCommand::AddPolygonCommand(PlanModel *model, const PlanShape &polygon, QUndoCommand *parent)
+    : PlanItemCommand(model, polygon, parent)
 {
 }

@@ -3,14 +3,11 @@
 
 #include "PlanItemCommand.h"
 
-class polygonGraphicsItem;
-
 // A measured polygon drawn on the plan.
 class AddPolygonCommand : public PlanItemCommand
 {
 public:
-    AddPolygonCommand(ThermalGraphicsView *view, polygonGraphicsItem *item,
-                      QUndoCommand *parent = nullptr);
+    AddPolygonCommand(PlanModel *model, const PlanShape &polygon, QUndoCommand *parent = nullptr);
 };
 
 #endif // ADDPOLYGONCOMMAND_H

@@ -1,41 +1,29 @@
 #include "CalibrateCommand.h"
 
-#include "PlanScale.h"
-#include "ThermalGraphicsView.h"
+#include "PlanModel.h"
 
-CalibrateCommand::CalibrateCommand(ThermalGraphicsView *view, double fromMetresPerPixel,
-                                   bool fromNotSet, double toMetresPerPixel, QUndoCommand *parent)
-    : QUndoCommand(parent)
-    , m_view(view)
-    , m_fromMetresPerPixel(fromMetresPerPixel)
-    , m_fromNotSet(fromNotSet)
-    , m_toMetresPerPixel(toMetresPerPixel)
-{
-}
-
-CalibrateCommand::CalibrateCommand(ThermalGraphicsView *view, double toMetresPerPixel,
-                                   ThermalGraphicsView::ScaleSource toSource, double toDenominator,
+CalibrateCommand::CalibrateCommand(PlanModel *model, double toMetresPerPixel,
+                                   PlanScale::Source toSource, double toDenominator,
                                    QUndoCommand *parent)
     : QUndoCommand(parent)
-    , m_view(view)
-    , m_fromMetresPerPixel(metresPerPixel)
-    , m_fromNotSet(scaleNotSet)
-    , m_toMetresPerPixel(toMetresPerPixel)
-    , m_fromSource(view ? view->scaleSource() : ThermalGraphicsView::ScaleUnset)
-    , m_fromDenominator(view ? view->drawingDenominator() : 0.0)
-    , m_toSource(toSource)
-    , m_toDenominator(toDenominator)
+    , m_model(model)
 {
+    if (model)
+        m_from = model->scale();
+    m_to.metresPerPixel = toMetresPerPixel;
+    m_to.set = true;
+    m_to.source = toSource;
+    m_to.drawingDenominator = toSource == PlanScale::ScaleFromDrawing ? toDenominator : 0.0;
 }
 
 void CalibrateCommand::redo()
 {
-    if (m_view)
-        m_view->applyPlanScale(m_toMetresPerPixel, false, m_toSource, m_toDenominator);
+    if (m_model)
+        m_model->setScale(m_to);
 }
 
 void CalibrateCommand::undo()
 {
-    if (m_view)
-        m_view->applyPlanScale(m_fromMetresPerPixel, m_fromNotSet, m_fromSource, m_fromDenominator);
+    if (m_model)
+        m_model->setScale(m_from);
 }

@@ -1,17 +1,17 @@
 #include "ColourChangeCommand.h"
 
-#include "ThermalGraphicsView.h"
+#include "PlanModel.h"
 
-ColourChangeCommand::ColourChangeCommand(ThermalGraphicsView *view, QSharedPointer<ipcInfo> info,
-                                         QColor ipcInfo::*field, const QColor &to,
-                                         QUndoCommand *parent)
+ColourChangeCommand::ColourChangeCommand(PlanModel *model, PlanId camera, QColor ipcInfo::*field,
+                                         const QColor &to, QUndoCommand *parent)
     : QUndoCommand(parent)
-    , m_view(view)
-    , m_info(std::move(info))
+    , m_model(model)
+    , m_id(camera)
     , m_field(field)
-    , m_from(m_info ? (*m_info).*field : QColor())
     , m_to(to)
 {
+    if (const QSharedPointer<ipcInfo> record = model ? model->cameraRecord(camera) : nullptr)
+        m_from = (*record).*field;
 }
 
 void ColourChangeCommand::redo()
@@ -26,9 +26,11 @@ void ColourChangeCommand::undo()
 
 void ColourChangeCommand::apply(const QColor &colour)
 {
-    if (!m_info)
+    const QSharedPointer<ipcInfo> record = m_model ? m_model->cameraRecord(m_id) : nullptr;
+    if (!record)
         return;
-    (*m_info).*m_field = colour;
-    if (m_view)
-        m_view->refreshIpc(m_info, true);
+    ipcInfo changed = *record;
+    changed.*m_field = colour;
+    m_model->setCameraInfo(m_id, changed);
+    m_model->showItem(m_id);
 }

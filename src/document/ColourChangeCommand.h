@@ -1,14 +1,14 @@
 #ifndef COLOURCHANGECOMMAND_H
 #define COLOURCHANGECOMMAND_H
 
+#include "PlanId.h"
 #include "ipcInfo.h"
 
 #include <QColor>
 #include <QPointer>
-#include <QSharedPointer>
 #include <QUndoCommand>
 
-class ThermalGraphicsView;
+class PlanModel;
 
 // One of a camera's five colours picked in the colour panel. Undone and
 // redone, the camera becomes current, so the panel's swatches show it.
@@ -17,8 +17,8 @@ class ColourChangeCommand : public QUndoCommand
 public:
     // field is one of ipcInfo's five colours; the colour it holds now is
     // the one before the change.
-    ColourChangeCommand(ThermalGraphicsView *view, QSharedPointer<ipcInfo> info,
-                        QColor ipcInfo::*field, const QColor &to, QUndoCommand *parent = nullptr);
+    ColourChangeCommand(PlanModel *model, PlanId camera, QColor ipcInfo::*field, const QColor &to,
+                        QUndoCommand *parent = nullptr);
 
     void redo() override;
     void undo() override;
@@ -26,8 +26,8 @@ public:
 private:
     void apply(const QColor &colour);
 
-    QPointer<ThermalGraphicsView> m_view;
-    QSharedPointer<ipcInfo> m_info;
+    QPointer<PlanModel> m_model;
+    PlanId m_id;
     QColor ipcInfo::*m_field;
     QColor m_from;
     QColor m_to;

@@ -1,9 +1,6 @@
 #include "DeleteCameraCommand.h"
 
-#include "ipcGraphicsItem.h"
-
-DeleteCameraCommand::DeleteCameraCommand(ThermalGraphicsView *view, ipcGraphicsItem *item,
-                                         QUndoCommand *parent)
-    : PlanItemCommand(view, item, false, parent)
+DeleteCameraCommand::DeleteCameraCommand(PlanModel *model, PlanId camera, QUndoCommand *parent)
+    : PlanItemCommand(model, camera, parent)
 {
 }

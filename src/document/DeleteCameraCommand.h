@@ -3,15 +3,11 @@
 
 #include "PlanItemCommand.h"
 
-class ipcGraphicsItem;
-
-// A camera leaves the plan and the list; undone, it comes back at its place in both, with the
-// record it had.
+// A camera taken off the plan and out of the camera list.
 class DeleteCameraCommand : public PlanItemCommand
 {
 public:
-    DeleteCameraCommand(ThermalGraphicsView *view, ipcGraphicsItem *item,
-                        QUndoCommand *parent = nullptr);
+    DeleteCameraCommand(PlanModel *model, PlanId camera, QUndoCommand *parent = nullptr);
 };
 
 #endif // DELETECAMERACOMMAND_H

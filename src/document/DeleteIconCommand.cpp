@@ -1,9 +1,6 @@
 #include "DeleteIconCommand.h"
 
-#include "customPixmapItem.h"
-
-DeleteIconCommand::DeleteIconCommand(ThermalGraphicsView *view, customPixmapItem *item,
-                                     QUndoCommand *parent)
-    : PlanItemCommand(view, item, false, parent)
+DeleteIconCommand::DeleteIconCommand(PlanModel *model, PlanId icon, QUndoCommand *parent)
+    : PlanItemCommand(model, icon, parent)
 {
 }

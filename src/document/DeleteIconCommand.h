@@ -3,14 +3,11 @@
 
 #include "PlanItemCommand.h"
 
-class customPixmapItem;
-
-// A person, car or camera-marker icon taken off the plan.
+// An icon taken off the plan.
 class DeleteIconCommand : public PlanItemCommand
 {
 public:
-    DeleteIconCommand(ThermalGraphicsView *view, customPixmapItem *item,
-                      QUndoCommand *parent = nullptr);
+    DeleteIconCommand(PlanModel *model, PlanId icon, QUndoCommand *parent = nullptr);
 };
 
 #endif // DELETEICONCOMMAND_H

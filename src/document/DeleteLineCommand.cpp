@@ -1,9 +1,6 @@
 #include "DeleteLineCommand.h"
 
-#include "lineGraphicsItem.h"
-
-DeleteLineCommand::DeleteLineCommand(ThermalGraphicsView *view, lineGraphicsItem *item,
-                                     QUndoCommand *parent)
-    : PlanItemCommand(view, item, false, parent)
+DeleteLineCommand::DeleteLineCommand(PlanModel *model, PlanId line, QUndoCommand *parent)
+    : PlanItemCommand(model, line, parent)
 {
 }

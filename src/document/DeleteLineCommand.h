@@ -3,14 +3,11 @@
 
 #include "PlanItemCommand.h"
 
-class lineGraphicsItem;
-
 // A measured line taken off the plan.
 class DeleteLineCommand : public PlanItemCommand
 {
 public:
-    DeleteLineCommand(ThermalGraphicsView *view, lineGraphicsItem *item,
-                      QUndoCommand *parent = nullptr);
+    DeleteLineCommand(PlanModel *model, PlanId line, QUndoCommand *parent = nullptr);
 };
 
 #endif // DELETELINECOMMAND_H

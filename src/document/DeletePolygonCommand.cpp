@@ -1,9 +1,6 @@
 #include "DeletePolygonCommand.h"
 
-#include "polygonGraphicsItem.h"
-
-DeletePolygonCommand::DeletePolygonCommand(ThermalGraphicsView *view, polygonGraphicsItem *item,
-                                           QUndoCommand *parent)
-    : PlanItemCommand(view, item, false, parent)
+DeletePolygonCommand::DeletePolygonCommand(PlanModel *model, PlanId polygon, QUndoCommand *parent)
+    : PlanItemCommand(model, polygon, parent)
 {
 }

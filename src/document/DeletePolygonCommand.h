@@ -3,14 +3,11 @@
 
 #include "PlanItemCommand.h"
 
-class polygonGraphicsItem;
-
 // A measured polygon taken off the plan.
 class DeletePolygonCommand : public PlanItemCommand
 {
 public:
-    DeletePolygonCommand(ThermalGraphicsView *view, polygonGraphicsItem *item,
-                         QUndoCommand *parent = nullptr);
+    DeletePolygonCommand(PlanModel *model, PlanId polygon, QUndoCommand *parent = nullptr);
 };
 
 #endif // DELETEPOLYGONCOMMAND_H

@@ -1,17 +1,17 @@
 #include "EditCameraFieldCommand.h"
 
-#include "ThermalGraphicsView.h"
+#include "PlanModel.h"
 
-EditCameraFieldCommand::EditCameraFieldCommand(ThermalGraphicsView *view,
-                                               QSharedPointer<ipcInfo> info, Field field,
+EditCameraFieldCommand::EditCameraFieldCommand(PlanModel *model, PlanId camera, Field field,
                                                const ipcInfo &after, QUndoCommand *parent)
     : QUndoCommand(parent)
-    , m_view(view)
-    , m_info(std::move(info))
+    , m_model(model)
+    , m_id(camera)
     , m_field(field)
-    , m_before(m_info ? *m_info : ipcInfo())
     , m_after(after)
 {
+    if (const QSharedPointer<ipcInfo> record = model ? model->cameraRecord(camera) : nullptr)
+        m_before = *record;
 }
 
 // Everything of a camera the user sets; the computed coverage figures are
@@ -59,19 +59,22 @@ void EditCameraFieldCommand::undo()
 
 void EditCameraFieldCommand::apply(const ipcInfo &state, const ipcInfo &other, bool select)
 {
-    if (!m_info)
+    const QSharedPointer<ipcInfo> record = m_model ? m_model->cameraRecord(m_id) : nullptr;
+    if (!record)
         return;
     // Only what this edit changed: anything else may have changed since by
     // other means (a default name following the language) and stays.
-    copyChanged(*m_info, state, other);
-    if (m_view)
-        m_view->refreshIpc(m_info, select);
+    ipcInfo changed = *record;
+    copyChanged(changed, state, other);
+    m_model->setCameraInfo(m_id, changed);
+    if (select)
+        m_model->showItem(m_id);
 }
 
 bool EditCameraFieldCommand::mergeWith(const QUndoCommand *other)
 {
     const auto *edit = static_cast<const EditCameraFieldCommand *>(other);
-    if (edit->m_info != m_info || edit->m_field != m_field)
+    if (edit->m_model != m_model || edit->m_id != m_id || edit->m_field != m_field)
         return false;
     m_after = edit->m_after;
     // Typed back to where it started: the step changes nothing any more.

@@ -1,13 +1,13 @@
 #ifndef EDITCAMERAFIELDCOMMAND_H
 #define EDITCAMERAFIELDCOMMAND_H
 
+#include "PlanId.h"
 #include "ipcInfo.h"
 
 #include <QPointer>
-#include <QSharedPointer>
 #include <QUndoCommand>
 
-class ThermalGraphicsView;
+class PlanModel;
 
 // One edit of a placed camera from the parameter panel. The step keeps the
 // whole record before and after the edit, and applies the fields in which
@@ -35,9 +35,9 @@ public:
     };
     enum { Id = 0x4346 };
 
-    // Captures the record as it is now as the state before the edit.
-    EditCameraFieldCommand(ThermalGraphicsView *view, QSharedPointer<ipcInfo> info, Field field,
-                           const ipcInfo &after, QUndoCommand *parent = nullptr);
+    // Captures the camera's record as it is now as the state before the edit.
+    EditCameraFieldCommand(PlanModel *model, PlanId camera, Field field, const ipcInfo &after,
+                           QUndoCommand *parent = nullptr);
 
     // Whether b differs from a in anything the user sets (the computed
     // coverage figures are left out: the calculator rewrites them).
@@ -57,8 +57,8 @@ public:
 private:
     void apply(const ipcInfo &state, const ipcInfo &other, bool select);
 
-    QPointer<ThermalGraphicsView> m_view;
-    QSharedPointer<ipcInfo> m_info;
+    QPointer<PlanModel> m_model;
+    PlanId m_id;
     Field m_field;
     ipcInfo m_before;
     ipcInfo m_after;

@@ -1,16 +1,29 @@
 #include "MoveCameraCommand.h"
 
-#include "ipcGraphicsItem.h"
-#include "ThermalGraphicsView.h"
+#include "PlanModel.h"
 
-MoveCameraCommand::MoveCameraCommand(ThermalGraphicsView *view, ipcGraphicsItem *item,
-                                     const QPointF &from, const QPointF &to, QUndoCommand *parent)
-    : MovePlanItemCommand(view, item, from, to, parent)
+MoveCameraCommand::MoveCameraCommand(PlanModel *model, PlanId camera, const QPointF &from,
+                                     const QPointF &to, QUndoCommand *parent)
+    : QUndoCommand(parent)
+    , m_model(model)
+    , m_id(camera)
+    , m_from(from)
+    , m_to(to)
 {
 }
 
-void MoveCameraCommand::moved(GraphicsItemBase *item)
+void MoveCameraCommand::redo()
 {
-    if (view())
-        view()->setCurrentIpc(static_cast<ipcGraphicsItem *>(item)->info());
+    apply(m_to);
+}
+
+void MoveCameraCommand::undo()
+{
+    apply(m_from);
+}
+
+void MoveCameraCommand::apply(const QPointF &pos)
+{
+    if (m_model && m_model->setCameraPosition(m_id, pos))
+        m_model->showItem(m_id);
 }

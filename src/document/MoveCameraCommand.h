@@ -1,19 +1,35 @@
 #ifndef MOVECAMERACOMMAND_H
 #define MOVECAMERACOMMAND_H
 
-#include "MovePlanItemCommand.h"
+#include "PlanId.h"
 
-class ipcGraphicsItem;
+#include <QPointF>
+#include <QPointer>
+#include <QUndoCommand>
 
-// A camera dragged by its icon to another place; its bands follow, and it becomes current again.
-class MoveCameraCommand : public MovePlanItemCommand
+class PlanModel;
+
+// A camera dragged to another place on the plan: one step per drag. The
+// camera becomes current each way, so the panels show the one that moved.
+class MoveCameraCommand : public QUndoCommand
 {
 public:
-    MoveCameraCommand(ThermalGraphicsView *view, ipcGraphicsItem *item, const QPointF &from,
-                      const QPointF &to, QUndoCommand *parent = nullptr);
+    MoveCameraCommand(PlanModel *model, PlanId camera, const QPointF &from, const QPointF &to,
+                      QUndoCommand *parent = nullptr);
 
-protected:
-    void moved(GraphicsItemBase *item) override;
+    void redo() override;
+    void undo() override;
+
+    QPointF from() const { return m_from; }
+    QPointF to() const { return m_to; }
+
+private:
+    void apply(const QPointF &pos);
+
+    QPointer<PlanModel> m_model;
+    PlanId m_id;
+    QPointF m_from;
+    QPointF m_to;
 };
 
 #endif // MOVECAMERACOMMAND_H

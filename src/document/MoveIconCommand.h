@@ -1,16 +1,32 @@
 #ifndef MOVEICONCOMMAND_H
 #define MOVEICONCOMMAND_H
 
-#include "MovePlanItemCommand.h"
+#include "PlanId.h"
 
-class customPixmapItem;
+#include <QPointF>
+#include <QPointer>
+#include <QUndoCommand>
 
-// A person, car or camera-marker icon dragged to another place.
-class MoveIconCommand : public MovePlanItemCommand
+class PlanModel;
+
+// An icon dragged to another place on the plan: one step per drag.
+class MoveIconCommand : public QUndoCommand
 {
 public:
-    MoveIconCommand(ThermalGraphicsView *view, customPixmapItem *item, const QPointF &from,
-                    const QPointF &to, QUndoCommand *parent = nullptr);
+    MoveIconCommand(PlanModel *model, PlanId icon, const QPointF &from, const QPointF &to,
+                    QUndoCommand *parent = nullptr);
+
+    void redo() override;
+    void undo() override;
+
+    QPointF from() const { return m_from; }
+    QPointF to() const { return m_to; }
+
+private:
+    QPointer<PlanModel> m_model;
+    PlanId m_id;
+    QPointF m_from;
+    QPointF m_to;
 };
 
 #endif // MOVEICONCOMMAND_H

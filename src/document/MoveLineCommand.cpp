@@ -1,13 +1,12 @@
 #include "MoveLineCommand.h"
 
-#include "ThermalGraphicsView.h"
-#include "lineGraphicsItem.h"
+#include "PlanModel.h"
 
-MoveLineCommand::MoveLineCommand(ThermalGraphicsView *view, lineGraphicsItem *line,
-                                 const QLineF &from, const QLineF &to, QUndoCommand *parent)
+MoveLineCommand::MoveLineCommand(PlanModel *model, PlanId line, const QLineF &from, const QLineF &to,
+                                 QUndoCommand *parent)
     : QUndoCommand(parent)
-    , m_view(view)
-    , m_line(line)
+    , m_model(model)
+    , m_id(line)
     , m_from(from)
     , m_to(to)
 {
@@ -25,6 +24,6 @@ void MoveLineCommand::undo()
 
 void MoveLineCommand::apply(const QLineF &line)
 {
-    if (m_line)
-        m_line->setLine(line);
+    if (m_model)
+        m_model->setShapePoints(m_id, QPolygonF(QVector<QPointF>{line.p1(), line.p2()}));
 }

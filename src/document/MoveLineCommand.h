@@ -1,20 +1,21 @@
 #ifndef MOVELINECOMMAND_H
 #define MOVELINECOMMAND_H
 
+#include "PlanId.h"
+
 #include <QLineF>
 #include <QPointer>
 #include <QUndoCommand>
 
-class ThermalGraphicsView;
-class lineGraphicsItem;
+class PlanModel;
 
-// A measured line moved whole or reshaped by one of its ends: the line
-// before and after the drag, in plan coordinates. Its length label follows.
+// A measured line moved whole or by one of its ends (scene coordinates):
+// one step per drag; its length is measured again.
 class MoveLineCommand : public QUndoCommand
 {
 public:
-    MoveLineCommand(ThermalGraphicsView *view, lineGraphicsItem *line, const QLineF &from,
-                    const QLineF &to, QUndoCommand *parent = nullptr);
+    MoveLineCommand(PlanModel *model, PlanId line, const QLineF &from, const QLineF &to,
+                    QUndoCommand *parent = nullptr);
 
     void redo() override;
     void undo() override;
@@ -22,8 +23,8 @@ public:
 private:
     void apply(const QLineF &line);
 
-    QPointer<ThermalGraphicsView> m_view;
-    QPointer<lineGraphicsItem> m_line;
+    QPointer<PlanModel> m_model;
+    PlanId m_id;
     QLineF m_from;
     QLineF m_to;
 };

@@ -1,9 +1,25 @@
 #include "MovePolygonCommand.h"
 
-#include "polygonGraphicsItem.h"
+#include "PlanModel.h"
 
-MovePolygonCommand::MovePolygonCommand(ThermalGraphicsView *view, polygonGraphicsItem *item,
-                                       const QPointF &from, const QPointF &to, QUndoCommand *parent)
-    : MovePlanItemCommand(view, item, from, to, parent)
+MovePolygonCommand::MovePolygonCommand(PlanModel *model, PlanId polygon, const QPolygonF &from,
+                                       const QPolygonF &to, QUndoCommand *parent)
+    : QUndoCommand(parent)
+    , m_model(model)
+    , m_id(polygon)
+    , m_from(from)
+    , m_to(to)
 {
+}
+
+void MovePolygonCommand::redo()
+{
+    if (m_model)
+        m_model->setShapePoints(m_id, m_to);
+}
+
+void MovePolygonCommand::undo()
+{
+    if (m_model)
+        m_model->setShapePoints(m_id, m_from);
 }

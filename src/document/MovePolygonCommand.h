@@ -1,16 +1,30 @@
 #ifndef MOVEPOLYGONCOMMAND_H
 #define MOVEPOLYGONCOMMAND_H
 
-#include "MovePlanItemCommand.h"
+#include "PlanId.h"
 
-class polygonGraphicsItem;
+#include <QPointer>
+#include <QPolygonF>
+#include <QUndoCommand>
 
-// A polygon dragged by its inside to another place, all its vertices together.
-class MovePolygonCommand : public MovePlanItemCommand
+class PlanModel;
+
+// A polygon dragged whole to another place: one step per drag, from the
+// outline it had to the one it was let go with (scene coordinates).
+class MovePolygonCommand : public QUndoCommand
 {
 public:
-    MovePolygonCommand(ThermalGraphicsView *view, polygonGraphicsItem *item, const QPointF &from,
-                       const QPointF &to, QUndoCommand *parent = nullptr);
+    MovePolygonCommand(PlanModel *model, PlanId polygon, const QPolygonF &from, const QPolygonF &to,
+                       QUndoCommand *parent = nullptr);
+
+    void redo() override;
+    void undo() override;
+
+private:
+    QPointer<PlanModel> m_model;
+    PlanId m_id;
+    QPolygonF m_from;
+    QPolygonF m_to;
 };
 
 #endif // MOVEPOLYGONCOMMAND_H

@@ -1,15 +1,13 @@
 #include "MovePolygonVertexCommand.h"
 
-#include "ThermalGraphicsView.h"
-#include "polygonGraphicsItem.h"
+#include "PlanModel.h"
 
-MovePolygonVertexCommand::MovePolygonVertexCommand(ThermalGraphicsView *view,
-                                                   polygonGraphicsItem *polygon, int vertex,
+MovePolygonVertexCommand::MovePolygonVertexCommand(PlanModel *model, PlanId polygon, int vertex,
                                                    const QPointF &from, const QPointF &to,
                                                    QUndoCommand *parent)
     : QUndoCommand(parent)
-    , m_view(view)
-    , m_polygon(polygon)
+    , m_model(model)
+    , m_id(polygon)
     , m_vertex(vertex)
     , m_from(from)
     , m_to(to)
@@ -28,15 +26,11 @@ void MovePolygonVertexCommand::undo()
 
 void MovePolygonVertexCommand::apply(const QPointF &point)
 {
-    if (!m_polygon)
+    if (!m_model || m_model->typeOf(m_id) != PlanModel::ShapeItem)
         return;
-    QPolygonF outline = m_polygon->scenePolygon();
+    QPolygonF outline = m_model->shape(m_id).points;
     if (m_vertex < 0 || m_vertex >= outline.size())
         return;
     outline[m_vertex] = point;
-    // Rebuilt whole, as when it was drawn: moving vertex 0 moves the item's
-    // origin with it, and every edge is relabelled.
-    const bool focused = m_polygon->focused;
-    m_polygon->setPolygon(outline);
-    m_polygon->setFocused(focused);
+    m_model->setShapePoints(m_id, outline);
 }

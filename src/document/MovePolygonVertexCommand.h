@@ -1,31 +1,30 @@
 #ifndef MOVEPOLYGONVERTEXCOMMAND_H
 #define MOVEPOLYGONVERTEXCOMMAND_H
 
+#include "PlanId.h"
+
 #include <QPointF>
 #include <QPointer>
 #include <QUndoCommand>
 
-class ThermalGraphicsView;
-class polygonGraphicsItem;
+class PlanModel;
 
-// One vertex of a polygon dragged to another place (scene coordinates);
-// the other vertices stay where they are, the edge lengths follow.
+// One corner of a polygon dragged to another place (scene coordinates);
+// the two edges at it are measured again.
 class MovePolygonVertexCommand : public QUndoCommand
 {
 public:
-    MovePolygonVertexCommand(ThermalGraphicsView *view, polygonGraphicsItem *polygon, int vertex,
-                             const QPointF &from, const QPointF &to, QUndoCommand *parent = nullptr);
+    MovePolygonVertexCommand(PlanModel *model, PlanId polygon, int vertex, const QPointF &from,
+                             const QPointF &to, QUndoCommand *parent = nullptr);
 
     void redo() override;
     void undo() override;
 
-    int vertex() const { return m_vertex; }
-
 private:
     void apply(const QPointF &point);
 
-    QPointer<ThermalGraphicsView> m_view;
-    QPointer<polygonGraphicsItem> m_polygon;
+    QPointer<PlanModel> m_model;
+    PlanId m_id;
     int m_vertex;
     QPointF m_from;
     QPointF m_to;

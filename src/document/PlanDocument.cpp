@@ -3,6 +3,7 @@
 #include "DocumentTexts.h"
 #include "LanguageTable.h"
 #include "PlanData.h"
+#include "PlanModel.h"
 #include "StartupLanguage.h"
 
 #include <QFile>
@@ -54,11 +55,30 @@ bool PlanDocument::isModified() const
     return m_edited || (m_undoStack && !m_undoStack->isClean());
 }
 
+void PlanDocument::setPlanModel(PlanModel *model)
+{
+    m_model = model;
+    if (model)
+        model->setJob(m_jobDetails);
+}
+
+JobDetails PlanDocument::jobDetails() const
+{
+    return m_model ? m_model->job() : m_jobDetails;
+}
+
+void PlanDocument::storeJob(const JobDetails &details)
+{
+    m_jobDetails = details;
+    if (m_model)
+        m_model->setJob(details);
+}
+
 void PlanDocument::setJobDetails(const JobDetails &details)
 {
-    if (details == m_jobDetails)
+    if (details == jobDetails())
         return;
-    m_jobDetails = details;
+    storeJob(details);
     markEdited();
 }
 
@@ -143,7 +163,7 @@ void PlanDocument::setSaved(const QString &path)
 
 void PlanDocument::setOpened(const QString &path, const JobDetails &details)
 {
-    m_jobDetails = details;
+    storeJob(details);
     m_edited = false;
     m_diskState = diskState(path);
     // The caller took the lock before it read the file, or opens it
@@ -167,7 +187,7 @@ void PlanDocument::setRecovered(const QString &path, const JobDetails &details)
 {
     // The copy stays until the restored plan is saved or a new copy
     // replaces it: the program could end abnormally again before that.
-    m_jobDetails = details;
+    storeJob(details);
     if (m_undoStack) {
         m_undoStack->clear();
         m_undoStack->setClean();

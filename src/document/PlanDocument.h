@@ -6,6 +6,7 @@
 #include "RecoveryStore.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -13,6 +14,7 @@
 #include <functional>
 
 struct PlanData;
+class PlanModel;
 class QUndoStack;
 
 // The state of the open plan around its content: which file it is, whether
@@ -39,7 +41,11 @@ public:
     QString displayName() const;
     bool isModified() const;
 
-    JobDetails jobDetails() const { return m_jobDetails; }
+    // The plan the document is about; its job details are kept there, for
+    // everything that reads the plan (the reports among them).
+    void setPlanModel(PlanModel *model);
+
+    JobDetails jobDetails() const;
     // A change of the details is an edit of the plan.
     void setJobDetails(const JobDetails &details);
 
@@ -123,7 +129,10 @@ private:
     DiskState m_diskState;
     bool m_readOnly = false;
     PlanFileLock m_lock;
+    void storeJob(const JobDetails &details);
+
     JobDetails m_jobDetails;
+    QPointer<PlanModel> m_model;
     // Changes that are not on the undo stack.
     bool m_edited = false;
     bool m_lastModified = false;

@@ -1,27 +1,43 @@
 #include "PlanItemCommand.h"
 
-#include "GraphicsItemBase.h"
-#include "ThermalGraphicsView.h"
-
-#include <QGraphicsItem>
-
-PlanItemCommand::PlanItemCommand(ThermalGraphicsView *view, GraphicsItemBase *item, bool adding,
-                                 QUndoCommand *parent)
+PlanItemCommand::PlanItemCommand(PlanModel *model, const PlanCamera &camera,
+                                 const QSharedPointer<ipcInfo> &record, QUndoCommand *parent)
     : QUndoCommand(parent)
-    , m_view(view)
-    , m_item(item)
-    , m_adding(adding)
-    , m_ownsItem(adding)
+    , m_model(model)
+    , m_type(PlanModel::CameraItem)
+    , m_adding(true)
+    , m_camera(camera)
+    , m_record(record)
 {
-    // A delete starts from where the item stands now.
-    if (!adding && view && item)
-        m_index = view->items().indexOf(item);
 }
 
-PlanItemCommand::~PlanItemCommand()
+PlanItemCommand::PlanItemCommand(PlanModel *model, const PlanShape &shape, QUndoCommand *parent)
+    : QUndoCommand(parent)
+    , m_model(model)
+    , m_type(PlanModel::ShapeItem)
+    , m_adding(true)
+    , m_shape(shape)
 {
-    if (m_ownsItem && m_item)
-        delete dynamic_cast<QGraphicsItem *>(m_item.data());
+}
+
+PlanItemCommand::PlanItemCommand(PlanModel *model, const PlanIcon &icon, QUndoCommand *parent)
+    : QUndoCommand(parent)
+    , m_model(model)
+    , m_type(PlanModel::IconItem)
+    , m_adding(true)
+    , m_icon(icon)
+{
+}
+
+PlanItemCommand::PlanItemCommand(PlanModel *model, PlanId id, QUndoCommand *parent)
+    : QUndoCommand(parent)
+    , m_model(model)
+    , m_type(model ? model->typeOf(id) : PlanModel::NoItem)
+    , m_id(id)
+    , m_adding(false)
+{
+    if (model)
+        m_index = model->indexOf(id);
 }
 
 void PlanItemCommand::redo()
@@ -42,29 +58,49 @@ void PlanItemCommand::undo()
 
 void PlanItemCommand::putOn()
 {
-    if (!m_view || !m_item || !m_ownsItem)
+    if (!m_model || m_model->contains(m_id))
         return;
-    m_view->insertPlanItem(m_item, m_index);
-    m_ownsItem = false;
+    PlanId id = NoPlanId;
+    switch (m_type) {
+    case PlanModel::CameraItem:
+        m_camera.id = m_id;
+        id = m_model->addCamera(m_camera, m_index, m_record);
+        break;
+    case PlanModel::ShapeItem:
+        m_shape.id = m_id;
+        id = m_model->addShape(m_shape, m_index);
+        break;
+    case PlanModel::IconItem:
+        m_icon.id = m_id;
+        id = m_model->addIcon(m_icon, m_index);
+        break;
+    case PlanModel::NoItem:
+        break;
+    }
+    if (id != NoPlanId)
+        m_id = id;
 }
 
 void PlanItemCommand::takeOff()
 {
-    if (!m_view || !m_item || m_ownsItem)
+    if (!m_model || m_id == NoPlanId || m_model->typeOf(m_id) != m_type)
         return;
-    const int index = m_view->takePlanItem(m_item);
-    if (index < 0)
-        return;
-    m_index = index;
-    m_ownsItem = true;
-}
-
-GraphicsItemBase *PlanItemCommand::item() const
-{
-    return m_item.data();
-}
-
-ThermalGraphicsView *PlanItemCommand::view() const
-{
-    return m_view.data();
+    // Kept as it is now: later steps may have moved or edited it.
+    switch (m_type) {
+    case PlanModel::CameraItem:
+        m_camera = m_model->camera(m_id);
+        m_record = m_model->cameraRecord(m_id);
+        break;
+    case PlanModel::ShapeItem:
+        m_shape = m_model->shape(m_id);
+        break;
+    case PlanModel::IconItem:
+        m_icon = m_model->icon(m_id);
+        break;
+    case PlanModel::NoItem:
+        break;
+    }
+    const int index = m_model->removeItem(m_id);
+    if (index >= 0)
+        m_index = index;
 }

@@ -1,46 +1,54 @@
 #ifndef PLANITEMCOMMAND_H
 #define PLANITEMCOMMAND_H
 
-#include <QPointer>
-#include <QUndoCommand>
+#include "PlanCamera.h"
+#include "PlanIcon.h"
+#include "PlanId.h"
+#include "PlanModel.h"
+#include "PlanShape.h"
 
-class GraphicsItemBase;
-class ThermalGraphicsView;
+#include <QPointer>
+#include <QSharedPointer>
+#include <QUndoCommand>
 
 // What adding and deleting a plan item have in common: one step puts the
 // item on the plan, the other takes it off again, at the same place in the
-// view's list. While the item is off the plan because of this step, the
-// step owns it and destroys it when it goes itself (a dropped redo, a
-// cleared stack); while it is on the plan, the scene owns it.
+// plan's order and under the same id. The step keeps the item as it was
+// when it went off the plan (a camera with its record, so the camera list
+// and the panels find the same record again).
 //
-// The item is watched, not held: should the plan be emptied behind the
-// stack (a new document), the step simply finds nothing to do.
+// The model is watched, not held: should it go first, the step does nothing.
 class PlanItemCommand : public QUndoCommand
 {
 public:
-    ~PlanItemCommand() override;
-
     void redo() override;
     void undo() override;
 
-    GraphicsItemBase *item() const;
-    ThermalGraphicsView *view() const;
+    PlanId itemId() const { return m_id; }
+    PlanModel *model() const { return m_model.data(); }
 
 protected:
-    // adding: redo puts the item on the plan (it must not be there yet);
-    // otherwise redo takes it off (it must be there).
-    PlanItemCommand(ThermalGraphicsView *view, GraphicsItemBase *item, bool adding,
-                    QUndoCommand *parent = nullptr);
+    // Adding: redo puts the thing on the plan, under a new id the first time.
+    PlanItemCommand(PlanModel *model, const PlanCamera &camera, const QSharedPointer<ipcInfo> &record,
+                    QUndoCommand *parent);
+    PlanItemCommand(PlanModel *model, const PlanShape &shape, QUndoCommand *parent);
+    PlanItemCommand(PlanModel *model, const PlanIcon &icon, QUndoCommand *parent);
+    // Deleting: redo takes the item of id off the plan.
+    PlanItemCommand(PlanModel *model, PlanId id, QUndoCommand *parent);
 
 private:
     void putOn();
     void takeOff();
 
-    QPointer<ThermalGraphicsView> m_view;
-    QPointer<GraphicsItemBase> m_item;
-    bool m_adding;
-    bool m_ownsItem;
+    QPointer<PlanModel> m_model;
+    PlanModel::ItemType m_type = PlanModel::NoItem;
+    PlanId m_id = NoPlanId;
+    bool m_adding = false;
     int m_index = -1;
+    PlanCamera m_camera;
+    QSharedPointer<ipcInfo> m_record;
+    PlanShape m_shape;
+    PlanIcon m_icon;
 };
 
 #endif // PLANITEMCOMMAND_H

@@ -1,15 +1,13 @@
 #include "RotateCameraCommand.h"
 
-#include "ThermalGraphicsView.h"
-#include "ipcGraphicsItem.h"
-#include "ipcInfo.h"
+#include "PlanModel.h"
 
-RotateCameraCommand::RotateCameraCommand(ThermalGraphicsView *view, ipcGraphicsItem *camera,
-                                         qreal fromAngle, qreal fromFlip, qreal toAngle,
-                                         qreal toFlip, QUndoCommand *parent)
+RotateCameraCommand::RotateCameraCommand(PlanModel *model, PlanId camera, qreal fromAngle,
+                                         qreal fromFlip, qreal toAngle, qreal toFlip,
+                                         QUndoCommand *parent)
     : QUndoCommand(parent)
-    , m_view(view)
-    , m_camera(camera)
+    , m_model(model)
+    , m_id(camera)
     , m_fromAngle(fromAngle)
     , m_fromFlip(fromFlip)
     , m_toAngle(toAngle)
@@ -29,13 +27,6 @@ void RotateCameraCommand::undo()
 
 void RotateCameraCommand::apply(qreal angle, qreal flip)
 {
-    if (!m_camera || !m_camera->info())
-        return;
-    m_camera->info()->horizontalAngle = angle;
-    m_camera->setTextFlip(flip);
-    // Redrawn and made current, so the panel shows the direction.
-    if (m_view)
-        m_view->refreshIpc(m_camera->info(), true);
-    else
-        m_camera->updateItem();
+    if (m_model && m_model->setCameraTurn(m_id, angle, flip))
+        m_model->showItem(m_id);
 }

@@ -1,19 +1,21 @@
 #ifndef ROTATECAMERACOMMAND_H
 #define ROTATECAMERACOMMAND_H
 
+#include "PlanId.h"
+
 #include <QPointer>
 #include <QUndoCommand>
 
-class ThermalGraphicsView;
-class ipcGraphicsItem;
+class PlanModel;
 
 // A camera turned by its handle: its direction (the record's
-// horizontalAngle) and the turn of its range texts, before and after.
+// horizontalAngle) and the turn of its range texts, before and after. The
+// camera becomes current each way, so the panel shows the direction.
 class RotateCameraCommand : public QUndoCommand
 {
 public:
-    RotateCameraCommand(ThermalGraphicsView *view, ipcGraphicsItem *camera, qreal fromAngle,
-                        qreal fromFlip, qreal toAngle, qreal toFlip, QUndoCommand *parent = nullptr);
+    RotateCameraCommand(PlanModel *model, PlanId camera, qreal fromAngle, qreal fromFlip,
+                        qreal toAngle, qreal toFlip, QUndoCommand *parent = nullptr);
 
     void redo() override;
     void undo() override;
@@ -21,8 +23,8 @@ public:
 private:
     void apply(qreal angle, qreal flip);
 
-    QPointer<ThermalGraphicsView> m_view;
-    QPointer<ipcGraphicsItem> m_camera;
+    QPointer<PlanModel> m_model;
+    PlanId m_id;
     qreal m_fromAngle;
     qreal m_fromFlip;
     qreal m_toAngle;

@@ -14,7 +14,8 @@
 #include "MessagePopup.h"
 #include "LanguageTable.h"
 #include "LanguageLocale.h"
-#include "PlanScale.h"
+#include "PanelTexts.h"
+#include "PlanModel.h"
 #include "PlanData.h"
 #include "PlanDocument.h"
 #include "PlanQuestionDialog.h"
@@ -185,6 +186,7 @@ Widget::Widget(QWidget *parent)
     updateScene();
 
     m_document = new PlanDocument(m_undoStack, this);
+    m_document->setPlanModel(m_thermalIPCinstallWidget->planModel());
     connectDocument();
 
     mainWindow = this;
@@ -439,9 +441,10 @@ void Widget::connectPanel()
 
 QStringList Widget::modeTexts() const
 {
-    if (ui->m_comboType->currentText() == entry(135))
-        return {entry(12), entry(13), entry(14)};
-    return {entry(114), entry(137), entry(138)};
+    if (cameraType() == VisibleCamera)
+        return {entry(PanelTexts::FaceCapture), entry(PanelTexts::PlateCapture), entry(PanelTexts::GeneralCamera)};
+    return {entry(PanelTexts::FireDetection), entry(PanelTexts::DetectRecogniseIdentify),
+            entry(PanelTexts::SizedTarget)};
 }
 
 void Widget::refillCombo(QComboBox *combo, const QStringList &texts)
@@ -470,11 +473,11 @@ void Widget::retranslate()
     ui->m_labHuman->SetText(entry(10));
     ui->m_toolBtnReset->setText(entry(40));
 
-    refillCombo(ui->m_comboType, {entry(135), entry(136)});
+    refillCombo(ui->m_comboType, {entry(PanelTexts::VisibleCamera), entry(PanelTexts::ThermalCamera)});
     refillCombo(ui->m_comboModel, modeTexts());
     // Only the texts change: the mode, every input and the selection stay
     // as the user left them.
-    m_panelMode = modeOfText(ui->m_comboModel->currentText());
+    m_panelMode = modeOf(cameraType(), ui->m_comboModel->currentIndex());
     applyModeVisibility();
     refillCombo(ui->m_comboLicensePlateType, {entry(29), entry(30), entry(31)});
     refillCombo(ui->m_comboInstallModel, {entry(17), entry(18)});
@@ -642,31 +645,30 @@ void Widget::typeChanged(const QString &text)
     ui->m_comboModel->addItems(modeTexts());
     // Back in the thermal modes a selected camera keeps its own mode; the
     // list would otherwise start at fire detection and write that into it.
-    const bool thermal = ui->m_comboType->currentText() != entry(135);
+    const bool thermal = cameraType() == ThermalCamera;
     if (thermal && m_currentIpc && m_currentIpc->mode >= 0
         && m_currentIpc->mode < ui->m_comboModel->count())
         ui->m_comboModel->setCurrentIndex(m_currentIpc->mode);
     modelChanged(ui->m_comboModel->currentText());
 }
 
-int Widget::modeOfText(const QString &text)
+Widget::CameraType Widget::cameraType() const
 {
-    if (text == entry(12))
-        return ModeFaceCapture;
-    if (text == entry(14))
-        return ModeGeneral;
-    if (text == entry(114))
-        return ModeFireDetection;
-    if (text == entry(138))
-        return ModeSizedTarget;
-    if (text == entry(137))
-        return ModeDetectRecogniseIdentify;
-    return ModePlateCapture;
+    return ui->m_comboType->currentIndex() == ThermalCamera ? ThermalCamera : VisibleCamera;
+}
+
+int Widget::modeOf(int cameraType, int modeIndex)
+{
+    static const int visible[] = {ModeFaceCapture, ModePlateCapture, ModeGeneral};
+    static const int thermal[] = {ModeFireDetection, ModeDetectRecogniseIdentify, ModeSizedTarget};
+    const int index = qBound(0, modeIndex, 2);
+    return cameraType == ThermalCamera ? thermal[index] : visible[index];
 }
 
 void Widget::modelChanged(const QString &text)
 {
-    m_panelMode = modeOfText(text);
+    Q_UNUSED(text)
+    m_panelMode = modeOf(cameraType(), ui->m_comboModel->currentIndex());
     const bool thermal = isThermalMode();
     // A visible-light message is about the diagram, which is not shown now.
     if (thermal)
@@ -757,13 +759,13 @@ void Widget::initThermalScene()
 void Widget::updateScene()
 {
     sceneParam p;
-    p.sideMount = ui->m_comboInstallModel->currentText() == entry(18);
-
-    const QString model = ui->m_comboModel->currentText();
-    p.modelType = model == entry(12) ? 1 : model == entry(14) ? 3 : 2;
-
-    const QString plate = ui->m_comboLicensePlateType->currentText();
-    p.plateType = plate == entry(29) ? 1 : plate == entry(30) ? 2 : 3;
+    // By item, whatever the language: pole or side mounting; the three
+    // visible-light modes (1 face, 2 plate, 3 general); the plate types.
+    p.sideMount = ui->m_comboInstallModel->currentIndex() == 1;
+    p.modelType = cameraType() == VisibleCamera ? modeOf(VisibleCamera, ui->m_comboModel->currentIndex())
+                                                : int(ModePlateCapture);
+    const int plate = ui->m_comboLicensePlateType->currentIndex();
+    p.plateType = plate == 0 ? 1 : plate == 1 ? 2 : 3;
 
     p.minPixels = ui->m_spinBoxMinPixels->value();
     p.maxPixels = ui->m_spinBoxMaxPixels->value();
@@ -856,7 +858,8 @@ void Widget::editCurrentIpc(int field, const std::function<void(ipcInfo &)> &cha
     // A value set back to what the camera has is no step of its own.
     if (!EditCameraFieldCommand::differs(*m_currentIpc, after))
         return;
-    m_undoStack->push(new EditCameraFieldCommand(m_thermalIPCinstallWidget->view(), m_currentIpc,
+    PlanModel *plan = m_thermalIPCinstallWidget->planModel();
+    m_undoStack->push(new EditCameraFieldCommand(plan, plan->cameraIdOf(m_currentIpc),
                                                  EditCameraFieldCommand::Field(field), after));
 }
 
@@ -973,11 +976,12 @@ ipcInfo Widget::ipcInfoFromPanel() const
     info.mode = ui->m_comboModel->currentIndex();
     info.detectionTarget = ui->m_comboDetectionTarget->currentIndex();
 
-    info.targetColor = colorSettingWidget::defaultTargetColor;
-    info.fireColor = colorSettingWidget::defaultFireColor;
-    info.detectionColor = colorSettingWidget::defaultDetectionColor;
-    info.recognitionColor = colorSettingWidget::defaultRecognitionColor;
-    info.identificationColor = colorSettingWidget::defaultIdentificationColor;
+    const PlanColors colors = m_thermalIPCinstallWidget->planModel()->newCameraColors();
+    info.targetColor = colors.target;
+    info.fireColor = colors.fire;
+    info.detectionColor = colors.detection;
+    info.recognitionColor = colors.recognition;
+    info.identificationColor = colors.identification;
 
     // The size boxes hold the fire in fire detection and the target in the
     // other modes; the size they do not show keeps its usual value.
@@ -1166,7 +1170,6 @@ VisibleReportData Widget::visibleReportData() const
     d.language = currentLanguage;
     d.job = jobDetails();
     // The workbook lists the thermal plan's cameras on a sheet of their own.
-    d.thermal.cameras = m_thermalIPCinstallWidget->listModel()->cameras();
     fillThermalPlacement(d.thermal);
     return d;
 }
@@ -1181,21 +1184,13 @@ bool Widget::thermalReportData(ThermalReportData &data) const
 
 void Widget::fillThermalPlacement(ThermalReportData &data) const
 {
-    data.job = jobDetails();
-    data.metresPerPixel = scaleNotSet ? 0.0 : metresPerPixel;
-    data.positions.clear();
     const ThermalGraphicsView *view = m_thermalIPCinstallWidget->view();
     // The picture may reach past the site picture, to items placed beyond
     // it; the positions are still measured from the site picture's corner.
+    data.takePlan(*m_thermalIPCinstallWidget->planModel(), view->planArea().topLeft());
     const QRectF area = view->printedArea();
     if (!data.plan.isNull() && area.width() > 0)
         data.planPixelsPerUnit = data.plan.width() / area.width();
-    for (const QSharedPointer<ipcInfo> &camera : qAsConst(data.cameras)) {
-        QPointF position;
-        if (!view->cameraPlanPosition(camera, &position))
-            break; // the rest would be shown against the wrong cameras
-        data.positions.append(position * data.metresPerPixel);
-    }
 }
 
 void Widget::selectCameraSlot()
@@ -1711,7 +1706,7 @@ bool Widget::newPlan()
         return false;
     // A new plan is the program as it starts: empty plan, default panel.
     PlanData empty;
-    empty.metresPerPixel = InitialMetresPerPixel;
+    empty.metresPerPixel = PlanScale::InitialMetresPerPixel;
     empty.panel = PanelInputs();
     empty.panel.sensorFormat = QStringLiteral("1/3''");
     empty.panel.resolution = visibleResolutions().first();

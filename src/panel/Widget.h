@@ -60,6 +60,11 @@ public:
         ModeSizedTarget = 5,
         ModeDetectRecogniseIdentify = 6,
     };
+    // The camera types, as the type combo lists them.
+    enum CameraType {
+        VisibleCamera = 0,
+        ThermalCamera = 1,
+    };
 
     explicit Widget(QWidget *parent = nullptr);
     ~Widget() override;
@@ -211,7 +216,10 @@ private:
     void showIpcValues(const ipcInfo &info, bool fireSize);
     void closeNameError();
     void closeSceneError();
-    static int modeOfText(const QString &text);
+    // The mode of the mode combo's item modeIndex for a camera type; the
+    // thermal items are fire, D/R/I, sized target.
+    static int modeOf(int cameraType, int modeIndex);
+    CameraType cameraType() const;
     WindowFit fitForScreen(double scale) const;
     // The camera name box after a language switch: the current camera's
     // name, or the default name in the new language while it shows one.

@@ -1,5 +1,7 @@
 #include "ThermalReportData.h"
 
+#include "InterfaceTexts.h"
+#include "PlanModel.h"
 #include "LanguageTable.h"
 #include "ReportText.h"
 
@@ -56,7 +58,7 @@ QStringList ThermalReportData::cameraTexts() const
 QStringList ThermalReportData::cameraCells(const ipcInfo &c, int index) const
 {
     QStringList cells;
-    QStringList first{c.labelText()};
+    QStringList first{c.labelText(LanguageTable::text(InterfaceTexts::CameraLabel))};
     if (!c.model.isEmpty())
         first << line(141, c.model);
     if (index >= 0 && index < positions.size()) {
@@ -153,4 +155,15 @@ QVector<ThermalReportData::LegendEntry> ThermalReportData::legend() const
         }
     }
     return entries;
+}
+
+void ThermalReportData::takePlan(const PlanModel &model, const QPointF &origin)
+{
+    const PlanScale &scale = model.scale();
+    metresPerPixel = scale.set ? scale.metresPerPixel : 0.0;
+    cameras = model.cameraRecords();
+    positions.clear();
+    for (PlanId id : model.cameraIds())
+        positions.append((model.camera(id).position - origin) * metresPerPixel);
+    job = model.job();
 }

@@ -14,6 +14,8 @@
 #include <QStringList>
 #include <QVector>
 
+class PlanModel;
+
 // What the thermal report shows: the rendered site plan, the placed cameras
 // and where they stand, all taken at the moment of the export.
 struct ThermalReportData
@@ -38,6 +40,12 @@ struct ThermalReportData
     double northDegrees = 0;
 
     JobDetails job;
+
+    // The cameras, where they stand, the scale and the job, from the plan's
+    // model: positions in metres from origin (scene units; the site
+    // picture's top-left corner, or where the plan is measured from without
+    // one). The plan picture is the caller's to draw.
+    void takePlan(const PlanModel &model, const QPointF &origin);
 
     // The five column captions of the camera table.
     static QStringList headerTexts();

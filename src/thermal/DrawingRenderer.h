@@ -101,6 +101,10 @@ public:
     // picture without one 96 dpi, which must not pass for a paper size.
     static double storedDotsPerMetre(const QByteArray &data);
 
+    // Makes site pictures that are drawings (SitePicture::decode, a plan's
+    // picture read back) drawn by this renderer. Any number of calls.
+    static void installForSitePictures();
+
 private:
     bool fail(int entry);
     Picture renderBands(int page, const QSize &size, double xres, double yres, int bandCount,

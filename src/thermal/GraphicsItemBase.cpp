@@ -1,5 +1,7 @@
 #include "GraphicsItemBase.h"
 
+#include "PlanMarks.h"
+
 #include <QGraphicsItem>
 #include <QPainter>
 #include <QString>
@@ -15,8 +17,14 @@ void GraphicsItemBase::setFocused(bool)
 {
 }
 
-void GraphicsItemBase::zoomChanged(qreal)
+void GraphicsItemBase::zoomChanged(qreal zoom)
 {
+    noteZoom(zoom);
+}
+
+qreal GraphicsItemBase::unitsPerMark(qreal zoom) const
+{
+    return PlanMarks::unitsPerMark(zoom, m_markScale);
 }
 
 void GraphicsItemBase::updateItem()

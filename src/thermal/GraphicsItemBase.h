@@ -1,6 +1,9 @@
 #ifndef GRAPHICSITEMBASE_H
 #define GRAPHICSITEMBASE_H
 
+#include "PlanId.h"
+#include "PlanScale.h"
+
 #include <QObject>
 #include <QPixmap>
 #include <QRectF>
@@ -55,6 +58,20 @@ public:
     bool isIpc = false;
     // Set once by lines and polygons: the things a scale can be measured on.
     bool isShape = false;
+    // The plan thing this item draws (NoPlanId for the view's own helpers:
+    // the calibration line, the drawing guide).
+    PlanId planId = NoPlanId;
+
+    // What the drawing is sized by, handed in by the view: the plan's scale
+    // (lengths and ranges in metres become scene units), the zoom (marks
+    // keep their size on screen) and the screen factor the marks are drawn
+    // at (1 for a printed plan). Setting them redraws nothing; the view
+    // calls updateItem() or zoomChanged() after.
+    void setMetresPerPixel(double mpp) { m_metresPerPixel = mpp; }
+    double metresPerPixel() const { return m_metresPerPixel; }
+    void setMarkScale(qreal scale) { m_markScale = scale; }
+    qreal markScale() const { return m_markScale; }
+    qreal zoom() const { return m_zoom; }
 
 signals:
     // The user took hold of the item.
@@ -70,6 +87,13 @@ public slots:
     virtual void updateItem();
 
 protected:
+    // Scene units of one design pixel of a mark at zoom.
+    qreal unitsPerMark(qreal zoom) const;
+    // The same at the zoom last handed in.
+    qreal unitsPerMark() const { return unitsPerMark(m_zoom); }
+    // Each zoomChanged() notes the zoom first.
+    void noteZoom(qreal zoom) { m_zoom = zoom; }
+
     // A plan picture from the resources. Should a picture be missing, a
     // neutral disc of the given size stands in, so the item keeps its size
     // and can still be grabbed.
@@ -80,6 +104,11 @@ protected:
     // drags map from the scene position each time.
     static QPointF toParent(const QGraphicsItem *item, const QPointF &scenePos);
     static QPointF toItem(const QGraphicsItem *item, const QPointF &scenePos);
+
+private:
+    double m_metresPerPixel = PlanScale::InitialMetresPerPixel;
+    qreal m_zoom = 1.0;
+    qreal m_markScale = 1.0;
 };
 
 #endif // GRAPHICSITEMBASE_H

@@ -1,5 +1,7 @@
 #include "SitePictureDecoder.h"
 
+#include "DrawingRenderer.h"
+
 #include <QFutureWatcher>
 #include <QtConcurrent>
 
@@ -30,6 +32,8 @@ void dropWatcher(Job *job)
 SitePictureDecoder::SitePictureDecoder(QObject *parent)
     : QObject(parent)
 {
+    // Drawings among the pictures are drawn with the plan's renderer.
+    DrawingRenderer::installForSitePictures();
     // A second picture waits for the first to stop: two large pictures are
     // never held at once.
     m_pool.setMaxThreadCount(1);

@@ -1,6 +1,5 @@
 #include "ThermalGraphicsScene.h"
 
-#include "PlanScale.h"
 
 #include <QGraphicsItem>
 #include <QLine>
@@ -106,7 +105,7 @@ void ThermalGraphicsScene::drawBackground(QPainter *painter, const QRectF &rect)
         lines.append(QLine(l, y, r, y));
 
     painter->save();
-    painter->setPen(QPen(QBrush(Qt::gray), inverseZoom(viewZoom), Qt::SolidLine));
+    painter->setPen(QPen(QBrush(Qt::gray), m_gridPenWidth, Qt::SolidLine));
     painter->drawLines(lines);
     painter->restore();
 }

@@ -19,6 +19,10 @@ public:
 
     bool gridVisible() const { return m_gridVisible; }
     void setGridVisible(bool visible);
+    // The grid's lines are one mark wide at the zoom it is drawn at: the
+    // view hands in its zoom and its marks' screen factor.
+    void setGridPenWidth(qreal sceneUnits) { m_gridPenWidth = sceneUnits; }
+    qreal gridPenWidth() const { return m_gridPenWidth; }
 
     // Draws a part of the plan, as render() does: the sheet and grid below
     // when withSheet holds, the items whose top-level item passes takes in
@@ -40,6 +44,7 @@ protected:
 
 private:
     bool m_gridVisible = true;
+    qreal m_gridPenWidth = 1.0;
     // Set only while renderPart() runs.
     bool m_partial = false;
     bool m_withSheet = true;

@@ -9,7 +9,8 @@
 #include "KXClientMsgPopup.h"
 #include "MessagePopup.h"
 #include "LanguageTable.h"
-#include "PlanScale.h"
+#include "PlanMarks.h"
+#include "PlanModel.h"
 #include "ThermalGraphicsScene.h"
 #include "colorSettingWidget.h"
 #include "planDisplayList.h"
@@ -131,6 +132,9 @@ public:
 ThermalGraphicsView::ThermalGraphicsView(QWidget *parent)
     : QGraphicsView(parent)
 {
+    // Plans read back with a drawing under them draw it with the plan's
+    // renderer.
+    DrawingRenderer::installForSitePictures();
     m_scene = new ThermalGraphicsScene(this);
     m_backgroundItem = new sitePictureItem;
     m_scaleLine = new lineGraphicsItem;
@@ -140,12 +144,15 @@ ThermalGraphicsView::ThermalGraphicsView(QWidget *parent)
     m_scaleInput = new scaleSettingWidget(nullptr);
     m_deleteButton = new KXClientIconPushBtn(nullptr);
     m_ownUndoStack = new QUndoStack(this);
+    m_model = new PlanModel(this);
     m_pictureDecoder = new SitePictureDecoder(this);
     connect(m_pictureDecoder, &SitePictureDecoder::decoded, this, &ThermalGraphicsView::sitePictureDecoded);
     m_undoStack = m_ownUndoStack;
     m_scaleBar = new scaleBarItem;
 
     initialise();
+    connectModel();
+    m_colorPanel->setPlanModel(m_model);
 
     connect(m_toolBar, &toolWidget::operationSig, this, &ThermalGraphicsView::operationSlot);
     connect(m_scaleInput, &scaleSettingWidget::scaleChangeSig, this, &ThermalGraphicsView::scaleChangeSlot);
@@ -175,6 +182,8 @@ ThermalGraphicsView::~ThermalGraphicsView()
     for (GraphicsItemBase *item : qAsConst(m_items))
         item->disconnect(this);
     m_items.clear();
+    m_itemById.clear();
+    m_model->disconnect(this);
     m_currentIpcItem = nullptr;
     m_focusedItem = nullptr;
     m_toolBar->disconnect(this);
@@ -186,7 +195,6 @@ ThermalGraphicsView::~ThermalGraphicsView()
     m_scene->disconnect(this);
     m_pictureTimer.stop();
     m_job.reset();
-    planMarkScale = 1.0;
     setScene(nullptr);
     delete m_scene;
     m_scene = nullptr;
@@ -244,7 +252,7 @@ void ThermalGraphicsView::initialise()
     // get their sizes from here; start them at the plain factor.
     SetScale(1.0);
 
-    viewZoom = InitialZoom;
+    m_zoom = InitialZoom;
     scale(InitialZoom, InitialZoom);
     centerOn(mapToScene(viewport()->rect().center()));
 
@@ -263,10 +271,10 @@ void ThermalGraphicsView::SetScale(double scale)
     if (!(scale > 0.0) || !std::isfinite(scale))
         return;
     m_uiScale = scale;
-    if (planMarkScale != scale) {
+    if (m_markScale != scale) {
         // The plan's own marks take the screen factor too: a new picture.
-        planMarkScale = scale;
-        if (m_scaleLine && m_drawingGuide && m_scaleInputProxy && m_deleteButtonProxy) {
+        m_markScale = scale;
+        if (m_scaleLine && m_drawingGuide && m_scaleInputProxy && m_deleteButtonProxy && m_model) {
             ignoreZoomChanges();
             applyZoomToItems();
         }
@@ -468,7 +476,7 @@ void ThermalGraphicsView::planChanged(const QList<QRectF> &rects)
     }
     const QRectF sheet = m_scene->sceneRect();
     // A pixel or two of rounding around the dragged item's places.
-    const qreal e = viewZoom > 0 ? 2.0 / viewZoom : 1.0;
+    const qreal e = m_zoom > 0 ? 2.0 / m_zoom : 1.0;
     const QRectF liveArea = m_liveArea.adjusted(-e, -e, e, e);
     for (const QRectF &r : rects) {
         if (isControlPlace(r) || (m_sceneGrowths > 0 && r == sheet))
@@ -642,7 +650,10 @@ void ThermalGraphicsView::paintEvent(QPaintEvent *event)
     QRect shown;
     QPoint shift;
     if (!preparePicture(&shown, &shift)) {
-        QGraphicsView::paintEvent(event);
+        if (!m_cacheEnabled && !viewport()->size().isEmpty())
+            paintAnew();
+        else
+            QGraphicsView::paintEvent(event);
         return;
     }
 
@@ -699,6 +710,25 @@ void ThermalGraphicsView::paintEvent(QPaintEvent *event)
         m_pictureTimer.start();
     else if (!m_pictureTimer.isActive() && !m_job && !m_canvas.missing(wanted).isEmpty())
         drawNextPieceSoon();
+}
+
+void ThermalGraphicsView::paintAnew()
+{
+    // Nothing kept: the part of the plan in view is drawn from its display
+    // list on the pool's threads, the controls over it.
+    const qreal ratio = viewport()->devicePixelRatioF();
+    QImage frame(viewport()->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    frame.setDevicePixelRatio(1.0);
+    renderLayers(frame, viewportTransform() * QTransform::fromScale(ratio, ratio), frame.rect(), false, false,
+                 renderHints());
+    frame.setDevicePixelRatio(ratio);
+    QPainter painter(viewport());
+    painter.drawImage(QPointF(0, 0), frame);
+    painter.setRenderHints(renderHints());
+    paintLiveItem(&painter);
+    paintControls(&painter);
+    painter.setTransform(viewportTransform());
+    drawForeground(&painter, visibleSceneRect());
 }
 
 void ThermalGraphicsView::startPictureJob()
@@ -822,7 +852,7 @@ void ThermalGraphicsView::placeProxy(QGraphicsProxyWidget *proxy, const QPointF 
 void ThermalGraphicsView::placeOverlays()
 {
     noteControlPlaces();
-    const qreal k = unitsPerScreenPixel(viewZoom);
+    const qreal k = PlanMarks::unitsPerScreenPixel(m_zoom);
     m_colorPanelProxy->setPos(mapToScene(QPoint(0, 0)));
     m_colorPanelProxy->setScale(k);
     m_toolBarProxy->setPos(mapToScene(QPoint(0, int(ColorPanelHeight * m_uiScale))));
@@ -831,25 +861,11 @@ void ThermalGraphicsView::placeOverlays()
     noteControlPlaces();
 }
 
-ThermalGraphicsView::ScaleSource ThermalGraphicsView::scaleSource() const
-{
-    // The source is known only for the scale it was recorded with: one set
-    // elsewhere since has none, rather than the one of the scale before.
-    if (scaleNotSet || metresPerPixel != m_sourceMetresPerPixel)
-        return ScaleUnset;
-    return m_scaleSource;
-}
-
-double ThermalGraphicsView::drawingDenominator() const
-{
-    return scaleSource() == ScaleFromDrawing ? m_drawingDenominator : 0.0;
-}
-
 QString ThermalGraphicsView::scaleCaption() const
 {
     switch (scaleSource()) {
     case ScaleFromDrawing:
-        return LanguageTable::text(DrawingTexts::ScaleBarDrawing).arg(QString::number(m_drawingDenominator, 'g', 10));
+        return LanguageTable::text(DrawingTexts::ScaleBarDrawing).arg(QString::number(drawingDenominator(), 'g', 10));
     case ScaleFromLine:
         return LanguageTable::text(DrawingTexts::ScaleBarLine);
     case ScaleUnset:
@@ -860,7 +876,7 @@ QString ThermalGraphicsView::scaleCaption() const
 
 bool ThermalGraphicsView::scaleBarWanted() const
 {
-    return !scaleNotSet && metresPerPixel > 0.0 && std::isfinite(metresPerPixel) && viewZoom > 0.0;
+    return m_model->scale().set && m_model->metresPerPixel() > 0.0 && std::isfinite(m_model->metresPerPixel()) && m_zoom > 0.0;
 }
 
 void ThermalGraphicsView::placeScaleBar()
@@ -871,8 +887,8 @@ void ThermalGraphicsView::placeScaleBar()
         m_scaleBar->setVisible(false);
         return;
     }
-    m_scaleBar->setBar(viewZoom / metresPerPixel, m_uiScale, scaleCaption());
-    m_scaleBar->setScale(unitsPerScreenPixel(viewZoom));
+    m_scaleBar->setBar(m_zoom / m_model->metresPerPixel(), m_uiScale, scaleCaption());
+    m_scaleBar->setScale(PlanMarks::unitsPerScreenPixel(m_zoom));
     const int margin = int(ScaleBarMargin * m_uiScale);
     const QRectF box = m_scaleBar->boundingRect();
     m_scaleBar->setPos(mapToScene(QPoint(margin, viewport()->height() - margin - int(std::ceil(box.height())))));
@@ -881,18 +897,28 @@ void ThermalGraphicsView::placeScaleBar()
 
 void ThermalGraphicsView::applyZoomToItems()
 {
-    m_scaleLine->zoomChanged(viewZoom);
-    m_drawingGuide->zoomChanged(viewZoom);
-    for (GraphicsItemBase *item : qAsConst(m_items))
-        item->zoomChanged(viewZoom);
-    const qreal k = unitsPerScreenPixel(viewZoom);
+    applyZoomToItems(m_zoom, m_markScale);
+}
+
+void ThermalGraphicsView::applyZoomToItems(qreal zoom, qreal markScale)
+{
+    m_scene->setGridPenWidth(PlanMarks::unitsPerMark(zoom, markScale));
+    for (GraphicsItemBase *helper : std::initializer_list<GraphicsItemBase *>{ m_scaleLine, m_drawingGuide }) {
+        helper->setMarkScale(markScale);
+        helper->zoomChanged(zoom);
+    }
+    for (GraphicsItemBase *item : qAsConst(m_items)) {
+        item->setMarkScale(markScale);
+        item->zoomChanged(zoom);
+    }
+    const qreal k = PlanMarks::unitsPerScreenPixel(zoom);
     m_scaleInputProxy->setScale(k);
     m_deleteButtonProxy->setScale(k);
 }
 
 void ThermalGraphicsView::zoomBy(qreal factor, const QPointF &centre)
 {
-    viewZoom *= factor;
+    m_zoom *= factor;
     scale(factor, factor);
     centerOn(centre);
     placeOverlays();
@@ -909,9 +935,9 @@ void ThermalGraphicsView::zoomToShowPicture()
     if (room.isEmpty())
         return;
     qreal factor = 1.0;
-    while (viewZoom * factor > MinZoomWithPicture
-           && (picture.width() * viewZoom * factor > room.width()
-               || picture.height() * viewZoom * factor > room.height()))
+    while (m_zoom * factor > MinZoomWithPicture
+           && (picture.width() * m_zoom * factor > room.width()
+               || picture.height() * m_zoom * factor > room.height()))
         factor /= ZoomStep;
     if (factor < 1.0)
         zoomBy(factor, picture.center());
@@ -951,7 +977,7 @@ void ThermalGraphicsView::mouseDoubleClickEvent(QMouseEvent *event)
         event->accept();
         return;
     }
-    if (viewZoom < MaxZoom)
+    if (m_zoom < MaxZoom)
         zoomBy(ZoomStep, mapToScene(event->pos()));
     QGraphicsView::mouseDoubleClickEvent(event);
     // The second press of a double click can start a drag as well.
@@ -967,11 +993,11 @@ void ThermalGraphicsView::wheelEvent(QWheelEvent *event)
     }
     const QPointF centre = mapToScene(event->position().toPoint());
     if (event->angleDelta().y() > 0) {
-        if (viewZoom < MaxZoom)
+        if (m_zoom < MaxZoom)
             zoomBy(ZoomStep, centre);
     } else {
         const qreal limit = m_backgroundItem->isVisible() ? MinZoomWithPicture : MinZoomWithoutPicture;
-        if (viewZoom > limit)
+        if (m_zoom > limit)
             zoomBy(1.0 / ZoomStep, centre);
     }
     event->accept();
@@ -1018,7 +1044,7 @@ void ThermalGraphicsView::operationSlot(int type)
     case OpCameraMarker:
     case OpCar:
     case OpPerson:
-        if (metresPerPixel == 0.0) {
+        if (m_model->metresPerPixel() == 0.0) {
             showFailure(LanguageTable::text(TextNoScale));
             return;
         }
@@ -1050,7 +1076,7 @@ void ThermalGraphicsView::operationSlot(int type)
         restoreCursor();
         // A drawing with a known paper size can take its printed scale at
         // once; drawing a line over a known distance still works as before.
-        if (m_backgroundItem->isVisible() && m_sitePicture.hasPaperSize()) {
+        if (m_backgroundItem->isVisible() && m_model->picture().hasPaperSize()) {
             m_scaleInput->setMode(scaleSettingWidget::DrawingScaleMode);
             const int x = int(ScaleInputGap * m_uiScale);
             const int y = int((ColorPanelHeight + ToolBarHeight + ScaleInputGap) * m_uiScale);
@@ -1129,9 +1155,7 @@ void ThermalGraphicsView::cancelTool()
 
 void ThermalGraphicsView::finishPolygon(const QPolygonF &guidePoints)
 {
-    auto *polygon = new polygonGraphicsItem;
-    polygon->setPolygon(m_drawingGuide->mapToScene(guidePoints));
-    pushAdd(polygon);
+    m_undoStack->push(new AddPolygonCommand(m_model, PlanShape::makePolygon(m_drawingGuide->mapToScene(guidePoints))));
     m_drawingGuide->setVisible(false);
     m_drawingGuide->reset();
     m_operation = OpNone;
@@ -1142,7 +1166,7 @@ bool ThermalGraphicsView::finishPolygonByDoubleClick()
 {
     // A point the mouse could not have been meant to move from the one
     // before (a click there, then the double click) is the same point.
-    const qreal slop = QApplication::startDragDistance() * inverseZoom(viewZoom);
+    const qreal slop = QApplication::startDragDistance() * PlanMarks::unitsPerMark(m_zoom, m_markScale);
     while (m_drawingGuide->points().size() > 1) {
         const QPolygonF points = m_drawingGuide->points();
         if (QLineF(points.at(points.size() - 2), points.last()).length() > slop)
@@ -1349,13 +1373,14 @@ bool ThermalGraphicsView::loadBackground(const QString &path)
     // lines measured on the empty grid, keeps the plan's scale: cameras and
     // lines stay as they are, but the picture may be drawn to another
     // scale, so the user is told and shown how to calibrate again.
-    const bool scaleKept = !scaleNotSet;
+    const bool scaleKept = m_model->scale().set;
     const int scaleNote = m_backgroundItem->isVisible() ? TextScaleKept : TextScaleApplied;
     const QPointF centre = mapToScene(viewport()->rect().center());
     const QPointF topLeft = centre - QPointF(picture.width() / 2, picture.height() / 2);
-    const QPixmap shown = m_backgroundItem->isVisible() ? m_backgroundItem->pixmap() : QPixmap();
-    m_undoStack->push(new LoadPictureCommand(this, shown, m_backgroundItem->pos(), m_sitePicture, picture,
-                                             topLeft, source));
+    // The model keeps the picture as shown, sharing the pixmap's pixels.
+    source.image = picture.toImage();
+    m_shownPictures.prepend({source.image.cacheKey(), picture});
+    m_undoStack->push(new LoadPictureCommand(m_model, source, topLeft));
     // A drawing comes drawn as large as the limits allow, many times the
     // view; it opens zoomed out to show the whole sheet.
     if (kind != DrawingRenderer::Raster)
@@ -1380,36 +1405,22 @@ bool ThermalGraphicsView::showSitePicture(const SitePicture &source)
     const QPixmap picture = QPixmap::fromImage(source.image);
     if (picture.isNull())
         return false;
-    SitePicture kept = source;
-    kept.image = QImage();
     const QPointF centre = mapToScene(viewport()->rect().center());
-    setSitePicture(picture, centre - QPointF(picture.width() / 2, picture.height() / 2), kept);
+    setSitePicture(picture, centre - QPointF(picture.width() / 2, picture.height() / 2), source);
     return true;
 }
 
 void ThermalGraphicsView::setSitePicture(const QPixmap &picture, const QPointF &topLeft,
                                          const SitePicture &source)
 {
-    // A picture still being decoded is replaced as well.
-    m_pictureDecoder->cancel();
-    // The bytes and what it takes to draw them again; the shown picture
-    // lives in the pixmap only.
-    m_sitePicture = picture.isNull() ? SitePicture() : source;
-    m_sitePicture.image = QImage();
-    m_backgroundItem->setTransform(QTransform());
-    m_backgroundItem->setPos(topLeft);
     if (picture.isNull()) {
-        m_backgroundItem->setPixmap(QPixmap());
-        m_backgroundItem->setVisible(false);
-        m_scene->setGridVisible(true);
+        m_model->setPicture(SitePicture(), QPointF());
         return;
     }
-    m_backgroundItem->setPixmap(picture);
-    m_backgroundItem->setVisible(true);
-    m_scene->setGridVisible(false);
-    // The whole picture must be reachable when zooming onto a point near
-    // its edge, not only by panning.
-    m_scene->setSceneRect(m_scene->sceneRect().united(m_backgroundItem->sceneBoundingRect()));
+    SitePicture shown = source;
+    shown.image = picture.toImage();
+    m_shownPictures.prepend({shown.image.cacheKey(), picture});
+    m_model->setPicture(shown, topLeft);
 }
 
 // --- calibration ---------------------------------------------------------------
@@ -1424,7 +1435,7 @@ void ThermalGraphicsView::scaleChangeSlot(qreal metres)
     if (length > 0.0 && std::isfinite(length)) {
         const double mpp = metres / length;
         if (std::isfinite(mpp) && mpp > 0.0) {
-            m_undoStack->push(new CalibrateCommand(this, mpp, ScaleFromLine));
+            m_undoStack->push(new CalibrateCommand(m_model, mpp, ScaleFromLine));
             MessagePopup::showInfo(LanguageTable::text(DrawingTexts::ScaleFromLine)
                                        .arg(QString::number(metres, 'g', 10), QString::number(mpp, 'g', 4)));
         }
@@ -1434,9 +1445,9 @@ void ThermalGraphicsView::scaleChangeSlot(qreal metres)
 
 void ThermalGraphicsView::drawingScaleSlot(qreal denominator)
 {
-    const double mpp = DrawingScale::metresPerPixel(denominator, m_sitePicture.dotsPerMetre);
+    const double mpp = DrawingScale::metresPerPixel(denominator, m_model->picture().dotsPerMetre);
     if (mpp > 0.0 && m_backgroundItem->isVisible()) {
-        m_undoStack->push(new CalibrateCommand(this, mpp, ScaleFromDrawing, denominator));
+        m_undoStack->push(new CalibrateCommand(m_model, mpp, ScaleFromDrawing, denominator));
         MessagePopup::showInfo(LanguageTable::text(DrawingTexts::ScaleFromDrawing)
                                    .arg(QString::number(denominator, 'g', 10), QString::number(mpp, 'g', 4)));
     }
@@ -1488,14 +1499,12 @@ void ThermalGraphicsView::openScaleInput(const QPointF &lineEnd)
 
 void ThermalGraphicsView::applyPlanScale(double mpp, bool notSet, ScaleSource source, double drawingDenominator)
 {
-    scaleNotSet = notSet;
-    metresPerPixel = mpp;
-    m_scaleSource = notSet ? ScaleUnset : source;
-    m_sourceMetresPerPixel = mpp;
-    m_drawingDenominator = m_scaleSource == ScaleFromDrawing ? drawingDenominator : 0.0;
-    for (GraphicsItemBase *item : qAsConst(m_items))
-        item->updateItem();
-    placeScaleBar();
+    PlanScale scale;
+    scale.metresPerPixel = mpp;
+    scale.set = !notSet;
+    scale.source = source;
+    scale.drawingDenominator = drawingDenominator;
+    m_model->setScale(scale);
 }
 
 // --- cameras ---------------------------------------------------------------------
@@ -1519,39 +1528,30 @@ void ThermalGraphicsView::addIpcItem(QSharedPointer<ipcInfo> info)
 {
     if (!info)
         return;
-    auto *item = new ipcGraphicsItem(info);
+    PlanCamera camera;
+    camera.info = *info;
     if (m_currentIpcItem)
-        item->setPos(m_currentIpcItem->pos() + QPointF(10, 10));
+        camera.position = m_currentIpcItem->pos() + QPointF(10, 10);
     else
-        item->setPos(mapToScene(viewport()->rect().center()));
-    pushAdd(item);
+        camera.position = mapToScene(viewport()->rect().center());
+    m_undoStack->push(new AddCameraCommand(m_model, camera, info));
 }
 
 ipcGraphicsItem *ThermalGraphicsView::ipcItemFor(const QSharedPointer<ipcInfo> &info) const
 {
-    if (!info)
-        return nullptr;
-    for (GraphicsItemBase *item : m_items) {
-        if (item->isIpc && static_cast<ipcGraphicsItem *>(item)->info() == info)
-            return static_cast<ipcGraphicsItem *>(item);
-    }
-    return nullptr;
+    GraphicsItemBase *item = itemFor(m_model->cameraIdOf(info));
+    return item && item->isIpc ? static_cast<ipcGraphicsItem *>(item) : nullptr;
 }
 
 void ThermalGraphicsView::refreshIpc(const QSharedPointer<ipcInfo> &info, bool select)
 {
-    ipcGraphicsItem *camera = ipcItemFor(info);
-    if (!camera)
+    const PlanId id = m_model->cameraIdOf(info);
+    if (id == NoPlanId)
         return;
-    camera->updateItem();
-    emit ipcEditedSig(info);
-    if (!select)
-        return;
-    // Current once, so the panels show the change once.
-    if (camera != m_currentIpcItem)
-        setCurrentItem(camera);
-    else
-        emit selectedIpcSig(info);
+    // Through the model, so the computed figures follow the record.
+    m_model->setCameraInfo(id, *info);
+    if (select)
+        modelItemShown(id);
 }
 
 void ThermalGraphicsView::setCurrentIpc(QSharedPointer<ipcInfo> info)
@@ -1559,15 +1559,8 @@ void ThermalGraphicsView::setCurrentIpc(QSharedPointer<ipcInfo> info)
     m_colorPanel->setCurrentIpc(info);
     if (!info)
         return;
-    for (GraphicsItemBase *item : qAsConst(m_items)) {
-        if (!item->isIpc)
-            continue;
-        auto *camera = static_cast<ipcGraphicsItem *>(item);
-        if (camera->info() == info) {
-            setCurrentItem(camera);
-            return;
-        }
-    }
+    if (ipcGraphicsItem *camera = ipcItemFor(info))
+        setCurrentItem(camera);
 }
 
 void ThermalGraphicsView::removeIpc(QSharedPointer<ipcInfo> info)
@@ -1584,17 +1577,12 @@ void ThermalGraphicsView::removeIpc(QSharedPointer<ipcInfo> info)
 void ThermalGraphicsView::updateCurrentIpcItem()
 {
     if (m_currentIpcItem)
-        m_currentIpcItem->updateItem();
+        refreshIpc(m_currentIpcItem->info(), false);
 }
 
 void ThermalGraphicsView::updateIpcItem(QSharedPointer<ipcInfo> info)
 {
-    for (GraphicsItemBase *item : qAsConst(m_items)) {
-        if (item->isIpc && static_cast<ipcGraphicsItem *>(item)->info() == info) {
-            item->updateItem();
-            return;
-        }
-    }
+    refreshIpc(info, false);
 }
 
 void ThermalGraphicsView::ipcInfoChanged()
@@ -1629,47 +1617,309 @@ void ThermalGraphicsView::pushDelete(GraphicsItemBase *item)
 {
     if (!item || !m_items.contains(item))
         return;
+    const PlanId id = item->planId;
     QUndoCommand *command = nullptr;
-    if (item->isIpc)
-        command = new DeleteCameraCommand(this, static_cast<ipcGraphicsItem *>(item));
-    else if (auto *line = dynamic_cast<lineGraphicsItem *>(item))
-        command = new DeleteLineCommand(this, line);
-    else if (auto *polygon = dynamic_cast<polygonGraphicsItem *>(item))
-        command = new DeletePolygonCommand(this, polygon);
-    else if (auto *icon = dynamic_cast<customPixmapItem *>(item))
-        command = new DeleteIconCommand(this, icon);
+    switch (m_model->typeOf(id)) {
+    case PlanModel::CameraItem:
+        command = new DeleteCameraCommand(m_model, id);
+        break;
+    case PlanModel::ShapeItem:
+        if (m_model->shape(id).kind == PlanShape::Line)
+            command = new DeleteLineCommand(m_model, id);
+        else
+            command = new DeletePolygonCommand(m_model, id);
+        break;
+    case PlanModel::IconItem:
+        command = new DeleteIconCommand(m_model, id);
+        break;
+    case PlanModel::NoItem:
+        break;
+    }
     if (command)
         m_undoStack->push(command);
     if (m_focusedItem == item)
         m_focusedItem = nullptr;
 }
 
-void ThermalGraphicsView::pushAdd(GraphicsItemBase *item)
-{
-    QUndoCommand *command = nullptr;
-    if (item->isIpc)
-        command = new AddCameraCommand(this, static_cast<ipcGraphicsItem *>(item));
-    else if (auto *line = dynamic_cast<lineGraphicsItem *>(item))
-        command = new AddLineCommand(this, line);
-    else if (auto *polygon = dynamic_cast<polygonGraphicsItem *>(item))
-        command = new AddPolygonCommand(this, polygon);
-    else if (auto *icon = dynamic_cast<customPixmapItem *>(item))
-        command = new AddIconCommand(this, icon);
-    if (command)
-        m_undoStack->push(command);
-    else
-        delete graphicsItem(item);
-}
-
 void ThermalGraphicsView::pushColourChange(QSharedPointer<ipcInfo> info, QColor ipcInfo::*field,
                                            const QColor &colour)
 {
-    if (!info || (*info).*field == colour)
+    const PlanId id = m_model->cameraIdOf(info);
+    if (id == NoPlanId || (*info).*field == colour)
         return;
-    m_undoStack->push(new ColourChangeCommand(this, info, field, colour));
+    m_undoStack->push(new ColourChangeCommand(m_model, id, field, colour));
 }
 
-void ThermalGraphicsView::insertPlanItem(GraphicsItemBase *item, int index)
+// --- the scene following the model ------------------------------------------------
+
+void ThermalGraphicsView::connectModel()
+{
+    connect(m_model, &PlanModel::itemAdded, this, &ThermalGraphicsView::modelItemAdded);
+    connect(m_model, &PlanModel::itemRemoved, this, &ThermalGraphicsView::modelItemRemoved);
+    connect(m_model, &PlanModel::cameraChanged, this, &ThermalGraphicsView::modelCameraChanged);
+    connect(m_model, &PlanModel::shapeChanged, this, &ThermalGraphicsView::modelShapeChanged);
+    connect(m_model, &PlanModel::iconChanged, this, &ThermalGraphicsView::modelIconChanged);
+    connect(m_model, &PlanModel::scaleChanged, this, &ThermalGraphicsView::modelScaleChanged);
+    connect(m_model, &PlanModel::pictureChanged, this, &ThermalGraphicsView::modelPictureChanged);
+    connect(m_model, &PlanModel::itemShown, this, &ThermalGraphicsView::modelItemShown);
+    connect(m_model, &PlanModel::reset, this, &ThermalGraphicsView::modelReset);
+}
+
+void ThermalGraphicsView::prepareItem(GraphicsItemBase *item) const
+{
+    item->setMetresPerPixel(m_model->metresPerPixel());
+    item->setMarkScale(m_markScale);
+    item->zoomChanged(m_zoom);
+}
+
+GraphicsItemBase *ThermalGraphicsView::makeItem(PlanId id)
+{
+    GraphicsItemBase *item = nullptr;
+    switch (m_model->typeOf(id)) {
+    case PlanModel::CameraItem: {
+        const PlanCamera c = m_model->camera(id);
+        const QSharedPointer<ipcInfo> record = m_model->cameraRecord(id);
+        auto *camera = static_cast<ipcGraphicsItem *>(item);
+        if (camera && camera->info() != record) {
+            delete camera;
+            camera = nullptr;
+        }
+        if (!camera)
+            camera = new ipcGraphicsItem(record);
+        camera->planId = id;
+        prepareItem(camera);
+        camera->setPos(c.position);
+        camera->setTextFlip(c.textFlip);
+        camera->updateItem();
+        return camera;
+    }
+    case PlanModel::ShapeItem: {
+        const PlanShape shape = m_model->shape(id);
+        if (shape.kind == PlanShape::Line) {
+            auto *line = dynamic_cast<lineGraphicsItem *>(item);
+            if (!line) {
+                delete graphicsItem(item);
+                line = new lineGraphicsItem;
+            }
+            line->planId = id;
+            prepareItem(line);
+            line->setLineColor(shape.color);
+            line->setLineWidth(shape.width);
+            line->setLine(shape.line());
+            return line;
+        }
+        auto *polygon = dynamic_cast<polygonGraphicsItem *>(item);
+        if (!polygon) {
+            delete graphicsItem(item);
+            polygon = new polygonGraphicsItem;
+        }
+        polygon->planId = id;
+        prepareItem(polygon);
+        polygon->setPolygon(shape.points);
+        return polygon;
+    }
+    case PlanModel::IconItem: {
+        const PlanIcon icon = m_model->icon(id);
+        auto *pixmap = dynamic_cast<customPixmapItem *>(item);
+        if (!pixmap || pixmap->kind() != icon.kind || pixmap->text() != icon.text) {
+            delete graphicsItem(item);
+            pixmap = new customPixmapItem(icon.kind, icon.text);
+        }
+        pixmap->planId = id;
+        prepareItem(pixmap);
+        pixmap->setPos(icon.position);
+        return pixmap;
+    }
+    case PlanModel::NoItem:
+        break;
+    }
+    delete graphicsItem(item);
+    return nullptr;
+}
+
+void ThermalGraphicsView::modelItemAdded(PlanId id, int index)
+{
+    GraphicsItemBase *item = makeItem(id);
+    if (!item)
+        return;
+    m_itemById.insert(id, item);
+    insertPlanItem(item, index);
+}
+
+void ThermalGraphicsView::modelItemRemoved(PlanId id, int)
+{
+    GraphicsItemBase *item = m_itemById.take(id);
+    if (!item)
+        return;
+    takePlanItem(item);
+    // The step that took the thing off keeps what it takes to bring it
+    // back; the item is made again then.
+    delete graphicsItem(item);
+}
+
+void ThermalGraphicsView::modelCameraChanged(PlanId id)
+{
+    auto *camera = static_cast<ipcGraphicsItem *>(m_itemById.value(id));
+    if (!camera || !camera->isIpc)
+        return;
+    const PlanCamera c = m_model->camera(id);
+    if (camera->pos() != c.position)
+        camera->setPos(c.position);
+    if (camera->textFlip() != c.textFlip)
+        camera->setTextFlip(c.textFlip);
+    camera->updateItem();
+    emit ipcEditedSig(camera->info());
+}
+
+void ThermalGraphicsView::modelShapeChanged(PlanId id)
+{
+    GraphicsItemBase *item = m_itemById.value(id);
+    if (!item)
+        return;
+    const PlanShape shape = m_model->shape(id);
+    // Drawn again whole, as when it was drawn; the focus look stays.
+    const bool focused = item->focused;
+    if (auto *line = dynamic_cast<lineGraphicsItem *>(item)) {
+        if (line->parentLine() != shape.line())
+            line->setLine(shape.line());
+    } else if (auto *polygon = dynamic_cast<polygonGraphicsItem *>(item)) {
+        if (polygon->scenePolygon() != shape.points)
+            polygon->setPolygon(shape.points);
+    }
+    item->setFocused(focused);
+}
+
+void ThermalGraphicsView::modelIconChanged(PlanId id)
+{
+    if (auto *icon = dynamic_cast<customPixmapItem *>(m_itemById.value(id)))
+        icon->setPos(m_model->icon(id).position);
+}
+
+void ThermalGraphicsView::modelScaleChanged()
+{
+    const double mpp = m_model->metresPerPixel();
+    m_scaleLine->setMetresPerPixel(mpp);
+    m_drawingGuide->setMetresPerPixel(mpp);
+    for (GraphicsItemBase *item : qAsConst(m_items)) {
+        item->setMetresPerPixel(mpp);
+        item->updateItem();
+    }
+    placeScaleBar();
+}
+
+void ThermalGraphicsView::modelPictureChanged()
+{
+    showModelPicture();
+}
+
+void ThermalGraphicsView::modelItemShown(PlanId id)
+{
+    GraphicsItemBase *item = m_itemById.value(id);
+    if (!item || !item->isIpc)
+        return;
+    auto *camera = static_cast<ipcGraphicsItem *>(item);
+    // Current once, so the panels show the change once.
+    if (camera != m_currentIpcItem)
+        setCurrentItem(camera);
+    else
+        emit selectedIpcSig(camera->info());
+}
+
+void ThermalGraphicsView::dropAllItems()
+{
+    setCurrentItem(nullptr);
+    m_focusedItem = nullptr;
+    m_selectedItem = nullptr;
+    m_drag = DragStart();
+    const QList<GraphicsItemBase *> items = m_items;
+    m_items.clear();
+    m_itemById.clear();
+    for (GraphicsItemBase *item : items) {
+        item->disconnect(this);
+        QGraphicsItem *graphics = graphicsItem(item);
+        m_scene->removeItem(graphics);
+        delete graphics;
+    }
+}
+
+void ThermalGraphicsView::modelReset()
+{
+    dropAllItems();
+    m_shownPictures.clear();
+    m_scaleLine->setMetresPerPixel(m_model->metresPerPixel());
+    m_drawingGuide->setMetresPerPixel(m_model->metresPerPixel());
+    showModelPicture();
+    for (PlanId id : m_model->items()) {
+        GraphicsItemBase *item = makeItem(id);
+        if (!item)
+            continue;
+        m_itemById.insert(id, item);
+        insertPlanItem(item, -1, true);
+    }
+    placeScaleBar();
+    emit planReset();
+}
+
+QPixmap ThermalGraphicsView::pixmapFor(const QImage &image)
+{
+    const qint64 key = image.cacheKey();
+    for (int i = 0; i < m_shownPictures.size(); ++i) {
+        if (m_shownPictures.at(i).first == key) {
+            const QPixmap found = m_shownPictures.at(i).second;
+            m_shownPictures.move(i, 0);
+            return found;
+        }
+    }
+    // Shares the image's pixels where the formats allow.
+    const QPixmap made = QPixmap::fromImage(QImage(image));
+    m_shownPictures.prepend({key, made});
+    return made;
+}
+
+void ThermalGraphicsView::showModelPicture()
+{
+    // A picture still being decoded is replaced as well.
+    m_pictureDecoder->cancel();
+    const SitePicture &picture = m_model->picture();
+    const QPointF topLeft = m_model->picturePosition();
+    m_backgroundItem->setTransform(QTransform());
+    m_backgroundItem->setPos(topLeft);
+    QPixmap shown;
+    if (!picture.image.isNull()) {
+        shown = pixmapFor(picture.image);
+    } else if (!picture.data.isEmpty() && !picture.shownSize.isEmpty()) {
+        // A one-pixel sheet stretched over the picture's place: the picture's
+        // area pans, zooms, calibrates and prints like the picture it stands
+        // for, at no cost in memory, until it is drawn.
+        QPixmap sheet(1, 1);
+        sheet.fill(QColor(226, 228, 230));
+        m_backgroundItem->setPixmap(sheet);
+        m_backgroundItem->setVisible(true);
+        m_scene->setGridVisible(false);
+        m_backgroundItem->setTransform(
+            QTransform::fromScale(picture.shownSize.width(), picture.shownSize.height()));
+        m_scene->setSceneRect(m_scene->sceneRect().united(m_backgroundItem->sceneBoundingRect()));
+        m_pictureDecoder->start(picture);
+        return;
+    }
+    // Only the pictures an undo or redo can still bring back are kept.
+    while (m_shownPictures.size() > 2)
+        m_shownPictures.removeLast();
+    if (shown.isNull()) {
+        m_backgroundItem->setPixmap(QPixmap());
+        m_backgroundItem->setVisible(false);
+        m_scene->setGridVisible(true);
+        return;
+    }
+    m_backgroundItem->setPixmap(shown);
+    m_backgroundItem->setVisible(true);
+    m_scene->setGridVisible(false);
+    // The whole picture must be reachable when zooming onto a point near
+    // its edge, not only by panning.
+    m_scene->setSceneRect(m_scene->sceneRect().united(m_backgroundItem->sceneBoundingRect()));
+}
+
+void ThermalGraphicsView::insertPlanItem(GraphicsItemBase *item, int index, bool quietly)
 {
     QGraphicsItem *graphics = graphicsItem(item);
     if (!graphics || m_items.contains(item))
@@ -1679,15 +1929,14 @@ void ThermalGraphicsView::insertPlanItem(GraphicsItemBase *item, int index)
     m_scene->addItem(graphics);
     graphics->setVisible(true);
     m_items.insert(index, item);
-    // The zoom and the scale may have changed while it was off the plan.
-    item->zoomChanged(viewZoom);
-    item->updateItem();
     connect(item, &GraphicsItemBase::focusSig, this, &ThermalGraphicsView::focusSlot);
     if (!item->isIpc)
         return;
 
     auto *camera = static_cast<ipcGraphicsItem *>(item);
     connect(camera, &GraphicsItemBase::itemChanged, this, &ThermalGraphicsView::ipcInfoChanged);
+    if (quietly)
+        return;
     int row = 0;
     for (int i = 0; i < index; ++i) {
         if (m_items.at(i)->isIpc)
@@ -1866,7 +2115,7 @@ void ThermalGraphicsView::beginDrag()
     m_drag.pos = graphics->pos();
     if (item->isIpc) {
         auto *camera = static_cast<ipcGraphicsItem *>(item);
-        m_drag.angle = camera->info() ? camera->info()->horizontalAngle : 0.0;
+        m_drag.angle = camera->rotation();
         m_drag.flip = camera->textFlip();
     } else if (auto *line = dynamic_cast<lineGraphicsItem *>(item)) {
         m_drag.line = line->parentLine();
@@ -1884,17 +2133,20 @@ void ThermalGraphicsView::endDrag()
         return;
     const QPointF pos = graphicsItem(item)->pos();
 
+    const PlanId id = item->planId;
     if (item->isIpc) {
         auto *camera = static_cast<ipcGraphicsItem *>(item);
-        const qreal angle = camera->info() ? camera->info()->horizontalAngle : 0.0;
-        if (angle != drag.angle || camera->textFlip() != drag.flip)
-            m_undoStack->push(new RotateCameraCommand(this, camera, drag.angle, drag.flip, angle,
-                                                      camera->textFlip()));
-        else if (pos != drag.pos)
-            m_undoStack->push(new MoveCameraCommand(this, camera, drag.pos, pos));
+        // The handle turns the item; the record follows through the step.
+        const qreal angle = camera->rotation();
+        if (angle != drag.angle || camera->textFlip() != drag.flip) {
+            const qreal from = camera->info() ? camera->info()->horizontalAngle : 0.0;
+            m_undoStack->push(new RotateCameraCommand(m_model, id, from, drag.flip, angle, camera->textFlip()));
+        } else if (pos != drag.pos) {
+            m_undoStack->push(new MoveCameraCommand(m_model, id, drag.pos, pos));
+        }
     } else if (auto *line = dynamic_cast<lineGraphicsItem *>(item)) {
         if (line->parentLine() != drag.line)
-            m_undoStack->push(new MoveLineCommand(this, line, drag.line, line->parentLine()));
+            m_undoStack->push(new MoveLineCommand(m_model, id, drag.line, line->parentLine()));
     } else if (auto *polygon = dynamic_cast<polygonGraphicsItem *>(item)) {
         const QPolygonF outline = polygon->scenePolygon();
         if (outline.size() != drag.outline.size() || outline == drag.outline)
@@ -1908,13 +2160,13 @@ void ThermalGraphicsView::endDrag()
             }
         }
         if (changes == 1)
-            m_undoStack->push(new MovePolygonVertexCommand(this, polygon, changed, drag.outline.at(changed),
+            m_undoStack->push(new MovePolygonVertexCommand(m_model, id, changed, drag.outline.at(changed),
                                                            outline.at(changed)));
         else if (pos != drag.pos)
-            m_undoStack->push(new MovePolygonCommand(this, polygon, drag.pos, pos));
-    } else if (auto *icon = dynamic_cast<customPixmapItem *>(item)) {
+            m_undoStack->push(new MovePolygonCommand(m_model, id, drag.outline, outline));
+    } else if (dynamic_cast<customPixmapItem *>(item)) {
         if (pos != drag.pos)
-            m_undoStack->push(new MoveIconCommand(this, icon, drag.pos, pos));
+            m_undoStack->push(new MoveIconCommand(m_model, id, drag.pos, pos));
     }
 }
 
@@ -2025,15 +2277,12 @@ QPixmap ThermalGraphicsView::renderPlan(bool withScaleBar)
             item->setFocused(false);
         }
     }
-    const qreal shownZoom = viewZoom;
-    const double shownMarks = planMarkScale;
     // Marks on paper have their design sizes, whatever the screen.
-    planMarkScale = 1.0;
-    viewZoom = printZoom(base.size());
+    qreal printedZoom = printZoom(base.size());
     // All of this is undone before the view is drawn again; none of it
     // reaches the picture the view keeps.
     ignoreZoomChanges();
-    applyZoomToItems();
+    applyZoomToItems(printedZoom, 1.0);
     // The picture reaches out to items placed beyond the site picture (or
     // beyond the part of the plan shown). Their texts and icons are sized
     // for the sheet, and a larger area prints smaller: a few rounds settle
@@ -2044,8 +2293,8 @@ QPixmap ThermalGraphicsView::renderPlan(bool withScaleBar)
         if (wanted == target)
             break;
         target = wanted;
-        viewZoom = printZoom(target.size());
-        applyZoomToItems();
+        printedZoom = printZoom(target.size());
+        applyZoomToItems(printedZoom, 1.0);
     }
     m_printedArea = target;
     // As many pixels per unit as the sheet needs, or as the site picture
@@ -2065,8 +2314,8 @@ QPixmap ThermalGraphicsView::renderPlan(bool withScaleBar)
     if (!withScaleBar) {
         m_scaleBar->setVisible(false);
     } else if (scaleBarWanted()) {
-        m_scaleBar->setBar(viewZoom / metresPerPixel, 1.0, scaleCaption());
-        const qreal unitsPerPixel = unitsPerScreenPixel(viewZoom);
+        m_scaleBar->setBar(printedZoom / m_model->metresPerPixel(), 1.0, scaleCaption());
+        const qreal unitsPerPixel = PlanMarks::unitsPerScreenPixel(printedZoom);
         m_scaleBar->setScale(unitsPerPixel);
         m_scaleBar->setPos(target.bottomLeft()
                            + QPointF(ScaleBarMargin, -ScaleBarMargin - m_scaleBar->boundingRect().height())
@@ -2091,8 +2340,6 @@ QPixmap ThermalGraphicsView::renderPlan(bool withScaleBar)
         m_scene->render(&painter, QRectF(plan.rect()), target, Qt::KeepAspectRatio);
     }
 
-    viewZoom = shownZoom;
-    planMarkScale = shownMarks;
     applyZoomToItems();
     placeScaleBar();
     for (GraphicsItemBase *item : qAsConst(focused))
@@ -2379,10 +2626,12 @@ void ThermalGraphicsView::mouseReleaseEvent(QMouseEvent *event)
         const int kind = m_operation == OpCar      ? customPixmapItem::Car
                        : m_operation == OpPerson ? customPixmapItem::Person
                                                  : customPixmapItem::CameraMarker;
-        auto *icon = new customPixmapItem(kind, m_markerName);
-        icon->setPos(p);
+        PlanIcon icon;
+        icon.kind = kind;
+        icon.position = p;
+        icon.text = m_markerName;
         restoreCursor();
-        pushAdd(icon);
+        m_undoStack->push(new AddIconCommand(m_model, icon));
         m_operation = OpNone;
         m_mouseState = StateIdle;
         m_toolJustEnded = true;
@@ -2409,9 +2658,9 @@ void ThermalGraphicsView::mouseReleaseEvent(QMouseEvent *event)
         m_drawingGuide->moveTo(guidePoint);
         const QLineF guideLine = m_drawingGuide->takeLine();
         if (!guideLine.isNull()) {
-            auto *line = new lineGraphicsItem;
-            line->setLine(m_drawingGuide->mapToScene(guideLine.p1()), m_drawingGuide->mapToScene(guideLine.p2()));
-            pushAdd(line);
+            const QLineF sceneLine(m_drawingGuide->mapToScene(guideLine.p1()),
+                                   m_drawingGuide->mapToScene(guideLine.p2()));
+            m_undoStack->push(new AddLineCommand(m_model, PlanShape::makeLine(sceneLine)));
         }
         m_drawingGuide->setVisible(false);
         m_drawingGuide->reset();
@@ -2469,21 +2718,9 @@ void ThermalGraphicsView::clearPlan()
     m_drawingGuide->reset();
     m_drawingGuide->setVisible(false);
 
-    setCurrentItem(nullptr);
-    m_focusedItem = nullptr;
-    const QList<GraphicsItemBase *> items = m_items;
-    m_items.clear();
-    for (GraphicsItemBase *item : items) {
-        item->disconnect(this);
-        QGraphicsItem *graphics = graphicsItem(item);
-        m_scene->removeItem(graphics);
-        delete graphics;
-    }
-
-    m_backgroundItem->setPixmap(QPixmap());
-    m_backgroundItem->setVisible(false);
+    // The scene follows (modelReset).
+    m_model->clear();
     m_backgroundItem->setPos(0, 0);
-    setSitePicture(QPixmap(), QPointF());
     m_scene->setGridVisible(true);
     m_scene->setSceneRect(-1000, -1000, 2000, 2000);
     setZoomAndCentre(InitialZoom, QPointF(0, 0));
@@ -2491,30 +2728,18 @@ void ThermalGraphicsView::clearPlan()
 
 void ThermalGraphicsView::setBackgroundPicture(const SitePicture &picture, const QPointF &pos)
 {
-    const QPixmap shown = QPixmap::fromImage(picture.image);
-    if (shown.isNull())
+    if (picture.image.isNull())
         return;
-    SitePicture kept = picture;
-    kept.image = QImage();
-    setSitePicture(shown, pos, kept);
+    m_model->setPicture(picture, pos);
 }
 
 void ThermalGraphicsView::setBackgroundPictureLater(const SitePicture &picture, const QPointF &pos)
 {
     if (picture.data.isEmpty() || picture.shownSize.isEmpty())
         return;
-    // A one-pixel sheet stretched over the picture's place: the picture's
-    // area pans, zooms, calibrates and prints like the picture it stands
-    // for, at no cost in memory.
-    QPixmap sheet(1, 1);
-    sheet.fill(QColor(226, 228, 230));
-    SitePicture kept = picture;
-    kept.image = QImage();
-    setSitePicture(sheet, pos, kept);
-    m_backgroundItem->setTransform(
-        QTransform::fromScale(picture.shownSize.width(), picture.shownSize.height()));
-    m_scene->setSceneRect(m_scene->sceneRect().united(m_backgroundItem->sceneBoundingRect()));
-    m_pictureDecoder->start(kept);
+    SitePicture later = picture;
+    later.image = QImage();
+    m_model->setPicture(later, pos);
 }
 
 bool ThermalGraphicsView::sitePictureDecoding() const
@@ -2537,10 +2762,11 @@ void ThermalGraphicsView::sitePictureDecoded(const SitePicture::Decoded &decoded
     // or starting another stops the decoding and drops its result.
     const bool damaged = decoded.damaged || decoded.image.isNull();
     if (!decoded.image.isNull()) {
-        SitePicture source = m_sitePicture;
-        if (source.dotsPerMetre <= 0)
-            source.dotsPerMetre = decoded.dotsPerMetre;
-        setSitePicture(QPixmap::fromImage(decoded.image), m_backgroundItem->pos(), source);
+        // The same picture, drawn now: no change of the plan.
+        const QPixmap shown = QPixmap::fromImage(decoded.image);
+        m_model->setPictureImage(shown.toImage(), decoded.dotsPerMetre);
+        m_shownPictures.prepend({m_model->picture().image.cacheKey(), shown});
+        showModelPicture();
     }
     if (damaged)
         emit sitePictureDamaged(decoded.messageEntry, decoded.detail, !decoded.image.isNull());
@@ -2550,43 +2776,40 @@ ipcGraphicsItem *ThermalGraphicsView::placeIpcItem(QSharedPointer<ipcInfo> info,
 {
     if (!info)
         return nullptr;
-    auto *item = new ipcGraphicsItem(info);
-    m_scene->addItem(item);
-    m_items.append(item);
-    item->setPos(pos);
-    item->zoomChanged(viewZoom);
-    connect(item, &GraphicsItemBase::itemChanged, this, &ThermalGraphicsView::ipcInfoChanged);
-    connect(item, &GraphicsItemBase::focusSig, this, &ThermalGraphicsView::focusSlot);
-    return item;
+    PlanCamera camera;
+    camera.info = *info;
+    camera.position = pos;
+    // Placed, not added by the user: neither listed nor made current here.
+    m_model->blockSignals(true);
+    const PlanId id = m_model->addCamera(camera, -1, info);
+    m_model->blockSignals(false);
+    GraphicsItemBase *item = makeItem(id);
+    if (!item)
+        return nullptr;
+    m_itemById.insert(id, item);
+    insertPlanItem(item, m_model->indexOf(id), true);
+    return static_cast<ipcGraphicsItem *>(item);
 }
 
 lineGraphicsItem *ThermalGraphicsView::addLine(const QLineF &sceneLine, const QColor &color, qreal width)
 {
-    auto *line = new lineGraphicsItem;
-    line->setLine(sceneLine);
-    line->setLineColor(color);
-    line->setLineWidth(width);
-    insertPlanItem(line);
-    line->zoomChanged(viewZoom);
-    return line;
+    return dynamic_cast<lineGraphicsItem *>(itemFor(m_model->addShape(PlanShape::makeLine(sceneLine, color, width))));
 }
 
 polygonGraphicsItem *ThermalGraphicsView::addPolygon(const QPolygonF &scenePoints)
 {
-    auto *polygon = new polygonGraphicsItem;
-    polygon->setPolygon(scenePoints);
-    insertPlanItem(polygon);
-    polygon->zoomChanged(viewZoom);
-    return polygon;
+    if (scenePoints.isEmpty())
+        return nullptr;
+    return dynamic_cast<polygonGraphicsItem *>(itemFor(m_model->addShape(PlanShape::makePolygon(scenePoints))));
 }
 
 customPixmapItem *ThermalGraphicsView::addIcon(int kind, const QString &text, const QPointF &pos)
 {
-    auto *icon = new customPixmapItem(kind, text);
-    icon->setPos(pos);
-    insertPlanItem(icon);
-    icon->zoomChanged(viewZoom);
-    return icon;
+    PlanIcon icon;
+    icon.kind = kind;
+    icon.text = text;
+    icon.position = pos;
+    return dynamic_cast<customPixmapItem *>(itemFor(m_model->addIcon(icon)));
 }
 
 QPointF ThermalGraphicsView::viewCentre() const
@@ -2598,7 +2821,7 @@ void ThermalGraphicsView::setZoomAndCentre(qreal zoom, const QPointF &centre)
 {
     if (!(zoom > 0.0) || !std::isfinite(zoom))
         zoom = InitialZoom;
-    viewZoom = zoom;
+    m_zoom = zoom;
     setTransform(QTransform::fromScale(zoom, zoom));
     centerOn(centre);
     placeOverlays();

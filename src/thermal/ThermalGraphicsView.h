@@ -3,10 +3,12 @@
 
 #include "DrawingRenderer.h"
 #include "IWidgetBase.h"
+#include "PlanModel.h"
 #include "SitePicture.h"
 #include "planCanvas.h"
 
 #include <QGraphicsView>
+#include <QHash>
 #include <QList>
 #include <QPoint>
 #include <QLineF>
@@ -53,6 +55,12 @@ struct ipcInfo;
 // selects and deletes. The tool bar, the colour panel, the scale input and
 // the delete button float inside the scene and keep their size and place on
 // screen at every zoom and pan.
+//
+// What is on the plan lives in its PlanModel (planModel()); the scene
+// mirrors it: an item is made, changed and taken off the scene when the
+// model tells so. What the user does with the mouse and the keys becomes
+// an undoable command on the model, which the view then shows. The view
+// itself keeps the viewport, the zoom, the tools and the selection.
 class ThermalGraphicsView : public QGraphicsView, public IWidgetBase
 {
     Q_OBJECT
@@ -147,11 +155,19 @@ public:
     void retranslateUi();
 
     // Where the plan's scale comes from; the newest calibration is in force.
-    enum ScaleSource {
-        ScaleUnset,        // not calibrated yet
-        ScaleFromLine,     // a line of known length was drawn
-        ScaleFromDrawing,  // the drawing's printed scale 1:N
-    };
+    using ScaleSource = PlanScale::Source;
+    static constexpr ScaleSource ScaleUnset = PlanScale::ScaleUnset;
+    static constexpr ScaleSource ScaleFromLine = PlanScale::ScaleFromLine;
+    static constexpr ScaleSource ScaleFromDrawing = PlanScale::ScaleFromDrawing;
+
+    // What the plan holds. The view's own, for as long as the view lives.
+    PlanModel *planModel() const { return m_model; }
+    // The item on the scene that draws the plan thing of id; null when none.
+    GraphicsItemBase *itemFor(PlanId id) const { return m_itemById.value(id); }
+    // The zoom of the view: screen pixels per scene unit.
+    qreal zoom() const { return m_zoom; }
+    // The screen factor the plan's own marks are drawn at.
+    qreal markScale() const { return m_markScale; }
 
     // A PDF file larger than this is not read (a site plan is a few MB).
     static constexpr qint64 MaxPictureFileBytes = 256LL * 1024 * 1024;
@@ -167,33 +183,26 @@ public:
     bool showSitePicture(const SitePicture &picture);
     // The site picture shown, with the bytes and what it takes to draw it
     // again; empty data when there is none.
-    const SitePicture &sitePicture() const { return m_sitePicture; }
+    const SitePicture &sitePicture() const { return m_model->picture(); }
 
     // Where the scale in force comes from, and the drawing's 1:N for one
-    // set from the drawing scale (0 otherwise). A scale set behind the
-    // view's back has no known source (ScaleUnset).
-    ScaleSource scaleSource() const;
-    double drawingDenominator() const;
+    // set from the drawing scale (0 otherwise).
+    ScaleSource scaleSource() const { return m_model->scale().source; }
+    double drawingDenominator() const { return m_model->scale().drawingDenominator; }
     scaleBarItem *scaleBar() const { return m_scaleBar; }
 
     void SetScale(double scale) override;
 
-    // The plan edits the undo commands apply. Widgets push commands; they
-    // do not call these themselves.
+    // Changes of the plan that are no undoable step of their own (a plan
+    // being built, a test setting the scene up): they go to the model,
+    // which the scene follows.
     //
-    // Puts an item that is not on the plan onto it, at position index of
-    // items() (-1: at the end). A camera is listed again and becomes current.
-    void insertPlanItem(GraphicsItemBase *item, int index = -1);
-    // Takes an item off the plan without destroying it, exactly as a delete
-    // does (a current camera hands over to the next one). Returns where it
-    // stood in items(); -1 when it was not on the plan.
-    int takePlanItem(GraphicsItemBase *item);
     // The site picture with its top-left corner at topLeft (scene); a null
     // picture leaves the empty grid. source: the file it was drawn from.
     void setSitePicture(const QPixmap &picture, const QPointF &topLeft,
                         const SitePicture &source = SitePicture());
     // The plan scale and where it comes from; every item and the scale bar
-    // are redrawn with it. Also what a plan read back from a file calls.
+    // are redrawn with it.
     void applyPlanScale(double mpp, bool notSet, ScaleSource source = ScaleFromLine,
                         double drawingDenominator = 0.0);
     // Redraws the camera holding info after its record changed. With
@@ -247,7 +256,8 @@ public:
     // needs the picture's pixels (the report, a new picture replacing it)
     // calls this first.
     void finishSitePicture();
-    // Puts a camera on the plan at pos without making it current.
+    // Puts a camera with the settings of info on the plan at pos without
+    // making it current; the camera's record is a copy of info.
     ipcGraphicsItem *placeIpcItem(QSharedPointer<ipcInfo> info, const QPointF &pos);
     lineGraphicsItem *addLine(const QLineF &sceneLine, const QColor &color, qreal width);
     polygonGraphicsItem *addPolygon(const QPolygonF &scenePoints);
@@ -279,8 +289,10 @@ public:
 
     // The view repaints the plan from a picture of it kept at screen
     // resolution (see paintEvent), and draws the plan's picture for the
-    // report in parallel. Switched off, both draw the whole scene on the
-    // GUI thread, as a plain graphics view does.
+    // report in parallel. Switched off, nothing is kept: each repaint draws
+    // the part of the plan in view anew, in parallel, and the plan's
+    // picture for the report is drawn by the scene on the GUI thread, as a
+    // plain graphics view does.
     void setPictureCacheEnabled(bool enabled);
     bool pictureCacheEnabled() const { return m_cacheEnabled; }
     // Draws whatever the cached picture still lacks around the view now,
@@ -300,6 +312,9 @@ signals:
     void ipcInsertedSig(QSharedPointer<ipcInfo> info, int row);
     // A camera's record was changed through the undo stack.
     void ipcEditedSig(QSharedPointer<ipcInfo> info);
+    // The plan was replaced whole (cleared, or read from a file) and the
+    // scene built again from it.
+    void planReset();
     // A site picture decoded after its plan was shown turned out damaged:
     // partShown when the part that could be read is shown, else the sheet
     // stays in its place. messageEntry and detail say what the decoder found.
@@ -341,6 +356,33 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The scene following the model.
+    void connectModel();
+    void modelItemAdded(PlanId id, int index);
+    void modelItemRemoved(PlanId id, int index);
+    void modelCameraChanged(PlanId id);
+    void modelShapeChanged(PlanId id);
+    void modelIconChanged(PlanId id);
+    void modelScaleChanged();
+    void modelPictureChanged();
+    void modelItemShown(PlanId id);
+    void modelReset();
+    // A new item for the plan thing of id, as the model has it now.
+    GraphicsItemBase *makeItem(PlanId id);
+    // Sizes an item for this view: the plan's scale, the marks, the zoom.
+    void prepareItem(GraphicsItemBase *item) const;
+    // Puts an item made for the model onto the scene at position index of
+    // items(). A camera is listed and becomes current unless quietly.
+    void insertPlanItem(GraphicsItemBase *item, int index, bool quietly = false);
+    // Takes an item off the scene without destroying it, as a delete does
+    // (a current camera hands over to the next one). Returns where it
+    // stood in items(); -1 when it was not on the plan.
+    int takePlanItem(GraphicsItemBase *item);
+    void dropAllItems();
+    // Shows the model's site picture: drawn, drawn later, or none.
+    void showModelPicture();
+    QPixmap pixmapFor(const QImage &image);
+
     void initialise();
     void placeOverlays();
     // Shows, sizes and places the scale bar for the current zoom and scale.
@@ -351,6 +393,7 @@ private:
     void showScaleInput(const QPointF &at);
     static void placeProxy(QGraphicsProxyWidget *proxy, const QPointF &scenePoint);
     void applyZoomToItems();
+    void applyZoomToItems(qreal zoom, qreal markScale);
     // Multiplies the zoom by factor and centres on centre (scene).
     void zoomBy(qreal factor, const QPointF &centre);
     void sitePictureDecoded(const SitePicture::Decoded &decoded);
@@ -359,7 +402,6 @@ private:
     void setCurrentItem(ipcGraphicsItem *item);
     // Deleting is an undoable step; it goes through the stack.
     void pushDelete(GraphicsItemBase *item);
-    void pushAdd(GraphicsItemBase *item);
     void pushColourChange(QSharedPointer<ipcInfo> info, QColor ipcInfo::*field, const QColor &colour);
     // A drag of a plan item is one step: noted when the item takes the
     // mouse, pushed when the mouse lets go.
@@ -425,6 +467,8 @@ private:
     // the controls, else all but the overlays and a dragged item.
     std::function<bool(QGraphicsItem *)> inPicture(bool withControls) const;
     void paintControls(QPainter *painter);
+    // A repaint with no picture kept.
+    void paintAnew();
     void dropPicture();
     // The plan item being dragged is kept out of the picture and drawn
     // over it on each repaint, from its first move to the release.
@@ -474,12 +518,14 @@ private:
     QPoint m_scalePressViewPos;
     QPointF m_scalePressScenePos;
     scaleBarItem *m_scaleBar = nullptr;
-    SitePicture m_sitePicture;
     SitePictureDecoder *m_pictureDecoder = nullptr;
-    ScaleSource m_scaleSource = ScaleUnset;
-    double m_drawingDenominator = 0.0;
-    // The metres per pixel m_scaleSource was recorded for.
-    double m_sourceMetresPerPixel = 0.0;
+    PlanModel *m_model = nullptr;
+    QHash<PlanId, GraphicsItemBase *> m_itemById;
+    // The pictures shown lately, by their image's cache key: an undo of a
+    // new picture shows the one before again without converting it.
+    QList<QPair<qint64, QPixmap>> m_shownPictures;
+    qreal m_zoom = 1.0;
+    qreal m_markScale = 1.0;
 
 
 

@@ -12,23 +12,11 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-QColor colorSettingWidget::defaultTargetColor;
-QColor colorSettingWidget::defaultFireColor;
-QColor colorSettingWidget::defaultDetectionColor;
-QColor colorSettingWidget::defaultRecognitionColor;
-QColor colorSettingWidget::defaultIdentificationColor;
-
 namespace {
 
 const QColor kLineColor(144, 135, 130);
 const QColor kCaptionColor(80, 80, 80);
 
-// The colours of a camera nobody has recoloured yet.
-const QColor kInitialTarget(111, 232, 182);
-const QColor kInitialFire(227, 103, 119);
-const QColor kInitialDetection(107, 182, 151);
-const QColor kInitialRecognition(150, 238, 218);
-const QColor kInitialIdentification(212, 242, 183);
 
 constexpr int kSinglePopupOffset = 100;
 constexpr int kDriPopupOffset = 200;
@@ -85,13 +73,10 @@ colorSettingWidget::colorSettingWidget(QWidget *parent)
 
     retranslateUi();
 
-    defaultTargetColor = kInitialTarget;
-    defaultFireColor = kInitialFire;
-    defaultDetectionColor = kInitialDetection;
-    defaultRecognitionColor = kInitialRecognition;
-    defaultIdentificationColor = kInitialIdentification;
-    showColors(kInitialTarget, kInitialFire, kInitialDetection, kInitialRecognition,
-               kInitialIdentification);
+    // The colours of a camera nobody has recoloured yet.
+    const PlanColors initial = PlanColors::defaults();
+    showColors(initial.target, initial.fire, initial.detection, initial.recognition,
+               initial.identification);
 
     SetBackgroundColor(Qt::white);
     SetBorderColor(kLineColor);
@@ -107,21 +92,21 @@ colorSettingWidget::colorSettingWidget(QWidget *parent)
             [this] { showPopup(m_driPopup.get(), ui->m_btnDri, kDriPopupOffset); });
 
     connect(m_targetPopup.get(), &colorSelectedWidget::colorChanged, this, [this](QColor c) {
-        pickColor(ui->m_labVca, &defaultTargetColor, &ipcInfo::targetColor, c);
+        pickColor(ui->m_labVca, &PlanColors::target, &ipcInfo::targetColor, c);
         m_targetPopup->hide();
     });
     connect(m_firePopup.get(), &colorSelectedWidget::colorChanged, this, [this](QColor c) {
-        pickColor(ui->m_labFire, &defaultFireColor, &ipcInfo::fireColor, c);
+        pickColor(ui->m_labFire, &PlanColors::fire, &ipcInfo::fireColor, c);
         m_firePopup->hide();
     });
     connect(m_driPopup.get(), &driColorSelectWidget::dColorChanged, this, [this](QColor c) {
-        pickColor(ui->m_labD, &defaultDetectionColor, &ipcInfo::detectionColor, c);
+        pickColor(ui->m_labD, &PlanColors::detection, &ipcInfo::detectionColor, c);
     });
     connect(m_driPopup.get(), &driColorSelectWidget::rColorChanged, this, [this](QColor c) {
-        pickColor(ui->m_labR, &defaultRecognitionColor, &ipcInfo::recognitionColor, c);
+        pickColor(ui->m_labR, &PlanColors::recognition, &ipcInfo::recognitionColor, c);
     });
     connect(m_driPopup.get(), &driColorSelectWidget::iColorChanged, this, [this](QColor c) {
-        pickColor(ui->m_labI, &defaultIdentificationColor, &ipcInfo::identificationColor, c);
+        pickColor(ui->m_labI, &PlanColors::identification, &ipcInfo::identificationColor, c);
     });
 }
 
@@ -135,11 +120,25 @@ void colorSettingWidget::setCurrentIpc(QSharedPointer<ipcInfo> ipc)
     showColors(ipc->targetColor, ipc->fireColor, ipc->detectionColor, ipc->recognitionColor,
                ipc->identificationColor);
     // The camera selected last is the one a new camera is modelled on.
-    defaultTargetColor = ipc->targetColor;
-    defaultFireColor = ipc->fireColor;
-    defaultDetectionColor = ipc->detectionColor;
-    defaultRecognitionColor = ipc->recognitionColor;
-    defaultIdentificationColor = ipc->identificationColor;
+    setNewCameraColors(PlanColors{ipc->targetColor, ipc->fireColor, ipc->detectionColor,
+                                  ipc->recognitionColor, ipc->identificationColor});
+}
+
+PlanColors colorSettingWidget::newCameraColors() const
+{
+    return m_model ? m_model->newCameraColors() : m_colors;
+}
+
+void colorSettingWidget::setPlanModel(PlanModel *model)
+{
+    m_model = model;
+}
+
+void colorSettingWidget::setNewCameraColors(const PlanColors &colors)
+{
+    m_colors = colors;
+    if (m_model)
+        m_model->setNewCameraColors(colors);
 }
 
 void colorSettingWidget::SetScale(double scale)
@@ -176,12 +175,14 @@ void colorSettingWidget::showPopup(KXClientBaseFrame *popup, KXClientToolButton 
     popup->show();
 }
 
-void colorSettingWidget::pickColor(KXClientBaseLabel *swatch, QColor *defaultColor,
+void colorSettingWidget::pickColor(KXClientBaseLabel *swatch, QColor PlanColors::*defaultColor,
                                    QColor ipcInfo::*field, const QColor &c)
 {
     swatch->SetBackgroundColor(c);
     swatch->RefreshStyle();
-    *defaultColor = c;
+    PlanColors colors = newCameraColors();
+    colors.*defaultColor = c;
+    setNewCameraColors(colors);
     if (!m_currentIpc)
         return;
     if (m_colourEditor) {

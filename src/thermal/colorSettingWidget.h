@@ -2,6 +2,10 @@
 #define COLORSETTINGWIDGET_H
 
 #include "KXClientBaseWidget.h"
+#include "PlanColors.h"
+#include "PlanModel.h"
+
+#include <QPointer>
 #include "ipcInfo.h"
 
 #include <QColor>
@@ -28,17 +32,14 @@ class colorSettingWidget : public KXClientBaseWidget
     Q_OBJECT
 
 public:
-    // The colours the next new camera receives, one set for the whole
-    // program. They follow the last pick and the last selected camera, and
-    // stay invalid until the first panel is built.
-    static QColor defaultTargetColor;
-    static QColor defaultFireColor;
-    static QColor defaultDetectionColor;
-    static QColor defaultRecognitionColor;
-    static QColor defaultIdentificationColor;
-
     explicit colorSettingWidget(QWidget *parent = nullptr);
     ~colorSettingWidget() override;
+
+    // The colours the next new camera receives. They follow the last pick
+    // and the last selected camera; they are the plan's (setPlanModel), or
+    // the strip's own while it shows no plan.
+    PlanColors newCameraColors() const;
+    void setPlanModel(PlanModel *model);
 
     // The camera whose colours the strip shows and edits; null for none.
     void setCurrentIpc(QSharedPointer<ipcInfo> ipc);
@@ -68,8 +69,9 @@ signals:
 
 private:
     void showPopup(KXClientBaseFrame *popup, KXClientToolButton *button, int xOffset);
-    void pickColor(KXClientBaseLabel *swatch, QColor *defaultColor, QColor ipcInfo::*field,
+    void pickColor(KXClientBaseLabel *swatch, QColor PlanColors::*defaultColor, QColor ipcInfo::*field,
                    const QColor &c);
+    void setNewCameraColors(const PlanColors &colors);
     void showColors(const QColor &target, const QColor &fire, const QColor &detection,
                     const QColor &recognition, const QColor &identification);
 
@@ -79,6 +81,8 @@ private:
     std::unique_ptr<colorSelectedWidget> m_firePopup;
     std::unique_ptr<driColorSelectWidget> m_driPopup;
     ColourEditor m_colourEditor;
+    QPointer<PlanModel> m_model;
+    PlanColors m_colors = PlanColors::defaults();
 };
 
 #endif // COLORSETTINGWIDGET_H

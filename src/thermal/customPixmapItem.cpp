@@ -1,6 +1,5 @@
 #include "customPixmapItem.h"
 
-#include "PlanScale.h"
 #include "planLabelItem.h"
 
 #include <QFont>
@@ -54,12 +53,13 @@ customPixmapItem::customPixmapItem(int kind, const QString &text, QGraphicsItem 
     }
 
     setZValue(PlanLayer::Icons);
-    setScale(inverseZoom(viewZoom));
+    setScale(unitsPerMark());
 }
 
 void customPixmapItem::zoomChanged(qreal zoom)
 {
-    setScale(inverseZoom(zoom));
+    noteZoom(zoom);
+    setScale(unitsPerMark(zoom));
 }
 
 QRectF customPixmapItem::boundingRect() const

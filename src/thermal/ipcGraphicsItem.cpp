@@ -1,8 +1,8 @@
 #include "ipcGraphicsItem.h"
 
-#include "PlanScale.h"
 #include "PlanUnits.h"
-#include "ThermalRangeCalculator.h"
+#include "InterfaceTexts.h"
+#include "LanguageTable.h"
 #include "customEllipseItem.h"
 #include "ipcCoverageItem.h"
 #include "ipcInfo.h"
@@ -139,7 +139,7 @@ ipcGraphicsItem::ipcGraphicsItem(QSharedPointer<ipcInfo> info, QGraphicsItem *pa
     // The coverage follows every move and turn of the group.
     setFlag(ItemSendsGeometryChanges);
 
-    zoomChanged(viewZoom);
+    zoomChanged(zoom());
     updateItem();
 }
 
@@ -232,9 +232,9 @@ void ipcGraphicsItem::updateItem()
 {
     if (!m_info)
         return;
-    ipcInfo &c = *m_info;
+    const ipcInfo &c = *m_info;
 
-    m_nameLabel->setText(c.labelText());
+    m_nameLabel->setText(c.labelText(LanguageTable::text(InterfaceTexts::CameraLabel)));
 
     m_recognitionSector->setBrush(QBrush(withBandAlpha(c.recognitionColor), Qt::SolidPattern));
     m_detectionSector->setBrush(QBrush(withBandAlpha(c.detectionColor), Qt::SolidPattern));
@@ -243,9 +243,7 @@ void ipcGraphicsItem::updateItem()
                                           : c.targetColor;
     m_rangeSector->setBrush(QBrush(withBandAlpha(rangeColor), Qt::SolidPattern));
 
-    ThermalRangeCalculator::instance()->calculate(m_info);
-
-    const double s = metresPerPixel;
+    const double s = metresPerPixel();
     const qreal r0 = toScene(c.blindDistance, s);
     const qreal rA = toScene(c.coverageDistance, s);
     const qreal rD = toScene(c.detectionDistance, s);
@@ -333,12 +331,13 @@ void ipcGraphicsItem::updateItem()
 
     applyTextFlip();
     rotateTo(std::isfinite(c.horizontalAngle) ? c.horizontalAngle : 0.0);
-    zoomChanged(viewZoom);
+    zoomChanged(zoom());
 }
 
 void ipcGraphicsItem::zoomChanged(qreal zoom)
 {
-    const qreal k = inverseZoom(zoom);
+    noteZoom(zoom);
+    const qreal k = unitsPerMark(zoom);
 
     for (QGraphicsItem *child : std::initializer_list<QGraphicsItem *>{
              m_cameraIcon, m_rotationHandle, m_nameLabel, m_blindLabel, m_rangeLabel,
@@ -426,9 +425,8 @@ void ipcGraphicsItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
             qreal a = 360 - reference.angleTo(toMouse);
             if (a == 360)
                 a = 0;
+            // The record turns with the step the view makes of the drag.
             rotateTo(a);
-            if (m_info)
-                m_info->horizontalAngle = a;
         }
     }
     event->accept();
@@ -459,7 +457,7 @@ void ipcGraphicsItem::rotateTo(qreal angle)
 
 void ipcGraphicsItem::placeNameLabel(qreal zoom)
 {
-    const qreal k = inverseZoom(zoom);
+    const qreal k = unitsPerMark(zoom);
     const qreal iconHalfHeight = int(m_cameraIcon->pixmap().height()) / 2;
     const QPointF anchor = scenePos()
         + QPointF(-m_nameLabel->boundingRect().width() / 2 * k, (iconHalfHeight + 10) * k);

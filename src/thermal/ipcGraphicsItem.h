@@ -39,7 +39,8 @@ public:
     qreal textFlip() const { return m_textFlip; }
     void setTextFlip(qreal flip);
 
-    // Recomputes the record's coverage, then rebuilds bands and labels.
+    // Rebuilds bands and labels from the record, whose computed figures the
+    // plan's model keeps current.
     void updateItem() override;
     // Cheap: only sizes and places icons and texts, never recomputes.
     void zoomChanged(qreal zoom) override;

@@ -1,6 +1,5 @@
 #include "lineGraphicsItem.h"
 
-#include "PlanScale.h"
 #include "PlanUnits.h"
 #include "planLabelItem.h"
 
@@ -38,23 +37,23 @@ lineGraphicsItem::lineGraphicsItem(QGraphicsItem *parent)
     addToGroup(m_lengthLabel);
     setZValue(PlanLayer::Markings);
 
-    zoomChanged(viewZoom);
+    zoomChanged(zoom());
 }
 
 void lineGraphicsItem::setLine(const QLineF &line)
 {
     setPos(line.p1());
     m_line->setLine(QLineF(QPointF(0, 0), line.p2() - line.p1()));
-    m_lengthLabel->setText(PlanUnits::metres(line.length() * metresPerPixel));
-    m_lengthLabel->setVisible(metresPerPixel != 0.0);
-    placeLabel(viewZoom);
+    m_lengthLabel->setText(PlanUnits::metres(line.length() * metresPerPixel()));
+    m_lengthLabel->setVisible(metresPerPixel() != 0.0);
+    placeLabel(zoom());
     updateBounds();
 }
 
 void lineGraphicsItem::setLineWidth(qreal w)
 {
     m_lineWidth = w;
-    applyPen(m_line->pen().color(), viewZoom);
+    applyPen(m_line->pen().color(), zoom());
 }
 
 void lineGraphicsItem::setLineColor(const QColor &c)
@@ -83,20 +82,21 @@ QLineF lineGraphicsItem::sceneLine() const
 void lineGraphicsItem::setFocused(bool on)
 {
     focused = on;
-    applyPen(on ? QColor(Qt::red) : m_lineColor, viewZoom);
+    applyPen(on ? QColor(Qt::red) : m_lineColor, zoom());
 }
 
 void lineGraphicsItem::zoomChanged(qreal zoom)
 {
+    noteZoom(zoom);
     placeLabel(zoom);
     applyPen(m_line->pen().color(), zoom);
 }
 
 void lineGraphicsItem::updateItem()
 {
-    m_lengthLabel->setText(PlanUnits::metres(sceneLine().length() * metresPerPixel));
+    m_lengthLabel->setText(PlanUnits::metres(sceneLine().length() * metresPerPixel()));
     m_lengthLabel->setVisible(true);
-    placeLabel(viewZoom);
+    placeLabel(zoom());
 }
 
 QRectF lineGraphicsItem::boundingRect() const
@@ -147,7 +147,7 @@ void lineGraphicsItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
         event->ignore();
         return;
     }
-    applyPen(Qt::red, viewZoom);
+    applyPen(Qt::red, zoom());
     m_lastPos = toParent(this, event->scenePos());
     emit focusSig();
     event->accept();
@@ -180,7 +180,7 @@ void lineGraphicsItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 
 void lineGraphicsItem::applyPen(const QColor &colour, qreal zoom)
 {
-    QPen pen(QBrush(colour), m_lineWidth * inverseZoom(zoom), Qt::SolidLine);
+    QPen pen(QBrush(colour), m_lineWidth * unitsPerMark(zoom), Qt::SolidLine);
     if (pen != m_line->pen())
         m_line->setPen(pen);
     updateBounds();
@@ -188,7 +188,7 @@ void lineGraphicsItem::applyPen(const QColor &colour, qreal zoom)
 
 void lineGraphicsItem::placeLabel(qreal zoom)
 {
-    const qreal k = inverseZoom(zoom);
+    const qreal k = unitsPerMark(zoom);
     m_lengthLabel->setScale(k);
     const QLineF l = m_line->line();
     m_lengthLabel->setPos(l.center() - QPointF(0, 20 * k));
@@ -201,7 +201,7 @@ QRectF lineGraphicsItem::lineRect() const
 
 qreal lineGraphicsItem::handleHalfSize() const
 {
-    return 5.0 * inverseZoom(viewZoom);
+    return 5.0 * unitsPerMark();
 }
 
 void lineGraphicsItem::updateBounds()

@@ -1,6 +1,5 @@
 #include "polygonAssistedDrawingItem.h"
 
-#include "PlanScale.h"
 #include "lineGraphicsItem.h"
 
 #include <QGraphicsEllipseItem>
@@ -55,7 +54,7 @@ polygonAssistedDrawingItem::polygonAssistedDrawingItem(QGraphicsItem *parent)
     addToGroup(m_marker);
 
     setZValue(3);
-    zoomChanged(viewZoom);
+    zoomChanged(zoom());
 }
 
 void polygonAssistedDrawingItem::reset()
@@ -71,10 +70,14 @@ void polygonAssistedDrawingItem::addPoint(const QPointF &p)
 {
     m_points.append(p);
     auto *segment = new lineGraphicsItem;
+    // Measured and sized as the guide is.
+    segment->setMetresPerPixel(metresPerPixel());
+    segment->setMarkScale(markScale());
+    segment->zoomChanged(zoom());
     segment->setLine(p, p + QPointF(1, 1));
     segment->setLineWidth(4);
     segment->setLineColor(QColor(1, 185, 209));
-    segment->setLengthVisible(metresPerPixel != 0.0);
+    segment->setLengthVisible(metresPerPixel() != 0.0);
     addToGroup(segment);
     m_segments.append(segment);
 }
@@ -90,7 +93,7 @@ void polygonAssistedDrawingItem::moveTo(const QPointF &a)
     QPointF target = a;
     if (m_segments.size() >= 3) {
         const QPointF first = m_points.first();
-        const qreal half = 10.0 * inverseZoom(viewZoom);
+        const qreal half = 10.0 * unitsPerMark();
         if (std::fabs(a.x() - first.x()) <= half && std::fabs(a.y() - first.y()) <= half)
             target = first;
     }
@@ -139,9 +142,13 @@ QPolygonF polygonAssistedDrawingItem::takePolygon() const
 
 void polygonAssistedDrawingItem::zoomChanged(qreal zoom)
 {
-    m_marker->setScale(inverseZoom(zoom));
-    for (lineGraphicsItem *segment : qAsConst(m_segments))
+    noteZoom(zoom);
+    m_marker->setScale(unitsPerMark(zoom));
+    for (lineGraphicsItem *segment : qAsConst(m_segments)) {
+        segment->setMetresPerPixel(metresPerPixel());
+        segment->setMarkScale(markScale());
         segment->zoomChanged(zoom);
+    }
 }
 
 QRectF polygonAssistedDrawingItem::boundingRect() const

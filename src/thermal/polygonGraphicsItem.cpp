@@ -1,6 +1,5 @@
 #include "polygonGraphicsItem.h"
 
-#include "PlanScale.h"
 #include "PlanUnits.h"
 #include "planLabelItem.h"
 
@@ -25,9 +24,9 @@ QLineF edge(const QPolygonF &polygon, int i)
 
 // Whole scene units, so at the deepest zoom the pen becomes a cosmetic
 // one-pixel line.
-qreal penWidthFor(qreal zoom)
+qreal penWidthFor(qreal unitsPerMark)
 {
-    return std::trunc(2.0 * inverseZoom(zoom));
+    return std::trunc(2.0 * unitsPerMark);
 }
 
 } // namespace
@@ -38,7 +37,7 @@ polygonGraphicsItem::polygonGraphicsItem(QGraphicsItem *parent)
     isShape = true;
 
     m_shapeItem = new QGraphicsPolygonItem;
-    m_shapeItem->setPen(QPen(QBrush(Qt::black), penWidthFor(viewZoom), Qt::SolidLine));
+    m_shapeItem->setPen(QPen(QBrush(Qt::black), penWidthFor(unitsPerMark()), Qt::SolidLine));
     m_shapeItem->setBrush(Qt::NoBrush);
     m_shapeItem->setZValue(0);
     m_shapeItem->setPos(0, 0);
@@ -71,10 +70,10 @@ void polygonGraphicsItem::setPolygon(const QPolygonF &scenePoints)
     }
     relabel();
     for (QGraphicsSimpleTextItem *label : qAsConst(m_edgeLabels))
-        label->setVisible(metresPerPixel != 0.0);
+        label->setVisible(metresPerPixel() != 0.0);
 
     geometryChanged();
-    zoomChanged(viewZoom);
+    zoomChanged(zoom());
 }
 
 QPolygonF polygonGraphicsItem::polygon() const
@@ -90,11 +89,12 @@ QPolygonF polygonGraphicsItem::scenePolygon() const
 void polygonGraphicsItem::setFocused(bool on)
 {
     focused = on;
-    applyPen(on ? QColor(Qt::red) : QColor(Qt::black), viewZoom);
+    applyPen(on ? QColor(Qt::red) : QColor(Qt::black), zoom());
 }
 
 void polygonGraphicsItem::zoomChanged(qreal zoom)
 {
+    noteZoom(zoom);
     placeLabels(zoom);
     applyPen(m_shapeItem->pen().color(), zoom);
     // The vertex handles keep their screen size.
@@ -104,7 +104,7 @@ void polygonGraphicsItem::zoomChanged(qreal zoom)
 void polygonGraphicsItem::updateItem()
 {
     relabel();
-    placeLabels(viewZoom);
+    placeLabels(zoom());
     for (QGraphicsSimpleTextItem *label : qAsConst(m_edgeLabels))
         label->setVisible(true);
 }
@@ -125,7 +125,7 @@ QPainterPath polygonGraphicsItem::shape() const
     inside.addPolygon(outline);
     inside.closeSubpath();
 
-    const qreal half = VertexHandle * inverseZoom(viewZoom);
+    const qreal half = VertexHandle * unitsPerMark();
     QPainterPath handles;
     handles.setFillRule(Qt::WindingFill);
     for (const QPointF &v : outline)
@@ -153,7 +153,7 @@ void polygonGraphicsItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
         event->ignore();
         return;
     }
-    applyPen(Qt::red, viewZoom);
+    applyPen(Qt::red, zoom());
     m_lastPos = event->scenePos();
     emit focusSig();
     event->accept();
@@ -172,7 +172,7 @@ void polygonGraphicsItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
             m_shapeItem->setPolygon(mapFromScene(points));
             // New texts first: the places depend on their widths.
             relabel();
-            placeLabels(viewZoom);
+            placeLabels(zoom());
             geometryChanged();
         }
     } else {
@@ -193,14 +193,14 @@ void polygonGraphicsItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 
 void polygonGraphicsItem::applyPen(const QColor &colour, qreal zoom)
 {
-    const QPen pen(QBrush(colour), penWidthFor(zoom), Qt::SolidLine);
+    const QPen pen(QBrush(colour), penWidthFor(unitsPerMark(zoom)), Qt::SolidLine);
     if (pen != m_shapeItem->pen())
         m_shapeItem->setPen(pen);
 }
 
 void polygonGraphicsItem::placeLabels(qreal zoom)
 {
-    const qreal k = inverseZoom(zoom);
+    const qreal k = unitsPerMark(zoom);
     const QPolygonF outline = polygon();
     // Each label goes above its edge's middle. Where that would cover a
     // label placed before it (edges running side by side, close together),
@@ -259,7 +259,7 @@ void polygonGraphicsItem::relabel()
     for (auto it = m_edgeLabels.cbegin(); it != m_edgeLabels.cend(); ++it) {
         if (it.key() >= outline.size())
             continue;
-        it.value()->setText(PlanUnits::metres(edge(outline, it.key()).length() * metresPerPixel));
+        it.value()->setText(PlanUnits::metres(edge(outline, it.key()).length() * metresPerPixel()));
     }
 }
 
@@ -268,7 +268,7 @@ void polygonGraphicsItem::geometryChanged()
     m_shapeValid = false;
     // The bounds are the outline plus the handle squares; cheap to get
     // without building the united path.
-    const qreal half = VertexHandle * inverseZoom(viewZoom);
+    const qreal half = VertexHandle * unitsPerMark();
     const QPolygonF outline = polygon();
     const QRectF bounds = outline.isEmpty()
         ? QRectF()
@@ -281,7 +281,7 @@ void polygonGraphicsItem::geometryChanged()
 
 int polygonGraphicsItem::vertexAt(const QPointF &p) const
 {
-    const qreal half = VertexHandle * inverseZoom(viewZoom);
+    const qreal half = VertexHandle * unitsPerMark();
     const QPolygonF outline = polygon();
     for (int i = 0; i < outline.size(); ++i) {
         const QPointF &v = outline.at(i);

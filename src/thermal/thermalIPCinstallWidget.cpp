@@ -5,7 +5,7 @@
 #include "IFontConfig.h"
 #include "MessagePopup.h"
 #include "LanguageTable.h"
-#include "PlanScale.h"
+#include "PlanModel.h"
 #include "ThermalCatalogue.h"
 #include "ThermalGraphicsView.h"
 #include "colorSettingWidget.h"
@@ -90,6 +90,7 @@ thermalIPCinstallWidget::thermalIPCinstallWidget(QWidget *parent)
     connect(ui->m_btnipcIcon, &QToolButton::clicked, this, &thermalIPCinstallWidget::showList);
     connect(plan, &ThermalGraphicsView::selectedIpcSig, this,
             &thermalIPCinstallWidget::planSelectionChanged);
+    connect(plan, &ThermalGraphicsView::planReset, this, &thermalIPCinstallWidget::planReset);
     connect(ui->listView, &QAbstractItemView::clicked, this,
             &thermalIPCinstallWidget::listRowClicked);
     connect(ui->listView, &QAbstractItemView::entered, this,
@@ -115,12 +116,22 @@ ThermalGraphicsView *thermalIPCinstallWidget::view() const
     return ui->graphicsView;
 }
 
+PlanModel *thermalIPCinstallWidget::planModel() const
+{
+    return ui->graphicsView->planModel();
+}
+
+int thermalIPCinstallWidget::cameraCount() const
+{
+    return planModel()->camerasNumbered();
+}
+
 bool thermalIPCinstallWidget::isListShown() const
 {
     return !ui->m_ipListWidget->isHidden();
 }
 
-ipcInfo thermalIPCinstallWidget::defaultRecord()
+ipcInfo thermalIPCinstallWidget::defaultRecord(const PlanColors &colors)
 {
     const QMap<QString, ipcInfo> catalogue = ThermalCatalogue::models();
     ipcInfo info = catalogue.isEmpty() ? ipcInfo() : catalogue.first();
@@ -134,33 +145,35 @@ ipcInfo thermalIPCinstallWidget::defaultRecord()
     info.firePointHeight = 1.0;
     info.targetWidth = 0.5;
     info.targetHeight = 1.8;
-    info.targetColor = colorSettingWidget::defaultTargetColor;
-    info.fireColor = colorSettingWidget::defaultFireColor;
-    info.detectionColor = colorSettingWidget::defaultDetectionColor;
-    info.recognitionColor = colorSettingWidget::defaultRecognitionColor;
-    info.identificationColor = colorSettingWidget::defaultIdentificationColor;
+    info.targetColor = colors.target;
+    info.fireColor = colors.fire;
+    info.detectionColor = colors.detection;
+    info.recognitionColor = colors.recognition;
+    info.identificationColor = colors.identification;
     return info;
 }
 
 void thermalIPCinstallWidget::addIpc()
 {
-    if (scaleNotSet || metresPerPixel == 0) {
+    PlanModel *plan = planModel();
+    if (!plan->scale().usable()) {
         showFailure(kEntryNoScale);
         return;
     }
 
-    ++m_cameraCount;
+    const int number = plan->camerasNumbered() + 1;
+    plan->setCamerasNumbered(number);
     ipcInfo record;
     if (m_currentIpc)
         record = *m_currentIpc;
     else if (m_recordFactory)
         record = m_recordFactory();
     else
-        record = defaultRecord();
+        record = defaultRecord(plan->newCameraColors());
 
     auto info = QSharedPointer<ipcInfo>::create(record);
-    info->name = defaultCameraName(m_cameraCount);
-    info->number = m_cameraCount;
+    info->name = defaultCameraName(number);
+    info->number = number;
 
     // Lists the camera and makes it current, which comes back through
     // planSelectionChanged and selects its row.
@@ -169,13 +182,14 @@ void thermalIPCinstallWidget::addIpc()
 
 void thermalIPCinstallWidget::updateCurrentIpc()
 {
+    // Through the plan's model: the coverage is worked out again, the plan
+    // and the camera's row follow.
     ui->graphicsView->updateCurrentIpcItem();
-    m_model->refreshIpc(m_currentIpc);
 }
 
 bool thermalIPCinstallWidget::getExportData(QPixmap &plan, QList<QSharedPointer<ipcInfo>> &cameras)
 {
-    cameras = m_model->cameras();
+    cameras = planModel()->cameraRecords();
     // The report draws its scale bar on the page, with the scale figure.
     plan = ui->graphicsView->renderPlan(false);
     if (cameras.isEmpty()) {
@@ -194,7 +208,6 @@ void thermalIPCinstallWidget::clearPlan()
 {
     ui->graphicsView->clearPlan();
     m_model->setCameras({});
-    m_cameraCount = 0;
     m_currentIpc.reset();
     emit selectedIpcSig(QSharedPointer<ipcInfo>());
 }
@@ -209,9 +222,10 @@ void thermalIPCinstallWidget::placeIpcs(const QList<QSharedPointer<ipcInfo>> &ca
             placed.append(cameras.at(i));
     }
     m_model->setCameras(placed);
-    m_cameraCount = std::max(m_cameraCount, cameraCount);
+    int numbered = std::max(planModel()->camerasNumbered(), cameraCount);
     for (const auto &info : qAsConst(placed))
-        m_cameraCount = std::max(m_cameraCount, info->number);
+        numbered = std::max(numbered, info->number);
+    planModel()->setCamerasNumbered(numbered);
     if (!placed.isEmpty())
         ui->graphicsView->setCurrentIpc(placed.first());
 }
@@ -226,11 +240,14 @@ void thermalIPCinstallWidget::retranslateUi()
         const bool renamed = wordChanged
             && camera->name == QStringLiteral("%1-%2").arg(m_defaultNameWord).arg(camera->number);
         if (renamed) {
-            camera->name = defaultCameraName(camera->number);
-            m_model->refreshIpc(camera);
+            // No step of the user's: the model is told directly.
+            ipcInfo renamedRecord = *camera;
+            renamedRecord.name = defaultCameraName(camera->number);
+            planModel()->setCameraInfo(planModel()->cameraIdOf(camera), renamedRecord);
+        } else {
+            // Every label on the plan is in the language in use, whatever the name.
+            ui->graphicsView->updateIpcItem(camera);
         }
-        // Every label on the plan is in the language in use, whatever the name.
-        ui->graphicsView->updateIpcItem(camera);
     }
     m_defaultNameWord = word;
 
@@ -259,6 +276,21 @@ void thermalIPCinstallWidget::planSelectionChanged(QSharedPointer<ipcInfo> info)
         ui->listView->setCurrentIndex(m_model->index(row));
     }
     emit selectedIpcSig(info);
+}
+
+void thermalIPCinstallWidget::planReset()
+{
+    PlanModel *plan = planModel();
+    const QList<QSharedPointer<ipcInfo>> cameras = plan->cameraRecords();
+    m_model->setCameras(cameras);
+    int numbered = plan->camerasNumbered();
+    for (const auto &info : cameras)
+        numbered = std::max(numbered, info->number);
+    plan->setCamerasNumbered(numbered);
+    m_currentIpc.reset();
+    // With none, the view has told already that there is no current camera.
+    if (!cameras.isEmpty())
+        ui->graphicsView->setCurrentIpc(cameras.first());
 }
 
 void thermalIPCinstallWidget::listRowClicked(const QModelIndex &index)

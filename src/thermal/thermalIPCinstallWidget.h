@@ -2,6 +2,7 @@
 #define THERMALIPCINSTALLWIDGET_H
 
 #include "KXClientBaseWidget.h"
+#include "PlanColors.h"
 #include "ipcInfo.h"
 
 #include <QList>
@@ -14,6 +15,7 @@ class QModelIndex;
 class QUndoStack;
 class QPixmap;
 class QPointF;
+class PlanModel;
 class ThermalGraphicsView;
 class ipcListDelegate;
 class ipcListModel;
@@ -66,15 +68,17 @@ public:
                    int cameraCount);
 
     ThermalGraphicsView *view() const;
+    // What the plan holds (the view's model).
+    PlanModel *planModel() const;
     ipcListModel *listModel() const { return m_model; }
     ipcListDelegate *listDelegate() const { return m_delegate; }
     QSharedPointer<ipcInfo> currentIpc() const { return m_currentIpc; }
-    int cameraCount() const { return m_cameraCount; }
+    int cameraCount() const;
     bool isListShown() const;
 
     // The record a new camera starts from when there is neither a current
-    // camera nor a record factory.
-    static ipcInfo defaultRecord();
+    // camera nor a record factory, with the given colours.
+    static ipcInfo defaultRecord(const PlanColors &colors = PlanColors::defaults());
     // The name a new camera with this number gets: "Camera-3", in the
     // language now loaded.
     static QString defaultCameraName(int number);
@@ -92,6 +96,8 @@ protected:
 
 private slots:
     void planSelectionChanged(QSharedPointer<ipcInfo> info);
+    // The plan was replaced whole: the list is filled again from it.
+    void planReset();
     void listRowClicked(const QModelIndex &index);
     void listRowEntered(const QModelIndex &index);
     void showList();
@@ -102,9 +108,6 @@ private:
     int currentRow() const;
 
     std::unique_ptr<Ui::thermalIPCinstallWidget> ui;
-    // Cameras added so far; it never goes down, so numbers and default
-    // names are not handed out twice.
-    int m_cameraCount = 0;
     QSharedPointer<ipcInfo> m_currentIpc;
     ipcListModel *m_model = nullptr;
     ipcListDelegate *m_delegate = nullptr;

@@ -1,3 +1,4 @@
+#include "DrawingRenderer.h"
 #include "FileSizeLimit.h"
 #include "LanguageTable.h"
 #include "PictureBytes.h"
@@ -108,6 +109,8 @@ private:
 
 void tst_PlanFile::init()
 {
+    // The file leaves drawing its drawings to the program's renderer.
+    DrawingRenderer::installForSitePictures();
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
 }

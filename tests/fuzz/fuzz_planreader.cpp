@@ -1,5 +1,6 @@
 // Plan reader: any bytes as a plan file. The reader must answer with a plan
 // read whole or a problem, never a half-read plan, within bounded memory.
+#include "DrawingRenderer.h"
 #include "PlanReader.h"
 #include "PlanSchema.h"
 
@@ -24,6 +25,8 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static QGuiApplication app(*argc, *argv);
     qInstallMessageHandler(silent);
+    // Drawings under a plan are opened and drawn, as in the program.
+    DrawingRenderer::installForSitePictures();
     folder = std::make_unique<QTemporaryDir>();
     return 0;
 }

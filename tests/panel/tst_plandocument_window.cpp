@@ -8,7 +8,7 @@
 #include "PlanFixture.h"
 #include "PlanQuestionDialog.h"
 #include "PlanReader.h"
-#include "PlanScale.h"
+#include "PlanModel.h"
 #include "PdfReport.h"
 #include "PlanWriter.h"
 #include "RecoveryStore.h"
@@ -27,6 +27,9 @@
 #include "thermalIPCinstallWidget.h"
 
 #include <QAction>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QApplication>
 #include <QFileDialog>
 #include <QTimer>
@@ -181,6 +184,46 @@ void compareSummaries(const SceneSummary &a, const SceneSummary &b)
 
 } // namespace
 
+namespace {
+
+// Every row of every table of a plan file, as text, table by table in
+// name order and row by row in stored order.
+QStringList fileRows(const QString &path, const QStringList &leftOut = QStringList())
+{
+    QStringList rows;
+    const QString connection = QStringLiteral("rows-") + path;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (!db.open())
+            return {QStringLiteral("cannot open ") + path};
+        QSqlQuery tables(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"), db);
+        QStringList names;
+        while (tables.next())
+            names << tables.value(0).toString();
+        for (const QString &table : qAsConst(names)) {
+            QSqlQuery q(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table), db);
+            while (q.next()) {
+                QStringList cells;
+                for (int i = 0; i < q.record().count(); ++i) {
+                    if (leftOut.contains(q.record().fieldName(i)))
+                        continue;
+                    const QVariant v = q.value(i);
+                    cells << q.record().fieldName(i) + QLatin1Char('=')
+                                 + (v.type() == QVariant::ByteArray ? QString::fromLatin1(v.toByteArray().toHex().left(64))
+                                                                     : v.toString());
+                }
+                rows << table + QLatin1String(": ") + cells.join(QLatin1Char(' '));
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return rows;
+}
+
+} // namespace
+
 class tst_PlanDocumentWindow : public QObject
 {
     Q_OBJECT
@@ -191,6 +234,7 @@ private slots:
     void cleanup();
 
     void saveAndReopenGivesSamePlan();
+    void savedAgainIsTheSameFile();
     void scaleSourceSurvivesReopen();
     void reportPlanReachesItemsOffThePicture();
     void titleShowsNameAndChanges();
@@ -266,8 +310,8 @@ void tst_PlanDocumentWindow::saveAndReopenGivesSamePlan()
     QCOMPARE(shown.polygons.size(), 1);
     QCOMPARE(shown.icons.size(), 3);
     QVERIFY(shown.picture);
-    QCOMPARE(metresPerPixel, 0.0625);
-    QVERIFY(!scaleNotSet);
+    QCOMPARE(w->thermalPage()->planModel()->metresPerPixel(), 0.0625);
+    QVERIFY(w->thermalPage()->planModel()->scale().set);
     QCOMPARE(w->panelMode(), int(Widget::ModeDetectRecogniseIdentify));
     // The first camera is current and the panel shows it.
     QCOMPARE(w->currentIpc()->name, PlanFixture::camera(1).name);
@@ -277,7 +321,7 @@ void tst_PlanDocumentWindow::saveAndReopenGivesSamePlan()
     QVERIFY(w->newPlan());
     QCOMPARE(summary(w).cameras.size(), 0);
     QVERIFY(!w->thermalPage()->view()->backgroundItem()->isVisible());
-    QVERIFY(scaleNotSet);
+    QVERIFY(!w->thermalPage()->planModel()->scale().set);
     // As at the start, icons can be placed before any calibration.
     w->thermalPage()->view()->operationSlot(ThermalGraphicsView::OpCar);
     QCOMPARE(w->thermalPage()->view()->operation(), int(ThermalGraphicsView::OpCar));
@@ -304,6 +348,32 @@ void tst_PlanDocumentWindow::saveAndReopenGivesSamePlan()
     QCOMPARE(w->thermalPage()->listModel()->cameras().last()->number, 6);
 }
 
+void tst_PlanDocumentWindow::savedAgainIsTheSameFile()
+{
+    // A plan file opened and saved is the same file, row by row: the plan
+    // makes its way into the model and back unchanged. Only what is worked
+    // out on reading differs from the fixture, which leaves it at 0: the
+    // cameras' ranges and the paper resolution the picture's file stores.
+    applyFixture();
+    const QString fixture = m_dir->filePath(QStringLiteral("fixture.camplan"));
+    w->savePath = m_dir->filePath(QStringLiteral("first.camplan"));
+    QVERIFY(w->savePlanAs());
+    const QString first = w->savePath;
+    const QStringList computed = {"blind_distance", "coverage_distance", "fire_distance", "target_distance",
+                                  "detection_distance", "recognition_distance", "identification_distance",
+                                  "pixels_per_metre", "dots_per_metre"};
+    QCOMPARE(fileRows(first, computed), fileRows(fixture, computed));
+    const QStringList saved = fileRows(first);
+    QVERIFY(saved.size() >= 8);
+    QVERIFY(saved != fileRows(fixture));
+
+    // Saved again after a reopen: every row, figures included.
+    QVERIFY(w->openPlan(first));
+    w->savePath = m_dir->filePath(QStringLiteral("again.camplan"));
+    QVERIFY(w->savePlanAs());
+    QCOMPARE(fileRows(w->savePath), saved);
+}
+
 void tst_PlanDocumentWindow::scaleSourceSurvivesReopen()
 {
     applyFixture();
@@ -313,7 +383,7 @@ void tst_PlanDocumentWindow::scaleSourceSurvivesReopen()
     QCOMPARE(view->scaleSource(), ThermalGraphicsView::ScaleFromLine);
     QCOMPARE(view->scaleBar()->caption(), lineCaption);
 
-    w->undoStack()->push(new CalibrateCommand(view, 0.05, ThermalGraphicsView::ScaleFromDrawing, 250));
+    w->undoStack()->push(new CalibrateCommand(view->planModel(), 0.05, ThermalGraphicsView::ScaleFromDrawing, 250));
     QCOMPARE(view->scaleBar()->caption(), drawingCaption);
     const QImage planBefore = view->renderPlan().toImage();
     ThermalReportData reportBefore;
@@ -338,10 +408,10 @@ void tst_PlanDocumentWindow::scaleSourceSurvivesReopen()
     QCOMPARE(reportAfter.positions, reportBefore.positions);
 
     // The next calibration, undone, goes back to the scale as reopened.
-    w->undoStack()->push(new CalibrateCommand(view, 0.02, ThermalGraphicsView::ScaleFromLine));
+    w->undoStack()->push(new CalibrateCommand(view->planModel(), 0.02, ThermalGraphicsView::ScaleFromLine));
     QCOMPARE(view->scaleBar()->caption(), lineCaption);
     w->undoStack()->undo();
-    QCOMPARE(metresPerPixel, 0.05);
+    QCOMPARE(w->thermalPage()->planModel()->metresPerPixel(), 0.05);
     QCOMPARE(view->scaleSource(), ThermalGraphicsView::ScaleFromDrawing);
     QCOMPARE(view->drawingDenominator(), 250.0);
     QCOMPARE(view->scaleBar()->caption(), drawingCaption);

@@ -1,7 +1,8 @@
 #include "KXClientBaseLabel.h"
 #include "KXClientMsgPopup.h"
 #include "LanguageTable.h"
-#include "PlanScale.h"
+#include "PlanModel.h"
+#include "ThermalGraphicsView.h"
 #include "ThermalGraphicsView.h"
 #include "Widget.h"
 #include "ipcListModel.h"
@@ -134,11 +135,11 @@ void tst_WidgetExport::init()
 {
     LanguageTable::load(languageFile("ENU"));
     QVERIFY(LanguageTable::count() >= 161);
-    scaleNotSet = false;
-    metresPerPixel = 0.05;
     dir = new QTemporaryDir;
     QVERIFY(dir->isValid());
     w = new ExportWidget;
+    // A calibrated plan: cameras can be added.
+    w->findChild<ThermalGraphicsView *>()->applyPlanScale(0.05, false);
     w->resize(1280, 720);
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));

@@ -1,6 +1,7 @@
 #include "KXClientMsgPopup.h"
 #include "LanguageTable.h"
-#include "PlanScale.h"
+#include "PlanModel.h"
+#include "ThermalGraphicsView.h"
 #include "ThermalGraphicsView.h"
 #include "ThermalRangeCalculator.h"
 #include "Widget.h"
@@ -113,9 +114,9 @@ void tst_WidgetThermal::init()
     LanguageTable::load(languageFile("ENU"));
     QVERIFY(LanguageTable::count() >= 161);
     // A calibrated plan: cameras can be added.
-    scaleNotSet = false;
-    metresPerPixel = 0.05;
     w = new Widget;
+    // A calibrated plan: cameras can be added.
+    w->findChild<ThermalGraphicsView *>()->applyPlanScale(0.05, false);
     w->resize(1280, 720);
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
@@ -260,12 +261,13 @@ void tst_WidgetThermal::addedCameraFromPanel()
     QCOMPARE((QList<double>{c.firePointWidth, c.firePointHeight, c.targetWidth, c.targetHeight}),
              sizes);
 
-    QVERIFY(colorSettingWidget::defaultTargetColor.isValid());
-    QCOMPARE(c.targetColor, colorSettingWidget::defaultTargetColor);
-    QCOMPARE(c.fireColor, colorSettingWidget::defaultFireColor);
-    QCOMPARE(c.detectionColor, colorSettingWidget::defaultDetectionColor);
-    QCOMPARE(c.recognitionColor, colorSettingWidget::defaultRecognitionColor);
-    QCOMPARE(c.identificationColor, colorSettingWidget::defaultIdentificationColor);
+    const PlanColors colors = w->findChild<ThermalGraphicsView *>()->planModel()->newCameraColors();
+    QVERIFY(colors.target.isValid());
+    QCOMPARE(c.targetColor, colors.target);
+    QCOMPARE(c.fireColor, colors.fire);
+    QCOMPARE(c.detectionColor, colors.detection);
+    QCOMPARE(c.recognitionColor, colors.recognition);
+    QCOMPARE(c.identificationColor, colors.identification);
 
     // The panel now shows the new camera, under the name the page gave it.
     QCOMPARE(child<QLineEdit>("m_lineIpcName")->text(), QStringLiteral("Camera-1"));
@@ -654,6 +656,7 @@ void tst_WidgetThermal::defaultNameFollowsLanguage()
     delete w;
     LanguageTable::load(languageFile("RUS"));
     w = new Widget;
+    w->findChild<ThermalGraphicsView *>()->applyPlanScale(0.05, false);
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
     auto *name = child<QLineEdit>("m_lineIpcName");

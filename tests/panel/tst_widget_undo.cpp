@@ -1,6 +1,7 @@
 #include "KXClientMsgPopup.h"
 #include "LanguageTable.h"
-#include "PlanScale.h"
+#include "PlanModel.h"
+#include "ThermalGraphicsView.h"
 #include "PlanDocument.h"
 #include "ThermalGraphicsView.h"
 #include "Widget.h"
@@ -81,9 +82,9 @@ private:
 void tst_WidgetUndo::init()
 {
     LanguageTable::load(QStringLiteral(CAMSITE_SOURCE_DIR "/language/ENU.xml"));
-    scaleNotSet = false;
-    metresPerPixel = 0.05;
     w = new Widget;
+    // A calibrated plan: cameras can be added.
+    w->findChild<ThermalGraphicsView *>()->applyPlanScale(0.05, false);
     w->resize(1280, 720);
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
@@ -305,6 +306,7 @@ void tst_WidgetUndo::undoAfterSaveIsAChange()
     delete w;
     auto *saving = new SavingWidget;
     w = saving;
+    w->findChild<ThermalGraphicsView *>()->applyPlanScale(0.05, false);
     w->resize(1280, 720);
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));

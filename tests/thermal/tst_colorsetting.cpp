@@ -89,12 +89,6 @@ private slots:
 
 void tst_ColorSetting::initTestCase()
 {
-    // Before any panel exists there are no defaults to hand out.
-    QVERIFY(!colorSettingWidget::defaultTargetColor.isValid());
-    QVERIFY(!colorSettingWidget::defaultFireColor.isValid());
-    QVERIFY(!colorSettingWidget::defaultDetectionColor.isValid());
-    QVERIFY(!colorSettingWidget::defaultRecognitionColor.isValid());
-    QVERIFY(!colorSettingWidget::defaultIdentificationColor.isValid());
     LanguageTable::load(languageFile(QStringLiteral("ENU")));
 }
 
@@ -256,11 +250,11 @@ void tst_ColorSetting::panelStartsWithInitialColours()
 
     const QColor target(111, 232, 182), fire(227, 103, 119), detection(107, 182, 151),
         recognition(150, 238, 218), identification(212, 242, 183);
-    QCOMPARE(colorSettingWidget::defaultTargetColor, target);
-    QCOMPARE(colorSettingWidget::defaultFireColor, fire);
-    QCOMPARE(colorSettingWidget::defaultDetectionColor, detection);
-    QCOMPARE(colorSettingWidget::defaultRecognitionColor, recognition);
-    QCOMPARE(colorSettingWidget::defaultIdentificationColor, identification);
+    QCOMPARE(panel.newCameraColors().target, target);
+    QCOMPARE(panel.newCameraColors().fire, fire);
+    QCOMPARE(panel.newCameraColors().detection, detection);
+    QCOMPARE(panel.newCameraColors().recognition, recognition);
+    QCOMPARE(panel.newCameraColors().identification, identification);
 
     auto label = [&](const char *name) {
         return panel.findChild<KXClientBaseLabel *>(QString::fromLatin1(name));
@@ -313,7 +307,7 @@ struct GroupInfo
     const char *picker; // inside the D/R/I popup; null for the single pickers
     const char *label;
     QColor ipcInfo::*field;
-    QColor *defaultColor;
+    QColor PlanColors::*defaultColor;
 };
 
 GroupInfo groupInfo(int group)
@@ -321,19 +315,19 @@ GroupInfo groupInfo(int group)
     switch (group) {
     case Target:
         return {"m_btnVca", nullptr, "m_labVca", &ipcInfo::targetColor,
-                &colorSettingWidget::defaultTargetColor};
+                &PlanColors::target};
     case Fire:
         return {"m_btnFire", nullptr, "m_labFire", &ipcInfo::fireColor,
-                &colorSettingWidget::defaultFireColor};
+                &PlanColors::fire};
     case Detection:
         return {"m_btnDri", "m_dWidget", "m_labD", &ipcInfo::detectionColor,
-                &colorSettingWidget::defaultDetectionColor};
+                &PlanColors::detection};
     case Recognition:
         return {"m_btnDri", "m_rWidget", "m_labR", &ipcInfo::recognitionColor,
-                &colorSettingWidget::defaultRecognitionColor};
+                &PlanColors::recognition};
     default:
         return {"m_btnDri", "m_iWidget", "m_labI", &ipcInfo::identificationColor,
-                &colorSettingWidget::defaultIdentificationColor};
+                &PlanColors::identification};
     }
 }
 
@@ -393,7 +387,7 @@ void tst_ColorSetting::pickRecolours()
     swatch(picker, 8)->click();
 
     QVERIFY(!popup->isVisible());
-    QCOMPARE(*info.defaultColor, chosen);
+    QCOMPARE(panel.newCameraColors().*info.defaultColor, chosen);
     QVERIFY(labelShows(panel.findChild<KXClientBaseLabel *>(QString::fromLatin1(info.label)), chosen));
     QCOMPARE(markedSwatches(picker), QList<int>{8});
 
@@ -410,7 +404,7 @@ void tst_ColorSetting::pickRecolours()
             continue;
         const GroupInfo other = groupInfo(g);
         QCOMPARE((*camera).*other.field, before.*other.field);
-        QCOMPARE(*other.defaultColor, before.*other.field);
+        QCOMPARE(panel.newCameraColors().*other.defaultColor, before.*other.field);
     }
 }
 
@@ -428,11 +422,11 @@ void tst_ColorSetting::selectingCameraAdoptsItsColours()
     panel.setCurrentIpc(camera);
 
     QCOMPARE(panel.currentIpc(), camera);
-    QCOMPARE(colorSettingWidget::defaultTargetColor, camera->targetColor);
-    QCOMPARE(colorSettingWidget::defaultFireColor, camera->fireColor);
-    QCOMPARE(colorSettingWidget::defaultDetectionColor, camera->detectionColor);
-    QCOMPARE(colorSettingWidget::defaultRecognitionColor, camera->recognitionColor);
-    QCOMPARE(colorSettingWidget::defaultIdentificationColor, camera->identificationColor);
+    QCOMPARE(panel.newCameraColors().target, camera->targetColor);
+    QCOMPARE(panel.newCameraColors().fire, camera->fireColor);
+    QCOMPARE(panel.newCameraColors().detection, camera->detectionColor);
+    QCOMPARE(panel.newCameraColors().recognition, camera->recognitionColor);
+    QCOMPARE(panel.newCameraColors().identification, camera->identificationColor);
 
     QVERIFY(labelShows(panel.findChild<KXClientBaseLabel *>("m_labVca"), camera->targetColor));
     QVERIFY(labelShows(panel.findChild<KXClientBaseLabel *>("m_labFire"), camera->fireColor));
@@ -460,7 +454,7 @@ void tst_ColorSetting::nullCameraChangesNothing()
 
     panel.setCurrentIpc(QSharedPointer<ipcInfo>());
     QVERIFY(!panel.currentIpc());
-    QCOMPARE(colorSettingWidget::defaultTargetColor, QColor(255, 218, 117));
+    QCOMPARE(panel.newCameraColors().target, QColor(255, 218, 117));
     QVERIFY(labelShows(panel.findChild<KXClientBaseLabel *>("m_labVca"), QColor(255, 218, 117)));
     QCOMPARE(markedSwatches(panel.targetPopup()), QList<int>{2});
 
@@ -469,7 +463,7 @@ void tst_ColorSetting::nullCameraChangesNothing()
     swatch(panel.targetPopup(), 4)->click();
     QCOMPARE(updates.count(), 0);
     QCOMPARE(camera->targetColor, QColor(255, 218, 117));
-    QCOMPARE(colorSettingWidget::defaultTargetColor, QColor(185, 154, 128));
+    QCOMPARE(panel.newCameraColors().target, QColor(185, 154, 128));
 }
 
 void tst_ColorSetting::popupsDieWithPanel()

@@ -1,5 +1,4 @@
 #include "LanguageTable.h"
-#include "PlanScale.h"
 #include "PlanUnits.h"
 #include "customPixmapItem.h"
 #include "lineGraphicsItem.h"
@@ -25,6 +24,17 @@
 using namespace ViewDrag;
 
 namespace {
+
+// The plan's scale and zoom the items here are drawn at; the view hands
+// them to each item, here sizeForPlan does.
+double metresPerPixel = 0.15;
+double viewZoom = 1.0;
+
+void sizeForPlan(GraphicsItemBase *item)
+{
+    item->setMetresPerPixel(metresPerPixel);
+    item->zoomChanged(viewZoom);
+}
 
 bool nearPoint(const QPointF &a, const QPointF &b, double e = 1e-6)
 {
@@ -159,6 +169,7 @@ void tst_drawingItems::lineLength()
     const auto english = qScopeGuard([] { loadLanguage(QStringLiteral("ENU")); });
     metresPerPixel = scale;
     lineGraphicsItem line;
+    sizeForPlan(&line);
     // A slanted line, so the length is not just a coordinate difference.
     const QPointF start(13.7, -42.1);
     const QPointF end = start + QPointF(0.6, 0.8) * length;
@@ -173,8 +184,10 @@ void tst_drawingItems::lineLength()
 void tst_drawingItems::relabelAfterScaleChange()
 {
     lineGraphicsItem line;
+    sizeForPlan(&line);
     line.setLine(QPointF(0, 0), QPointF(100, 0));
     polygonGraphicsItem polygon;
+    sizeForPlan(&polygon);
     polygon.setPolygon(QPolygonF({ { 0, 0 }, { 100, 0 }, { 100, 50 }, { 0, 50 } }));
     QCOMPARE(line.lengthLabel()->text(), QStringLiteral("15.0 m"));
     QCOMPARE(labelTexts(polygon), QStringList({ "15.0 m", "7.5 m", "15.0 m", "7.5 m" }));
@@ -184,6 +197,8 @@ void tst_drawingItems::relabelAfterScaleChange()
     line.setPos(line.pos() + QPointF(-50, 20));
 
     metresPerPixel = 0.3;
+    sizeForPlan(&line);
+    sizeForPlan(&polygon);
     QCOMPARE(line.lengthLabel()->text(), QStringLiteral("15.0 m"));
     line.updateItem();
     polygon.updateItem();
@@ -216,6 +231,7 @@ void tst_drawingItems::polygonLabelsStayApart()
     viewZoom = zoom;
     QGraphicsScene scene;
     auto *polygon = new polygonGraphicsItem;
+    sizeForPlan(polygon);
     scene.addItem(polygon);
     polygon->setPolygon(outline.translated(100, 100));
     const double k = 1.0 / zoom;
@@ -250,6 +266,7 @@ void tst_drawingItems::polygonLabelsStayApart()
     scene.sendEvent(polygon, &move);
     checkApart();
     metresPerPixel = 1.7;
+    polygon->setMetresPerPixel(metresPerPixel);
     polygon->updateItem();
     checkApart();
 }
@@ -259,6 +276,7 @@ void tst_drawingItems::polygonLabelsKeepTheirPlaceWhenApart()
     // A plain rectangle: every label above its edge's middle, as ever.
     viewZoom = 1.0;
     polygonGraphicsItem polygon;
+    sizeForPlan(&polygon);
     polygon.setPolygon(QPolygonF({ { 0, 0 }, { 300, 0 }, { 300, 200 }, { 0, 200 } }));
     const QPolygonF outline = polygon.polygon();
     for (auto it = polygon.edgeLabels().cbegin(); it != polygon.edgeLabels().cend(); ++it) {
@@ -284,9 +302,11 @@ void tst_drawingItems::zoomKeepsScreenSize()
     const double k = 1.0 / zoom;
 
     lineGraphicsItem line;
+    sizeForPlan(&line);
     line.setLine(QPointF(10, 10), QPointF(110, 60));
     // Large enough that no two edge labels meet, so each stays in its place.
     polygonGraphicsItem polygon;
+    sizeForPlan(&polygon);
     polygon.setPolygon(QPolygonF({ { 0, 0 }, { 400, 0 }, { 400, 200 } }));
 
     viewZoom = zoom;
@@ -318,6 +338,7 @@ void tst_drawingItems::lineMoveThenReshapeByEnds()
     auto plan = showPlan(zoom);
     QVERIFY(plan);
     auto *line = new lineGraphicsItem;
+    sizeForPlan(line);
     plan->scene.addItem(line);
     line->setLine(QPointF(-100, 0), QPointF(100, 0));
     QSignalSpy focus(line, &GraphicsItemBase::focusSig);
@@ -359,6 +380,7 @@ void tst_drawingItems::lineMoveThenReshapeByEnds()
 void tst_drawingItems::guideLine()
 {
     polygonAssistedDrawingItem guide;
+    sizeForPlan(&guide);
     QVERIFY(guide.takeLine().isNull());
 
     // Both clicks on the same point: no line.
@@ -387,6 +409,7 @@ void tst_drawingItems::guideLine()
 void tst_drawingItems::guideClosesOnlyAfterThreePoints()
 {
     polygonAssistedDrawingItem guide;
+    sizeForPlan(&guide);
     const QPointF a(0, 0), b(200, 0), c(200, 150);
     const QPointF nearA(4, 3);
 
@@ -447,6 +470,7 @@ void tst_drawingItems::guideSnap()
 
     viewZoom = zoom;
     polygonAssistedDrawingItem guide;
+    sizeForPlan(&guide);
     guide.zoomChanged(zoom);
     QCOMPARE(guide.marker()->scale(), 1.0 / zoom);
     const QPolygonF placed({ first, first + QPointF(517.3, 3.1), first + QPointF(211.9, 401.7) });
@@ -463,6 +487,7 @@ void tst_drawingItems::polygonLabels()
 {
     metresPerPixel = 0.1;
     polygonGraphicsItem polygon;
+    sizeForPlan(&polygon);
     polygon.setPolygon(QPolygonF());
     QVERIFY(polygon.edgeLabels().isEmpty());
     QVERIFY(polygon.boundingRect().isEmpty());
@@ -482,6 +507,7 @@ void tst_drawingItems::polygonLabels()
     QCOMPARE(polygon.childItems().size(), 5);
 
     metresPerPixel = 0;
+    polygon.setMetresPerPixel(metresPerPixel);
     polygon.setPolygon(points);
     for (QGraphicsSimpleTextItem *label : polygon.edgeLabels())
         QVERIFY(!label->isVisible());
@@ -509,6 +535,7 @@ void tst_drawingItems::polygonVertexDrag()
     auto plan = showPlan(zoom);
     QVERIFY(plan);
     auto *polygon = new polygonGraphicsItem;
+    sizeForPlan(polygon);
     plan->scene.addItem(polygon);
     const QPolygonF points({ { 0, 0 }, { 200, 0 }, { 200, 100 }, { 0, 100 } });
     polygon->setPolygon(points);
@@ -562,6 +589,7 @@ void tst_drawingItems::polygonMovesByInside()
     auto plan = showPlan(1.0);
     QVERIFY(plan);
     auto *polygon = new polygonGraphicsItem;
+    sizeForPlan(polygon);
     plan->scene.addItem(polygon);
     // A concave outline: the notch is outside.
     const QPolygonF points({ { 0, 0 }, { 200, 0 }, { 200, 200 }, { 100, 50 }, { 0, 200 } });
@@ -600,6 +628,7 @@ void tst_drawingItems::icons()
     auto plan = showPlan(zoom);
     QVERIFY(plan);
     auto *icon = new customPixmapItem(kind, QStringLiteral("Gate 2"));
+    sizeForPlan(icon);
     plan->scene.addItem(icon);
     icon->setPos(100, 100);
     QCOMPARE(icon->scale(), 1 / zoom);

@@ -97,6 +97,8 @@ private:
 
 void tst_DrawingRenderer::initTestCase()
 {
+    // Site pictures that are drawings are drawn by this renderer.
+    DrawingRenderer::installForSitePictures();
     QVERIFY(m_dir.isValid());
     m_threePages = DrawingFixtures::pdf({ A4Points, WidePoints, A4LandscapePoints });
     QVERIFY(m_threePages.startsWith("%PDF-"));

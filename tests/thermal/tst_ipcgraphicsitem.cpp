@@ -1,5 +1,4 @@
 #include "LanguageTable.h"
-#include "PlanScale.h"
 #include "ThermalRangeCalculator.h"
 #include "customEllipseItem.h"
 #include "ipcCoverageItem.h"
@@ -26,6 +25,11 @@
 using namespace ViewDrag;
 
 namespace {
+
+// The plan's scale the items here are drawn at (each item is handed it),
+// and the zoom of the plan shown.
+double metresPerPixel = 0.15;
+double viewZoom = 1.0;
 
 // The tele catalogue lens (7 mm, 12 µm pitch, 24.8° x 18.7°). On a 10 m mast
 // tilted 30° its blind distance (12.2 m) is short of the I distance
@@ -54,6 +58,8 @@ QSharedPointer<ipcInfo> camera(int mode, double height = 10, double pitch = 30)
     c->identificationColor = QColor(0, 250, 0);
     c->recognitionColor = QColor(250, 250, 0);
     c->detectionColor = QColor(0, 250, 250);
+    // As the plan's model has it: the figures follow the settings.
+    ThermalRangeCalculator::calculate(*c);
     return c;
 }
 
@@ -125,7 +131,7 @@ private slots:
     void bands();
     void halfAngleIsTruncated_data();
     void halfAngleIsTruncated();
-    void updateRunsTheCalculatorFirst();
+    void updateDrawsTheRecordsFigures();
     void zoomDoesNotRecompute();
     void scaleChangeRescalesAndZeroScaleStaysFinite();
 
@@ -329,19 +335,17 @@ void tst_ipcGraphicsItem::halfAngleIsTruncated()
     QVERIFY(!item.rangeSector()->shape().contains(QPointF(r * std::cos(out), -r * std::sin(out))));
 }
 
-void tst_ipcGraphicsItem::updateRunsTheCalculatorFirst()
+void tst_ipcGraphicsItem::updateDrawsTheRecordsFigures()
 {
     auto info = camera(1);
     ipcGraphicsItem item(info);
     ipcInfo expected = *info;
-    ThermalRangeCalculator::calculate(expected);
 
-    // Stale figures and a changed input: the item must not draw either.
-    info->blindDistance = 999;
-    info->identificationDistance = -4;
+    // The figures are the model's to compute; drawing leaves them as they are.
     info->installHeight = 20;
     expected.installHeight = 20;
     ThermalRangeCalculator::calculate(expected);
+    *info = expected;
     item.updateItem();
 
     QCOMPARE(info->blindDistance, expected.blindDistance);
@@ -369,10 +373,12 @@ void tst_ipcGraphicsItem::scaleChangeRescalesAndZeroScaleStaysFinite()
     ipcGraphicsItem item(info);
     const double w = item.detectionSector()->outerRect().width();
     metresPerPixel = 0.3;
+    item.setMetresPerPixel(metresPerPixel);
     item.updateItem();
     QVERIFY(std::fabs(item.detectionSector()->outerRect().width() - w / 2) < 1e-6);
 
     metresPerPixel = 0;
+    item.setMetresPerPixel(metresPerPixel);
     item.updateItem();
     for (customEllipseItem *band : { item.blindSector(), item.rangeSector(),
                                      item.recognitionSector(), item.detectionSector() }) {
@@ -427,6 +433,8 @@ void tst_ipcGraphicsItem::hiddenBandLabelHidesNothing()
     metresPerPixel = 0.6;
     auto info = camera(1);
     ipcGraphicsItem item(info);
+    item.setMetresPerPixel(metresPerPixel);
+    item.updateItem();
     viewZoom = 0.5;
     item.zoomChanged(viewZoom);
     QVERIFY(item.rangeLabel()->collidesWithItem(item.recognitionLabel()));
@@ -435,6 +443,7 @@ void tst_ipcGraphicsItem::hiddenBandLabelHidesNothing()
     QVERIFY(item.detectionLabel()->isVisible());
 
     info->showIdentification = false;
+    ThermalRangeCalculator::calculate(*info);
     item.updateItem();
     item.zoomChanged(viewZoom);
     QVERIFY(item.rangeLabel()->collidesWithItem(item.recognitionLabel()));
@@ -534,7 +543,9 @@ void tst_ipcGraphicsItem::rotationDragWritesAngle()
     drag(&plan->view, handle, mouse);
 
     QCOMPARE(changed.count(), 1);
-    QCOMPARE(info->horizontalAngle, angle);
+    // The item turns; the record turns with the undo step the view makes of
+    // the drag (the view's tests), not behind the plan's back.
+    QCOMPARE(info->horizontalAngle, 30.0);
     QCOMPARE(item->rotation(), angle);
     QCOMPARE(item->pos(), QPointF(0, 0));
     for (QGraphicsSimpleTextItem *label : { item->blindLabel(), item->rangeLabel(),

@@ -1,5 +1,5 @@
 #include "LanguageTable.h"
-#include "PlanScale.h"
+#include "PlanModel.h"
 #include "ThermalCameraRecord.h"
 #include "ThermalGraphicsScene.h"
 #include "ThermalGraphicsView.h"
@@ -142,15 +142,12 @@ void tst_SitePicture::initTestCase()
 
 void tst_SitePicture::init()
 {
-    metresPerPixel = 0.15;
-    scaleNotSet = true;
     m_view = std::make_unique<ThermalGraphicsView>();
     m_view->resize(800, 600);
     m_view->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
     QVERIFY(m_view->loadBackground(m_picture));
-    metresPerPixel = 0.1;
-    scaleNotSet = false;
+    m_view->applyPlanScale(0.1, false);
 
     // Three cameras in the three modes, near the middle of the view, a line
     // and a polygon across them.
@@ -242,7 +239,7 @@ void tst_SitePicture::change(Change what)
         break;
     case TurnCamera:
         cam->info()->horizontalAngle = 250;
-        cam->updateItem();
+        m_view->updateIpcItem(cam->info());
         break;
     case RecolourCamera:
         m_view->setCurrentIpc(cam->info());
@@ -252,7 +249,8 @@ void tst_SitePicture::change(Change what)
         break;
     case SwitchCameraMode:
         cam->info()->mode = 0;
-        cam->updateItem();
+        // Through the plan's model, which works the coverage out again.
+        m_view->updateIpcItem(cam->info());
         break;
     case AddCamera:
         m_view->addIpcItem(camera(9, 1, 300));
@@ -278,9 +276,7 @@ void tst_SitePicture::change(Change what)
             click(vp, p);
         break;
     case Rescale:
-        metresPerPixel = 0.05;
-        for (GraphicsItemBase *item : m_view->items())
-            item->updateItem();
+        m_view->applyPlanScale(0.05, !m_view->planModel()->scale().set, m_view->scaleSource());
         break;
     case NewPicture:
         QVERIFY(m_view->loadBackground(m_otherPicture));

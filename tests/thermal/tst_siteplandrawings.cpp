@@ -5,7 +5,7 @@
 #include "KXClientMsgPopup.h"
 #include "LanguageTable.h"
 #include "PictureBytes.h"
-#include "PlanScale.h"
+#include "PlanModel.h"
 #include "ScaleBar.h"
 #include "SitePicture.h"
 #include "ThermalGraphicsScene.h"
@@ -123,8 +123,6 @@ void tst_SitePlanDrawings::initTestCase()
 
 void tst_SitePlanDrawings::init()
 {
-    metresPerPixel = 0.15;
-    scaleNotSet = true;
     m_view = std::make_unique<PlanView>();
     m_view->resize(800, 600);
     m_view->show();
@@ -253,13 +251,13 @@ void tst_SitePlanDrawings::drawingScaleAndNewestCalibration()
     // A scale that is no scale is refused and the input stays.
     confirmScaleInput(v, QStringLiteral("1:0"));
     QVERIFY(v.scaleInputProxy()->isVisible());
-    QVERIFY(scaleNotSet);
+    QVERIFY(!m_view->planModel()->scale().set);
     QVERIFY(KXClientMsgPopup::Instance()->Msg().contains(LanguageTable::text(DrawingTexts::DrawingScaleInvalid)));
 
     confirmScaleInput(v, QStringLiteral("1:200"));
     // By hand: 0.254 m of paper over 8192 px, times 200.
-    QVERIFY(qAbs(metresPerPixel - 200 * 0.254 / 8192) < 1e-12);
-    QVERIFY(!scaleNotSet);
+    QVERIFY(qAbs(m_view->planModel()->metresPerPixel() - 200 * 0.254 / 8192) < 1e-12);
+    QVERIFY(m_view->planModel()->scale().set);
     QCOMPARE(v.scaleSource(), ThermalGraphicsView::ScaleFromDrawing);
     QVERIFY(!v.scaleInputProxy()->isVisible());
     QVERIFY(v.toolBarProxy()->isEnabled());
@@ -281,7 +279,7 @@ void tst_SitePlanDrawings::drawingScaleAndNewestCalibration()
     QCOMPARE(v.scaleInput()->mode(), scaleSettingWidget::DistanceMode);
     QVERIFY(!v.toolBarProxy()->isEnabled());
     confirmScaleInput(v, QStringLiteral("40"));
-    QVERIFY(qAbs(metresPerPixel - 40 / QLineF(a, b).length()) < 1e-9);
+    QVERIFY(qAbs(m_view->planModel()->metresPerPixel() - 40 / QLineF(a, b).length()) < 1e-9);
     QCOMPARE(v.scaleSource(), ThermalGraphicsView::ScaleFromLine);
     QCOMPARE(v.scaleBar()->caption(), LanguageTable::text(DrawingTexts::ScaleBarLine));
     QVERIFY(KXClientMsgPopup::Instance()->Msg().contains(QStringLiteral("40 m")));
@@ -289,26 +287,26 @@ void tst_SitePlanDrawings::drawingScaleAndNewestCalibration()
     // And the printed scale again after that.
     v.operationSlot(ThermalGraphicsView::OpScale);
     confirmScaleInput(v, QStringLiteral("500"));
-    QVERIFY(qAbs(metresPerPixel - 500 * 0.254 / 8192) < 1e-12);
+    QVERIFY(qAbs(m_view->planModel()->metresPerPixel() - 500 * 0.254 / 8192) < 1e-12);
     QCOMPARE(v.scaleSource(), ThermalGraphicsView::ScaleFromDrawing);
 
     // Each calibration is one step back, with where its scale came from.
     v.undoStack()->undo();
     QCOMPARE(v.scaleSource(), ThermalGraphicsView::ScaleFromLine);
-    QVERIFY(qAbs(metresPerPixel - 40 / QLineF(a, b).length()) < 1e-9);
+    QVERIFY(qAbs(m_view->planModel()->metresPerPixel() - 40 / QLineF(a, b).length()) < 1e-9);
     v.undoStack()->undo();
     QCOMPARE(v.scaleSource(), ThermalGraphicsView::ScaleFromDrawing);
     QCOMPARE(v.drawingDenominator(), 200.0);
     QCOMPARE(v.scaleBar()->caption(), LanguageTable::text(DrawingTexts::ScaleBarDrawing).arg(200));
-    // A scale put in place behind the view's back keeps the bar but has
-    // no known source to name.
-    metresPerPixel = 0.5;
+    // A calibrated scale of no known source (a plan kept before sources
+    // were) keeps the bar but has no source to name.
+    v.applyPlanScale(0.5, false, ThermalGraphicsView::ScaleUnset);
     wheel(v.viewport(), QPoint(400, 300), -120);
     QVERIFY(v.scaleBar()->isVisible());
     QVERIFY(v.scaleBar()->caption().isEmpty());
-    metresPerPixel = 200 * 0.254 / 8192;
+    v.applyPlanScale(200 * 0.254 / 8192, false, ThermalGraphicsView::ScaleFromDrawing, 200);
     v.undoStack()->undo();
-    QVERIFY(scaleNotSet);
+    QVERIFY(!m_view->planModel()->scale().set);
     QCOMPARE(v.scaleSource(), ThermalGraphicsView::ScaleUnset);
     QVERIFY(!v.scaleBar()->isVisible());
 }
@@ -345,7 +343,7 @@ void tst_SitePlanDrawings::drawingScaleFromStoredResolution()
     QCOMPARE(v.scaleInputProxy()->isVisible(), stored);
     if (stored) {
         confirmScaleInput(v, QStringLiteral("1:100"));
-        QVERIFY(qAbs(metresPerPixel - 100.0 / 11811) < 1e-12);
+        QVERIFY(qAbs(m_view->planModel()->metresPerPixel() - 100.0 / 11811) < 1e-12);
     }
 }
 
@@ -389,7 +387,7 @@ void tst_SitePlanDrawings::scaleBarAtThreeZooms()
         site.save(&buffer, "png");
     }
     QVERIFY(v.loadBackground(write(QStringLiteral("site.png"), png)));
-    QCOMPARE(viewZoom, ThermalGraphicsView::InitialZoom);
+    QCOMPARE(m_view->zoom(), ThermalGraphicsView::InitialZoom);
     QVERIFY(!v.scaleBar()->isVisible());
     v.applyPlanScale(0.05, false, ThermalGraphicsView::ScaleFromLine);
     QVERIFY(v.scaleBar()->isVisible());
@@ -409,7 +407,7 @@ void tst_SitePlanDrawings::scaleBarAtThreeZooms()
         // whatever the zoom, and sits in the bottom-left corner.
         const QPolygon onScreen = v.mapFromScene(bar->mapToScene(QRectF(0, 0, bar->choice().pixels, 1)));
         const int shownPixels = onScreen.boundingRect().width();
-        QVERIFY2(qAbs(shownPixels - step.metres * viewZoom / 0.05) <= 2, qPrintable(QString::number(shownPixels)));
+        QVERIFY2(qAbs(shownPixels - step.metres * m_view->zoom() / 0.05) <= 2, qPrintable(QString::number(shownPixels)));
         QVERIFY(shownPixels >= 80 && shownPixels <= 202);
         const QRect box = v.mapFromScene(bar->sceneBoundingRect()).boundingRect();
         QVERIFY2(qAbs(box.left() - 10) <= 1, qPrintable(QString::number(box.left())));
@@ -448,7 +446,7 @@ void tst_SitePlanDrawings::exportedPlanCarriesTheScaleBar()
     QCOMPARE(darkInCorner(plan.mirrored(true, true)), 0);
     // The view's own bar is back where it was.
     QCOMPARE(v.scaleBar()->pos(), shownAt);
-    QVERIFY(qFuzzyCompare(v.scaleBar()->scale(), 1.0 / viewZoom));
+    QVERIFY(qFuzzyCompare(v.scaleBar()->scale(), 1.0 / m_view->zoom()));
 }
 
 void tst_SitePlanDrawings::pagePickerAnswers()

@@ -2,7 +2,7 @@
 #include "KXClientIconPushBtn.h"
 #include "KXClientMsgPopup.h"
 #include "LanguageTable.h"
-#include "PlanScale.h"
+#include "PlanModel.h"
 #include "PlanUnits.h"
 #include "ThermalGraphicsScene.h"
 #include "ThermalCameraRecord.h"
@@ -269,8 +269,6 @@ void tst_ThermalGraphicsView::initTestCase()
 
 void tst_ThermalGraphicsView::init()
 {
-    metresPerPixel = 0.15;
-    scaleNotSet = true;
     m_view = std::make_unique<PlanView>();
     m_view->resize(800, 600);
     m_view->show();
@@ -287,7 +285,7 @@ void tst_ThermalGraphicsView::cleanup()
 void tst_ThermalGraphicsView::startState()
 {
     PlanView &v = *m_view;
-    QCOMPARE(viewZoom, 0.512);
+    QCOMPARE(m_view->zoom(), 0.512);
     QCOMPARE(v.transform().m11(), 0.512);
     QCOMPARE(v.operation(), int(ThermalGraphicsView::OpNone));
     QCOMPARE(v.mouseState(), int(ThermalGraphicsView::StateIdle));
@@ -382,8 +380,8 @@ void tst_ThermalGraphicsView::calibrationEndToEnd()
     ok->click();
 
     const qreal calibrated = QLineF(v.mapToScene(a), v.mapToScene(b)).length();
-    QVERIFY(!scaleNotSet);
-    QVERIFY(qAbs(metresPerPixel - 12.9 / calibrated) < 1e-9);
+    QVERIFY(m_view->planModel()->scale().set);
+    QVERIFY(qAbs(m_view->planModel()->metresPerPixel() - 12.9 / calibrated) < 1e-9);
     QCOMPARE(line->lengthLabel()->text(), QStringLiteral("12.9 m"));
     QVERIFY(line->lengthLabel()->isVisible());
     QVERIFY(!v.scaleInputProxy()->isVisible());
@@ -406,7 +404,7 @@ void tst_ThermalGraphicsView::calibrationLineBackOnItsStart()
     QCOMPARE(v.scaleLine()->sceneLine().length(), std::sqrt(2.0));
     click(vp, a);
     v.scaleChangeSlot(2.0);
-    QCOMPARE(metresPerPixel, 2.0 / std::sqrt(2.0));
+    QCOMPARE(m_view->planModel()->metresPerPixel(), 2.0 / std::sqrt(2.0));
 
     // Clicking elsewhere while the input is open abandons the calibration.
     v.operationSlot(ThermalGraphicsView::OpScale);
@@ -417,7 +415,7 @@ void tst_ThermalGraphicsView::calibrationLineBackOnItsStart()
     QVERIFY(!v.scaleInputProxy()->isVisible());
     QVERIFY(!v.scaleLine()->isVisible());
     QVERIFY(v.toolBarProxy()->isEnabled());
-    QCOMPARE(metresPerPixel, 2.0 / std::sqrt(2.0));
+    QCOMPARE(m_view->planModel()->metresPerPixel(), 2.0 / std::sqrt(2.0));
 }
 
 void tst_ThermalGraphicsView::calibrationGestures_data()
@@ -482,11 +480,11 @@ void tst_ThermalGraphicsView::calibrationGestures()
 
     QCOMPARE(v.scaleInputProxy()->isVisible(), inputStays);
     if (metres > 0) {
-        QVERIFY(!scaleNotSet);
-        QVERIFY(std::fabs(metresPerPixel - metres / length) < 1e-9);
+        QVERIFY(m_view->planModel()->scale().set);
+        QVERIFY(std::fabs(m_view->planModel()->metresPerPixel() - metres / length) < 1e-9);
     } else {
-        QVERIFY(scaleNotSet);
-        QCOMPARE(metresPerPixel, 0.15);
+        QVERIFY(!m_view->planModel()->scale().set);
+        QCOMPARE(m_view->planModel()->metresPerPixel(), 0.15);
     }
     if (inputStays) {
         // Refused with the reason, and the text stays for correction.
@@ -534,8 +532,8 @@ void tst_ThermalGraphicsView::scaleChangeRefusesUnusableValues()
         click(v.viewport(), QPoint(300, 100));
     }
     v.scaleChangeSlot(metres);
-    QCOMPARE(metresPerPixel, 0.15);
-    QVERIFY(scaleNotSet);
+    QCOMPARE(m_view->planModel()->metresPerPixel(), 0.15);
+    QVERIFY(!m_view->planModel()->scale().set);
 }
 
 void tst_ThermalGraphicsView::lineClicks_data()
@@ -665,7 +663,7 @@ void tst_ThermalGraphicsView::placingIcons()
 
 void tst_ThermalGraphicsView::iconsNeedAScale()
 {
-    metresPerPixel = 0.0;
+    m_view->applyPlanScale(0.0, true);
     m_view->operationSlot(ThermalGraphicsView::OpCar);
     QCOMPARE(m_view->operation(), int(ThermalGraphicsView::OpNone));
     QVERIFY(KXClientMsgPopup::Instance()->isVisible());
@@ -699,7 +697,7 @@ void tst_ThermalGraphicsView::wheelZoomLimits()
     for (int i = 0; i < 20; ++i)
         wheel(v.viewport(), at, 120);
     const qreal top = 0.512 * std::pow(1.25, 8);
-    QVERIFY(qAbs(viewZoom - top) < 1e-9);
+    QVERIFY(qAbs(m_view->zoom() - top) < 1e-9);
     QVERIFY(qAbs(v.transform().m11() - top) < 1e-9);
     // Every plan item follows the zoom.
     QVERIFY(qAbs(line->line()->pen().widthF() - 2.0 / top) < 1e-9);
@@ -707,7 +705,7 @@ void tst_ThermalGraphicsView::wheelZoomLimits()
     for (int i = 0; i < 40; ++i)
         wheel(v.viewport(), at, -120);
     const qreal bottom = 0.512 / std::pow(1.25, stepsOut);
-    QVERIFY2(qAbs(viewZoom - bottom) < 1e-9, qPrintable(QString::number(viewZoom)));
+    QVERIFY2(qAbs(m_view->zoom() - bottom) < 1e-9, qPrintable(QString::number(m_view->zoom())));
     QVERIFY(qAbs(v.transform().m11() - bottom) < 1e-9);
     QVERIFY(qAbs(line->line()->pen().widthF() - 2.0 / bottom) < 1e-9);
 
@@ -717,7 +715,7 @@ void tst_ThermalGraphicsView::wheelZoomLimits()
     click(v.viewport(), QPoint(300, 200));
     QVERIFY(v.scaleInputProxy()->isVisible());
     wheel(v.viewport(), at, 120);
-    QVERIFY(qAbs(viewZoom - bottom) < 1e-9);
+    QVERIFY(qAbs(m_view->zoom() - bottom) < 1e-9);
 }
 
 void tst_ThermalGraphicsView::doubleClickZoomsIn()
@@ -726,15 +724,15 @@ void tst_ThermalGraphicsView::doubleClickZoomsIn()
     const QPoint at(600, 150);
     const QPointF target = v.mapToScene(at);
     QTest::mouseDClick(v.viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    QVERIFY(qAbs(viewZoom - 0.64) < 1e-9);
+    QVERIFY(qAbs(m_view->zoom() - 0.64) < 1e-9);
     // The clicked point comes to the middle, as far as the plan reaches
     // (the plan's right edge holds the centre back horizontally).
     const QPointF centre = v.mapToScene(v.viewport()->rect().center());
-    QVERIFY(qAbs(centre.y() - target.y()) < 1.0 / viewZoom);
+    QVERIFY(qAbs(centre.y() - target.y()) < 1.0 / m_view->zoom());
     QVERIFY(centre.x() > target.x() * 0.9);
     for (int i = 0; i < 12; ++i)
         QTest::mouseDClick(v.viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    QVERIFY(qAbs(viewZoom - 0.512 * std::pow(1.25, 8)) < 1e-9);
+    QVERIFY(qAbs(m_view->zoom() - 0.512 * std::pow(1.25, 8)) < 1e-9);
 }
 
 void tst_ThermalGraphicsView::overlaysKeepScreenSizeAndPlace()
@@ -809,8 +807,8 @@ void tst_ThermalGraphicsView::panOnlyWithPicture()
     // The plan follows the mouse: the scene point under the press is now
     // under the pointer.
     const QPointF moved = v.mapToScene(vp->rect().center());
-    const QPointF expected = start + (QPointF(from - to) / viewZoom);
-    QVERIFY2(QLineF(moved, expected).length() < 2.0 / viewZoom,
+    const QPointF expected = start + (QPointF(from - to) / m_view->zoom());
+    QVERIFY2(QLineF(moved, expected).length() < 2.0 / m_view->zoom(),
              qPrintable(QStringLiteral("%1,%2").arg(moved.x()).arg(moved.y())));
     QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, to);
     QCOMPARE(v.mouseState(), int(ThermalGraphicsView::StateIdle));
@@ -945,7 +943,7 @@ void tst_ThermalGraphicsView::controlClicksPlaceNoPoint()
         QCOMPARE(v.drawingGuide()->points(), points);
         QVERIFY(v.drawingGuide()->isVisible());
     }
-    QCOMPARE(viewZoom, 0.512);
+    QCOMPARE(m_view->zoom(), 0.512);
 
     // The plan takes the next click as before.
     if (operation == ThermalGraphicsView::OpCar && control != QLatin1String("tool bar")) {
@@ -1011,7 +1009,8 @@ void tst_ThermalGraphicsView::doubleClickFinishesPolygon()
     QFETCH(int, corners);
     PlanView &v = *m_view;
     QWidget *vp = v.viewport();
-    scaleNotSet = false;
+    // Calibrated at the scale in force.
+    m_view->applyPlanScale(m_view->planModel()->metresPerPixel(), false);
     const QPoint a(200, 200), b(400, 200), c(300, 380);
     v.operationSlot(ThermalGraphicsView::OpPolygon);
     click(vp, a);
@@ -1038,7 +1037,7 @@ void tst_ThermalGraphicsView::doubleClickFinishesPolygon()
     QCOMPARE(v.mouseState(), int(ThermalGraphicsView::StateIdle));
     QVERIFY(!v.drawingGuide()->isVisible());
     // Finishing is no zoom.
-    QCOMPARE(viewZoom, 0.512);
+    QCOMPARE(m_view->zoom(), 0.512);
 
     // With two points a double click cannot finish: it is one more point.
     v.operationSlot(ThermalGraphicsView::OpPolygon);
@@ -1074,7 +1073,7 @@ void tst_ThermalGraphicsView::doubleClickOnLineAddsNoTinyLine()
     doubleClick(vp, b);
     QCOMPARE(v.items().size(), 2);
     QCOMPARE(v.mouseState(), int(ThermalGraphicsView::StateIdle));
-    QCOMPARE(viewZoom, 0.512);
+    QCOMPARE(m_view->zoom(), 0.512);
 }
 
 void tst_ThermalGraphicsView::drawingGuideAboveEverything()
@@ -1083,7 +1082,8 @@ void tst_ThermalGraphicsView::drawingGuideAboveEverything()
     QWidget *vp = v.viewport();
     v.picturePath = m_goodPicture;
     v.operationSlot(ThermalGraphicsView::OpLoadPicture);
-    scaleNotSet = false;
+    // Calibrated at the scale in force.
+    m_view->applyPlanScale(m_view->planModel()->metresPerPixel(), false);
     v.addIpcItem(camera(QStringLiteral("Gate")));
     v.operationSlot(ThermalGraphicsView::OpPerson);
     const QPoint person(420, 300);
@@ -1171,18 +1171,20 @@ void tst_ThermalGraphicsView::deleteButtonRemovesItem()
     v.operationSlot(ThermalGraphicsView::OpPerson);
     click(vp, QPoint(300, 300));
     QCOMPARE(v.items().size(), 1);
-    QPointer<QObject> person = v.items().first();
+    const PlanId person = v.items().first()->planId;
 
     click(vp, QPoint(300, 300), Qt::RightButton);
     QVERIFY(v.deleteButtonProxy()->isVisible());
     // The button itself is the click target, so the press keeps it.
     QTest::mouseClick(vp, Qt::LeftButton, Qt::NoModifier, viewPointOf(v, v.deleteButtonProxy()));
     QVERIFY(v.items().isEmpty());
-    // Off the plan, kept by the undo step until the stack lets go of it.
-    QVERIFY(!person.isNull());
-    QVERIFY(!static_cast<customPixmapItem *>(static_cast<GraphicsItemBase *>(person.data()))->scene());
+    // Off the plan, kept by the undo step, which brings it back as it was.
+    QVERIFY(!v.planModel()->contains(person));
+    v.undoStack()->undo();
+    QVERIFY(v.itemFor(person) && v.items().contains(v.itemFor(person)));
+    v.undoStack()->redo();
+    QVERIFY(v.items().isEmpty());
     v.undoStack()->clear();
-    QVERIFY(person.isNull());
     QVERIFY(!v.deleteButtonProxy()->isVisible());
     QVERIFY(!v.focusedItem());
     // Nothing focused: the button does nothing.
@@ -1204,8 +1206,8 @@ void tst_ThermalGraphicsView::cameraBandsActForTheirCamera()
     cam->setPos(v.mapToScene(QPoint(200, 400)));
     const customEllipseItem *band = cam->rangeSector();
     // 20 screen pixels into the band, clear of the camera's texts.
-    const qreal middle = band->innerRect().right() + 20 / viewZoom;
-    QVERIFY(band->outerRect().right() > middle + 20 / viewZoom);
+    const qreal middle = band->innerRect().right() + 20 / m_view->zoom();
+    QVERIFY(band->outerRect().right() > middle + 20 / m_view->zoom());
     const QPoint onBand = v.mapFromScene(band->mapToScene(QPointF(middle, 0)));
     QVERIFY2(vp->rect().contains(onBand) && onBand.x() > 240,
              qPrintable(QStringLiteral("%1,%2").arg(onBand.x()).arg(onBand.y())));
@@ -1312,11 +1314,15 @@ void tst_ThermalGraphicsView::deletingCurrentCameraSelectsNextFirst()
     QCOMPARE(events, (QStringList{ QStringLiteral("selected none"), QStringLiteral("deleted A") }));
     QVERIFY(!v.currentIpcItem());
     QCOMPARE(v.items().size(), 1); // the car stays
-    // Once the undo stack lets go, the item is gone, and with it its share
-    // of the record.
-    QVERIFY(!lastObject.isNull());
-    v.undoStack()->clear();
+    // The item is gone with it; the undo step keeps the camera's record
+    // until the stack lets go.
     QVERIFY(lastObject.isNull());
+    const QWeakPointer<ipcInfo> record = a.toWeakRef();
+    a.reset();
+    QVERIFY(!record.isNull());
+    v.undoStack()->clear();
+    QVERIFY(record.isNull());
+    a = camera(QStringLiteral("A"));
 
     events.clear();
     v.removeIpc(a);
@@ -1431,7 +1437,7 @@ void tst_ThermalGraphicsView::largePictureIsReduced()
     moveMouse(v.viewport(), QPoint(400, 300), Qt::NoButton);
     click(v.viewport(), QPoint(400, 300));
     v.scaleChangeSlot(100.0);
-    QVERIFY(qAbs(metresPerPixel - 100.0 / v.scaleLine()->sceneLine().length()) < 1e-12);
+    QVERIFY(qAbs(m_view->planModel()->metresPerPixel() - 100.0 / v.scaleLine()->sceneLine().length()) < 1e-12);
 }
 
 void tst_ThermalGraphicsView::secondPictureKeepsScale_data()
@@ -1466,9 +1472,9 @@ void tst_ThermalGraphicsView::secondPictureKeepsScale()
         moveMouse(v.viewport(), QPoint(400, 300), Qt::NoButton);
         click(v.viewport(), QPoint(400, 300));
         v.scaleChangeSlot(25.0);
-        QVERIFY(!scaleNotSet);
+        QVERIFY(m_view->planModel()->scale().set);
     }
-    const double scale = metresPerPixel;
+    const double scale = m_view->planModel()->metresPerPixel();
     popup->ClosePopup();
     QVERIFY(!popup->isVisible());
 
@@ -1476,7 +1482,7 @@ void tst_ThermalGraphicsView::secondPictureKeepsScale()
     QVERIFY(v.loadBackground(second));
     QCOMPARE(v.backgroundItem()->pixmap().size(), QSize(800, 500));
     // The scale carries over either way; the user is told when it did.
-    QCOMPARE(metresPerPixel, scale);
+    QCOMPARE(m_view->planModel()->metresPerPixel(), scale);
     QCOMPARE(popup->isVisible(), note != -1);
     if (note != -1) {
         QVERIFY(popup->ImageLabel()->ImagePath().contains(QStringLiteral("common/CustomDialog/info")));
@@ -1545,7 +1551,8 @@ void tst_ThermalGraphicsView::renderPlanShowsThePlanOnly()
     white.fill(Qt::white);
     QVERIFY(!writePicture(path, white).isEmpty());
     QVERIFY(v.loadBackground(path));
-    scaleNotSet = false;
+    // Calibrated at the scale in force.
+    m_view->applyPlanScale(m_view->planModel()->metresPerPixel(), false);
     const QSharedPointer<ipcInfo> gate = camera(QStringLiteral("Gate"));
     v.addIpcItem(gate);
     v.operationSlot(ThermalGraphicsView::OpLine);
@@ -1606,7 +1613,8 @@ void tst_ThermalGraphicsView::renderPlanReachesItemsOffThePicture()
     QFETCH(bool, withPicture);
     QFETCH(QPointF, offset);
     PlanView &v = *m_view;
-    scaleNotSet = false;
+    // Calibrated at the scale in force.
+    m_view->applyPlanScale(m_view->planModel()->metresPerPixel(), false);
     if (withPicture) {
         const QString path = m_dir.filePath(QStringLiteral("white.png"));
         QImage white(900, 700, QImage::Format_RGB32);
@@ -1702,8 +1710,7 @@ void tst_ThermalGraphicsView::renderPlanPrintsLegibly()
     };
     qreal nominalInk = 0;
     {
-        const qreal zoom = viewZoom;
-        viewZoom = 1.0;
+        // An icon on its own is drawn at zoom 1.
         QGraphicsScene scene;
         auto *icon = new customPixmapItem(customPixmapItem::Person, QString());
         scene.addItem(icon);
@@ -1712,7 +1719,6 @@ void tst_ThermalGraphicsView::renderPlanPrintsLegibly()
         QPainter painter(&image);
         scene.render(&painter, QRectF(image.rect()), QRectF(-30, -30, 60, 60));
         painter.end();
-        viewZoom = zoom;
         nominalInk = inked(image).height();
         QVERIFY(nominalInk > 10);
     }

@@ -2,7 +2,7 @@
 #include "KXClientMsgPopup.h"
 #include "KXClientToolButton.h"
 #include "LanguageTable.h"
-#include "PlanScale.h"
+#include "PlanModel.h"
 #include "ThermalGraphicsView.h"
 #include "colorSettingWidget.h"
 #include "ipcGraphicsItem.h"
@@ -132,9 +132,6 @@ void tst_ThermalPage::initTestCase()
 
 void tst_ThermalPage::init()
 {
-    // A calibrated plan, unless a test says otherwise.
-    scaleNotSet = false;
-    metresPerPixel = 0.1;
 }
 
 void tst_ThermalPage::cleanup()
@@ -152,6 +149,8 @@ std::unique_ptr<thermalIPCinstallWidget> tst_ThermalPage::makePage()
     auto page = std::make_unique<thermalIPCinstallWidget>(nullptr);
     page->resize(977, 610);
     page->SetScale(1.0);
+    // A calibrated plan, unless a test says otherwise.
+    page->view()->applyPlanScale(0.1, false);
     return page;
 }
 
@@ -266,8 +265,7 @@ void tst_ThermalPage::addRefusedWithoutScale()
     QFETCH(bool, notSet);
     QFETCH(double, scale);
     auto page = makePage();
-    scaleNotSet = notSet;
-    metresPerPixel = scale;
+    page->view()->applyPlanScale(scale, notSet);
     QSignalSpy selected(page.get(), &thermalIPCinstallWidget::selectedIpcSig);
 
     page->addIpc();
@@ -386,11 +384,11 @@ void tst_ThermalPage::addWithoutFactory()
     QCOMPARE(info->resolutionWidth, 256);
     QCOMPARE(info->pixelSize, 12);
     QVERIFY(info->installHeight > 0);
-    QCOMPARE(info->targetColor, colorSettingWidget::defaultTargetColor);
-    QCOMPARE(info->fireColor, colorSettingWidget::defaultFireColor);
-    QCOMPARE(info->detectionColor, colorSettingWidget::defaultDetectionColor);
-    QCOMPARE(info->recognitionColor, colorSettingWidget::defaultRecognitionColor);
-    QCOMPARE(info->identificationColor, colorSettingWidget::defaultIdentificationColor);
+    QCOMPARE(info->targetColor, page->planModel()->newCameraColors().target);
+    QCOMPARE(info->fireColor, page->planModel()->newCameraColors().fire);
+    QCOMPARE(info->detectionColor, page->planModel()->newCameraColors().detection);
+    QCOMPARE(info->recognitionColor, page->planModel()->newCameraColors().recognition);
+    QCOMPARE(info->identificationColor, page->planModel()->newCameraColors().identification);
     QVERIFY(info->fireColor.isValid());
     // The plan drew a real coverage for it.
     QVERIFY(info->fireDistance > 0);

@@ -1,9 +1,9 @@
 #include "PlanLister.h"
 
 #include "BatchCalculator.h"
+#include "PlanModel.h"
 #include "PlanReader.h"
 #include "ResultWriter.h"
-#include "ThermalRangeCalculator.h"
 
 #include <QIODevice>
 
@@ -112,8 +112,11 @@ int PlanLister::run(const QString &path, bool csv, QIODevice *out, QIODevice *er
         return BatchCalculator::ExitBadInput;
     }
 
-    const PlanData &plan = result.plan;
-    const double mpp = plan.scaleSet ? plan.metresPerPixel : 0.0;
+    // Read into the plan's model, as the program holds it: the figures are
+    // worked out from each camera's settings, whatever the file kept.
+    PlanModel plan;
+    result.plan.toModel(&plan);
+    const double mpp = plan.scale().set ? plan.metresPerPixel() : 0.0;
     std::string text;
     if (csv) {
         for (size_t i = 0; i < std::size(kColumns); ++i) {
@@ -123,14 +126,14 @@ int PlanLister::run(const QString &path, bool csv, QIODevice *out, QIODevice *er
         }
         text += '\n';
     }
-    for (const PlanCamera &camera : plan.cameras) {
-        ipcInfo info = camera.info;
-        // The figures as the plan draws them now, whatever the file kept.
-        ThermalRangeCalculator::calculate(info);
+    for (PlanId id : plan.cameraIds()) {
+        const PlanCamera camera = plan.camera(id);
+        const ipcInfo &info = camera.info;
         const std::string texts[] = {info.name.toStdString(), info.model.toStdString(), modeName(info.mode)};
         const double numbers[] = {
             double(info.number), camera.position.x(), camera.position.y(),
-            mpp > 0 ? camera.position.x() * mpp : qQNaN(), mpp > 0 ? camera.position.y() * mpp : qQNaN(),
+            mpp > 0 ? plan.metresPoint(camera.position).x() : qQNaN(),
+            mpp > 0 ? plan.metresPoint(camera.position).y() : qQNaN(),
             info.horizontalAngle, info.installHeight, info.pitchAngle, info.blindDistance,
             info.coverageDistance, info.fireDistance, info.targetDistance, info.detectionDistance,
             info.recognitionDistance, info.identificationDistance,

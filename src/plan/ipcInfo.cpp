@@ -1,11 +1,8 @@
 #include "ipcInfo.h"
 
-#include "InterfaceTexts.h"
-#include "LanguageTable.h"
-
-QString ipcInfo::labelText() const
+QString ipcInfo::labelText(const QString &languageFormat) const
 {
-    QString format = LanguageTable::text(InterfaceTexts::CameraLabel);
+    QString format = languageFormat;
     if (!format.contains(QLatin1String("%1")))
         format = QStringLiteral("No.%1:%2"); // no language loaded
     return format.arg(QString::number(number), name);

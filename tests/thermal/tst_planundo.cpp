@@ -1,7 +1,7 @@
 #include "KXClientIconPushBtn.h"
 #include "KXClientMsgPopup.h"
 #include "LanguageTable.h"
-#include "PlanScale.h"
+#include "PlanModel.h"
 #include "ThermalGraphicsScene.h"
 #include "ThermalGraphicsView.h"
 #include "colorSelectedWidget.h"
@@ -50,7 +50,7 @@ QStringList planState(const thermalIPCinstallWidget &page)
 {
     const ThermalGraphicsView *v = page.view();
     QStringList state;
-    state << QStringLiteral("scale %1 notSet %2").arg(number(metresPerPixel)).arg(scaleNotSet);
+    state << QStringLiteral("scale %1 notSet %2").arg(number(page.planModel()->metresPerPixel())).arg(!page.planModel()->scale().set);
     const QGraphicsPixmapItem *picture = v->backgroundItem();
     state << QStringLiteral("picture %1 %2 %3x%4 grid %5")
                  .arg(picture->isVisible())
@@ -202,8 +202,6 @@ void tst_PlanUndo::initTestCase()
 
 void tst_PlanUndo::init()
 {
-    metresPerPixel = 0.15;
-    scaleNotSet = true;
     m_page = std::make_unique<thermalIPCinstallWidget>(nullptr);
     m_page->resize(1000, 640);
     m_page->SetScale(1.0);
@@ -258,14 +256,14 @@ void tst_PlanUndo::buildPlan()
     // Calibrated on a line of 20 scene units: 0.5 m each.
     v->scaleLine()->setLine(QPointF(0, 0), QPointF(20, 0));
     v->scaleChangeSlot(10.0);
-    QCOMPARE(metresPerPixel, 0.5);
+    QCOMPARE(m_page->planModel()->metresPerPixel(), 0.5);
 
     m_page->addIpc();
     m_page->addIpc();
     QCOMPARE(m_page->listModel()->rowCount(), 2);
     // Apart, so that each icon can be taken on its own.
-    cameraAt(0)->setPos(v->mapToScene(QPoint(200, 160)));
-    cameraAt(1)->setPos(v->mapToScene(QPoint(200, 420)));
+    m_page->planModel()->setCameraPosition(cameraAt(0)->planId, v->mapToScene(QPoint(200, 160)));
+    m_page->planModel()->setCameraPosition(cameraAt(1)->planId, v->mapToScene(QPoint(200, 420)));
 
     v->operationSlot(ThermalGraphicsView::OpLine);
     click(vp, QPoint(420, 120));
@@ -441,10 +439,10 @@ void tst_PlanUndo::deletedCameraComesBackWithItsRecord()
 {
     buildPlan();
     ThermalGraphicsView *v = m_page->view();
-    ipcGraphicsItem *first = cameraAt(0);
-    const Record record = first->info();
+    const PlanId first = cameraAt(0)->planId;
+    const Record record = cameraAt(0)->info();
     record->installHeight = 7.5;
-    first->updateItem();
+    v->updateIpcItem(record);
     QSignalSpy selected(m_page.get(), &thermalIPCinstallWidget::selectedIpcSig);
 
     // The current camera goes: the other one takes over, as without undo.
@@ -456,14 +454,14 @@ void tst_PlanUndo::deletedCameraComesBackWithItsRecord()
 
     selected.clear();
     v->undoStack()->undo();
-    // The very record, in its row, current again, and the panel told.
-    QCOMPARE(cameraAt(0), first);
+    // The very camera and record, in its row, current again, and the panel told.
+    QCOMPARE(cameraAt(0)->planId, first);
     QCOMPARE(m_page->listModel()->cameras().first(), record);
     QCOMPARE(m_page->currentIpc(), record);
     QVERIFY(!selected.isEmpty());
     QCOMPARE(selected.last().at(0).value<Record>(), record);
     QCOMPARE(record->installHeight, 7.5);
-    QVERIFY(first->rotationHandle()->isVisible());
+    QVERIFY(cameraAt(0)->rotationHandle()->isVisible());
 
     // Numbers are not handed out again after an undone add.
     const int count = m_page->cameraCount();
@@ -632,6 +630,7 @@ void tst_PlanUndo::deleteKeyTakesTheSelectedItem()
     ThermalGraphicsView *v = m_page->view();
     QWidget *vp = v->viewport();
     lineGraphicsItem *line = first<lineGraphicsItem>();
+    const PlanId lineId = line->planId;
 
     // The line taken last goes, not the current camera.
     click(vp, at(line->sceneLine().center()));
@@ -669,7 +668,7 @@ void tst_PlanUndo::deleteKeyTakesTheSelectedItem()
     v->undoStack()->undo();
     v->undoStack()->undo();
     QCOMPARE(v->items().size(), 5);
-    QCOMPARE(v->items().at(2), static_cast<GraphicsItemBase *>(line));
+    QCOMPARE(v->items().at(2)->planId, lineId);
 }
 
 void tst_PlanUndo::deleteByButton(GraphicsItemBase *item)
@@ -689,22 +688,23 @@ void tst_PlanUndo::deleteByButton(GraphicsItemBase *item)
     v->deleteButton()->click();
 }
 
-// Items off the plan belong to the step that took them off, and only to
+// What is off the plan belongs to the step that took it off, and only to
 // it: whoever goes first, the stack or the view, nothing is used after it
 // is freed and nothing is left behind (the sanitizer pass watches too).
+// A thing brought back is the same thing: same id, same place, same record.
 void tst_PlanUndo::itemsOutliveNoOwner()
 {
     buildPlan();
     ThermalGraphicsView *v = m_page->view();
+    PlanModel *plan = m_page->planModel();
     QUndoStack *stack = v->undoStack();
-    QList<QPointer<GraphicsItemBase>> built;
-    for (GraphicsItemBase *item : v->items())
-        built << item;
+    const QVector<PlanId> built = plan->items();
     const QWeakPointer<ipcInfo> firstRecord = cameraAt(0)->info().toWeakRef();
 
-    for (const auto &item : built)
-        deleteByButton(item);
+    for (PlanId id : built)
+        deleteByButton(v->itemFor(id));
     QVERIFY(v->items().isEmpty());
+    QVERIFY(plan->items().isEmpty());
     QCOMPARE(m_page->listModel()->rowCount(), 0);
 
     // Back to the empty plan, forward to the emptied one, back to the built one.
@@ -712,8 +712,8 @@ void tst_PlanUndo::itemsOutliveNoOwner()
         stack->undo();
     QVERIFY(v->items().isEmpty());
     // Not calibrated any more: the scale it had before, and no new camera.
-    QVERIFY(scaleNotSet);
-    QCOMPARE(metresPerPixel, 0.15);
+    QVERIFY(!m_page->planModel()->scale().set);
+    QCOMPARE(m_page->planModel()->metresPerPixel(), 0.15);
     m_page->addIpc();
     QVERIFY(v->items().isEmpty());
     while (stack->canRedo())
@@ -721,26 +721,30 @@ void tst_PlanUndo::itemsOutliveNoOwner()
     QVERIFY(v->items().isEmpty());
     for (int i = 0; i < built.size(); ++i)
         stack->undo();
+    QCOMPARE(plan->items(), built);
     QCOMPARE(v->items().size(), built.size());
+    QCOMPARE(cameraAt(0)->info(), firstRecord.toStrongRef());
 
     // A new edit drops the undone deletes; what they held is on the plan.
     m_page->addIpc();
-    for (const auto &item : built)
-        QVERIFY(item && v->items().contains(item));
+    for (PlanId id : built)
+        QVERIFY(v->itemFor(id) && v->items().contains(v->itemFor(id)));
 
     // A cleared stack frees what it holds off the plan, with its share of
     // the camera record, and leaves the plan alone.
     v->removeIpc(firstRecord.toStrongRef());
-    QVERIFY(built.first());
+    QVERIFY(!firstRecord.isNull()); // held by its delete step
     stack->clear();
-    QVERIFY(built.first().isNull());
     QVERIFY(firstRecord.isNull());
     QCOMPARE(v->items().size(), built.size());
 
     // The view taken down while its stack holds a deleted line.
     deleteByButton(first<lineGraphicsItem>());
+    QList<QPointer<GraphicsItemBase>> shown;
+    for (GraphicsItemBase *item : v->items())
+        shown << item;
     m_page.reset();
-    for (const auto &item : built)
+    for (const auto &item : shown)
         QVERIFY(item.isNull());
 
     // A stack of the window's that outlives the plan it edited.
@@ -751,13 +755,13 @@ void tst_PlanUndo::itemsOutliveNoOwner()
     QCOMPARE(m_page->view()->undoStack(), &windowStack);
     QPointer<GraphicsItemBase> polygon = first<polygonGraphicsItem>();
     deleteByButton(polygon);
+    QVERIFY(polygon.isNull()); // what brings it back is its delete step's
     windowStack.undo();
+    QVERIFY(first<polygonGraphicsItem>());
     windowStack.redo();
     m_page.reset();
-    QVERIFY(polygon); // still held by its delete step
     windowStack.undo(); // the plan is gone: nothing to do, nothing broken
     windowStack.clear();
-    QVERIFY(polygon.isNull());
 }
 
 QTEST_MAIN(tst_PlanUndo)

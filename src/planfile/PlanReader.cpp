@@ -4,7 +4,6 @@
 #include "DrawingScale.h"
 #include "LanguageTable.h"
 #include "PlanSchema.h"
-#include "DrawingRenderer.h"
 #include "SitePicture.h"
 #include "SitePictureLoader.h"
 
@@ -565,12 +564,16 @@ private:
             picture.shownSize = early.shownSize;
             pixels = qint64(early.sourceSize.width()) * early.sourceSize.height();
         }
+        // Without a way to draw drawings (a tool that only lists plans) a
+        // drawing is checked by its structure alone, and not decoded.
+        if (drawing && !SitePicture::drawsDrawings())
+            return;
         if (pixels > m_decodePixelsUpTo) {
-            DrawingRenderer document;
-            if (drawing
-                && (!document.open(picture.data, format == "pdf" ? DrawingRenderer::Pdf : DrawingRenderer::Svg)
-                    || picture.page >= document.pageCount()))
-                fail(PlanReader::BadPicture);
+            if (drawing) {
+                const int pages = SitePicture::drawingPages(picture.data, format);
+                if (pages < 0 || picture.page >= pages)
+                    fail(PlanReader::BadPicture);
+            }
             return;
         }
         const SitePicture::Decoded decoded =

@@ -2,6 +2,9 @@
 #define PLANDATA_H
 
 #include "JobDetails.h"
+#include "PlanCamera.h"
+#include "PlanColors.h"
+#include "PlanIcon.h"
 #include "SitePicture.h"
 #include "ipcInfo.h"
 
@@ -12,13 +15,7 @@
 #include <QPolygonF>
 #include <QString>
 
-// One thermal camera placed on the site plan: its whole record and where it
-// stands. Its direction on the plan is the record's horizontalAngle.
-struct PlanCamera
-{
-    ipcInfo info;
-    QPointF position;    // scene units
-};
+class PlanModel;
 
 // A measured line, in scene coordinates.
 struct PlanLine
@@ -26,14 +23,6 @@ struct PlanLine
     QLineF line;
     QColor color = Qt::black;
     double width = 2.0;  // pen width on screen, px
-};
-
-// A person, car or camera-marker icon (kinds as customPixmapItem::Kind).
-struct PlanIcon
-{
-    int kind = 0;
-    QPointF position;
-    QString text;        // a camera marker's name
 };
 
 // The inputs of the parameter panel, so a reopened plan shows the visible
@@ -70,16 +59,6 @@ struct PanelInputs
     bool operator!=(const PanelInputs &o) const { return !(*this == o); }
 };
 
-// The colours new cameras start with (the colour strip's last picks).
-struct PlanColors
-{
-    QColor target;
-    QColor fire;
-    QColor detection;
-    QColor recognition;
-    QColor identification;
-};
-
 // The whole content of a plan file as a plain value. The reader fills one
 // completely or not at all; the window applies one in a single step.
 struct PlanData
@@ -114,6 +93,15 @@ struct PlanData
     int panelMode = 1;           // 1..6, see Widget::PanelMode
 
     JobDetails job;
+
+    // The plan's content put into a model, replacing what it held, in one
+    // step (the model tells reset() once): picture, scale, lines, polygons,
+    // icons and cameras in that order, colours, numbering, job. A colour
+    // the file does not hold leaves the model's.
+    void toModel(PlanModel *model) const;
+    // The same read back from a model: everything but the view and the
+    // panel, which are no part of the plan's content.
+    void fromModel(const PlanModel &model);
 };
 
 #endif // PLANDATA_H

@@ -4,10 +4,10 @@
 struct PlanData;
 class thermalIPCinstallWidget;
 
-// Moves a plan between the thermal page and a PlanData: what the site plan
-// shows (picture, scale, cameras, lines, polygons, icons, colours, zoom)
-// is read into a plan for saving, and a plan that was read whole is put on
-// the page in one step.
+// Moves a plan between the thermal page and a PlanData: the page's plan
+// model (picture, scale, cameras, lines, polygons, icons, colours) and the
+// view's zoom and centre are read into a plan for saving, and a plan that
+// was read whole is put on the page in one step.
 class PlanSceneBinding
 {
 public:

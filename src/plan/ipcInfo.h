@@ -61,9 +61,10 @@ struct ipcInfo
     QString name;
     QString model;               // catalogue model name, e.g. "256*192@3.2mm"
 
-    // "No.3:Gate" in the language in use: the camera's label on the plan
-    // and in the reports.
-    QString labelText() const;
+    // "No.3:Gate": the camera's label on the plan and in the reports, from
+    // the language's format with %1 the number and %2 the name. A format
+    // without %1 (no language loaded) gives "No.%1:%2".
+    QString labelText(const QString &format) const;
 
     // Registers "ipcInfo" and "QSharedPointer<ipcInfo>" by name, so that
     // QVariant round trips and string-based signal connections resolve.

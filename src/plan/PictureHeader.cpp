@@ -1,6 +1,7 @@
 #include "PictureHeader.h"
 
 #include <QIODevice>
+#include <QtEndian>
 
 #include <algorithm>
 #include <limits>
@@ -136,6 +137,74 @@ qint64 coefficientBytes(const QSize &size, const QByteArray &frame)
         blocks += mcusAcross * std::max(1, hv >> 4) * mcusDown * std::max(1, hv & 15);
     }
     return blocks * 64 * 2;
+}
+
+constexpr double MetresPerInch = 0.0254;
+
+quint32 bigEndian32At(const QByteArray &data, int at)
+{
+    return qFromBigEndian<quint32>(reinterpret_cast<const uchar *>(data.constData() + at));
+}
+
+quint16 bigEndian16At(const QByteArray &data, int at)
+{
+    return qFromBigEndian<quint16>(reinterpret_cast<const uchar *>(data.constData() + at));
+}
+
+double pngDotsPerMetre(const QByteArray &data)
+{
+    int at = 8;
+    while (at + 8 <= data.size()) {
+        const quint32 length = bigEndian32At(data, at);
+        const QByteArray type = data.mid(at + 4, 4);
+        if (type == "IDAT" || type == "IEND" || length > quint32(data.size()))
+            break;
+        if (type == "pHYs" && length >= 9 && at + 8 + 9 <= data.size()) {
+            const quint32 x = bigEndian32At(data, at + 8);
+            const quint8 unit = quint8(data.at(at + 16));
+            return unit == 1 && x > 0 ? double(x) : 0.0;
+        }
+        at += 12 + int(length);
+    }
+    return 0.0;
+}
+
+double jpegDotsPerMetre(const QByteArray &data)
+{
+    int at = 2;
+    while (at + 4 <= data.size() && quint8(data.at(at)) == 0xFF) {
+        const quint8 marker = quint8(data.at(at + 1));
+        if (marker == 0xDA || marker == 0xD9)
+            break;
+        const int length = bigEndian16At(data, at + 2);
+        if (length < 2)
+            break;
+        if (marker == 0xE0 && length >= 14 && at + 4 + 12 <= data.size()
+            && data.mid(at + 4, 5) == QByteArray("JFIF\0", 5)) {
+            const quint8 unit = quint8(data.at(at + 11));
+            const quint16 x = bigEndian16At(data, at + 12);
+            if (x == 0)
+                return 0.0;
+            if (unit == 1)
+                return x / MetresPerInch;
+            if (unit == 2)
+                return x * 100.0;
+            return 0.0;
+        }
+        at += 2 + length;
+    }
+    return 0.0;
+}
+
+double bmpDotsPerMetre(const QByteArray &data)
+{
+    if (data.size() < 46)
+        return 0.0;
+    const quint32 headerSize = qFromLittleEndian<quint32>(reinterpret_cast<const uchar *>(data.constData() + 14));
+    if (headerSize < 40)
+        return 0.0;
+    const qint32 x = qFromLittleEndian<qint32>(reinterpret_cast<const uchar *>(data.constData() + 38));
+    return x > 0 ? double(x) : 0.0;
 }
 
 } // namespace
@@ -417,4 +486,15 @@ PictureHeader::Completeness PictureHeader::walkRunLengths(QIODevice *device, qin
     // As for a JPEG: codes that end before one row in a hundred are a
     // header without its picture.
     return row * 100 < height ? DataMissing : Truncated;
+}
+
+double PictureHeader::storedDotsPerMetre(const QByteArray &data)
+{
+    if (data.startsWith("\x89PNG\r\n\x1a\n"))
+        return pngDotsPerMetre(data);
+    if (data.startsWith("\xFF\xD8"))
+        return jpegDotsPerMetre(data);
+    if (data.startsWith("BM"))
+        return bmpDotsPerMetre(data);
+    return 0.0;
 }

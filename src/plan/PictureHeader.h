@@ -46,6 +46,11 @@ public:
     // plus the whole-frame buffer of a progressive JPEG.
     qint64 decodeBytes(const QSize &shown) const;
 
+    // Pixels per metre a raster picture's header stores (PNG pHYs, JPEG
+    // JFIF density, BMP header); 0 when it stores none. Qt gives every
+    // picture without one 96 dpi, which must not pass for a paper size.
+    static double storedDotsPerMetre(const QByteArray &data);
+
 private:
     void readPng(QIODevice *device);
     void readJpeg(QIODevice *device);

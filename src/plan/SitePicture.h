@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 
 // The site picture of a plan as the user loaded it: the file's bytes in
 // their own encoding and what it takes to draw the same picture again from
@@ -45,6 +46,26 @@ struct SitePicture
     // true; the picture is then null.
     static Decoded decode(const QByteArray &data, const QByteArray &format, int page,
                           const QSize &renderSize, const std::atomic<bool> *stop = nullptr);
+
+    // What draws a drawing (a PDF or an SVG). The program installs it, once,
+    // before any picture is decoded; without it (a tool that only lists
+    // plans) a drawing is checked by its file's structure alone and is not
+    // drawn: decode gives a null picture.
+    struct DrawingSupport
+    {
+        // As decode, for a drawing.
+        std::function<Decoded(const QByteArray &data, const QByteArray &format, int page,
+                              const QSize &renderSize, const std::atomic<bool> *stop)>
+            draw;
+        // The drawing's pages; -1 when it does not open.
+        std::function<int(const QByteArray &data, const QByteArray &format)> pageCount;
+    };
+    static void setDrawingSupport(const DrawingSupport &support);
+    // The pages of a drawing: -1 when it does not open, NoDrawingSupport
+    // when there is nothing installed to open it with.
+    static constexpr int NoDrawingSupport = -2;
+    static int drawingPages(const QByteArray &data, const QByteArray &format);
+    static bool drawsDrawings();
 };
 
 Q_DECLARE_METATYPE(SitePicture::Decoded)

@@ -1,25 +1,44 @@
 #include "SitePicture.h"
 
-#include "DrawingRenderer.h"
+#include "PictureHeader.h"
 #include "SitePictureLoader.h"
+
+namespace {
+
+SitePicture::DrawingSupport &drawingSupport()
+{
+    static SitePicture::DrawingSupport support;
+    return support;
+}
+
+} // namespace
+
+void SitePicture::setDrawingSupport(const DrawingSupport &support)
+{
+    drawingSupport() = support;
+}
+
+bool SitePicture::drawsDrawings()
+{
+    return bool(drawingSupport().draw);
+}
+
+int SitePicture::drawingPages(const QByteArray &data, const QByteArray &format)
+{
+    const DrawingSupport &support = drawingSupport();
+    if (!support.pageCount)
+        return NoDrawingSupport;
+    return support.pageCount(data, format);
+}
 
 SitePicture::Decoded SitePicture::decode(const QByteArray &data, const QByteArray &format, int page,
                                          const QSize &renderSize, const std::atomic<bool> *stop)
 {
     Decoded decoded;
     if (format == "pdf" || format == "svg") {
-        DrawingRenderer drawing;
-        if (!drawing.open(data, format == "pdf" ? DrawingRenderer::Pdf : DrawingRenderer::Svg)) {
-            decoded.messageEntry = drawing.messageEntry();
-            return decoded;
-        }
-        const DrawingRenderer::Picture picture =
-            drawing.render(page, renderSize, [stop] { return stop && stop->load(); });
-        if (stop && stop->load())
-            return decoded;
-        decoded.image = picture.image;
-        decoded.dotsPerMetre = picture.dotsPerMetre;
-        decoded.messageEntry = picture.messageEntry;
+        const DrawingSupport &support = drawingSupport();
+        if (support.draw)
+            decoded = support.draw(data, format, page, renderSize, stop);
         return decoded;
     }
 
@@ -30,7 +49,7 @@ SitePicture::Decoded SitePicture::decode(const QByteArray &data, const QByteArra
     decoded.damaged = loaded.status == SitePictureLoader::Damaged;
     // A picture reduced to fit the plan has fewer pixels per metre of paper
     // than the file says.
-    const double stored = DrawingRenderer::storedDotsPerMetre(data);
+    const double stored = PictureHeader::storedDotsPerMetre(data);
     if (stored > 0.0 && !loaded.image.isNull() && loaded.sourceSize.width() > 0)
         decoded.dotsPerMetre = stored * loaded.image.width() / loaded.sourceSize.width();
     return decoded;

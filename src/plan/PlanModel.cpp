@@ -1,0 +1,356 @@
+#include "PlanModel.h"
+
+#include "ThermalRangeCalculator.h"
+
+#include <cmath>
+
+PlanModel::PlanModel(QObject *parent)
+    : QObject(parent)
+{
+    // The signals carry ids by this name, also through queued connections.
+    qRegisterMetaType<PlanId>("PlanId");
+}
+
+PlanModel::~PlanModel() = default;
+
+PlanModel::ItemType PlanModel::typeOf(PlanId id) const
+{
+    if (m_cameras.contains(id))
+        return CameraItem;
+    if (m_shapes.contains(id))
+        return ShapeItem;
+    if (m_icons.contains(id))
+        return IconItem;
+    return NoItem;
+}
+
+QVector<PlanId> PlanModel::cameraIds() const
+{
+    QVector<PlanId> ids;
+    ids.reserve(m_cameras.size());
+    for (PlanId id : m_order) {
+        if (m_cameras.contains(id))
+            ids.append(id);
+    }
+    return ids;
+}
+
+QVector<PlanId> PlanModel::shapeIds() const
+{
+    QVector<PlanId> ids;
+    ids.reserve(m_shapes.size());
+    for (PlanId id : m_order) {
+        if (m_shapes.contains(id))
+            ids.append(id);
+    }
+    return ids;
+}
+
+QVector<PlanId> PlanModel::iconIds() const
+{
+    QVector<PlanId> ids;
+    ids.reserve(m_icons.size());
+    for (PlanId id : m_order) {
+        if (m_icons.contains(id))
+            ids.append(id);
+    }
+    return ids;
+}
+
+int PlanModel::cameraRow(PlanId id) const
+{
+    if (!m_cameras.contains(id))
+        return -1;
+    int row = 0;
+    for (PlanId other : m_order) {
+        if (other == id)
+            return row;
+        if (m_cameras.contains(other))
+            ++row;
+    }
+    return -1;
+}
+
+PlanId PlanModel::takeId(PlanId wanted)
+{
+    if (wanted == NoPlanId)
+        return m_nextId++;
+    if (contains(wanted))
+        return NoPlanId;
+    if (wanted >= m_nextId)
+        m_nextId = wanted + 1;
+    return wanted;
+}
+
+int PlanModel::insertAt(PlanId id, int index)
+{
+    if (index < 0 || index > m_order.size())
+        index = m_order.size();
+    m_order.insert(index, id);
+    return index;
+}
+
+PlanId PlanModel::addCamera(const PlanCamera &camera, int index, const QSharedPointer<ipcInfo> &record)
+{
+    const PlanId id = takeId(camera.id);
+    if (id == NoPlanId)
+        return NoPlanId;
+    CameraEntry entry;
+    entry.kind = camera.kind;
+    entry.record = record && !m_byRecord.contains(record.data()) ? record
+                                                                 : QSharedPointer<ipcInfo>::create();
+    *entry.record = camera.info;
+    ThermalRangeCalculator::calculate(*entry.record);
+    entry.position = camera.position;
+    entry.textFlip = camera.textFlip;
+    m_byRecord.insert(entry.record.data(), id);
+    m_cameras.insert(id, entry);
+    const int at = insertAt(id, index);
+    if (!quiet())
+        emit itemAdded(id, at);
+    return id;
+}
+
+PlanId PlanModel::addShape(const PlanShape &shape, int index)
+{
+    const PlanId id = takeId(shape.id);
+    if (id == NoPlanId)
+        return NoPlanId;
+    PlanShape kept = shape;
+    kept.id = id;
+    m_shapes.insert(id, kept);
+    const int at = insertAt(id, index);
+    if (!quiet())
+        emit itemAdded(id, at);
+    return id;
+}
+
+PlanId PlanModel::addIcon(const PlanIcon &icon, int index)
+{
+    const PlanId id = takeId(icon.id);
+    if (id == NoPlanId)
+        return NoPlanId;
+    PlanIcon kept = icon;
+    kept.id = id;
+    m_icons.insert(id, kept);
+    const int at = insertAt(id, index);
+    if (!quiet())
+        emit itemAdded(id, at);
+    return id;
+}
+
+int PlanModel::removeItem(PlanId id)
+{
+    const int index = m_order.indexOf(id);
+    if (index < 0)
+        return -1;
+    m_order.remove(index);
+    const auto camera = m_cameras.constFind(id);
+    if (camera != m_cameras.constEnd()) {
+        m_byRecord.remove(camera->record.data());
+        m_cameras.erase(camera);
+    }
+    m_shapes.remove(id);
+    m_icons.remove(id);
+    if (!quiet())
+        emit itemRemoved(id, index);
+    return index;
+}
+
+PlanCamera PlanModel::camera(PlanId id) const
+{
+    PlanCamera c;
+    const auto it = m_cameras.constFind(id);
+    if (it == m_cameras.constEnd())
+        return c;
+    c.id = id;
+    c.kind = it->kind;
+    c.info = *it->record;
+    c.position = it->position;
+    c.textFlip = it->textFlip;
+    return c;
+}
+
+QSharedPointer<ipcInfo> PlanModel::cameraRecord(PlanId id) const
+{
+    const auto it = m_cameras.constFind(id);
+    return it == m_cameras.constEnd() ? QSharedPointer<ipcInfo>() : it->record;
+}
+
+PlanId PlanModel::cameraIdOf(const ipcInfo *record) const
+{
+    return record ? m_byRecord.value(record, NoPlanId) : NoPlanId;
+}
+
+QList<QSharedPointer<ipcInfo>> PlanModel::cameraRecords() const
+{
+    QList<QSharedPointer<ipcInfo>> records;
+    records.reserve(m_cameras.size());
+    for (PlanId id : m_order) {
+        const auto it = m_cameras.constFind(id);
+        if (it != m_cameras.constEnd())
+            records.append(it->record);
+    }
+    return records;
+}
+
+bool PlanModel::setCameraInfo(PlanId id, const ipcInfo &info)
+{
+    const auto it = m_cameras.find(id);
+    if (it == m_cameras.end())
+        return false;
+    *it->record = info;
+    ThermalRangeCalculator::calculate(*it->record);
+    if (!quiet())
+        emit cameraChanged(id);
+    return true;
+}
+
+bool PlanModel::setCameraPosition(PlanId id, const QPointF &position)
+{
+    const auto it = m_cameras.find(id);
+    if (it == m_cameras.end())
+        return false;
+    if (it->position == position)
+        return true;
+    it->position = position;
+    if (!quiet())
+        emit cameraChanged(id);
+    return true;
+}
+
+bool PlanModel::setCameraTurn(PlanId id, qreal angle, qreal textFlip)
+{
+    const auto it = m_cameras.find(id);
+    if (it == m_cameras.end())
+        return false;
+    it->record->horizontalAngle = angle;
+    it->textFlip = textFlip;
+    // The direction is an input of no computed figure; nothing to work out.
+    if (!quiet())
+        emit cameraChanged(id);
+    return true;
+}
+
+PlanShape PlanModel::shape(PlanId id) const
+{
+    return m_shapes.value(id);
+}
+
+bool PlanModel::setShapePoints(PlanId id, const QPolygonF &points)
+{
+    const auto it = m_shapes.find(id);
+    if (it == m_shapes.end())
+        return false;
+    it->points = points;
+    if (!quiet())
+        emit shapeChanged(id);
+    return true;
+}
+
+PlanIcon PlanModel::icon(PlanId id) const
+{
+    return m_icons.value(id);
+}
+
+bool PlanModel::setIconPosition(PlanId id, const QPointF &position)
+{
+    const auto it = m_icons.find(id);
+    if (it == m_icons.end())
+        return false;
+    it->position = position;
+    if (!quiet())
+        emit iconChanged(id);
+    return true;
+}
+
+void PlanModel::setScale(const PlanScale &scale)
+{
+    m_scale = scale;
+    if (!m_scale.set)
+        m_scale.source = PlanScale::ScaleUnset;
+    if (m_scale.source != PlanScale::ScaleFromDrawing)
+        m_scale.drawingDenominator = 0.0;
+    if (!quiet())
+        emit scaleChanged();
+}
+
+double PlanModel::toUnits(double metres) const
+{
+    const double mpp = m_scale.metresPerPixel;
+    if (!(mpp > 0.0) || !std::isfinite(mpp))
+        return 0.0;
+    const double units = metres / mpp;
+    return std::isfinite(units) ? units : 0.0;
+}
+
+void PlanModel::setPicture(const SitePicture &picture, const QPointF &topLeft)
+{
+    m_picture = picture;
+    m_picturePosition = picture.data.isEmpty() && picture.image.isNull() ? QPointF() : topLeft;
+    if (!quiet())
+        emit pictureChanged();
+}
+
+void PlanModel::setPictureImage(const QImage &image, double dotsPerMetre)
+{
+    m_picture.image = image;
+    if (m_picture.dotsPerMetre <= 0 && dotsPerMetre > 0)
+        m_picture.dotsPerMetre = dotsPerMetre;
+}
+
+void PlanModel::setNewCameraColors(const PlanColors &colors)
+{
+    if (colors == m_colors)
+        return;
+    m_colors = colors;
+    if (!quiet())
+        emit newCameraColorsChanged();
+}
+
+void PlanModel::setCamerasNumbered(int count)
+{
+    m_numbered = std::max(0, count);
+}
+
+void PlanModel::setJob(const JobDetails &job)
+{
+    if (job == m_job)
+        return;
+    m_job = job;
+    if (!quiet())
+        emit jobChanged();
+}
+
+void PlanModel::clear()
+{
+    beginReset();
+    m_order.clear();
+    m_cameras.clear();
+    m_shapes.clear();
+    m_icons.clear();
+    m_byRecord.clear();
+    m_scale = PlanScale();
+    m_picture = SitePicture();
+    m_picturePosition = QPointF();
+    m_numbered = 0;
+    m_job = JobDetails();
+    endReset();
+}
+
+void PlanModel::beginReset()
+{
+    ++m_resetting;
+}
+
+void PlanModel::endReset()
+{
+    if (m_resetting > 0 && --m_resetting == 0)
+        emit reset();
+}
+
+void PlanModel::showItem(PlanId id)
+{
+    if (contains(id) && !quiet())
+        emit itemShown(id);
+}

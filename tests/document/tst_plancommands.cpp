@@ -1,0 +1,249 @@
+#include "AddCameraCommand.h"
+#include "AddIconCommand.h"
+#include "AddLineCommand.h"
+#include "AddPolygonCommand.h"
+#include "CalibrateCommand.h"
+#include "ColourChangeCommand.h"
+#include "DeleteCameraCommand.h"
+#include "DeleteLineCommand.h"
+#include "EditCameraFieldCommand.h"
+#include "MoveCameraCommand.h"
+#include "MoveIconCommand.h"
+#include "MoveLineCommand.h"
+#include "MovePolygonCommand.h"
+#include "MovePolygonVertexCommand.h"
+#include "PlanModel.h"
+#include "RotateCameraCommand.h"
+#include "ThermalRangeCalculator.h"
+
+#include <QSignalSpy>
+#include <QUndoStack>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+ipcInfo thermalCamera(const QString &name)
+{
+    ipcInfo c;
+    c.resolutionWidth = 256;
+    c.resolutionHeight = 192;
+    c.pixelSize = 12;
+    c.focalLength = 3.2;
+    c.horizontalFov = 56;
+    c.verticalFov = 42.2;
+    c.pitchAngle = 10;
+    c.installHeight = 6;
+    c.mode = 1;
+    c.firePointWidth = 1;
+    c.firePointHeight = 1;
+    c.targetWidth = 0.5;
+    c.targetHeight = 1.8;
+    c.name = name;
+    c.fireColor = QColor(227, 103, 119);
+    return c;
+}
+
+// Everything of the plan the steps may touch, one line per thing.
+QStringList state(const PlanModel &plan)
+{
+    QStringList lines;
+    lines << QStringLiteral("scale %1 set %2 source %3")
+                 .arg(plan.scale().metresPerPixel)
+                 .arg(plan.scale().set)
+                 .arg(int(plan.scale().source));
+    for (PlanId id : plan.items()) {
+        switch (plan.typeOf(id)) {
+        case PlanModel::CameraItem: {
+            const PlanCamera c = plan.camera(id);
+            lines << QStringLiteral("camera %1 %2 at %3,%4 turned %5 flip %6 height %7 fire %8 blind %9")
+                         .arg(id)
+                         .arg(c.info.name)
+                         .arg(c.position.x())
+                         .arg(c.position.y())
+                         .arg(c.info.horizontalAngle)
+                         .arg(c.textFlip)
+                         .arg(c.info.installHeight)
+                         .arg(c.info.fireColor.name())
+                         .arg(c.info.blindDistance);
+            break;
+        }
+        case PlanModel::ShapeItem: {
+            QStringList corners;
+            for (const QPointF &p : plan.shape(id).points)
+                corners << QStringLiteral("%1,%2").arg(p.x()).arg(p.y());
+            lines << QStringLiteral("shape %1 kind %2 %3").arg(id).arg(plan.shape(id).kind).arg(corners.join(' '));
+            break;
+        }
+        case PlanModel::IconItem: {
+            const PlanIcon icon = plan.icon(id);
+            lines << QStringLiteral("icon %1 kind %2 at %3,%4").arg(id).arg(icon.kind).arg(icon.position.x()).arg(icon.position.y());
+            break;
+        }
+        case PlanModel::NoItem:
+            break;
+        }
+    }
+    return lines;
+}
+
+} // namespace
+
+// The undo steps of the plan, on the model alone: each names its things by
+// id, undo gives back exactly the plan before it and redo the plan after.
+class tst_PlanCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void eachStepUndoesAndRedoes_data();
+    void eachStepUndoesAndRedoes();
+    void deletedCameraComesBackUnderItsId();
+    void editFollowsFiguresAndMerges();
+    void stepsOutliveTheirModel();
+
+private:
+    std::unique_ptr<PlanModel> m_plan;
+    QUndoStack m_stack;
+    PlanId m_camera = NoPlanId;
+    PlanId m_line = NoPlanId;
+    PlanId m_polygon = NoPlanId;
+    PlanId m_icon = NoPlanId;
+};
+
+void tst_PlanCommands::init()
+{
+    m_stack.clear();
+    m_plan = std::make_unique<PlanModel>();
+    PlanCamera camera;
+    camera.info = thermalCamera(QStringLiteral("Gate"));
+    camera.position = QPointF(100, 50);
+    m_stack.push(new CalibrateCommand(m_plan.get(), 0.05, PlanScale::ScaleFromLine));
+    m_stack.push(new AddCameraCommand(m_plan.get(), camera));
+    m_stack.push(new AddLineCommand(m_plan.get(), PlanShape::makeLine(QLineF(0, 0, 200, 0))));
+    m_stack.push(new AddPolygonCommand(m_plan.get(), PlanShape::makePolygon(QPolygonF({{0, 0}, {50, 0}, {50, 50}}))));
+    PlanIcon car;
+    car.kind = PlanIcon::Car;
+    car.position = QPointF(-20, 30);
+    m_stack.push(new AddIconCommand(m_plan.get(), car));
+    m_stack.setClean();
+    const QVector<PlanId> items = m_plan->items();
+    QCOMPARE(items.size(), 4);
+    m_camera = items.at(0);
+    m_line = items.at(1);
+    m_polygon = items.at(2);
+    m_icon = items.at(3);
+}
+
+void tst_PlanCommands::eachStepUndoesAndRedoes_data()
+{
+    QTest::addColumn<int>("step");
+    const char *names[] = {"move camera", "turn camera", "recolour camera", "edit height", "delete camera",
+                           "move line", "delete line", "move polygon", "move a corner", "move icon",
+                           "calibrate again"};
+    for (int i = 0; i < int(sizeof names / sizeof *names); ++i)
+        QTest::newRow(names[i]) << i;
+}
+
+void tst_PlanCommands::eachStepUndoesAndRedoes()
+{
+    QFETCH(int, step);
+    PlanModel *plan = m_plan.get();
+    const QStringList before = state(*plan);
+    QUndoCommand *command = nullptr;
+    ipcInfo higher = plan->camera(m_camera).info;
+    higher.installHeight = 9;
+    switch (step) {
+    case 0: command = new MoveCameraCommand(plan, m_camera, QPointF(100, 50), QPointF(300, 80)); break;
+    case 1: command = new RotateCameraCommand(plan, m_camera, 0, 0, 200, 180); break;
+    case 2: command = new ColourChangeCommand(plan, m_camera, &ipcInfo::fireColor, QColor(1, 2, 3)); break;
+    case 3: command = new EditCameraFieldCommand(plan, m_camera, EditCameraFieldCommand::InstallHeight, higher); break;
+    case 4: command = new DeleteCameraCommand(plan, m_camera); break;
+    case 5: command = new MoveLineCommand(plan, m_line, QLineF(0, 0, 200, 0), QLineF(10, 10, 10, 90)); break;
+    case 6: command = new DeleteLineCommand(plan, m_line); break;
+    case 7: command = new MovePolygonCommand(plan, m_polygon, plan->shape(m_polygon).points,
+                                             plan->shape(m_polygon).points.translated(5, 5)); break;
+    case 8: command = new MovePolygonVertexCommand(plan, m_polygon, 2, QPointF(50, 50), QPointF(70, 90)); break;
+    case 9: command = new MoveIconCommand(plan, m_icon, QPointF(-20, 30), QPointF(0, 0)); break;
+    default: command = new CalibrateCommand(plan, 0.2, PlanScale::ScaleFromDrawing, 500); break;
+    }
+    m_stack.push(command);
+    const QStringList after = state(*plan);
+    QVERIFY(after != before);
+    m_stack.undo();
+    QCOMPARE(state(*plan), before);
+    m_stack.redo();
+    QCOMPARE(state(*plan), after);
+    m_stack.undo();
+    QCOMPARE(state(*plan), before);
+}
+
+void tst_PlanCommands::deletedCameraComesBackUnderItsId()
+{
+    PlanModel *plan = m_plan.get();
+    QSignalSpy removed(plan, &PlanModel::itemRemoved);
+    QSignalSpy added(plan, &PlanModel::itemAdded);
+    QSignalSpy shown(plan, &PlanModel::itemShown);
+    const QSharedPointer<ipcInfo> record = plan->cameraRecord(m_camera);
+    m_stack.push(new DeleteCameraCommand(plan, m_camera));
+    QVERIFY(!plan->contains(m_camera));
+    QCOMPARE(removed.count(), 1);
+    m_stack.undo();
+    QCOMPARE(added.count(), 1);
+    QCOMPARE(added.at(0).at(0).value<PlanId>(), m_camera);
+    QCOMPARE(added.at(0).at(1).toInt(), 0);
+    // The very record, for the camera list and the panels that hold it.
+    QCOMPARE(plan->cameraRecord(m_camera), record);
+
+    // A move before the delete on the stack finds it again after the delete
+    // is undone, and the delete redone takes it as it was moved.
+    m_stack.push(new MoveCameraCommand(plan, m_camera, QPointF(100, 50), QPointF(0, 0)));
+    QCOMPARE(shown.count(), 1);
+    m_stack.push(new DeleteCameraCommand(plan, m_camera));
+    m_stack.undo();
+    m_stack.undo();
+    QCOMPARE(plan->camera(m_camera).position, QPointF(100, 50));
+    m_stack.redo();
+    m_stack.redo();
+    QVERIFY(!plan->contains(m_camera));
+    m_stack.undo();
+    QCOMPARE(plan->camera(m_camera).position, QPointF(0, 0));
+    QCOMPARE(plan->cameraRecord(m_camera), record);
+}
+
+void tst_PlanCommands::editFollowsFiguresAndMerges()
+{
+    PlanModel *plan = m_plan.get();
+    const double blind = plan->camera(m_camera).info.blindDistance;
+    QVERIFY(blind > 0);
+    // Typed digit by digit: one step; the figures follow each digit.
+    for (double height : {1.0, 12.0}) {
+        ipcInfo after = plan->camera(m_camera).info;
+        after.installHeight = height;
+        m_stack.push(new EditCameraFieldCommand(plan, m_camera, EditCameraFieldCommand::InstallHeight, after));
+        ipcInfo expected = after;
+        ThermalRangeCalculator::calculate(expected);
+        QCOMPARE(plan->camera(m_camera).info.blindDistance, expected.blindDistance);
+    }
+    QCOMPARE(m_stack.count(), 6);
+    QCOMPARE(plan->camera(m_camera).info.blindDistance, 2 * blind);
+    m_stack.undo();
+    QCOMPARE(plan->camera(m_camera).info.installHeight, 6.0);
+    QCOMPARE(plan->camera(m_camera).info.blindDistance, blind);
+    QVERIFY(m_stack.isClean());
+}
+
+void tst_PlanCommands::stepsOutliveTheirModel()
+{
+    m_stack.push(new DeleteCameraCommand(m_plan.get(), m_camera));
+    m_plan.reset();
+    // The plan is gone: nothing to do, nothing broken.
+    m_stack.undo();
+    m_stack.redo();
+    m_stack.clear();
+}
+
+QTEST_GUILESS_MAIN(tst_PlanCommands)
+#include "tst_plancommands.moc"
