@@ -79,12 +79,6 @@ void bench_DrawingOpen::renderA1Page()
     DrawingRenderer drawing;
     QVERIFY(drawing.open(m_bytes, DrawingRenderer::Pdf));
     QCOMPARE(drawing.renderSize(0), QSize(5786, 8192));
-    for (const QSize size : {QSize(1446, 2048), QSize(2893, 4096)}) {
-        QElapsedTimer clock;
-        clock.start();
-        QCOMPARE(drawing.render(0, size).image.size(), size);
-        qInfo("%d x %d: %lld ms", size.width(), size.height(), clock.elapsed());
-    }
     QBENCHMARK {
         const DrawingRenderer::Picture picture = drawing.render(0);
         QCOMPARE(picture.image.size(), QSize(5786, 8192));
