@@ -245,7 +245,7 @@ constexpr double MaxCoordinate = 1e7;
 constexpr qint64 MaxFileBytes = 1024LL * 1024 * 1024;
 // The most of each kind of item a plan may hold: what the plan view opens,
 // shows and edits. A file with more is refused as larger than the program
-// supports, and a plan on screen cannot grow past them.
+// supports.
 constexpr int MaxCameras = 5000;
 constexpr int MaxLines = 20000;
 constexpr int MaxPolygons = 5000;
