@@ -21,6 +21,7 @@
 #include "PlanQuestionDialog.h"
 #include "PlanReader.h"
 #include "PlanSceneBinding.h"
+#include "PlanSchema.h"
 #include "PlanWriter.h"
 #include "ScaleRules.h"
 #include "ThermalGraphicsView.h"
@@ -1836,6 +1837,12 @@ bool Widget::writePlan(const QString &path)
             return askSaveReadOnlyAs(name) && savePlanAs();
         if (refusal == PlanWriter::NotPlainFile)
             error = entry(DocumentTexts::SaveNotPlainFile);
+        if (refusal == PlanWriter::TooManyItems)
+            error = entry(DocumentTexts::ProblemTooManyItems)
+                        .arg(PlanSchema::MaxCameras)
+                        .arg(PlanSchema::MaxLines)
+                        .arg(PlanSchema::MaxPolygons)
+                        .arg(PlanSchema::MaxIcons);
         QString text = entry(DocumentTexts::SaveFailed).toHtmlEscaped();
         text += QStringLiteral("<br>") + QFileInfo(path).fileName().toHtmlEscaped();
         if (!error.isEmpty())

@@ -346,6 +346,16 @@ bool PlanWriter::write(const PlanData &plan, const QString &requested, QString *
     if (refusal)
         *refusal = NotRefused;
 
+    // A file the program would refuse to open again is not written.
+    int vertices = 0;
+    for (const QPolygonF &polygon : plan.polygons)
+        vertices += polygon.size();
+    if (plan.cameras.size() > MaxCameras || plan.lines.size() > MaxLines || plan.polygons.size() > MaxPolygons
+        || vertices > MaxPolygonVertices || plan.icons.size() > MaxIcons) {
+        if (refusal)
+            *refusal = TooManyItems;
+        return setError(QStringLiteral("more items than the program supports"));
+    }
     const QString path = resolveTarget(requested);
     if (path.isEmpty())
         return setError(QString::fromLocal8Bit(std::strerror(ELOOP)));

@@ -20,6 +20,7 @@ public:
         NotRefused = 0,
         NotPlainFile,   // a device, pipe, socket or folder
         ReadOnly,       // a file the user may not write, or marked read-only
+        TooManyItems,   // more items than the reader accepts: the file could not be opened again
     };
 
     // Returns false and a short technical reason in *error on failure;

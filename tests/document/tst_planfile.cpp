@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 namespace {
@@ -95,6 +96,7 @@ private slots:
     void brokenFiles();
     void itemLimits_data();
     void itemLimits();
+    void readerLeavesSqliteAsItWas();
     void picturesFromStrangers_data();
     void picturesFromStrangers();
     void failedSaveKeepsPreviousFile();
@@ -447,6 +449,15 @@ void tst_PlanFile::itemLimits()
     QVERIFY2(!out.startsWith(QLatin1String("ERROR")), qPrintable(out));
     const PlanReader::Result over = PlanReader::read(path);
     QCOMPARE(int(over.problem), int(PlanReader::TooManyItems));
+    // Nor does the writer make such a file.
+    PlanData large = PlanFixture::plan();
+    const QString rejected = m_dir->filePath(QStringLiteral("rejected.camplan"));
+    while (large.icons.size() <= PlanSchema::MaxIcons)
+        large.icons << PlanIcon{1, QPointF(), QString()};
+    PlanWriter::Refusal refusal = PlanWriter::NotRefused;
+    QVERIFY(!PlanWriter::write(large, rejected, nullptr, &refusal));
+    QCOMPARE(int(refusal), int(PlanWriter::TooManyItems));
+    QVERIFY(!QFileInfo::exists(rejected));
     QVERIFY(over.plan.cameras.isEmpty());
     LanguageTable::load(QStringLiteral(CAMSITE_BIN_DIR "/language/ENU.xml"));
     const QString message = PlanReader::message(path, over);
@@ -483,6 +494,20 @@ void tst_PlanFile::brokenFiles()
     QVERIFY(result.plan.cameras.isEmpty());
     QVERIFY(result.plan.picture.data.isEmpty());
     QVERIFY(result.plan.job.isEmpty());
+}
+
+// The memory bound is SQLite's own, for the whole process: it holds while a
+// plan is read and is put back afterwards, whatever the read found.
+void tst_PlanFile::readerLeavesSqliteAsItWas()
+{
+    const sqlite3_int64 before = sqlite3_hard_heap_limit64(-1);
+    QVERIFY(PlanReader::read(goodFile(QStringLiteral("good.camplan"))).ok());
+    QCOMPARE(sqlite3_hard_heap_limit64(-1), before);
+    const QString broken = goodFile(QStringLiteral("broken.camplan"));
+    const QString out = sqlite(broken, QStringLiteral("CREATE TRIGGER t AFTER INSERT ON icons BEGIN SELECT 1; END;"));
+    QVERIFY2(!out.startsWith(QLatin1String("ERROR")), qPrintable(out));
+    QCOMPARE(int(PlanReader::read(broken).problem), int(PlanReader::ForeignSchema));
+    QCOMPARE(sqlite3_hard_heap_limit64(-1), before);
 }
 
 void tst_PlanFile::picturesFromStrangers_data()
