@@ -5,6 +5,7 @@
 #include "DocumentMenu.h"
 #include "DocumentTexts.h"
 #include "ExportFlow.h"
+#include "FileDialog.h"
 #include "IColorConfig.h"
 #include "IFontConfig.h"
 #include "IiconBase.h"
@@ -26,11 +27,14 @@
 #include "ScaleRules.h"
 #include "ThermalGraphicsView.h"
 #include "CurrentLanguage.h"
+#include "DiagramUnits.h"
 #include "ipcListModel.h"
 #include "ThermalReportData.h"
 #include "VisibleReportData.h"
 #include "WindowFit.h"
 #include "aboutWidget.h"
+#include "CatalogueTexts.h"
+#include "ThermalModel.h"
 #include "cameraSelectedWidget.h"
 #include "colorSettingWidget.h"
 #include "ThermalGraphicsView.h"
@@ -906,7 +910,11 @@ void Widget::showIpcValues(const ipcInfo &info, bool fireSize)
 
     ui->m_lineCamera->setText(info.model);
     m_picker->selectCamera(info.model);
-    m_catalogueCamera = m_picker->currentCamera();
+    // The camera's own model is the one in use, with the figures it was
+    // placed with, whether or not the local catalogue knows it (or knows it
+    // with other figures).
+    m_catalogueCamera = ipcInfo();
+    ThermalModel::fromRecord(info).applyTo(m_catalogueCamera);
 
     const QSignalBlocker target(ui->m_comboDetectionTarget);
     const QSignalBlocker detection(ui->m_cboxDetection);
@@ -944,29 +952,21 @@ void Widget::catalogueCameraChanged()
         return;
     // The selected camera takes the new optics and keeps its place, angles,
     // height, name and colours.
-    const ipcInfo model = m_catalogueCamera;
+    const ThermalModel model = ThermalModel::fromRecord(m_catalogueCamera);
     editCurrentIpc(EditCameraFieldCommand::CatalogueModel, [&model](ipcInfo &c) {
-        c.model = model.model;
-        c.resolutionWidth = model.resolutionWidth;
-        c.resolutionHeight = model.resolutionHeight;
-        c.focalLength = model.focalLength;
-        c.horizontalFov = model.horizontalFov;
-        c.verticalFov = model.verticalFov;
-        c.specValue = model.specValue;
+        model.applyTo(c);
+        if (c.pixelSize <= 0)
+            c.pixelSize = kThermalPixelSize;
     });
 }
 
 ipcInfo Widget::ipcInfoFromPanel() const
 {
     ipcInfo info;
-    info.model = m_catalogueCamera.model;
-    info.resolutionWidth = m_catalogueCamera.resolutionWidth;
-    info.resolutionHeight = m_catalogueCamera.resolutionHeight;
-    info.focalLength = m_catalogueCamera.focalLength;
-    info.horizontalFov = m_catalogueCamera.horizontalFov;
-    info.verticalFov = m_catalogueCamera.verticalFov;
-    info.specValue = m_catalogueCamera.specValue;
-    info.pixelSize = kThermalPixelSize;
+    ThermalModel::fromRecord(m_catalogueCamera).applyTo(info);
+    // A model without a pitch of its own is one of the first catalogue's.
+    if (info.pixelSize <= 0)
+        info.pixelSize = kThermalPixelSize;
 
     info.pitchAngle = ui->m_spinBoxPitchAngle->value();
     info.horizontalAngle = ui->m_spinBoxHorizontalAngle->value();
@@ -1005,24 +1005,13 @@ ipcInfo Widget::ipcInfoFromPanel() const
 void Widget::updateRangeValue(qreal L1, qreal W1, qreal L2, qreal W2, qreal L3, qreal W3,
                               qreal L4, qreal W4)
 {
-    auto number = [](qreal value) { return QString::number(value, 'f', 2); };
-    // -1 is the engine's mark for a view without far edge.
-    auto farValue = [&number](qreal value) {
-        return value == -1.0 ? entry(41) : number(value);
-    };
-    // The unit as the language writes it ("2.98 м" in Russian).
-    auto format = [](int n, const char *fallback) {
-        const QString text = entry(n);
-        return text.contains(QLatin1String("%1")) ? text : QString::fromLatin1(fallback);
-    };
-    const QString range = format(InterfaceTexts::MetresRange, "%1 - %2m");
-    const QString single = format(InterfaceTexts::Metres, "%1m");
-
-    ui->m_labIpcScreenWidthValue->SetText(range.arg(number(W1), farValue(W4)));
-    ui->m_labL2Size->SetText(single.arg(farValue(L4)));
-    ui->m_labL1Size->SetText(single.arg(number(L1)));
-    ui->m_labL23Size->SetText(range.arg(number(L2), number(L3)));
-    ui->m_labW23Size->SetText(range.arg(number(W2), number(W3)));
+    // The units as the language writes them, a space after the figure
+    // ("2.98 м"); -1 is the engine's mark for a view without far edge.
+    ui->m_labIpcScreenWidthValue->SetText(DiagramUnits::metresRange(W1, W4));
+    ui->m_labL2Size->SetText(DiagramUnits::metres(L4));
+    ui->m_labL1Size->SetText(DiagramUnits::metres(L1));
+    ui->m_labL23Size->SetText(DiagramUnits::metresRange(L2, L3));
+    ui->m_labW23Size->SetText(DiagramUnits::metresRange(W2, W3));
     m_hasResult = true;
     fitResultRows();
 }
@@ -1085,7 +1074,9 @@ void Widget::closeSceneError()
 
 QString Widget::askExportPath(const QString &translatedFilter, QString *selectedFilter)
 {
-    return ExportFlow::askPath(this, planFolder(), translatedFilter, selectedFilter);
+    // A thermal report's paper is chosen in the same dialog.
+    return ExportFlow::askPath(this, planFolder(), translatedFilter, selectedFilter,
+                               isThermalMode() ? &m_exportPaper : nullptr);
 }
 
 void Widget::on_m_btnExport_clicked()
@@ -1105,7 +1096,7 @@ void Widget::on_m_btnExport_clicked()
     const ExportFlow::Outcome outcome = ExportFlow::run(
         ExportFlow::withDefaultSuffix(path, m_panelMode, selectedFilter), m_panelMode,
         [this] { return visibleReportData(); },
-        [this](ThermalReportData &data) { return thermalReportData(data); });
+        [this](ThermalReportData &data) { return thermalReportData(data); }, m_exportPaper);
     // Keeps geometry messages from replacing the result until it closes.
     if (outcome != ExportFlow::NotExported)
         m_exportPopupShown = true;
@@ -1613,6 +1604,12 @@ PlanData Widget::capturePlan() const
 void Widget::applyPlan(const PlanData &plan)
 {
     m_quietPanel = true;
+    // The picker lists the models the plan carries, so its cameras' models
+    // can be chosen again even where the catalogue lacks them.
+    QList<ThermalModel> models;
+    for (const PlanCamera &camera : plan.cameras)
+        models.append(ThermalModel::fromRecord(camera.info));
+    m_picker->setPlanModels(models);
     // No step may be undone into a plan that is gone.
     m_undoStack->clear();
     // The cameras go first, so the panel values below land in no camera.
@@ -1641,7 +1638,7 @@ QString Widget::planFolder() const
 
 QString Widget::askOpenPlanPath()
 {
-    return QFileDialog::getOpenFileName(this, entry(DocumentTexts::OpenCaption), planFolder(),
+    return FileDialog::getOpenFileName(this, entry(DocumentTexts::OpenCaption), planFolder(),
                                         entry(DocumentTexts::FileFilter));
 }
 
@@ -1654,7 +1651,7 @@ QString Widget::askSavePlanPath()
         if (!name.isEmpty())
             start = QDir(start).filePath(name + QStringLiteral(".camplan"));
     }
-    return QFileDialog::getSaveFileName(this, entry(DocumentTexts::SaveAsCaption), start,
+    return FileDialog::getSaveFileName(this, entry(DocumentTexts::SaveAsCaption), start,
                                         entry(DocumentTexts::FileFilter));
 }
 
@@ -1749,6 +1746,7 @@ bool Widget::openPlan(const QString &requested)
         readOnly = true;
     m_document->setOpened(absolute, result.plan.job);
     m_document->setReadOnly(readOnly);
+    tellDifferingModels(result.plan);
     return true;
 }
 
@@ -1796,6 +1794,24 @@ bool Widget::askSaveReadOnlyAs(const QString &planName)
     dialog.addButton(entry(DocumentTexts::ButtonCancel), 0, false);
     dialog.setRejectCode(0);
     return dialog.ask() == 1;
+}
+
+void Widget::tellDifferingModels(const PlanData &plan)
+{
+    // The plan keeps the figures its cameras were placed with; the user is
+    // told where the local catalogue has other figures under the same name,
+    // so a difference in the ranges is never a surprise.
+    QList<ThermalModel> models;
+    for (const PlanCamera &camera : plan.cameras)
+        models.append(ThermalModel::fromRecord(camera.info));
+    const QStringList names = m_picker->catalogue().differingModels(models);
+    if (names.isEmpty())
+        return;
+    QStringList quoted;
+    for (const QString &name : names)
+        quoted << QStringLiteral("\u201c%1\u201d").arg(name.toHtmlEscaped());
+    m_exportPopupShown = true;
+    MessagePopup::showInfo(entry(CatalogueTexts::PlanModelsDiffer).toHtmlEscaped().arg(quoted.join(QStringLiteral(", "))), 15);
 }
 
 void Widget::showLatePictureDamage(const QString &detail, bool partShown)

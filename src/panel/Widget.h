@@ -4,6 +4,7 @@
 #include "JobDetails.h"
 #include "PlanFileLock.h"
 #include "KXClientBaseWidget.h"
+#include "PaperChoice.h"
 #include "WindowBorderResizer.h"
 #include "ipcInfo.h"
 #include "sceneParam.h"
@@ -232,6 +233,9 @@ private:
     void updateTitle();
     bool writePlan(const QString &path);
     void showLatePictureDamage(const QString &detail, bool partShown);
+    // Tells the user which of a plan's models differ from the local
+    // catalogue's models of the same names.
+    void tellDifferingModels(const PlanData &plan);
     void showOpenFailure(const QString &path, const QString &message);
 
     Ui::Widget *ui;
@@ -252,6 +256,8 @@ private:
     bool m_lastEditedMin = false;
     QTimer m_pixelLimitTimer;
     bool m_exportPopupShown = false;
+    // The paper last chosen for a thermal report, offered again.
+    PaperChoice::Paper m_exportPaper = PaperChoice::Automatic;
     // The result labels hold figures of the current inputs.
     bool m_hasResult = false;
     // The diagram's current complaint, empty when the inputs work.

@@ -1,6 +1,7 @@
 #include "painterWidget.h"
 
 #include "CurrentLanguage.h"
+#include "DiagramUnits.h"
 #include "LanguageTable.h"
 
 #include <QMouseEvent>
@@ -29,10 +30,11 @@ void painterWidget::setSceneParam(const sceneParam &param)
     if (r.computed) {
         emit RangeValueSignal(r.L1, r.W1, r.L2, r.W2, r.L3, r.W3, r.L4, r.W4);
         if (r.hasPixelRanges) {
-            emit IdentificationPixelValue(CoverageEngine::pixelRangeText(r.plateFar, r.plateNear),
-                                          CoverageEngine::pixelRangeText(r.vehicleFar, r.vehicleNear),
-                                          CoverageEngine::pixelRangeText(r.faceFar, r.faceNear),
-                                          CoverageEngine::pixelRangeText(r.humanFar, r.humanNear));
+            // In the language in use, as the distances are.
+            emit IdentificationPixelValue(DiagramUnits::pixelRange(r.plateFar, r.plateNear),
+                                          DiagramUnits::pixelRange(r.vehicleFar, r.vehicleNear),
+                                          DiagramUnits::pixelRange(r.faceFar, r.faceNear),
+                                          DiagramUnits::pixelRange(r.humanFar, r.humanNear));
         }
     } else {
         emit rangeUnavailable();

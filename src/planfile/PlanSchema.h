@@ -1,6 +1,7 @@
 #ifndef PLANSCHEMA_H
 #define PLANSCHEMA_H
 
+#include "ThermalModel.h"
 #include "ipcInfo.h"
 
 #include <QColor>
@@ -20,7 +21,11 @@ constexpr int ApplicationId = 0x4353504C;
 //   1: the first plans.
 //   2: the plan keeps where its scale came from (scale_source,
 //      drawing_denominator).
-constexpr int CurrentVersion = 2;
+//   3: the plan carries the models its cameras use (table models, and
+//      cameras.model_id), so it opens with its own figures anywhere.
+constexpr int CurrentVersion = 3;
+// The first version with the models table.
+constexpr int ModelsSince = 3;
 
 // Values of plan.scale_source.
 enum ScaleSourceValue { SourceUnset = 0, SourceLine = 1, SourceDrawing = 2 };
@@ -85,6 +90,44 @@ constexpr Column<QString> TextColumns[] = {
     {"name", &ipcInfo::name, 0, 0},
     {"model", &ipcInfo::model, 0, 0},
 };
+
+// The models table: one row per model the cameras use, with its whole
+// record. Two cameras placed from differently figured models of one name
+// (the user edited the model in between) keep a row each.
+template <typename T>
+struct ModelColumn
+{
+    const char *name;
+    T ThermalModel::*member;
+    double min;
+    double max;
+};
+
+constexpr ModelColumn<int> ModelIntColumns[] = {
+    {"resolution_width", &ThermalModel::resolutionWidth, 1, 100000},
+    {"resolution_height", &ThermalModel::resolutionHeight, 1, 100000},
+    {"pixel_size", &ThermalModel::pixelSize, 0, 1000},
+};
+
+constexpr ModelColumn<double> ModelRealColumns[] = {
+    {"focal_length", &ThermalModel::focalLength, 0, 10000},
+    {"horizontal_fov", &ThermalModel::horizontalFov, 0, 360},
+    {"vertical_fov", &ThermalModel::verticalFov, 0, 360},
+    {"min_focus", &ThermalModel::minimumFocus, -1e12, 1e12},
+};
+
+constexpr ModelColumn<QString> ModelTextColumns[] = {
+    {"name", &ThermalModel::name, 0, 0},
+    {"maker", &ThermalModel::maker, 0, 0},
+};
+
+// The criteria columns, in ThermalCriteria's order (value(i)).
+constexpr const char *CriteriaColumns[ThermalCriteria::Count] = {
+    "person_detection", "person_recognition", "person_identification",
+    "vehicle_detection", "vehicle_recognition", "vehicle_identification",
+    "fire_pixels", "target_width_pixels", "target_height_pixels",
+};
+constexpr double MaxCriterion = 10000;
 
 // The tables of a plan file, exactly as the program writes them. The writer
 // creates them from this list and the reader accepts a file only when its
@@ -156,6 +199,18 @@ inline QVector<SchemaTable> tables()
         cameras.columns << column(QLatin1String(c.name), text);
     for (const auto &c : TextColumns)
         cameras.columns << column(QLatin1String(c.name), text);
+    cameras.columns << column(QStringLiteral("model_id"), integer, ModelsSince);
+
+    SchemaTable models{QStringLiteral("models"), {keyColumn(QStringLiteral("id"), integer)}, QString(), false,
+                       ModelsSince};
+    for (const auto &c : ModelTextColumns)
+        models.columns << column(QLatin1String(c.name), text, ModelsSince);
+    for (const auto &c : ModelIntColumns)
+        models.columns << column(QLatin1String(c.name), integer, ModelsSince);
+    for (const auto &c : ModelRealColumns)
+        models.columns << column(QLatin1String(c.name), real, ModelsSince);
+    for (const char *c : CriteriaColumns)
+        models.columns << column(QLatin1String(c), real, ModelsSince);
 
     return {
         keyValueTable("plan"),
@@ -167,6 +222,7 @@ inline QVector<SchemaTable> tables()
           column(QStringLiteral("render_height"), integer), column(QStringLiteral("dots_per_metre"), real),
           column(QStringLiteral("file_name"), text), column(QStringLiteral("data"), QStringLiteral("BLOB"))},
          QString(), false, 1},
+        models,
         cameras,
         {QStringLiteral("lines"),
          {keyColumn(QStringLiteral("seq"), integer), column(QStringLiteral("x1"), real),

@@ -1,5 +1,6 @@
 #include "ExportFlow.h"
 
+#include "FileDialog.h"
 #include "IiconBase.h"
 #include "InterfaceTexts.h"
 #include "MessagePopup.h"
@@ -19,7 +20,7 @@ namespace {
 // all (the thermal page may have nothing to export).
 bool writeReport(ExportFlow::Target target, const QString &path,
                  const ExportFlow::VisibleSource &visible, const ExportFlow::ThermalSource &thermal,
-                 bool &attempted)
+                 PaperChoice::Paper paper, bool &attempted)
 {
     attempted = false;
     switch (target) {
@@ -37,7 +38,7 @@ bool writeReport(ExportFlow::Target target, const QString &path,
         if (!thermal || !thermal(data))
             return false;
         attempted = true;
-        return PdfReport::exportThermalPdf(data, path);
+        return PdfReport::exportThermalPdf(data, path, paper);
     }
     case ExportFlow::NoTarget:
         break;
@@ -103,13 +104,31 @@ QString ExportFlow::filterSuffix(const QString &filter)
 }
 
 QString ExportFlow::askPath(QWidget *parent, const QString &folder,
-                            const QString &translatedFilter, QString *selectedFilter)
+                            const QString &translatedFilter, QString *selectedFilter,
+                            PaperChoice::Paper *paper)
 {
-    return QFileDialog::getSaveFileName(parent, LanguageTable::text(37), folder, translatedFilter,
-                                        selectedFilter);
+    if (!paper)
+        return FileDialog::getSaveFileName(parent, LanguageTable::text(37), folder, translatedFilter,
+                                           selectedFilter);
+    // The plan's paper is chosen with the file: Automatic first, then every
+    // sheet, with the rule Automatic follows as the tip.
+    FileDialog::Choice choice;
+    choice.caption = LanguageTable::text(PaperChoice::PaperCaption);
+    choice.items << PaperChoice::text(PaperChoice::Automatic);
+    for (PaperChoice::Paper p : PaperChoice::papers())
+        choice.items << PaperChoice::text(p);
+    choice.current = int(*paper);
+    choice.toolTip = LanguageTable::text(PaperChoice::RuleEntry);
+    const QString path = FileDialog::getSaveFileName(parent, LanguageTable::text(37), folder, translatedFilter,
+                                                     selectedFilter, &choice);
+    if (!path.isEmpty())
+        *paper = PaperChoice::Paper(choice.current);
+    return path;
 }
+
 ExportFlow::Outcome ExportFlow::run(const QString &path, int panelMode,
-                                    const VisibleSource &visible, const ThermalSource &thermal)
+                                    const VisibleSource &visible, const ThermalSource &thermal,
+                                    PaperChoice::Paper paper)
 {
     const QString target = withDefaultSuffix(path, panelMode);
     const Target kind = targetFor(target, panelMode);
@@ -122,7 +141,7 @@ ExportFlow::Outcome ExportFlow::run(const QString &path, int panelMode,
         return Failed;
     }
     bool attempted = false;
-    const bool ok = writeReport(kind, target, visible, thermal, attempted);
+    const bool ok = writeReport(kind, target, visible, thermal, paper, attempted);
     if (!attempted)
         return NotExported;
     showExportResult(ok, target);

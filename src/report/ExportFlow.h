@@ -1,6 +1,8 @@
 #ifndef EXPORTFLOW_H
 #define EXPORTFLOW_H
 
+#include "PaperChoice.h"
+
 #include <QString>
 
 #include <functional>
@@ -44,8 +46,10 @@ public:
     // (where the user keeps plans; the program's own folder is often not
     // writable). Empty when cancelled; selectedFilter, when given, receives
     // the filter the user chose.
+    // With paper (thermal reports), the dialog also offers the paper,
+    // preselecting *paper, and *paper receives the choice.
     static QString askPath(QWidget *parent, const QString &folder, const QString &translatedFilter,
-                           QString *selectedFilter = nullptr);
+                           QString *selectedFilter = nullptr, PaperChoice::Paper *paper = nullptr);
 
     // Fills the report data from the main window.
     using VisibleSource = std::function<VisibleReportData()>;
@@ -56,8 +60,9 @@ public:
     // Writes path with the writer its suffix chooses and shows the result.
     // The caller marks its export popup as shown unless NotExported comes
     // back.
+    // A thermal report goes on paper (Automatic: the smallest readable).
     static Outcome run(const QString &path, int panelMode, const VisibleSource &visible,
-                       const ThermalSource &thermal);
+                       const ThermalSource &thermal, PaperChoice::Paper paper = PaperChoice::Automatic);
     // The popup for a finished export: success icon, entry 38 and a link to
     // the file (the popup shows it in the file manager), or failure icon
     // and entry 39. Closes itself after 5 seconds.

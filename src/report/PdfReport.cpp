@@ -1,6 +1,7 @@
 #include "PdfReport.h"
 
 #include "LanguageTable.h"
+#include "PaperChoice.h"
 #include "PdfTable.h"
 #include "ReportFile.h"
 #include "ReportPages.h"
@@ -19,6 +20,8 @@
 #include <QPdfWriter>
 #include <QPen>
 #include <QImage>
+
+#include <memory>
 
 #include <algorithm>
 #include <cmath>
@@ -196,9 +199,59 @@ ReportBlock paragraph(QPaintDevice *device, int width, const QString &text, int 
     return b;
 }
 
+// The table of contents: a heading and one line per part with its page.
+// The page numbers are filled in once the pages are known.
+struct Contents
+{
+    QStringList titles;
+    QVector<int> pages;
+};
+
+constexpr int ContentsLine = 55;
+
+int contentsHeight(int parts)
+{
+    return ContentsLine * (parts + 1) + 20;
+}
+
+ReportBlock contentsBlock(int vw, const std::shared_ptr<Contents> &contents)
+{
+    ReportBlock b;
+    b.height = contentsHeight(contents->titles.size());
+    b.paint = [vw, contents](QPainter &painter, const QRect &rect) {
+        painter.save();
+        QFont bold = smallFont(true);
+        painter.setFont(bold);
+        painter.setPen(Qt::black);
+        painter.drawText(QRect(0, rect.top(), vw, ContentsLine), Qt::AlignLeft | Qt::AlignVCenter,
+                         entry(ReportText::Contents));
+        painter.setFont(smallFont());
+        const QFontMetrics fm(painter.font(), painter.device());
+        for (int i = 0; i < contents->titles.size(); ++i) {
+            // Short enough that the eye finds the page beside its title.
+            const QRect line(60, rect.top() + ContentsLine * (i + 1), std::min(vw * 2 / 3, 1600) - 60, ContentsLine);
+            const QString page = QString::number(i < contents->pages.size() ? contents->pages.at(i) : 0);
+            painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, contents->titles.at(i));
+            painter.drawText(line, Qt::AlignRight | Qt::AlignVCenter, page);
+            // Dots lead the eye from the title to its page.
+            const int from = line.left() + fm.horizontalAdvance(contents->titles.at(i)) + 20;
+            const int to = line.right() - fm.horizontalAdvance(page) - 20;
+            painter.setPen(QPen(kMuted, 3, Qt::DotLine));
+            if (to > from)
+                painter.drawLine(from, line.center().y() + 10, to, line.center().y() + 10);
+            painter.setPen(Qt::black);
+        }
+        painter.restore();
+    };
+    return b;
+}
+
 // Writes a report of the given paper from its blocks: lays them out, then
 // paints every page with its header and footer. build gets the writer
-// (for measuring) and the content width.
+// (for measuring), the content width, the page height and the room a table
+// of contents takes on the first page (0 when there is none), and returns
+// the blocks. A report of more than two pages gets the table of contents
+// under its first header, listing the blocks that start a part.
 template <typename Build>
 bool writeReport(const QString &path, const QPageLayout &layout, const JobDetails &job, Build build)
 {
@@ -222,11 +275,34 @@ bool writeReport(const QString &path, const QPageLayout &layout, const JobDetail
         if (painter.begin(&writer)) {
             const int vw = painter.viewport().width();
             const int pageHeight = writer.height();
-            const QVector<ReportBlock> blocks = build(writer, vw, pageHeight);
-
+            const ReportPages::Frame frame{PdfReport::FirstContentTop, PdfReport::ContentTop,
+                                           pageHeight - PdfReport::FooterHeight};
+            QVector<ReportBlock> blocks = build(writer, vw, pageHeight, 0);
             ReportPages pages;
-            pages.layout(blocks, {PdfReport::FirstContentTop, PdfReport::ContentTop,
-                                  pageHeight - PdfReport::FooterHeight});
+            pages.layout(blocks, frame);
+
+            auto parts = [](const QVector<ReportBlock> &list) {
+                QStringList titles;
+                for (const ReportBlock &b : list) {
+                    if (!b.section.isEmpty())
+                        titles << b.section;
+                }
+                return titles;
+            };
+            if (pages.pageCount() > 2 && !parts(blocks).isEmpty()) {
+                auto contents = std::make_shared<Contents>();
+                contents->titles = parts(blocks);
+                const int room = contentsHeight(contents->titles.size());
+                blocks = build(writer, vw, pageHeight, room);
+                contents->titles = parts(blocks);
+                blocks.prepend(contentsBlock(vw, contents));
+                pages.layout(blocks, frame);
+                for (const ReportPages::Placement &p : pages.placements()) {
+                    if (!p.repeated && !blocks.at(p.block).section.isEmpty())
+                        contents->pages.append(p.page + 1);
+                }
+            }
+
             int page = -1;
             for (const ReportPages::Placement &p : pages.placements()) {
                 while (page < p.page) {
@@ -255,6 +331,37 @@ bool writeReport(const QString &path, const QPageLayout &layout, const JobDetail
     }
     buffer.close();
     return painted && file.commit(document);
+}
+
+// A caption in bold over the paragraphs that follow it.
+ReportBlock captionBlock(QPaintDevice *device, int x, int width, const QString &text, int spaceBefore)
+{
+    const QFont font = smallFont(true);
+    ReportBlock b;
+    b.height = QFontMetrics(font, device).height() + 20;
+    b.spaceBefore = spaceBefore;
+    b.keepWithNext = 1;
+    b.paint = [=](QPainter &painter, const QRect &rect) {
+        painter.save();
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QRect(x, rect.top(), width, rect.height()), Qt::AlignLeft | Qt::AlignVCenter, text);
+        painter.restore();
+    };
+    return b;
+}
+
+// The job's own notes, under their caption; nothing when there are none.
+void addJobNotes(QVector<ReportBlock> &blocks, QPaintDevice *device, int width, const JobDetails &job)
+{
+    const QString notes = job.notes.trimmed();
+    if (notes.isEmpty())
+        return;
+    blocks.append(captionBlock(device, 0, width, ReportText::caption(entry(ReportText::JobNotes)), 40));
+    for (const QString &p : notes.split(QLatin1Char('\n'))) {
+        if (!p.trimmed().isEmpty())
+            blocks.append(paragraph(device, width, p.trimmed(), 10, Qt::black));
+    }
 }
 
 QPageLayout layoutFor(QPageSize::PageSizeId size, QPageLayout::Orientation orientation)
@@ -341,43 +448,34 @@ QPixmap PdfReport::fittedPicture(const QPixmap &picture, int width, int maxHeigh
     return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-QSize PdfReport::planPrintPixels(const QSize &planSize)
+QPageLayout PdfReport::thermalPageLayout(const QSize &planSize, double metresPerPicturePixel)
 {
-    if (planSize.isEmpty())
-        return QSize();
-    const QSizeF mm = QSizeF(planSize).scaled(
-        QSizeF(ThermalGraphicsView::PrintWidthMm, ThermalGraphicsView::PrintHeightMm), Qt::KeepAspectRatio);
-    return (mm * Resolution / 25.4).toSize();
+    return PaperChoice::pageLayout(automaticPaper(planSize, metresPerPicturePixel));
 }
 
-QPageLayout PdfReport::thermalPageLayout(const QSize &planSize)
+QSize PdfReport::diagramLogicalSize(const QSize &target)
 {
-    const bool wide = planSize.width() > planSize.height();
-    const QSize printed = planPrintPixels(planSize);
-    const QPageLayout candidates[] = {layoutFor(QPageSize::A4, QPageLayout::Landscape),
-                                      layoutFor(QPageSize::A3, QPageLayout::Landscape),
-                                      layoutFor(QPageSize::A2, QPageLayout::Landscape),
-                                      layoutFor(QPageSize::A2, QPageLayout::Portrait)};
-    if (!printed.isEmpty()) {
-        for (const QPageLayout &layout : candidates) {
-            const QSize content = contentPixels(layout);
-            const QSize box = planBox(content.width(), content.height());
-            if (printed.width() <= box.width() + 6 && printed.height() <= box.height() + 6)
-                return layout;
-        }
-    }
-    return layoutFor(QPageSize::A2, wide ? QPageLayout::Landscape : QPageLayout::Portrait);
+    if (target.isEmpty())
+        return QSize();
+    // The diagram is laid out anew for the page, whatever window it was
+    // exported from: its labels (14 pixels at factor 1) come out
+    // DiagramLabelPoints high.
+    const double devicePerLogical = DiagramLabelPoints / 72.0 * Resolution / 14.0;
+    return QSize(std::max(1, int(target.width() / devicePerLogical)),
+                 std::max(1, int(target.height() / devicePerLogical)));
 }
 
 void PdfReport::paintDiagram(QPainter &painter, const QRect &target, const VisibleReportData &data)
 {
-    const QSize logical = data.diagramSize.isEmpty() ? QSize(960, 540) : data.diagramSize;
-    const double scale = data.diagramScale > 0 ? data.diagramScale : 1.0;
+    const QSize logical = diagramLogicalSize(target.size());
+    if (logical.isEmpty())
+        return;
+    const double scale = 1.0;
     SceneDiagram diagram;
 
-    // A first pass only measures: labels the window would cut at its
-    // border (and show as tooltips) must be on the paper, so the picture is
-    // made small enough to hold everything that was drawn, wherever it went.
+    // A first pass only measures: anything drawn beyond the diagram's area
+    // must be on the paper, so the picture is made small enough to hold
+    // everything that was drawn, wherever it went.
     QRectF bounds = QRectF(QPointF(0, 0), QSizeF(logical));
     bounds |= QRectF(inkBounds(diagram, logical, scale, data));
     bounds.adjust(-4, -4, 4, 4);
@@ -408,7 +506,7 @@ double PdfReport::roundLength(double maxMetres)
 }
 
 void PdfReport::paintScaleBar(QPainter &painter, const QRect &planRect, double devicePerUnit,
-                              double metresPerPixel)
+                              double metresPerPixel, int scale)
 {
     if (!(devicePerUnit > 0) || !(metresPerPixel > 0) || planRect.isEmpty())
         return;
@@ -423,9 +521,12 @@ void PdfReport::paintScaleBar(QPainter &painter, const QRect &planRect, double d
     const QString figure = entry(ReportText::ScaleFigure)
                                .arg(entry(ReportText::Metres).arg(QString::number(metresPerPixel, 'g', 3)));
     const QString length = entry(ReportText::Metres).arg(QString::number(metres, 'g', 6));
+    // The standard scale the plan is printed at, beside the bar.
+    const QString ratio = scale > 0 ? entry(PaperChoice::ScaleRatio).arg(scale) : QString();
+    const int ratioWidth = ratio.isEmpty() ? 0 : fm.horizontalAdvance(ratio) + 40;
     const int pad = 20;
     const int barHeight = 22;
-    const int width = std::max(barLength + fm.horizontalAdvance(length) + 30,
+    const int width = std::max(barLength + fm.horizontalAdvance(length) + 30 + ratioWidth,
                                fm.horizontalAdvance(figure)) + 2 * pad;
     const int height = 2 * pad + fm.height() + 15 + barHeight;
     const QRect box(planRect.left() + 30, planRect.bottom() - 30 - height,
@@ -450,55 +551,204 @@ void PdfReport::paintScaleBar(QPainter &painter, const QRect &planRect, double d
     painter.drawText(QRect(box.left() + pad + barLength + 15, barTop - 20, fm.horizontalAdvance(length) + 10,
                            barHeight + 40),
                      Qt::AlignLeft | Qt::AlignVCenter, length);
+    if (!ratio.isEmpty()) {
+        QFont bold = font;
+        bold.setBold(true);
+        painter.setFont(bold);
+        painter.drawText(QRect(box.right() - pad - ratioWidth, barTop - 20, ratioWidth, barHeight + 40),
+                         Qt::AlignRight | Qt::AlignVCenter, ratio);
+    }
     painter.restore();
 }
+
+namespace {
+
+// One line of a table as laid out beside another: a heading or a row, or
+// the gap between two tables of one column.
+struct TableLine
+{
+    bool heading = false;
+    bool gap = false;
+    QStringList texts;
+    QVector<int> widths;
+    QVector<QColor> fills;
+};
+
+QVector<TableLine> tableLines(const ReportTable &table, int width)
+{
+    QVector<TableLine> lines;
+    const QVector<int> widths = table.columnWidths(width);
+    const int columns = widths.size();
+    auto fills = [&](bool heading) {
+        QVector<QColor> f(columns);
+        for (int j = 0; j < columns; ++j)
+            f[j] = heading ? table.headingFill : (j == 0 ? table.captionFill : table.cellFill);
+        return f;
+    };
+    if (!table.heading.isEmpty())
+        lines.append({true, false, table.heading, widths, fills(true)});
+    for (const QStringList &row : table.rows)
+        lines.append({false, false, row, widths, fills(false)});
+    return lines;
+}
+
+void paintLine(QPainter &painter, const TableLine &line, const QRect &rect)
+{
+    if (line.gap || line.texts.isEmpty())
+        return;
+    QFont font = PdfReport::bodyFont();
+    font.setBold(line.heading);
+    painter.setFont(font);
+    PdfTable::drawRow(painter, rect, line.widths, line.texts, line.fills);
+}
+
+// Two columns of tables side by side, line by line, so that short tables
+// share the page's width instead of each leaving half of it empty.
+void addSideBySide(QVector<ReportBlock> &blocks, const QVector<ReportTable> &left,
+                   const QVector<ReportTable> &right, int vw, int rowHeight, int spaceBefore,
+                   const QString &section)
+{
+    const int gap = 60;
+    const int half = (vw - gap) / 2;
+    auto column = [&](const QVector<ReportTable> &tables) {
+        QVector<TableLine> lines;
+        for (const ReportTable &t : tables) {
+            if (t.rows.isEmpty())
+                continue;
+            if (!lines.isEmpty())
+                lines.append({false, true, {}, {}, {}});
+            lines << tableLines(t, half);
+        }
+        return lines;
+    };
+    const QVector<TableLine> a = column(left);
+    const QVector<TableLine> b = column(right);
+    const int count = std::max(a.size(), b.size());
+    for (int i = 0; i < count; ++i) {
+        ReportBlock block;
+        block.height = rowHeight;
+        block.spaceBefore = i == 0 ? spaceBefore : 0;
+        if (i == 0) {
+            block.section = section;
+            // The headings keep their first rows with them.
+            block.keepWithNext = std::min(2, count - 1);
+        }
+        const TableLine l = i < a.size() ? a.at(i) : TableLine{false, true, {}, {}, {}};
+        const TableLine r = i < b.size() ? b.at(i) : TableLine{false, true, {}, {}, {}};
+        block.paint = [l, r, half, gap](QPainter &painter, const QRect &rect) {
+            paintLine(painter, l, QRect(0, rect.top(), half, rect.height()));
+            paintLine(painter, r, QRect(half + gap, rect.top(), half, rect.height()));
+        };
+        blocks.append(block);
+    }
+}
+
+} // namespace
 
 bool PdfReport::exportVisiblePdf(const VisibleReportData &data, const QString &path)
 {
     const QPageLayout a4 = layoutFor(QPageSize::A4, QPageLayout::Portrait);
-    return writeReport(path, a4, data.job, [&](QPdfWriter &writer, int vw, int pageHeight) {
+    return writeReport(path, a4, data.job, [&](QPdfWriter &writer, int vw, int pageHeight, int contents) {
         QVector<ReportBlock> blocks;
 
-        const QSize logical = data.diagramSize.isEmpty() ? QSize(960, 540) : data.diagramSize;
-        const int room = pageHeight - FooterHeight - FirstContentTop;
-        const QSize picture = fittedSize(logical, QSize(vw, room * 3 / 5));
+        // The inputs beside the figures, under the diagram, and the notes
+        // after them: the diagram takes the room they leave on the first
+        // page (within bounds), so that one page holds the whole report.
+        ReportTable results = data.resultTable();
+        results.weights = {2, 1, 1};
+        ReportTable pixels = data.pixelTable();
+        pixels.weights = {3, 2};
+        QVector<ReportBlock> tables;
+        addSideBySide(tables, {data.inputTable()}, {results, pixels}, vw, VisibleRowHeight, 60,
+                      entry(ReportText::FiguresSection));
+        QVector<ReportBlock> after;
+        // Figures of inputs that do not work are printed with the reason,
+        // as the window shows it.
+        if (data.result.errorEntry != 0)
+            after.append(paragraph(&writer, vw, entry(data.result.errorEntry), 40, QColor(200, 30, 30)));
+        after.append(paragraph(&writer, vw, entry(ReportText::Note), 40));
+        addJobNotes(after, &writer, vw, data.job);
+        int below = 0;
+        for (const QVector<ReportBlock> *list : {&tables, &after}) {
+            for (const ReportBlock &b : *list)
+                below += b.height + b.spaceBefore;
+        }
+
+        // The page's own room, not the window's shape: the report is the
+        // same from any window.
+        const int room = pageHeight - FooterHeight - FirstContentTop - contents;
+        const int height = std::clamp(room - below - 20, room * MinDiagramShare / 100, room * DiagramShareOfPage / 100);
+        const QSize picture(vw, height);
         ReportBlock diagram;
         diagram.height = picture.height();
+        diagram.section = entry(ReportText::DiagramSection);
         diagram.paint = [&data, vw, picture](QPainter &painter, const QRect &rect) {
             paintDiagram(painter, QRect((vw - picture.width()) / 2, rect.top(), picture.width(),
                                         picture.height()), data);
         };
         blocks.append(diagram);
-
-        addTable(blocks, 0, data.inputTable(), 0, vw, 60);
-        addTable(blocks, 1, data.resultTable(), 0, vw, 60);
-        const ReportTable pixels = data.pixelTable();
-        if (!pixels.rows.isEmpty())
-            addTable(blocks, 2, pixels, 0, vw, 60);
-        // Figures of inputs that do not work are printed with the reason,
-        // as the window shows it.
-        if (data.result.errorEntry != 0)
-            blocks.append(paragraph(&writer, vw, entry(data.result.errorEntry), 40, QColor(200, 30, 30)));
-        blocks.append(paragraph(&writer, vw, entry(ReportText::Note), 40));
+        blocks << tables << after;
         return blocks;
     });
 }
 
-bool PdfReport::exportThermalPdf(const ThermalReportData &data, const QString &path)
+namespace {
+
+// The room for the plan picture on the first page, in millimetres.
+QSizeF planRoomMm(const QPageLayout &layout, int contents = 0)
 {
-    const QPageLayout layout = thermalPageLayout(data.plan.size());
-    return writeReport(path, layout, data.job, [&](QPdfWriter &writer, int vw, int pageHeight) {
+    const QSize content = contentPixels(layout);
+    QSize box = planBox(content.width(), content.height());
+    box.rheight() -= contents;
+    return QSizeF(box) * 25.4 / PdfReport::Resolution;
+}
+
+// The width the plan picture's texts are sized for: the picture fitted
+// into the view's design sheet.
+double designWidthMm(const QSize &picture)
+{
+    return QSizeF(picture)
+        .scaled(QSizeF(ThermalGraphicsView::PrintWidthMm, ThermalGraphicsView::PrintHeightMm), Qt::KeepAspectRatio)
+        .width();
+}
+
+} // namespace
+
+PaperChoice::Fit PdfReport::thermalFit(PaperChoice::Paper paper, const QSize &planSize, double metresPerPicturePixel,
+                                       int contents)
+{
+    if (paper == PaperChoice::Automatic)
+        paper = automaticPaper(planSize, metresPerPicturePixel);
+    return PaperChoice::fit(planRoomMm(PaperChoice::pageLayout(paper), contents), planSize, metresPerPicturePixel,
+                            ThermalGraphicsView::PrintTextMm, designWidthMm(planSize));
+}
+
+PaperChoice::Paper PdfReport::automaticPaper(const QSize &planSize, double metresPerPicturePixel)
+{
+    QList<PaperChoice::Fit> fits;
+    for (PaperChoice::Paper paper : PaperChoice::papers())
+        fits << thermalFit(paper, planSize, metresPerPicturePixel);
+    return PaperChoice::automatic(fits);
+}
+
+bool PdfReport::exportThermalPdf(const ThermalReportData &data, const QString &path, PaperChoice::Paper paper)
+{
+    const double metresPerPicturePixel = data.metresPerPicturePixel();
+    if (paper == PaperChoice::Automatic)
+        paper = automaticPaper(data.plan.size(), metresPerPicturePixel);
+    const QPageLayout layout = PaperChoice::pageLayout(paper);
+    return writeReport(path, layout, data.job, [&](QPdfWriter &writer, int vw, int, int contents) {
         QVector<ReportBlock> blocks;
         const int margin = planMargin(vw);
-        const QSize box = planBox(vw, pageHeight);
-        QSize planSize = planPrintPixels(data.plan.size());
-        if (planSize.width() > box.width() || planSize.height() > box.height())
-            planSize = fittedSize(planSize, box);
+        const PaperChoice::Fit fit = thermalFit(paper, data.plan.size(), metresPerPicturePixel, contents);
+        const QSize planSize = (fit.planMm * Resolution / 25.4).toSize();
 
         if (!planSize.isEmpty()) {
             ReportBlock plan;
             plan.height = planSize.height();
-            plan.paint = [&data, vw, planSize](QPainter &painter, const QRect &rect) {
+            plan.section = entry(ReportText::PlanSection);
+            const int scale = fit.scale;
+            plan.paint = [&data, vw, planSize, scale](QPainter &painter, const QRect &rect) {
                 const QRect target((vw - planSize.width()) / 2, rect.top(), planSize.width(),
                                    planSize.height());
                 painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -508,7 +758,7 @@ bool PdfReport::exportThermalPdf(const ThermalReportData &data, const QString &p
                 painter.drawRect(target);
                 const double pixelsPerUnit = data.planPixelsPerUnit > 0 ? data.planPixelsPerUnit : 1.0;
                 paintScaleBar(painter, target, double(planSize.width()) / data.plan.width() * pixelsPerUnit,
-                              data.metresPerPixel);
+                              data.metresPerPixel, scale);
                 if (data.hasNorth) {
                     painter.save();
                     painter.translate(target.right() - 110, target.top() + 140);
@@ -553,6 +803,7 @@ bool PdfReport::exportThermalPdf(const ThermalReportData &data, const QString &p
             ReportBlock b;
             b.height = (line + 1) * lineHeight;
             b.spaceBefore = 30;
+            b.keepWithNext = 1;
             b.paint = [=](QPainter &painter, const QRect &rect) {
                 painter.setFont(font);
                 painter.setPen(Qt::black);
@@ -570,7 +821,23 @@ bool PdfReport::exportThermalPdf(const ThermalReportData &data, const QString &p
             blocks.append(b);
         }
 
+        const int tableStart = blocks.size();
         addTable(blocks, 0, data.cameraTable(), margin, vw - 2 * margin, 60);
+        if (blocks.size() > tableStart)
+            blocks[tableStart].section = entry(ReportText::CamerasSection);
+
+        // How many of each model, for ordering; then what the figures rest
+        // on and the job's own notes.
+        blocks.append(captionBlock(&writer, margin, vw - 2 * margin, entry(ReportText::CameraSummary), 60));
+        blocks.last().section = entry(ReportText::CameraSummary);
+        addTable(blocks, 1, data.summaryTable(), margin, std::min(vw - 2 * margin, vw * 2 / 3), 0);
+
+        blocks.append(captionBlock(&writer, 0, vw, entry(ReportText::NotesSection), 60));
+        blocks.last().section = entry(ReportText::NotesSection);
+        blocks.append(paragraph(&writer, vw, entry(ReportText::Note), 10));
+        for (const QString &text : data.assumptions())
+            blocks.append(paragraph(&writer, vw, text, 10));
+        addJobNotes(blocks, &writer, vw, data.job);
         return blocks;
     });
 }

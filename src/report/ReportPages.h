@@ -2,6 +2,7 @@
 #define REPORTPAGES_H
 
 #include <QRect>
+#include <QString>
 #include <QVector>
 
 #include <functional>
@@ -19,6 +20,9 @@ struct ReportBlock
     // How many of the following blocks must stay on this block's page (a
     // heading keeps its first rows with it).
     int keepWithNext = 0;
+    // Not empty: the block starts a part of the report listed, with its
+    // page, in the table of contents.
+    QString section;
     std::function<void(QPainter &, const QRect &)> paint;
 };
 

@@ -42,6 +42,28 @@ public:
         Metres = 289,            // "%1 m"
         Pixels = 290,            // "%1 px"
 
+        CameraSummary = 863,
+        ModelHeader = 864,
+        CountHeader = 865,
+        TotalRow = 866,
+        Contents = 867,
+        PlanSection = 868,
+        CamerasSection = 869,
+        NotesSection = 870,      // "Notes and assumptions"
+        ThermalNote = 871,
+        FireCriteria = 872,
+        DriCriteria = 873,
+        TargetCriteria = 874,
+        ScaleFromLine = 875,     // %1: metres per picture pixel
+        ScaleFromDrawing = 876,  // %1: N of 1:N, %2: metres per picture pixel
+        ScaleNotCalibrated = 877,
+        MetresCaption = 878,     // "%1 (m)": a caption over figures in metres
+        OpenFarEdge = 879,       // what an empty far-edge figure means
+        NoteHeader = 880,
+        DiagramSection = 881,
+        FiguresSection = 882,
+        JobNotes = 202,          // "Notes"
+
         // Shared with the window.
         Note = 1,
         Infinite = 41,

@@ -70,7 +70,8 @@ QStringList ThermalReportData::cameraCells(const ipcInfo &c, int index) const
                     line(148, ReportText::pixels(QStringLiteral("%1*%2").arg(c.resolutionWidth).arg(c.resolutionHeight))),
                     line(150, formatValue(c.horizontalFov)),
                     line(151, formatValue(c.verticalFov)),
-                    line(152, formatValue(c.specValue))});
+                    // 0: a model whose nearest focus is not known.
+                    line(152, c.specValue > 0 ? formatValue(c.specValue) : QStringLiteral("–"))});
     cells << lines({line(123, formatValue(c.horizontalAngle)),
                     line(122, formatValue(c.pitchAngle)),
                     line(124, formatValue(c.installHeight))});
@@ -157,10 +158,71 @@ QVector<ThermalReportData::LegendEntry> ThermalReportData::legend() const
     return entries;
 }
 
+ReportTable ThermalReportData::summaryTable() const
+{
+    ReportTable t;
+    t.heading = QStringList{entry(ReportText::ModelHeader), entry(ReportText::CountHeader)};
+    t.weights = {3, 1};
+    QStringList models;
+    QVector<int> counts;
+    for (const QSharedPointer<ipcInfo> &camera : cameras) {
+        if (!camera)
+            continue;
+        const int at = models.indexOf(camera->model);
+        if (at >= 0) {
+            ++counts[at];
+        } else {
+            models << camera->model;
+            counts << 1;
+        }
+    }
+    int total = 0;
+    for (int i = 0; i < models.size(); ++i) {
+        t.rows.append(QStringList{models.at(i), QString::number(counts.at(i))});
+        total += counts.at(i);
+    }
+    if (models.size() > 1)
+        t.rows.append(QStringList{entry(ReportText::TotalRow), QString::number(total)});
+    return t;
+}
+
+QStringList ThermalReportData::assumptions() const
+{
+    QStringList out{entry(ReportText::ThermalNote)};
+    bool modes[3] = {false, false, false};
+    for (const QSharedPointer<ipcInfo> &camera : cameras) {
+        if (camera && camera->mode >= 0 && camera->mode <= 2)
+            modes[camera->mode] = true;
+    }
+    if (modes[0])
+        out << entry(ReportText::FireCriteria);
+    if (modes[1])
+        out << entry(ReportText::DriCriteria);
+    if (modes[2])
+        out << entry(ReportText::TargetCriteria);
+    const QString mpp = QString::number(metresPerPixel, 'g', 4);
+    if (metresPerPixel > 0 && scaleSource == 2 && drawingDenominator > 0)
+        out << entry(ReportText::ScaleFromDrawing).arg(QString::number(drawingDenominator, 'g', 8), mpp);
+    else if (metresPerPixel > 0)
+        out << entry(ReportText::ScaleFromLine).arg(mpp);
+    else
+        out << entry(ReportText::ScaleNotCalibrated);
+    return out;
+}
+
+double ThermalReportData::metresPerPicturePixel() const
+{
+    if (!(metresPerPixel > 0) || !(planPixelsPerUnit > 0))
+        return 0;
+    return metresPerPixel / planPixelsPerUnit;
+}
+
 void ThermalReportData::takePlan(const PlanModel &model, const QPointF &origin)
 {
     const PlanScale &scale = model.scale();
     metresPerPixel = scale.set ? scale.metresPerPixel : 0.0;
+    scaleSource = int(scale.source);
+    drawingDenominator = scale.drawingDenominator;
     cameras = model.cameraRecords();
     positions.clear();
     for (PlanId id : model.cameraIds())

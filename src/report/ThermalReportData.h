@@ -41,6 +41,22 @@ struct ThermalReportData
 
     JobDetails job;
 
+    // Where the plan's scale comes from (the view's ScaleSource: 0 not
+    // calibrated, 1 a measured line, 2 the drawing's printed scale) and,
+    // for a drawing, its 1:N.
+    int scaleSource = 0;
+    double drawingDenominator = 0;
+
+    // How many cameras of each model the plan holds, the model first seen
+    // first, and a total row.
+    ReportTable summaryTable() const;
+    // What the ranges rest on, one paragraph each: the general note, then
+    // the target sizes and pixel criteria of each mode in use, then where
+    // the scale comes from.
+    QStringList assumptions() const;
+    // Ground metres one pixel of the plan picture covers; 0 uncalibrated.
+    double metresPerPicturePixel() const;
+
     // The cameras, where they stand, the scale and the job, from the plan's
     // model: positions in metres from origin (scene units; the site
     // picture's top-left corner, or where the plan is measured from without

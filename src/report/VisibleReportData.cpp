@@ -134,7 +134,7 @@ ReportTable VisibleReportData::pixelTable() const
     ReportTable t = pairTable();
     t.heading = QStringList{entry(ReportText::FigureHeader), entry(ReportText::PixelRangeHeader)};
     for (const PixelRange &p : pixelRanges()) {
-        t.rows.append(QStringList{p.caption, ReportText::pixels(QStringLiteral("%1 - %2").arg(p.farPixels).arg(p.nearPixels))});
+        t.rows.append(QStringList{p.caption, ReportText::pixels(QStringLiteral("%1 \u2013 %2").arg(p.farPixels).arg(p.nearPixels))});
     }
     return t;
 }

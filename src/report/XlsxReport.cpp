@@ -55,10 +55,16 @@ public:
         format_set_align(m_note, LXW_ALIGN_VERTICAL_TOP);
         format_set_italic(m_note);
 
-        m_metres = workbook_add_format(workbook);
-        format_set_align(m_metres, LXW_ALIGN_LEFT);
-        format_set_border(m_metres, LXW_BORDER_THIN);
-        format_set_num_format(m_metres, "0.00");
+        // Every number is shown with the decimals it is given in: without a
+        // format a spreadsheet shows 15 of them for 0.1.
+        static const char *const patterns[] = {"0", "0.0", "0.00", "0.000"};
+        for (int d = 0; d < 4; ++d) {
+            m_numbers[d] = workbook_add_format(workbook);
+            format_set_align(m_numbers[d], LXW_ALIGN_LEFT);
+            format_set_border(m_numbers[d], LXW_BORDER_THIN);
+            format_set_num_format(m_numbers[d], patterns[d]);
+        }
+        m_metres = m_numbers[2];
     }
 
     lxw_worksheet *sheet() const { return m_sheet; }
@@ -83,39 +89,46 @@ public:
         writeString(row, col + 1, value, m_value);
     }
 
-    // A caption and its value as a number.
-    void pair(const char *cell, const QString &caption, double value)
+    // A caption and its value as a number shown with decimals places.
+    void pair(const char *cell, const QString &caption, double value, int decimals)
     {
         const lxw_row_t row = lxw_name_to_row(cell);
         const lxw_col_t col = lxw_name_to_col(cell);
         writeString(row, col, caption, m_caption);
-        check(worksheet_write_number(m_sheet, row, col + 1, value, m_value));
+        number(row, col + 1, value, decimals);
     }
 
-    // A caption and a distance in metres, two decimals shown; the open
-    // far edge (-1) is the text "∞".
+    // A caption and a distance in metres, two decimals shown. The open far
+    // edge (-1) is no number: the cell stays empty, with a comment that
+    // says why.
     void metresPair(const char *cell, const QString &caption, double metres)
     {
         const lxw_row_t row = lxw_name_to_row(cell);
         const lxw_col_t col = lxw_name_to_col(cell);
         writeString(row, col, caption, m_caption);
-        metresCell(row, col + 1, metres);
+        if (metresCell(row, col + 1, metres)) {
+            const QByteArray note = ReportText::text(ReportText::OpenFarEdge).toUtf8();
+            check(worksheet_write_comment(m_sheet, row, col + 1, note.constData()));
+        }
     }
 
-    void metresCell(lxw_row_t row, lxw_col_t col, double metres)
+    // True when the figure is the open far edge and the cell was left empty.
+    bool metresCell(lxw_row_t row, lxw_col_t col, double metres)
     {
-        if (metres == -1.0)
-            writeString(row, col, ReportText::text(ReportText::Infinite), m_value);
-        else
-            check(worksheet_write_number(m_sheet, row, col, metres, m_metres));
+        if (metres == -1.0) {
+            check(worksheet_write_blank(m_sheet, row, col, m_metres));
+            return true;
+        }
+        check(worksheet_write_number(m_sheet, row, col, metres, m_metres));
+        return false;
     }
 
     void heading(lxw_row_t row, lxw_col_t col, const QString &text) { writeString(row, col, text, m_heading); }
     void caption(lxw_row_t row, lxw_col_t col, const QString &text) { writeString(row, col, text, m_caption); }
     void value(lxw_row_t row, lxw_col_t col, const QString &text) { writeString(row, col, text, m_value); }
-    void number(lxw_row_t row, lxw_col_t col, double v)
+    void number(lxw_row_t row, lxw_col_t col, double v, int decimals)
     {
-        check(worksheet_write_number(m_sheet, row, col, v, m_value));
+        check(worksheet_write_number(m_sheet, row, col, v, m_numbers[std::clamp(decimals, 0, 3)]));
     }
     void note(lxw_row_t row, lxw_col_t firstCol, lxw_col_t lastCol, const QString &text)
     {
@@ -154,6 +167,7 @@ private:
     lxw_format *m_heading = nullptr;
     lxw_format *m_note = nullptr;
     lxw_format *m_metres = nullptr;
+    lxw_format *m_numbers[4] = {};
     bool m_ok = true;
 };
 
@@ -171,19 +185,21 @@ QString caption(const QString &labelText)
 // cell holds the bare number.
 QString metresCaption(const QString &labelText)
 {
-    return caption(labelText) + QStringLiteral(" (m)");
+    // The unit as the language writes it.
+    const QString pattern = entry(ReportText::MetresCaption);
+    return (pattern.contains(QLatin1String("%1")) ? pattern : QStringLiteral("%1 (m)")).arg(caption(labelText));
 }
 
 // Two ends of a range as the window shows them, the unit apart.
 QString rangeText(double from, double to)
 {
     return ReportText::text(ReportText::Metres)
-        .arg(QStringLiteral("%1 - %2").arg(ReportText::distance(from), ReportText::distance(to)));
+        .arg(QStringLiteral("%1 \u2013 %2").arg(ReportText::distance(from), ReportText::distance(to)));
 }
 
 QString pixelText(int farValue, int nearValue)
 {
-    return ReportText::pixels(QStringLiteral("%1 - %2").arg(farValue).arg(nearValue));
+    return ReportText::pixels(QStringLiteral("%1 \u2013 %2").arg(farValue).arg(nearValue));
 }
 
 void writeCells(SheetWriter &sheet, const VisibleReportData &d)
@@ -205,36 +221,36 @@ void writeCells(SheetWriter &sheet, const VisibleReportData &d)
 
     sheet.pair("A2", caption(d.labModel), d.comboModel);
     sheet.pair("C2", caption(d.labSensorSize), d.comboSensorSize);
-    sheet.pair("G2", entry(43), d.ipcHeight);
-    sheet.pair("A3", entry(44), d.focalLength);
-    sheet.pair("C3", entry(45), d.pitchAngle);
+    sheet.pair("G2", entry(43), d.ipcHeight, 2);
+    sheet.pair("A3", entry(44), d.focalLength, 2);
+    sheet.pair("C3", entry(45), d.pitchAngle, 1);
     sheet.pair("A4", caption(d.labResolution), d.comboResolution);
 
     switch (d.modelType) {
     case 1:
-        sheet.pair("E2", entry(46), d.targetHeight);
-        sheet.pair("E3", caption(entry(32)), double(d.minPixels));
-        sheet.pair("G3", caption(entry(33)), double(d.maxPixels));
+        sheet.pair("E2", entry(46), d.targetHeight, 2);
+        sheet.pair("E3", caption(entry(32)), double(d.minPixels), 0);
+        sheet.pair("G3", caption(entry(33)), double(d.maxPixels), 0);
         sheet.pair("A5", caption(d.labW23), rangeText(d.result.W2, d.result.W3));
         sheet.pair("C5", caption(d.labL23), rangeText(d.result.L2, d.result.L3));
         sheet.metresPair("E5", metresCaption(d.labL1), d.result.L1);
         break;
     case 2:
         sheet.pair("E2", caption(d.labInstallModel), d.comboInstallModel);
-        sheet.pair("E3", entry(61), d.horizontalAngle);
-        sheet.pair("G3", caption(entry(34)), double(d.minPixels));
-        sheet.pair("C4", caption(d.labLanesNum), double(d.lanesNum));
-        sheet.pair("E4", caption(d.labLanesWidth), d.lanesWidth);
-        sheet.pair("G4", caption(entry(35)), double(d.maxPixels));
+        sheet.pair("E3", entry(61), d.horizontalAngle, 1);
+        sheet.pair("G3", caption(entry(34)), double(d.minPixels), 0);
+        sheet.pair("C4", caption(d.labLanesNum), double(d.lanesNum), 0);
+        sheet.pair("E4", caption(d.labLanesWidth), d.lanesWidth, 2);
+        sheet.pair("G4", caption(entry(35)), double(d.maxPixels), 0);
         sheet.pair("A5", caption(d.labW23), rangeText(d.result.W2, d.result.W3));
         sheet.pair("C5", caption(d.labL23), rangeText(d.result.L2, d.result.L3));
         sheet.metresPair("E5", metresCaption(d.labL1), d.result.L1);
         sheet.pair("G5", caption(d.labLicensePlateType), d.comboLicensePlateType);
         break;
     case 3:
-        sheet.pair("E2", entry(46), d.targetHeight);
+        sheet.pair("E2", entry(46), d.targetHeight, 2);
         sheet.pair("E3", caption(d.labIpcScreenWidth), rangeText(d.result.W1, d.result.W4));
-        sheet.pair("G3", caption(entry(23)), d.captureDistance);
+        sheet.pair("G3", caption(entry(23)), d.captureDistance, 2);
         sheet.pair("C4", caption(d.labLicensePlate), pixelText(d.result.plateFar, d.result.plateNear));
         sheet.metresPair("E4", metresCaption(d.labL2), d.result.L4);
         sheet.pair("G4", caption(d.labVehicle), pixelText(d.result.vehicleFar, d.result.vehicleNear));
@@ -327,6 +343,11 @@ void writeJob(SheetWriter &writer, const JobDetails &job)
         writer.caption(lxw_row_t(1 + i), 9, ReportText::text(fields[i].caption));
         writer.value(lxw_row_t(1 + i), 10, fields[i].value.simplified());
     }
+    // The job's own notes under them, as in the PDF reports.
+    if (!job.notes.trimmed().isEmpty()) {
+        writer.caption(7, 9, ReportText::caption(ReportText::text(ReportText::JobNotes)));
+        writer.value(7, 10, job.notes.trimmed());
+    }
 }
 
 // Every figure of the calculation below the diagram, numbers in cells of
@@ -338,11 +359,14 @@ void writeResults(SheetWriter &writer, const VisibleReportData &d, lxw_row_t row
         writer.heading(row, 0, entry(ReportText::FigureHeader));
         writer.heading(row, 1, entry(ReportText::DistanceMetresHeader));
         writer.heading(row, 2, entry(ReportText::WidthMetresHeader));
+        writer.heading(row, 3, entry(ReportText::NoteHeader));
         ++row;
         for (const VisibleReportData::Figure &f : figures) {
             writer.caption(row, 0, entry(f.entry).arg(f.distanceName, f.widthName));
-            writer.metresCell(row, 1, f.distance);
-            writer.metresCell(row, 2, f.width);
+            // The columns hold numbers only: an open far edge leaves its
+            // cells empty and says so beside them.
+            const bool open = writer.metresCell(row, 1, f.distance) | writer.metresCell(row, 2, f.width);
+            writer.value(row, 3, open ? entry(ReportText::OpenFarEdge) : QString());
             ++row;
         }
         ++row;
@@ -355,8 +379,8 @@ void writeResults(SheetWriter &writer, const VisibleReportData &d, lxw_row_t row
         ++row;
         for (const VisibleReportData::PixelRange &p : pixels) {
             writer.caption(row, 0, p.caption);
-            writer.number(row, 1, p.farPixels);
-            writer.number(row, 2, p.nearPixels);
+            writer.number(row, 1, p.farPixels, 0);
+            writer.number(row, 2, p.nearPixels, 0);
             ++row;
         }
         ++row;
@@ -398,44 +422,44 @@ void writeCameras(SheetWriter &writer, const ThermalReportData &t)
             continue;
         const ipcInfo &m = *camera;
         lxw_col_t col = 0;
-        auto number = [&](double v) { writer.number(row, col++, v); };
+        auto number = [&](double v, int decimals) { writer.number(row, col++, v, decimals); };
         auto text = [&](const QString &v) { writer.value(row, col++, v); };
         auto skip = [&]() { ++col; };
-        number(m.number);
+        number(m.number, 0);
         text(m.name);
         text(m.model);
         text(ThermalReportData::modeText(m.mode));
         if (i < t.positions.size()) {
-            number(t.positions.at(i).x());
-            number(t.positions.at(i).y());
+            number(t.positions.at(i).x(), 2);
+            number(t.positions.at(i).y(), 2);
         } else {
             skip();
             skip();
         }
-        number(m.horizontalAngle);
-        number(m.pitchAngle);
-        number(m.installHeight);
-        number(m.focalLength);
+        number(m.horizontalAngle, 1);
+        number(m.pitchAngle, 1);
+        number(m.installHeight, 1);
+        number(m.focalLength, 1);
         text(QStringLiteral("%1*%2").arg(m.resolutionWidth).arg(m.resolutionHeight));
-        number(m.horizontalFov);
-        number(m.verticalFov);
-        number(m.specValue);
+        number(m.horizontalFov, 1);
+        number(m.verticalFov, 1);
+        number(m.specValue, 1);
         // The sizes and ranges a mode does not use stay empty.
-        if (m.mode == 0) { number(m.firePointWidth); number(m.firePointHeight); } else { skip(); skip(); }
-        if (m.mode == 2) { number(m.targetWidth); number(m.targetHeight); } else { skip(); skip(); }
+        if (m.mode == 0) { number(m.firePointWidth, 1); number(m.firePointHeight, 1); } else { skip(); skip(); }
+        if (m.mode == 2) { number(m.targetWidth, 1); number(m.targetHeight, 1); } else { skip(); skip(); }
         if (m.mode == 1)
             text(m.detectionTarget == 0 ? entry(143) : entry(144));
         else
             skip();
-        number(m.blindDistance);
-        if (m.mode == 1) skip(); else number(m.coverageDistance);
+        number(m.blindDistance, 1);
+        if (m.mode == 1) skip(); else number(m.coverageDistance, 1);
         switch (m.mode) {
-        case 0: number(m.fireDistance); break;
-        case 1: number(m.detectionDistance); break;
-        case 2: number(m.targetDistance); break;
+        case 0: number(m.fireDistance, 1); break;
+        case 1: number(m.detectionDistance, 1); break;
+        case 2: number(m.targetDistance, 1); break;
         default: skip(); break;
         }
-        if (m.mode == 1) { number(m.recognitionDistance); number(m.identificationDistance); }
+        if (m.mode == 1) { number(m.recognitionDistance, 1); number(m.identificationDistance, 1); }
         ++row;
     }
     worksheet_freeze_panes(writer.sheet(), 1, 0);

@@ -33,6 +33,13 @@
 
 #include "AddCameraCommand.h"
 #include "AddIconCommand.h"
+#include "CalibrateTool.h"
+#include "IconTool.h"
+#include "LineTool.h"
+#include "PlanPrinter.h"
+#include "PlanViewPicture.h"
+#include "PolygonTool.h"
+#include "SelectTool.h"
 #include "AddLineCommand.h"
 #include "AddPolygonCommand.h"
 #include "CalibrateCommand.h"
@@ -58,6 +65,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QFileDialog>
+#include "FileDialog.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -97,13 +105,13 @@ constexpr int ColorPanelHeight = 36;
 constexpr int ToolBarHeight = 36;
 constexpr int ScaleInputGap = 6;
 // The scale bar's distance from the view's bottom-left corner.
-constexpr int ScaleBarMargin = 10;
+constexpr int ScaleBarMargin = PlanPrinter::ScaleBarMargin;
 // A page that takes longer than this to draw shows the progress window.
 constexpr int ProgressDelayMs = 300;
 
-// Both coordinates equal, with the tolerance of qFuzzyCompare and an
-// absolute one for values at zero, where a relative comparison never holds.
-bool samePoint(const QPointF &a, const QPointF &b)
+} // namespace
+
+bool ThermalGraphicsView::samePoint(const QPointF &a, const QPointF &b)
 {
     auto same = [](qreal x, qreal y) {
         if (qFuzzyIsNull(x) || qFuzzyIsNull(y))
@@ -112,6 +120,8 @@ bool samePoint(const QPointF &a, const QPointF &b)
     };
     return same(a.x(), b.x()) && same(a.y(), b.y());
 }
+
+namespace {
 
 QGraphicsItem *graphicsItem(GraphicsItemBase *item)
 {
@@ -149,6 +159,13 @@ ThermalGraphicsView::ThermalGraphicsView(QWidget *parent)
     connect(m_pictureDecoder, &SitePictureDecoder::decoded, this, &ThermalGraphicsView::sitePictureDecoded);
     m_undoStack = m_ownUndoStack;
     m_scaleBar = new scaleBarItem;
+    m_selectTool = std::make_unique<SelectTool>(this);
+    m_iconTool = std::make_unique<IconTool>(this);
+    m_lineTool = std::make_unique<LineTool>(this);
+    m_polygonTool = std::make_unique<PolygonTool>(this);
+    m_calibrateTool = std::make_unique<CalibrateTool>(this);
+    m_printer = std::make_unique<PlanPrinter>(this);
+    m_picture = std::make_unique<PlanViewPicture>(this);
 
     initialise();
     connectModel();
@@ -165,12 +182,7 @@ ThermalGraphicsView::ThermalGraphicsView(QWidget *parent)
         pushColourChange(info, field, c);
     });
 
-    connect(m_scene, &QGraphicsScene::changed, this, &ThermalGraphicsView::planChanged);
-    // The rest of the picture is drawn once the user pauses, so a burst of
-    // wheel steps shows the previous picture scaled, not a pause per step.
-    m_pictureTimer.setSingleShot(true);
-    m_pictureTimer.setInterval(40);
-    connect(&m_pictureTimer, &QTimer::timeout, this, &ThermalGraphicsView::startPictureJob);
+    connect(m_scene, &QGraphicsScene::changed, m_picture.get(), &PlanViewPicture::planChanged);
 }
 
 ThermalGraphicsView::~ThermalGraphicsView()
@@ -193,8 +205,8 @@ ThermalGraphicsView::~ThermalGraphicsView()
     m_colorPanel->setColourEditor(nullptr);
     disconnect(this, nullptr, m_colorPanel, nullptr);
     m_scene->disconnect(this);
-    m_pictureTimer.stop();
-    m_job.reset();
+    // Nothing is drawn in the background any more.
+    m_picture.reset();
     setScene(nullptr);
     delete m_scene;
     m_scene = nullptr;
@@ -275,10 +287,10 @@ void ThermalGraphicsView::SetScale(double scale)
         // The plan's own marks take the screen factor too: a new picture.
         m_markScale = scale;
         if (m_scaleLine && m_drawingGuide && m_scaleInputProxy && m_deleteButtonProxy && m_model) {
-            ignoreZoomChanges();
+            m_picture->ignoreZoomChanges();
             applyZoomToItems();
         }
-        dropPicture();
+        m_picture->dropPicture();
         viewport()->update();
     }
     for (QWidget *control : std::initializer_list<QWidget *>{ m_toolBar, m_colorPanel, m_scaleInput, m_deleteButton }) {
@@ -289,553 +301,30 @@ void ThermalGraphicsView::SetScale(double scale)
         placeOverlays();
 }
 
-// --- the cached picture of the plan ---------------------------------------
-//
-// A busy plan (hundreds of cameras with translucent, antialiased bands) takes
-// several frames to draw, so the view keeps what it drew in a picture at
-// screen resolution (planCanvas) and repaints from it: a repaint puts the
-// picture back, a pan moves it. Only what changed is drawn again: the scene
-// reports each change as a rectangle, and those parts of the picture are
-// redrawn before it is shown. A new zoom makes a new picture; until it is
-// drawn, the picture at the old zoom stands in, scaled, and the sharp one
-// follows when the user pauses. The floating controls are not in the
-// picture: they are drawn over it on every repaint.
-
-namespace {
-
-// Pixels drawn in the background at a time: about half a full-HD view.
-constexpr qint64 MaxPiecePixels = 1200 * 1000;
-
-// The part of other's valid region that lies, scaled by toHere, wholly on
-// whole pixels here.
-QRegion mappedInside(const QRegion &other, const QTransform &toHere)
+void ThermalGraphicsView::paintEvent(QPaintEvent *event)
 {
-    QRegion inside;
-    for (const QRect &r : other) {
-        const QRectF m = toHere.mapRect(QRectF(r));
-        const int l = int(std::ceil(m.left()));
-        const int t = int(std::ceil(m.top()));
-        const int rr = int(std::floor(m.right()));
-        const int b = int(std::floor(m.bottom()));
-        if (rr > l && b > t)
-            inside += QRect(l, t, rr - l, b - t);
-    }
-    return inside;
-}
-
-} // namespace
-
-void ThermalGraphicsView::ignoreZoomChanges()
-{
-    // Every item resizes its texts and icons for a new zoom. The scene
-    // reports that from the event loop, and none of it needs to reach the
-    // pictures: the new zoom gets a new picture anyway. The queued call
-    // below comes after the scene's report.
-    ++m_ignoreChanges;
-    QTimer::singleShot(0, this, [this]() { --m_ignoreChanges; });
-    // Told first that everything changes, the scene takes no note of each
-    // item's own report: hundreds of cameras resize at once.
-    m_scene->update();
+    if (!m_picture->paint())
+        QGraphicsView::paintEvent(event);
 }
 
 void ThermalGraphicsView::setPictureCacheEnabled(bool enabled)
 {
-    if (enabled == m_cacheEnabled)
-        return;
-    m_cacheEnabled = enabled;
-    dropPicture();
-    viewport()->update();
+    m_picture->setPictureCacheEnabled(enabled);
 }
 
-void ThermalGraphicsView::dropPicture()
+bool ThermalGraphicsView::pictureCacheEnabled() const
 {
-    m_canvas.clear();
-    m_previous.clear();
-    m_pendingChanges.clear();
-    m_pendingAll = false;
-    m_pictureTimer.stop();
-    m_job.reset();
-}
-
-QVector<QGraphicsItem *> ThermalGraphicsView::overlays() const
-{
-    // Bottom to top, as the scene stacks them.
-    QVector<QGraphicsItem *> items{ m_toolBarProxy, m_colorPanelProxy, m_scaleInputProxy, m_deleteButtonProxy };
-    if (m_scaleBar)
-        items.prepend(m_scaleBar);
-    return items;
-}
-
-void ThermalGraphicsView::noteControlPlaces()
-{
-    // The floating controls are not in the picture, so their own changes
-    // (every pan moves them) need not redraw the plan beneath them. The
-    // scene reports such a change as exactly the control's rectangle, old
-    // or new.
-    for (QGraphicsItem *control : overlays()) {
-        const QRectF r = control->sceneBoundingRect();
-        if (!m_controlPlaces.contains(r))
-            m_controlPlaces.append(r);
-    }
-    while (m_controlPlaces.size() > 24)
-        m_controlPlaces.removeFirst();
-}
-
-bool ThermalGraphicsView::isControlPlace(const QRectF &r) const
-{
-    // The scene widens an empty rectangle by a hair; anything more is a
-    // change of something else.
-    const qreal e = 1e-3 * std::max({ 1.0, std::fabs(r.width()), std::fabs(r.height()) });
-    for (const QRectF &c : m_controlPlaces) {
-        if (std::fabs(c.left() - r.left()) <= e && std::fabs(c.top() - r.top()) <= e
-            && std::fabs(c.right() - r.right()) <= e && std::fabs(c.bottom() - r.bottom()) <= e)
-            return true;
-    }
-    return false;
-}
-
-bool ThermalGraphicsView::dragHasMoved() const
-{
-    GraphicsItemBase *item = m_drag.item.data();
-    if (!item || !m_items.contains(item))
-        return false;
-    if (graphicsItem(item)->pos() != m_drag.pos)
-        return true;
-    if (item->isIpc) {
-        auto *camera = static_cast<ipcGraphicsItem *>(item);
-        return camera->info() && camera->info()->horizontalAngle != m_drag.angle;
-    }
-    if (auto *line = dynamic_cast<lineGraphicsItem *>(item))
-        return line->parentLine() != m_drag.line;
-    if (auto *polygon = dynamic_cast<polygonGraphicsItem *>(item))
-        return polygon->scenePolygon() != m_drag.outline;
-    return false;
-}
-
-QRectF ThermalGraphicsView::liveBounds() const
-{
-    QRectF bounds;
-    if (!m_liveOwner)
-        return bounds;
-    for (const QGraphicsItem *item : m_liveItems)
-        bounds |= item->mapRectToScene(item->boundingRect() | item->childrenBoundingRect());
-    return bounds;
-}
-
-void ThermalGraphicsView::followDraggedItem()
-{
-    GraphicsItemBase *dragged = m_drag.item.data();
-    if (!m_liveItems.isEmpty() && (!m_liveOwner || m_liveOwner.data() != dragged)) {
-        // Let go of: back into the picture where it is now.
-        m_pendingChanges << m_liveBounds;
-        if (m_liveOwner)
-            m_pendingChanges << liveBounds();
-        m_liveItems.clear();
-        m_liveOwner.clear();
-        m_liveBounds = m_liveArea = QRectF();
-    }
-    if (!m_liveItems.isEmpty()) {
-        m_liveBounds = liveBounds();
-        m_liveArea |= m_liveBounds;
-    }
-}
-
-void ThermalGraphicsView::paintLiveItem(QPainter *painter)
-{
-    if (m_liveItems.isEmpty() || !m_liveOwner)
-        return;
-    const QRectF source = liveBounds() & visibleSceneRect();
-    if (source.isEmpty())
-        return;
-    const QVector<QGraphicsItem *> live = m_liveItems;
-    m_scene->renderPart(painter, viewportTransform().mapRect(source), source, false, false,
-                        [&live](QGraphicsItem *top) { return live.contains(top); });
-}
-
-void ThermalGraphicsView::planChanged(const QList<QRectF> &rects)
-{
-    if (m_ignoreChanges > 0 || m_canvas.isNull() || m_pendingAll)
-        return;
-    noteControlPlaces();
-    followDraggedItem();
-    if (m_liveItems.isEmpty() && dragHasMoved()) {
-        // The first change of a drag that moves something: from now on the
-        // item is drawn over the picture, and the picture is drawn without
-        // it, where it was (the rectangles of this change) and where it is.
-        m_liveOwner = m_drag.item;
-        m_liveItems = { graphicsItem(m_drag.item.data())->topLevelItem() };
-        if (m_drag.item->isIpc) {
-            if (ipcCoverageItem *coverage = static_cast<ipcGraphicsItem *>(m_drag.item.data())->coverageItem())
-                m_liveItems << coverage->topLevelItem();
-        }
-        m_liveBounds = m_liveArea = liveBounds();
-        for (const QRectF &r : rects)
-            m_pendingChanges << r;
-        m_pendingChanges << m_liveBounds;
-        return;
-    }
-    const QRectF sheet = m_scene->sceneRect();
-    // A pixel or two of rounding around the dragged item's places.
-    const qreal e = m_zoom > 0 ? 2.0 / m_zoom : 1.0;
-    const QRectF liveArea = m_liveArea.adjusted(-e, -e, e, e);
-    for (const QRectF &r : rects) {
-        if (isControlPlace(r) || (m_sceneGrowths > 0 && r == sheet))
-            continue;
-        // The dragged item's own changes: it is not in the picture.
-        if (!m_liveItems.isEmpty() && liveArea.contains(r))
-            continue;
-        // The scene reports a change of everything as its scene rectangle,
-        // though items and the view may reach beyond it.
-        if (r.contains(sheet) || m_pendingChanges.size() >= 4096) {
-            m_pendingAll = true;
-            m_pendingChanges.clear();
-            return;
-        }
-        m_pendingChanges.append(r);
-    }
-}
-
-bool ThermalGraphicsView::preparePicture(QRect *shown, QPoint *shift)
-{
-    planCanvas::Key key;
-    if (!m_cacheEnabled || viewport()->size().isEmpty() || !planCanvas::split(viewportTransform(), &key, shift)) {
-        dropPicture();
-        return false;
-    }
-    *shown = QRect(-*shift, viewport()->size());
-    const QRect lastShown = m_lastShown;
-    m_lastShown = *shown;
-    const QRect wanted = shown->adjusted(-PictureMargin, -PictureMargin, PictureMargin, PictureMargin);
-
-    const bool newKey = m_canvas.isNull() || !m_canvas.key().sameAs(key);
-    followDraggedItem();
-    applyPendingChanges();
-
-    if (newKey) {
-        // What is being drawn in the background is for the old scale.
-        m_job.reset();
-        // The old picture stands in until the new one is drawn, unless it
-        // was not finished for the view (the user zoomed on before it was),
-        // and the one before it was.
-        if (!m_canvas.isNull() && (m_previous.isNull() || m_canvas.missing(lastShown).isEmpty()))
-            std::swap(m_canvas, m_previous);
-        m_canvas.reset(key, wanted);
-    } else if (!m_canvas.area().adjusted(PictureMargin / 2, PictureMargin / 2, -PictureMargin / 2, -PictureMargin / 2)
-                    .contains(*shown)) {
-        // Half the margin used up: the picture moves ahead of the pan, so
-        // its new margin is drawn in the background before the view gets
-        // there.
-        m_canvas.moveArea(wanted);
-    }
-    return true;
-}
-
-void ThermalGraphicsView::applyPendingChanges()
-{
-    if (m_pendingAll) {
-        m_canvas.invalidateAll();
-        m_previous.clear();
-        if (m_job)
-            m_job->invalidateAll();
-    } else {
-        for (const QRectF &r : qAsConst(m_pendingChanges)) {
-            if (m_job && !m_canvas.isNull())
-                m_job->invalidate(m_canvas.toPlanPixels(r));
-            m_canvas.invalidate(r);
-            if (!m_previous.isNull())
-                m_previous.invalidate(r);
-        }
-    }
-    m_pendingChanges.clear();
-    m_pendingAll = false;
-}
-
-void ThermalGraphicsView::renderPicture(const QRegion &planPixels)
-{
-    const QRegion todo = planPixels & m_canvas.area();
-    if (todo.isEmpty())
-        return;
-    // A region of many small pieces is drawn as its bounding rectangle:
-    // each piece costs a pass over the scene.
-    QVector<QRect> rects(todo.begin(), todo.end());
-    if (rects.size() > 16)
-        rects = { todo.boundingRect() };
-    const QPoint origin = m_canvas.area().topLeft();
-    const QTransform toImage = m_canvas.sceneToImage();
-    for (const QRect &r : qAsConst(rects)) {
-        renderLayers(m_canvas.image(), toImage, r.translated(-origin), false, false, renderHints());
-        m_canvas.markValid(r);
-    }
-}
-
-bool ThermalGraphicsView::prepareLayers(QImage &image, const QTransform &sceneToImage, const QRect &rect,
-                                        bool withControls, QPainter::RenderHints hints, planDisplayList *list)
-{
-    const QTransform toScene = sceneToImage.inverted();
-    const QRectF source = toScene.mapRect(QRectF(rect));
-    {
-        QPainter p(&image);
-        p.setRenderHints(hints);
-        p.setClipRect(rect);
-        p.fillRect(rect, Qt::white);
-        p.setTransform(sceneToImage);
-        m_scene->drawSheet(&p, source);
-    }
-    return list->collect(m_scene->items(source, Qt::IntersectsItemBoundingRect, Qt::AscendingOrder), sceneToImage,
-                         hints, inPicture(withControls));
-}
-
-std::function<bool(QGraphicsItem *)> ThermalGraphicsView::inPicture(bool withControls) const
-{
-    if (withControls)
-        return [](QGraphicsItem *) { return true; };
-    // The overlays and a dragged item are drawn over the picture instead.
-    return [over = overlays(), live = m_liveItems](QGraphicsItem *top) {
-        return !live.contains(top) && !over.contains(top);
-    };
-}
-
-void ThermalGraphicsView::drawNextPieceSoon()
-{
-    // After whatever else is waiting in the event loop, unless the view is
-    // waiting for the user to pause a burst of zoom steps.
-    QTimer::singleShot(0, this, [this]() {
-        if (!m_pictureTimer.isActive())
-            startPictureJob();
-    });
-}
-
-void ThermalGraphicsView::renderLayers(QImage &image, const QTransform &sceneToImage, const QRect &rect,
-                                       bool withControls, bool withForeground, QPainter::RenderHints hints)
-{
-    bool invertible = false;
-    const QTransform toScene = sceneToImage.inverted(&invertible);
-    if (!invertible || rect.isEmpty())
-        return;
-    const QRectF target(rect);
-    const QRectF source = toScene.mapRect(target);
-
-    planDisplayList list;
-    const bool listed = prepareLayers(image, sceneToImage, rect, withControls, hints, &list);
-    if (listed)
-        list.render(image, rect);
-
-    QPainter p(&image);
-    p.setRenderHints(hints);
-    p.setClipRect(rect);
-    if (!listed)
-        m_scene->renderPart(&p, target, source, false, false, inPicture(withControls));
-    if (withForeground) {
-        p.setTransform(sceneToImage);
-        m_scene->drawFront(&p, source);
-    }
-}
-
-void ThermalGraphicsView::paintControls(QPainter *painter)
-{
-    const QTransform toView = viewportTransform();
-    for (QGraphicsItem *control : overlays()) {
-        if (!control->isVisible())
-            continue;
-        // A control's pop-ups (a combo box list) are items of its own.
-        const QRectF source =
-            control->mapRectToScene(control->boundingRect() | control->childrenBoundingRect());
-        m_scene->renderPart(painter, toView.mapRect(source), source, false, false,
-                            [control](QGraphicsItem *top) { return top == control; });
-    }
-}
-
-void ThermalGraphicsView::paintEvent(QPaintEvent *event)
-{
-    QRect shown;
-    QPoint shift;
-    if (!preparePicture(&shown, &shift)) {
-        if (!m_cacheEnabled && !viewport()->size().isEmpty())
-            paintAnew();
-        else
-            QGraphicsView::paintEvent(event);
-        return;
-    }
-
-    // What the picture lacks is drawn now, except where the picture at the
-    // previous zoom can stand in for it.
-    QRegion missing = m_canvas.missing(shown);
-    QRegion coarse;
-    QTransform previousToView;
-    if (!missing.isEmpty() && !m_previous.isNull()) {
-        const QTransform toHere = m_previous.planToPlan(m_canvas.key());
-        coarse = missing & mappedInside(m_previous.valid(), toHere);
-        missing -= coarse;
-        previousToView = QTransform::fromTranslate(m_previous.area().x(), m_previous.area().y()) * toHere
-            * QTransform::fromTranslate(shift.x(), shift.y());
-    }
-    // A strip a pan brings into sight is drawn with the margin next to it,
-    // so the next steps of the pan find it drawn: one drawing of the items
-    // there instead of one a step. (Not while the picture from before a
-    // zoom stands in: what it leaves is slivers at its edges.)
-    const QRect strip = missing.boundingRect();
-    if (!missing.isEmpty() && coarse.isEmpty()
-        && qint64(strip.width()) * strip.height() < qint64(shown.width()) * shown.height() / 8) {
-        const int reach = PictureMargin / 2;
-        missing = m_canvas.missing(strip.adjusted(-reach, -reach, reach, reach));
-    }
-    renderPicture(missing);
-
-    QPainter painter(viewport());
-    if (!coarse.isEmpty()) {
-        painter.save();
-        painter.setClipRegion(coarse.translated(shift));
-        painter.setTransform(previousToView);
-        painter.drawImage(QPointF(0, 0), m_previous.image());
-        painter.restore();
-    }
-    const QPoint origin = m_canvas.area().topLeft();
-    for (const QRect &r : m_canvas.valid() & shown)
-        painter.drawImage(r.topLeft() + shift, m_canvas.image(), r.translated(-origin));
-
-    painter.setRenderHints(renderHints());
-    paintLiveItem(&painter);
-    paintControls(&painter);
-    painter.setTransform(viewportTransform());
-    drawForeground(&painter, visibleSceneRect());
-    painter.end();
-
-    const QRect wanted = shown.adjusted(-PictureMargin, -PictureMargin, PictureMargin, PictureMargin);
-    // The sharp picture after a zoom is drawn once the user pauses, never in
-    // the middle of a burst of wheel steps: each scaled frame restarts the
-    // wait. The margins a pan uncovers are drawn in the background as the
-    // pan goes on, so it rarely has to draw what comes into sight itself.
-    // Either is drawn on the pool's threads, the window going on meanwhile.
-    if (!coarse.isEmpty())
-        m_pictureTimer.start();
-    else if (!m_pictureTimer.isActive() && !m_job && !m_canvas.missing(wanted).isEmpty())
-        drawNextPieceSoon();
-}
-
-void ThermalGraphicsView::paintAnew()
-{
-    // Nothing kept: the part of the plan in view is drawn from its display
-    // list on the pool's threads, the controls over it.
-    const qreal ratio = viewport()->devicePixelRatioF();
-    QImage frame(viewport()->size() * ratio, QImage::Format_ARGB32_Premultiplied);
-    frame.setDevicePixelRatio(1.0);
-    renderLayers(frame, viewportTransform() * QTransform::fromScale(ratio, ratio), frame.rect(), false, false,
-                 renderHints());
-    frame.setDevicePixelRatio(ratio);
-    QPainter painter(viewport());
-    painter.drawImage(QPointF(0, 0), frame);
-    painter.setRenderHints(renderHints());
-    paintLiveItem(&painter);
-    paintControls(&painter);
-    painter.setTransform(viewportTransform());
-    drawForeground(&painter, visibleSceneRect());
-}
-
-void ThermalGraphicsView::startPictureJob()
-{
-    if (m_job)
-        return;
-    QRect shown;
-    QPoint shift;
-    if (!preparePicture(&shown, &shift))
-        return;
-    // What the view shows first; the margins once it is whole, and the
-    // stand-in from before the zoom is then no longer needed.
-    QRegion todo = m_canvas.missing(shown);
-    if (todo.isEmpty()) {
-        m_previous.clear();
-        todo = m_canvas.missing(shown.adjusted(-PictureMargin, -PictureMargin, PictureMargin, PictureMargin));
-    }
-    if (todo.isEmpty())
-        return;
-    // One piece at a time, each copying only the items it meets, and none
-    // so large that copying its items keeps the window waiting long.
-    QRect rect = todo.rectCount() > 16 ? todo.boundingRect() : *todo.begin();
-    if (qint64(rect.width()) * rect.height() > MaxPiecePixels && rect.height() > 1)
-        rect.setHeight(rect.height() / 2);
-
-    QImage image(rect.size(), QImage::Format_RGB32);
-    const QTransform toJob = m_canvas.sceneToImage()
-        * QTransform::fromTranslate(m_canvas.area().left() - rect.left(), m_canvas.area().top() - rect.top());
-    planDisplayList list;
-    if (!prepareLayers(image, toJob, image.rect(), false, renderHints(), &list)) {
-        // Items only the scene can draw: drawn here and now.
-        renderPicture(QRegion(rect));
-        viewport()->update(rect.translated(shift));
-        QTimer::singleShot(0, this, &ThermalGraphicsView::startPictureJob);
-        return;
-    }
-    list.picturesForItems(image.rect());
-    m_job = std::make_unique<planPictureJob>(m_canvas.key(), rect, image, std::move(list));
-    connect(m_job.get(), &planPictureJob::finished, this, &ThermalGraphicsView::takePictureJob);
-    m_job->start();
-}
-
-void ThermalGraphicsView::takePictureJob()
-{
-    if (!m_job || m_job->isRunning())
-        return;
-    // Changes reported meanwhile make their part of the job's picture out
-    // of date.
-    applyPendingChanges();
-    const std::unique_ptr<planPictureJob> job = std::move(m_job);
-    if (m_canvas.isNull() || !m_canvas.key().sameAs(job->key()))
-        return;
-    const QRegion current = job->current() & m_canvas.area();
-    if (!current.isEmpty()) {
-        QPainter p(&m_canvas.image());
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        const QPoint origin = m_canvas.area().topLeft();
-        for (const QRect &r : current) {
-            p.drawImage(r.topLeft() - origin, job->image(), r.translated(-job->rect().topLeft()));
-            m_canvas.markValid(r);
-        }
-        p.end();
-        planCanvas::Key key;
-        QPoint shift;
-        if (planCanvas::split(viewportTransform(), &key, &shift))
-            viewport()->update(current.translated(shift));
-    }
-    // The next piece, after whatever else is waiting in the event loop. The
-    // pause the scaled picture waited for is over: this scale is the one
-    // being drawn.
-    m_pictureTimer.stop();
-    drawNextPieceSoon();
-}
-
-bool ThermalGraphicsView::pictureInProgress() const
-{
-    if (m_job || m_pictureTimer.isActive())
-        return true;
-    planCanvas::Key key;
-    QPoint shift;
-    if (!m_cacheEnabled || viewport()->size().isEmpty() || !planCanvas::split(viewportTransform(), &key, &shift))
-        return false;
-    // A new scale not drawn at all yet.
-    if (m_canvas.isNull() || !m_canvas.key().sameAs(key))
-        return true;
-    const QRect shown(-shift, viewport()->size());
-    return !m_canvas.missing(shown.adjusted(-PictureMargin, -PictureMargin, PictureMargin, PictureMargin)).isEmpty();
+    return m_picture->pictureCacheEnabled();
 }
 
 void ThermalGraphicsView::finishPicture()
 {
-    m_pictureTimer.stop();
-    if (m_job) {
-        m_job->waitForFinished();
-        takePictureJob();
-    }
-    QRect shown;
-    QPoint shift;
-    if (!preparePicture(&shown, &shift))
-        return;
-    const QRegion visible = m_canvas.missing(shown);
-    if (!visible.isEmpty()) {
-        renderPicture(visible);
-        viewport()->update();
-    }
-    m_previous.clear();
-    renderPicture(m_canvas.missing(shown.adjusted(-PictureMargin, -PictureMargin, PictureMargin, PictureMargin)));
+    m_picture->finishPicture();
+}
+
+bool ThermalGraphicsView::pictureInProgress() const
+{
+    return m_picture->pictureInProgress();
 }
 
 // --- overlays and zoom ---------------------------------------------------
@@ -851,14 +340,14 @@ void ThermalGraphicsView::placeProxy(QGraphicsProxyWidget *proxy, const QPointF 
 
 void ThermalGraphicsView::placeOverlays()
 {
-    noteControlPlaces();
+    m_picture->noteControlPlaces();
     const qreal k = PlanMarks::unitsPerScreenPixel(m_zoom);
     m_colorPanelProxy->setPos(mapToScene(QPoint(0, 0)));
     m_colorPanelProxy->setScale(k);
     m_toolBarProxy->setPos(mapToScene(QPoint(0, int(ColorPanelHeight * m_uiScale))));
     m_toolBarProxy->setScale(k);
     placeScaleBar();
-    noteControlPlaces();
+    m_picture->noteControlPlaces();
 }
 
 QString ThermalGraphicsView::scaleCaption() const
@@ -922,7 +411,7 @@ void ThermalGraphicsView::zoomBy(qreal factor, const QPointF &centre)
     scale(factor, factor);
     centerOn(centre);
     placeOverlays();
-    ignoreZoomChanges();
+    m_picture->ignoreZoomChanges();
     applyZoomToItems();
 }
 
@@ -1092,7 +581,7 @@ QString ThermalGraphicsView::choosePicturePath()
 {
     const QString filter = LanguageTable::text(DrawingTexts::FileFilterCaption)
         + QStringLiteral(" (*.png *.jpeg *.jpg *.bmp *.pdf *.svg *.svgz)");
-    return QFileDialog::getOpenFileName(this, LanguageTable::text(TextOpenPictureCaption),
+    return FileDialog::getOpenFileName(this, LanguageTable::text(TextOpenPictureCaption),
                                         pictureDialogFolder(m_lastPicturePath), filter);
 }
 
@@ -2174,182 +1663,22 @@ void ThermalGraphicsView::endDrag()
 
 qreal ThermalGraphicsView::printZoom(const QSizeF &area)
 {
-    if (area.isEmpty())
-        return 1.0;
-    const qreal mmPerUnit = std::min(PrintWidthMm / area.width(), PrintHeightMm / area.height());
-    // A text SmallestTextPixels high at zoom z spans SmallestTextPixels / z
-    // scene units, which print at mmPerUnit each.
-    return SmallestTextPixels * mmPerUnit / PrintTextMm;
+    return PlanPrinter::printZoom(area);
 }
 
 qreal ThermalGraphicsView::printPixelsPerUnit(const QSizeF &area, bool sitePicture)
 {
-    if (area.isEmpty())
-        return 1.0;
-    const qreal mmPerUnit = std::min(PrintWidthMm / area.width(), PrintHeightMm / area.height());
-    const qreal needed = PrintPixelsPerMm * mmPerUnit;
-    // A site picture keeps every pixel it has; the bare plan is drawn just
-    // as fine as the sheet needs.
-    return sitePicture ? std::max(1.0, needed) : needed;
-}
-
-namespace {
-
-// What an item draws, in the scene: its visible parts, not the group's
-// record of every child it ever took in, shown or not.
-QRectF drawnBounds(const QGraphicsItem *item)
-{
-    if (!item->isVisible())
-        return QRectF();
-    QRectF bounds;
-    if (!dynamic_cast<const QGraphicsItemGroup *>(item))
-        bounds = item->sceneBoundingRect();
-    for (const QGraphicsItem *child : item->childItems())
-        bounds |= drawnBounds(child);
-    return bounds;
-}
-
-bool finiteRect(const QRectF &r)
-{
-    return std::isfinite(r.left()) && std::isfinite(r.top()) && std::isfinite(r.width())
-        && std::isfinite(r.height());
-}
-
-} // namespace
-
-QRectF ThermalGraphicsView::areaToPrint(const QRectF &base) const
-{
-    // Room around what lies beyond the base area, so nothing ends at the
-    // picture's edge: PrintMarginMm on the sheet this area is printed on.
-    QRectF area = base;
-    QVector<QRectF> outside;
-    for (GraphicsItemBase *item : m_items) {
-        QRectF bounds;
-        if (auto *camera = dynamic_cast<ipcGraphicsItem *>(item)) {
-            // The camera where it stands, with its name; its coverage may
-            // reach far past the site and is cut at the picture's edge.
-            bounds = drawnBounds(camera->cameraIcon()) | drawnBounds(camera->nameLabel());
-        } else if (QGraphicsItem *graphics = graphicsItem(item)) {
-            bounds = drawnBounds(graphics);
-        }
-        if (bounds.isNull())
-            continue;
-        if (!finiteRect(bounds) || base.contains(bounds))
-            continue;
-        outside.append(bounds);
-        area |= bounds;
-    }
-    if (outside.isEmpty() || area.isEmpty())
-        return area;
-    const qreal mmPerUnit = std::min(PrintWidthMm / area.width(), PrintHeightMm / area.height());
-    const qreal margin = PrintMarginMm / mmPerUnit;
-    area = base;
-    for (const QRectF &bounds : qAsConst(outside))
-        area |= bounds.adjusted(-margin, -margin, margin, margin);
-    return area;
+    return PlanPrinter::printPixelsPerUnit(area, sitePicture);
 }
 
 QPixmap ThermalGraphicsView::renderPlan(bool withScaleBar)
 {
-    // A plan opened a moment ago may still be drawing its picture.
-    finishSitePicture();
-    m_printedArea = QRectF();
-    const bool sitePicture = m_backgroundItem->isVisible();
-    const QRectF base = sitePicture ? m_backgroundItem->sceneBoundingRect() : visibleSceneRect();
-    if (base.isEmpty() || !finiteRect(base))
-        return QPixmap();
+    return m_printer->render(withScaleBar);
+}
 
-    // Everything that is not the plan is put aside for the picture and put
-    // back as it was afterwards.
-    QList<QPair<QGraphicsItem *, QPointF>> hidden;
-    for (QGraphicsItem *control : std::initializer_list<QGraphicsItem *>{
-             m_toolBarProxy, m_colorPanelProxy, m_scaleInputProxy, m_deleteButtonProxy,
-             m_scaleLine, m_drawingGuide }) {
-        if (control->isVisible()) {
-            hidden.append({ control, control->pos() });
-            control->setVisible(false);
-        }
-    }
-    QList<GraphicsItemBase *> focused;
-    for (GraphicsItemBase *item : qAsConst(m_items)) {
-        if (item->focused || item == m_currentIpcItem) {
-            focused.append(item);
-            item->setFocused(false);
-        }
-    }
-    // Marks on paper have their design sizes, whatever the screen.
-    qreal printedZoom = printZoom(base.size());
-    // All of this is undone before the view is drawn again; none of it
-    // reaches the picture the view keeps.
-    ignoreZoomChanges();
-    applyZoomToItems(printedZoom, 1.0);
-    // The picture reaches out to items placed beyond the site picture (or
-    // beyond the part of the plan shown). Their texts and icons are sized
-    // for the sheet, and a larger area prints smaller: a few rounds settle
-    // the area and the zoom it is printed at.
-    QRectF target = base;
-    for (int round = 0; round < 4; ++round) {
-        const QRectF wanted = areaToPrint(base);
-        if (wanted == target)
-            break;
-        target = wanted;
-        printedZoom = printZoom(target.size());
-        applyZoomToItems(printedZoom, 1.0);
-    }
-    m_printedArea = target;
-    // As many pixels per unit as the sheet needs, or as the site picture
-    // has; but items far off the site widen the area, not the memory the
-    // picture takes: no more pixels across than the site alone would have.
-    qreal k = printPixelsPerUnit(target.size(), sitePicture);
-    const qreal longest = std::max(target.width(), target.height());
-    const qreal baseLongest = std::max(base.width(), base.height());
-    const qreal maxPixels = std::max(baseLongest * printPixelsPerUnit(base.size(), sitePicture),
-                                     PrintPixelsPerMm * std::max(PrintWidthMm, PrintHeightMm));
-    if (longest * k > maxPixels)
-        k = maxPixels / longest;
-    const QSize size(std::max(1, int(std::lround(target.width() * k))),
-                     std::max(1, int(std::lround(target.height() * k))));
-    // The scale bar goes into the picture's bottom-left corner, sized for
-    // the printed sheet as the texts are.
-    if (!withScaleBar) {
-        m_scaleBar->setVisible(false);
-    } else if (scaleBarWanted()) {
-        m_scaleBar->setBar(printedZoom / m_model->metresPerPixel(), 1.0, scaleCaption());
-        const qreal unitsPerPixel = PlanMarks::unitsPerScreenPixel(printedZoom);
-        m_scaleBar->setScale(unitsPerPixel);
-        m_scaleBar->setPos(target.bottomLeft()
-                           + QPointF(ScaleBarMargin, -ScaleBarMargin - m_scaleBar->boundingRect().height())
-                               * unitsPerPixel);
-        m_scaleBar->setVisible(true);
-    }
-
-    // The target area fills the picture keeping its proportions, drawn in
-    // parallel as the view draws its own picture.
-    QImage plan(size, QImage::Format_RGB32);
-    const QPainter::RenderHints hints =
-        QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform;
-    if (m_cacheEnabled) {
-        const qreal ratio = std::min(size.width() / target.width(), size.height() / target.height());
-        const QTransform toPlan =
-            QTransform::fromTranslate(-target.left(), -target.top()) * QTransform::fromScale(ratio, ratio);
-        renderLayers(plan, toPlan, plan.rect(), true, true, hints);
-    } else {
-        plan.fill(Qt::white);
-        QPainter painter(&plan);
-        painter.setRenderHints(hints);
-        m_scene->render(&painter, QRectF(plan.rect()), target, Qt::KeepAspectRatio);
-    }
-
-    applyZoomToItems();
-    placeScaleBar();
-    for (GraphicsItemBase *item : qAsConst(focused))
-        item->setFocused(true);
-    // Shown first and placed afterwards, as placeProxy does.
-    for (const auto &control : qAsConst(hidden)) {
-        control.first->setVisible(true);
-        control.first->setPos(control.second);
-    }
-    return QPixmap::fromImage(std::move(plan));
+QRectF ThermalGraphicsView::printedArea() const
+{
+    return m_printer->printedArea();
 }
 
 QRectF ThermalGraphicsView::planArea() const
@@ -2474,45 +1803,7 @@ void ThermalGraphicsView::mousePressEvent(QMouseEvent *event)
         return;
     }
 
-    switch (m_operation) {
-    case OpCameraMarker:
-    case OpCar:
-    case OpPerson:
-        m_mouseState = StateIconPressed;
-        break;
-    case OpLine:
-        if (m_mouseState == StateShapeArmed)
-            m_mouseState = StateLinePressed;
-        break;
-    case OpPolygon:
-        if (m_mouseState == StateShapeArmed)
-            m_mouseState = StatePolygonPressed;
-        break;
-    case OpScale:
-        if (m_mouseState == StateIdle) {
-            m_mouseState = StateScalePressed;
-            m_scalePressViewPos = event->pos();
-            m_scalePressScenePos = p;
-        }
-        break;
-    default: {
-        bool pan = false;
-        if (m_backgroundItem->isVisible()) {
-            pan = !hit || hit == m_backgroundItem || hit == m_scaleBar
-                || !hit->mapToScene(hit->shape()).contains(p);
-        }
-        if (!pan) {
-            QGraphicsView::mousePressEvent(event);
-            beginDrag();
-            return;
-        }
-        m_panAnchor = event->pos();
-        m_mouseState = StatePanning;
-        m_panViewRect = visibleSceneRect();
-        break;
-    }
-    }
-    event->accept();
+    toolForOperation()->press(event, p, hit);
 }
 
 void ThermalGraphicsView::mouseMoveEvent(QMouseEvent *event)
@@ -2522,84 +1813,7 @@ void ThermalGraphicsView::mouseMoveEvent(QMouseEvent *event)
         QGraphicsView::mouseMoveEvent(event);
         return;
     }
-    switch (m_mouseState) {
-    case StateScalePressed:
-        // Press, drag and release: once the mouse has clearly moved with
-        // the button held, the line runs from the press to the mouse, and
-        // the release opens the metres input.
-        if (!(event->buttons() & Qt::LeftButton)
-            || (event->pos() - m_scalePressViewPos).manhattanLength() < QApplication::startDragDistance()) {
-            QGraphicsView::mouseMoveEvent(event);
-            return;
-        }
-        m_scaleLine->setLine(m_scalePressScenePos,
-                             samePoint(p, m_scalePressScenePos) ? p + QPointF(1, 1) : p);
-        m_scaleLine->setLengthVisible(false);
-        m_scaleLine->setFocused(true);
-        m_scaleLine->setVisible(true);
-        m_mouseState = StateScaleDragging;
-        break;
-    case StatePanning: {
-        const QPointF a = mapToScene(m_panAnchor);
-        const QPointF b = p;
-        m_panViewRect.translate(a - b);
-        const QRectF sceneArea = m_scene->sceneRect();
-        if (!sceneArea.contains(m_panViewRect)) {
-            // The scene grows a view's size ahead of the pan: each growth
-            // makes the scene index its items anew and report all of itself
-            // as changed, though nothing in the plan did. It grows by whole
-            // views, so the plan keeps its place to the fraction of a pixel
-            // and the view's picture stays good.
-            const qreal w = m_panViewRect.width();
-            const qreal h = m_panViewRect.height();
-            QRectF grown = sceneArea;
-            if (w > 0 && h > 0) {
-                if (m_panViewRect.left() < grown.left())
-                    grown.setLeft(grown.left() - w * std::ceil((grown.left() - m_panViewRect.left()) / w + 1));
-                if (m_panViewRect.right() > grown.right())
-                    grown.setRight(grown.right() + w * std::ceil((m_panViewRect.right() - grown.right()) / w + 1));
-                if (m_panViewRect.top() < grown.top())
-                    grown.setTop(grown.top() - h * std::ceil((grown.top() - m_panViewRect.top()) / h + 1));
-                if (m_panViewRect.bottom() > grown.bottom())
-                    grown.setBottom(grown.bottom() + h * std::ceil((m_panViewRect.bottom() - grown.bottom()) / h + 1));
-            } else {
-                grown = sceneArea.united(m_panViewRect);
-            }
-            m_scene->setSceneRect(grown);
-            ++m_sceneGrowths;
-            QTimer::singleShot(0, this, [this]() { --m_sceneGrowths; });
-        }
-        centerOn(m_panViewRect.center());
-        placeOverlays();
-        m_panAnchor = event->pos();
-        break;
-    }
-    case StateScaleDragging: {
-        // The scale line lies directly in the scene. A line dragged back
-        // onto its start keeps a length, so the scale can never divide by 0.
-        const QPointF start = m_scaleLine->parentLine().p1();
-        m_scaleLine->setLine(start, samePoint(p, start) ? p + QPointF(1, 1) : p);
-        m_scaleLine->setLengthVisible(false);
-        break;
-    }
-    case StateShapeArmed:
-    case StateLineDrawing:
-    case StatePolygonDrawing: {
-        // Over a control the rubber band stays on the plan where the mouse
-        // left it, and the control shows its hover look.
-        QGraphicsItem *over = topItemAt(p);
-        if (over && isFloatingControl(over) && over->isVisible()) {
-            QGraphicsView::mouseMoveEvent(event);
-            return;
-        }
-        m_drawingGuide->moveTo(m_drawingGuide->mapFromScene(p));
-        break;
-    }
-    default:
-        QGraphicsView::mouseMoveEvent(event);
-        return;
-    }
-    event->accept();
+    toolForState()->move(event, p);
 }
 
 void ThermalGraphicsView::mouseReleaseEvent(QMouseEvent *event)
@@ -2616,93 +1830,73 @@ void ThermalGraphicsView::mouseReleaseEvent(QMouseEvent *event)
         event->accept();
         return;
     }
+    toolForState()->release(event, p);
+}
+
+PlanTool *ThermalGraphicsView::toolForOperation() const
+{
+    switch (m_operation) {
+    case OpCameraMarker:
+    case OpCar:
+    case OpPerson:
+        return m_iconTool.get();
+    case OpLine:
+        return m_lineTool.get();
+    case OpPolygon:
+        return m_polygonTool.get();
+    case OpScale:
+        return m_calibrateTool.get();
+    default:
+        return m_selectTool.get();
+    }
+}
+
+PlanTool *ThermalGraphicsView::toolForState() const
+{
     switch (m_mouseState) {
-    case StatePanning:
-        m_mouseState = StateIdle;
-        m_panAnchor = QPoint(0, 0);
-        m_panViewRect = QRectF();
-        break;
-    case StateIconPressed: {
-        const int kind = m_operation == OpCar      ? customPixmapItem::Car
-                       : m_operation == OpPerson ? customPixmapItem::Person
-                                                 : customPixmapItem::CameraMarker;
-        PlanIcon icon;
-        icon.kind = kind;
-        icon.position = p;
-        icon.text = m_markerName;
-        restoreCursor();
-        m_undoStack->push(new AddIconCommand(m_model, icon));
-        m_operation = OpNone;
-        m_mouseState = StateIdle;
-        m_toolJustEnded = true;
-        break;
-    }
+    case StateIconPressed:
+        return m_iconTool.get();
     case StateScalePressed:
-        m_scaleLine->setLine(p, p + QPointF(1, 1));
-        m_scaleLine->setLengthVisible(false);
-        m_scaleLine->setFocused(true);
-        m_scaleLine->setVisible(true);
-        m_mouseState = StateScaleDragging;
-        break;
     case StateScaleDragging:
-        openScaleInput(p);
-        m_mouseState = StateIdle;
-        m_operation = OpNone;
-        restoreCursor();
-        break;
+        return m_calibrateTool.get();
+    case StateShapeArmed:
+        return m_operation == OpPolygon ? static_cast<PlanTool *>(m_polygonTool.get()) : m_lineTool.get();
     case StateLinePressed:
-        m_drawingGuide->addPoint(guidePoint);
-        m_mouseState = StateLineDrawing;
-        break;
-    case StateLineDrawing: {
-        m_drawingGuide->moveTo(guidePoint);
-        const QLineF guideLine = m_drawingGuide->takeLine();
-        if (!guideLine.isNull()) {
-            const QLineF sceneLine(m_drawingGuide->mapToScene(guideLine.p1()),
-                                   m_drawingGuide->mapToScene(guideLine.p2()));
-            m_undoStack->push(new AddLineCommand(m_model, PlanShape::makeLine(sceneLine)));
-        }
-        m_drawingGuide->setVisible(false);
-        m_drawingGuide->reset();
-        m_operation = OpNone;
-        m_mouseState = StateIdle;
-        m_toolJustEnded = true;
-        break;
-    }
+    case StateLineDrawing:
+        return m_lineTool.get();
     case StatePolygonPressed:
-        m_drawingGuide->addPoint(guidePoint);
-        m_mouseState = StatePolygonDrawing;
-        break;
-    case StatePolygonDrawing: {
-        m_drawingGuide->moveTo(guidePoint);
-        const QPolygonF outline = m_drawingGuide->takePolygon();
-        if (!outline.isEmpty()) {
-            finishPolygon(outline);
-            m_toolJustEnded = true;
-        } else {
-            m_drawingGuide->addPoint(guidePoint);
-        }
-        break;
+    case StatePolygonDrawing:
+        return m_polygonTool.get();
+    default:
+        return m_selectTool.get();
     }
-    default: {
-        QGraphicsView::mouseReleaseEvent(event);
-        if (!m_scene->mouseGrabberItem())
-            endDrag();
-        if (event->button() != Qt::RightButton)
-            return;
-        QGraphicsItem *hit = topItemAt(p);
-        if (!hit || hit == m_backgroundItem || hit == m_scaleLine || hit == m_drawingGuide
-            || hit == m_scaleBar || isFloatingControl(hit))
-            return;
-        GraphicsItemBase *planItem = planItemFor(hit);
-        if (!planItem)
-            return;
-        m_focusedItem = planItem;
-        placeProxy(m_deleteButtonProxy, p);
-        return;
-    }
-    }
+}
+
+bool ThermalGraphicsView::guideFollows(QMouseEvent *event, const QPointF &p)
+{
+    // Over a control the rubber band stays on the plan where the mouse
+    // left it, and the control shows its hover look.
+    QGraphicsItem *over = topItemAt(p);
+    if (over && isFloatingControl(over) && over->isVisible())
+        return false;
+    m_drawingGuide->moveTo(m_drawingGuide->mapFromScene(p));
     event->accept();
+    return true;
+}
+
+void ThermalGraphicsView::sceneMousePress(QMouseEvent *event)
+{
+    QGraphicsView::mousePressEvent(event);
+}
+
+void ThermalGraphicsView::sceneMouseMove(QMouseEvent *event)
+{
+    QGraphicsView::mouseMoveEvent(event);
+}
+
+void ThermalGraphicsView::sceneMouseRelease(QMouseEvent *event)
+{
+    QGraphicsView::mouseReleaseEvent(event);
 }
 
 // --- plan document -----------------------------------------------------------------

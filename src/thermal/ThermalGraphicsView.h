@@ -4,6 +4,7 @@
 #include "DrawingRenderer.h"
 #include "IWidgetBase.h"
 #include "PlanModel.h"
+#include "PlanPrinter.h"
 #include "SitePicture.h"
 #include "planCanvas.h"
 
@@ -29,7 +30,14 @@
 
 class GraphicsItemBase;
 class KXClientIconPushBtn;
+class CalibrateTool;
+class PlanViewPicture;
+class IconTool;
+class LineTool;
+class PlanTool;
+class PolygonTool;
 class QGraphicsItem;
+class SelectTool;
 class QGraphicsPixmapItem;
 class QGraphicsProxyWidget;
 class QUndoStack;
@@ -102,17 +110,12 @@ public:
     static constexpr qreal MinZoomWithPicture = 0.078125;
     static constexpr qreal MinZoomWithoutPicture = 0.5;
 
-    // The room the thermal report gives the plan picture on its A2 sheet,
-    // in millimetres; the picture is fitted into it keeping its proportions.
-    static constexpr qreal PrintWidthMm = 370.0;
-    static constexpr qreal PrintHeightMm = 540.0;
-    // The plan's smallest texts (the cameras' labels) print this high, and
-    // the other texts and icons in proportion.
-    static constexpr qreal PrintTextMm = 3.0;
-    static constexpr int SmallestTextPixels = 15;
-    // The picture has at least this many pixels per printed millimetre, so
-    // small texts stay sharp over a small site picture.
-    static constexpr qreal PrintPixelsPerMm = 5.0;
+    // The plan picture of the report (PlanPrinter).
+    static constexpr qreal PrintWidthMm = PlanPrinter::PrintWidthMm;
+    static constexpr qreal PrintHeightMm = PlanPrinter::PrintHeightMm;
+    static constexpr qreal PrintTextMm = PlanPrinter::PrintTextMm;
+    static constexpr int SmallestTextPixels = PlanPrinter::SmallestTextPixels;
+    static constexpr qreal PrintPixelsPerMm = PlanPrinter::PrintPixelsPerMm;
 
     explicit ThermalGraphicsView(QWidget *parent = nullptr);
     ~ThermalGraphicsView() override;
@@ -146,9 +149,8 @@ public:
     // The scene area the last renderPlan drew: planArea and every plan
     // item that reaches beyond it, with a margin (a camera by its icon and
     // name, not its coverage). Null before any, or when it drew nothing.
-    QRectF printedArea() const { return m_printedArea; }
-    // The room around items beyond the site on the printed sheet.
-    static constexpr qreal PrintMarginMm = 5.0;
+    QRectF printedArea() const;
+    static constexpr qreal PrintMarginMm = PlanPrinter::PrintMarginMm;
     // Where the camera of info stands on planArea, in plan pixels from its
     // top-left corner; false when the camera is not on the plan.
     bool cameraPlanPosition(const QSharedPointer<ipcInfo> &info, QPointF *position) const;
@@ -294,7 +296,7 @@ public:
     // picture for the report is drawn by the scene on the GUI thread, as a
     // plain graphics view does.
     void setPictureCacheEnabled(bool enabled);
-    bool pictureCacheEnabled() const { return m_cacheEnabled; }
+    bool pictureCacheEnabled() const;
     // Draws whatever the cached picture still lacks around the view now,
     // rather than when the user pauses.
     void finishPicture();
@@ -356,6 +358,30 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The tools work on the view's state of the mouse and its helpers.
+    friend class PlanTool;
+    friend class SelectTool;
+    friend class IconTool;
+    friend class LineTool;
+    friend class PolygonTool;
+    friend class CalibrateTool;
+    friend class PlanPrinter;
+
+    // The tool a press goes to: the one chosen. Moves and releases go to
+    // the tool whose press or drawing is under way.
+    PlanTool *toolForOperation() const;
+    PlanTool *toolForState() const;
+    // The rubber band of a line or polygon follows the mouse (and the event
+    // is taken) unless the mouse is over a floating control.
+    bool guideFollows(QMouseEvent *event, const QPointF &p);
+    // The plain graphics view's handling: the scene's items get the event.
+    void sceneMousePress(QMouseEvent *event);
+    void sceneMouseMove(QMouseEvent *event);
+    void sceneMouseRelease(QMouseEvent *event);
+    // Both coordinates equal, with the tolerance of qFuzzyCompare and an
+    // absolute one for values at zero, where a relative comparison never holds.
+    static bool samePoint(const QPointF &a, const QPointF &b);
+
     // The scene following the model.
     void connectModel();
     void modelItemAdded(PlanId id, int index);
@@ -429,54 +455,10 @@ private:
     // the camera.
     QGraphicsItem *topItemAt(const QPointF &scenePoint) const;
     QRectF visibleSceneRect() const;
-    // base and the plan items that reach beyond it, at the zoom the items
-    // are drawn at now, with PrintMarginMm around those.
-    QRectF areaToPrint(const QRectF &base) const;
-    QRectF m_printedArea;
 
-    // The cached picture of the plan.
-    void planChanged(const QList<QRectF> &rects);
-    // What floats over the plan at a fixed place on screen: the controls
-    // and the scale bar. Not in the kept picture; drawn over it.
-    QVector<QGraphicsItem *> overlays() const;
-    void noteControlPlaces();
-    bool isControlPlace(const QRectF &sceneRect) const;
-    // The changes the scene reports next are a zoom's and are not kept.
-    void ignoreZoomChanges();
-    // Brings the picture to the view's transform and the plan's changes;
-    // false when the view cannot be drawn from a picture.
-    bool preparePicture(QRect *shown, QPoint *shift);
-    // Takes in the changes the scene has reported since.
-    void applyPendingChanges();
-    void renderPicture(const QRegion &planPixels);
-    // Draws the plan over rect of image: the sheet and the site picture,
-    // then the coverage bands in parallel, then everything above them.
-    void renderLayers(QImage &image, const QTransform &sceneToImage, const QRect &rect,
-                      bool withControls, bool withForeground, QPainter::RenderHints hints);
-    // The first half of that: the sheet drawn over rect of image, and what
-    // the items draw over it copied into list. False when the items must
-    // be drawn by the scene itself.
-    bool prepareLayers(QImage &image, const QTransform &sceneToImage, const QRect &rect, bool withControls,
-                       QPainter::RenderHints hints, planDisplayList *list);
-    // Draws the next part the picture lacks in the background, and takes
-    // in a part so drawn.
-    void startPictureJob();
-    void takePictureJob();
-    void drawNextPieceSoon();
-    // Which top-level items the picture of the plan holds: all of them with
-    // the controls, else all but the overlays and a dragged item.
-    std::function<bool(QGraphicsItem *)> inPicture(bool withControls) const;
-    void paintControls(QPainter *painter);
-    // A repaint with no picture kept.
-    void paintAnew();
-    void dropPicture();
-    // The plan item being dragged is kept out of the picture and drawn
-    // over it on each repaint, from its first move to the release.
-    void followDraggedItem();
-    // Whether the item being dragged has moved, turned or changed shape.
-    bool dragHasMoved() const;
-    QRectF liveBounds() const;
-    void paintLiveItem(QPainter *painter);
+    // The picture the view keeps and repaints from (PlanViewPicture).
+    friend class PlanViewPicture;
+    std::unique_ptr<PlanViewPicture> m_picture;
 
     int m_operation = OpNone;
     int m_mouseState = StateIdle;
@@ -544,29 +526,12 @@ private:
     // Screen factor of the floating controls.
     double m_uiScale = 1.0;
 
-    bool m_cacheEnabled = true;
-    planCanvas m_canvas;
-    // The picture at the zoom before, standing in where the new one is not
-    // drawn yet.
-    planCanvas m_previous;
-    // The view's place in the canvas's plan pixels at the last repaint.
-    QRect m_lastShown;
-    QVector<QRectF> m_pendingChanges;
-    // Where the overlays have lately been (scene).
-    QVector<QRectF> m_controlPlaces;
-    bool m_pendingAll = false;
-    int m_ignoreChanges = 0;
-    // Growths of the scene's area a pan has made whose report of a change
-    // everywhere has not come yet.
-    int m_sceneGrowths = 0;
-    QPointer<GraphicsItemBase> m_liveOwner;
-    // Its top-level items: a camera's group and its coverage.
-    QVector<QGraphicsItem *> m_liveItems;
-    // Where the dragged item is and has been on its way (scene).
-    QRectF m_liveBounds;
-    QRectF m_liveArea;
-    QTimer m_pictureTimer;
-    std::unique_ptr<planPictureJob> m_job;
+    std::unique_ptr<SelectTool> m_selectTool;
+    std::unique_ptr<IconTool> m_iconTool;
+    std::unique_ptr<LineTool> m_lineTool;
+    std::unique_ptr<PolygonTool> m_polygonTool;
+    std::unique_ptr<CalibrateTool> m_calibrateTool;
+    std::unique_ptr<PlanPrinter> m_printer;
 };
 
 #endif // THERMALGRAPHICSVIEW_H

@@ -7,6 +7,11 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QStyle>
+#include <QSvgRenderer>
+
+#include "ScaleRules.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -22,14 +27,24 @@ bool isHovered(const QModelIndex &index)
 
 ipcListDelegate::ipcListDelegate(QObject *parent)
     : QStyledItemDelegate(parent)
+    , IWidgetBase(0, 0)
 {
     ipcInfo::registerMetaTypes();
 }
 
-QRect ipcListDelegate::deleteIconRect(const QRect &itemRect)
+QRect ipcListDelegate::deleteIconRect(const QRect &itemRect, double scale)
 {
-    return QRect(itemRect.width() - kIconSize - kRightGap,
-                 itemRect.top() + (itemRect.height() - kIconSize) / 2, kIconSize, kIconSize);
+    if (ScaleRules::IsNullScale(scale))
+        scale = 1.0;
+    const int gap = ScaleRules::Truncated(kRightGap, scale);
+    const int size = std::max(1, std::min(ScaleRules::Truncated(kIconSize, scale), itemRect.height()));
+    return QRect(itemRect.width() - size - gap, itemRect.top() + (itemRect.height() - size) / 2, size, size);
+}
+
+void ipcListDelegate::SetScale(double scale)
+{
+    if (!ScaleRules::IsNullScale(scale))
+        m_scale = scale;
 }
 
 void ipcListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
@@ -46,15 +61,19 @@ void ipcListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     const QWidget *widget = option.widget;
     QStyle *style = widget ? widget->style() : QApplication::style();
     const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget);
-    const int room = deleteIconRect(option.rect).left() - kRightGap - textRect.left();
+    const int room = deleteIconRect(option.rect, m_scale).left() - ScaleRules::Truncated(kRightGap, m_scale)
+        - textRect.left();
     if (room > 0 && item.fontMetrics.horizontalAdvance(item.text) > room)
         item.text = item.fontMetrics.elidedText(item.text, Qt::ElideRight, room);
     style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
-    // Loaded through the pixmap cache, so this costs a look-up per row.
-    const QPixmap icon(QStringLiteral(":/res/delete.png"));
+    // A vector picture: sharp at every factor. One renderer for all rows.
+    static QSvgRenderer *const icon = new QSvgRenderer(QStringLiteral(":/res/delete.svg"));
     painter->save();
-    painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    painter->drawPixmap(deleteIconRect(option.rect), icon);
+    painter->setRenderHint(QPainter::Antialiasing);
+    if (icon->isValid())
+        icon->render(painter, QRectF(deleteIconRect(option.rect, m_scale)));
+    else
+        painter->drawPixmap(deleteIconRect(option.rect, m_scale), QPixmap(QStringLiteral(":/res/delete.png")));
     painter->restore();
 }
 
@@ -63,7 +82,7 @@ bool ipcListDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
 {
     if (event->type() == QEvent::MouseButtonPress && index.isValid() && isHovered(index)) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (deleteIconRect(option.rect).contains(mouse->pos())) {
+        if (deleteIconRect(option.rect, m_scale).contains(mouse->pos())) {
             // The row may be gone once the signal returns: read it first.
             const auto info = index.data(ipcListModel::RecordRole).value<QSharedPointer<ipcInfo>>();
             emit deleteIpcSig(info);

@@ -21,6 +21,10 @@ public:
     // The name is taken as it stands and the resource is not checked; an
     // unknown name loads as an empty image.
     static QString GetIconPath(const QString &name);
+    // The themed SVG of the same name where there is one, else the PNG of
+    // GetIconPath: style sheets never enlarge a bitmap, so marks that must
+    // grow with the screen's factor are drawn from the vector picture.
+    static QString GetVectorIconPath(const QString &name);
 };
 
 Q_DECLARE_INTERFACE(IiconBase, "IiconBase")

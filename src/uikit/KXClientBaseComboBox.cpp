@@ -136,7 +136,7 @@ void KXClientBaseComboBox::UpdateStyleSheet(double scale)
     sheet += QStringLiteral("QComboBox::down-arrow{width: %1px;height: %1px;image: url(%2);"
                             "border: 0px;}")
                  .arg(m_metrics[MetricArrowSize] * scale)
-                 .arg(IiconBase::GetIconPath(QStringLiteral("playback/TimeDown")));
+                 .arg(IiconBase::GetVectorIconPath(QStringLiteral("playback/TimeDown")));
     sheet += QStringLiteral("QComboBox QAbstractItemView{background-color:%1;outline: 0px;"
                             "border: %2px solid %3;border-radius: %4px;}")
                  .arg(m_colors[ColorPopupBackground])

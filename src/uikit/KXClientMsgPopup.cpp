@@ -161,7 +161,7 @@ KXClientMsgPopup::KXClientMsgPopup(QWidget *parent)
     // frame shows a part below the page).
     connect(m_slide, &QVariantAnimation::valueChanged, this,
             [this](const QVariant &value) { clipToSlideArea(value.toRect()); });
-    connect(m_slide, &QAbstractAnimation::finished, this, [this]() { clearMask(); });
+    connect(m_slide, &QAbstractAnimation::finished, this, [this]() { unmask(); });
 
     m_fade = new QPropertyAnimation(this, "windowOpacity", this);
     m_fade->setDuration(kFadeMs);
@@ -201,9 +201,12 @@ void KXClientMsgPopup::SetMsg(const QString &text)
 
 void KXClientMsgPopup::ShowPopup()
 {
+    // The message on screen gives way to the next one; it has not finished,
+    // so no one waiting for the popup to go (and for its own message to
+    // come back) is told it went.
     if (isVisible()) {
         stopCountdown();
-        close();
+        hide();
     }
     restartCountdown();
     setWindowOpacity(1.0);
@@ -310,7 +313,7 @@ void KXClientMsgPopup::clipToSlideArea(const QRect &geometry)
     const QRect end = m_slide->endValue().toRect();
     const QRect visible = SlideVisible(m_slideArea, geometry, end);
     if (visible == geometry) {
-        clearMask();
+        unmask();
         return;
     }
     // Never empty: the slide starts with a row inside the area.
@@ -318,12 +321,24 @@ void KXClientMsgPopup::clipToSlideArea(const QRect &geometry)
     if (local.isEmpty())
         local = QRect(0, 0, geometry.width(), 1);
     setMask(QRegion(local));
+    // A masked window paints only inside its mask: what a growing mask
+    // uncovers would be put on screen from what the window held before,
+    // the previous message. It is painted anew for the present one.
+    update();
+}
+
+void KXClientMsgPopup::unmask()
+{
+    if (mask().isEmpty())
+        return;
+    clearMask();
+    update();
 }
 
 void KXClientMsgPopup::stopSlide()
 {
     m_slide->stop();
-    clearMask();
+    unmask();
 }
 
 QRect KXClientMsgPopup::SlideEnd(const QRect &available, const QSize &size, double scale)

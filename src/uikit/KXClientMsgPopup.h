@@ -124,6 +124,8 @@ private:
     // never shows below the page (or the screen's available area).
     void clipToSlideArea(const QRect &geometry);
     void stopSlide();
+    // Drops the slide's mask and paints the whole popup anew.
+    void unmask();
     // Moves the popup (or the end of its slide) to its place over the
     // anchor as it is now.
     void followAnchor();

@@ -13,8 +13,8 @@ SpinBoxLook::SpinBoxLook()
     , m_textColor(IColorConfig::GetColor(0))
     , m_backgroundColor(IColorConfig::GetColor(84))
     , m_borderColor(IColorConfig::GetColor(85))
-    , m_upIcon(IiconBase::GetIconPath(QStringLiteral("playback/TimeUp")))
-    , m_downIcon(IiconBase::GetIconPath(QStringLiteral("playback/TimeDown")))
+    , m_upIcon(IiconBase::GetVectorIconPath(QStringLiteral("playback/TimeUp")))
+    , m_downIcon(IiconBase::GetVectorIconPath(QStringLiteral("playback/TimeDown")))
     , m_textMargins(5, 0, 5, 0)
 {
 }
@@ -38,7 +38,13 @@ QString SpinBoxLook::StyleSheet(const QString &typeName, double scale) const
                  .arg(m_radius * scale)
                  .arg(m_backgroundColor);
     sheet += QStringLiteral("%1:enabled{color: %2;}").arg(typeName, m_textColor);
-    sheet += QStringLiteral("%1::up-button{image: url(%2);}").arg(typeName, m_upIcon);
-    sheet += QStringLiteral("%1::down-button{image: url(%2);}").arg(typeName, m_downIcon);
+    // The arrows grow with the factor: a vector image in buttons as wide
+    // as the factor makes them.
+    sheet += QStringLiteral("%1::up-button{image: url(%2);width: %3px;}")
+                 .arg(typeName, m_upIcon)
+                 .arg(m_arrowSize * scale);
+    sheet += QStringLiteral("%1::down-button{image: url(%2);width: %3px;}")
+                 .arg(typeName, m_downIcon)
+                 .arg(m_arrowSize * scale);
     return sheet;
 }

@@ -25,6 +25,7 @@ private:
     QFont m_baseFont;
     double m_borderWidth = 1;
     double m_radius = 2;
+    double m_arrowSize = 16;
     QString m_textColor;
     QString m_backgroundColor;
     QString m_borderColor;

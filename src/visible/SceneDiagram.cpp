@@ -1,5 +1,6 @@
 #include "SceneDiagram.h"
 
+#include "DiagramUnits.h"
 #include "LanguageTable.h"
 
 #include <QFontMetrics>
@@ -48,8 +49,11 @@ const QColor kBoxOuterColor(146, 160, 170);
 const QColor kBoxInnerColor(125, 138, 147);
 const QColor kBoxBorderColor(31, 68, 72);
 // Dimension texts are the colour of the recommended range they often lie
-// on; a thin dark rim keeps them readable there.
-const QColor kTextRimColor(39, 49, 58, 110);
+// on; a dark plate keeps them readable there.
+const QColor kDimensionPlate(27, 35, 42, 200);
+// The plate under a target label.
+const QColor kTargetPlate(255, 255, 255, 235);
+const QColor kTargetPlateBorder(255, 86, 94, 140);
 
 // Sizes the layout assumes when an image resource is missing, so that the
 // pole, the info box and the targets keep their places.
@@ -256,14 +260,6 @@ QPolygonF corners(const QPolygonF &area)
     return v;
 }
 
-QString number(double value)
-{
-    // The engine marks a view without far edge with -1.
-    if (value == -1.0)
-        return LanguageTable::text(41);
-    return QString::number(value, 'f', 2);
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -391,6 +387,12 @@ private:
     void drawText(const QRectF &rect, int flags, const QString &text);
     void drawDimensionText(const QPointF &baseline, const QString &text);
     int addLabel(const QRectF &rect, SceneDiagram::LabelKind kind);
+    // Room between a label and the widget's border, and between a target
+    // label's text and the edge of its plate.
+    int borderMargin() const { return std::max(4, int(4 * m_s)); }
+    int platePadding() const { return std::max(3, int(4 * m_s)); }
+    // A line width of base pixels at factor 1.
+    double line(double base) const { return base * m_s; }
     QPointF side(const GroundLine &line, Side s) const
     {
         return QPointF(s == Left ? line.left : line.right);
@@ -669,7 +671,7 @@ void SceneDiagramPass::dot(const QPointF &centre, int ownLabel)
         if (gap.label != ownLabel && gap.rect.contains(centre))
             return;
     }
-    m_p.drawEllipse(centre, 1.5, 1.5);
+    m_p.drawEllipse(centre, 1.5 * m_s, 1.5 * m_s);
 }
 
 void SceneDiagramPass::strokeLine(const QLineF &line, const QPen &pen, int ownLabel)
@@ -766,7 +768,10 @@ QPointF SceneDiagramPass::freePlace(QPointF baseline, const QString &text, const
 {
     const QFontMetricsF fm(m_font);
     const QRectF box(0, -fm.ascent(), fm.horizontalAdvance(text), fm.height());
-    const QRectF widget(QPointF(0, 0), QSizeF(m_size));
+    QRectF widget(QPointF(0, 0), QSizeF(m_size));
+    const double margin = borderMargin();
+    if (widget.width() > box.width() + 2 * margin && widget.height() > box.height() + 2 * margin)
+        widget.adjust(margin, margin, -margin, -margin);
     auto inside = [&](const QPointF &at) {
         const QRectF r = box.translated(at);
         QPointF shift(0, 0);
@@ -834,15 +839,18 @@ QPointF SceneDiagramPass::freePlace(QPointF baseline, const QString &text, const
 
 void SceneDiagramPass::drawDimensionText(const QPointF &baseline, const QString &text)
 {
-    // Off the ground the widget's light background needs no rim. The rim is
-    // the text itself shifted by a pixel each way: drawn from the glyph
-    // cache, that costs far less than stroking the glyph outlines.
+    // Off the ground the widget's light background needs nothing. On it a
+    // figure often lies on the recommended range, of its own colour, or on
+    // the grey view area: a dark plate under it keeps it readable on both.
     const QFontMetricsF fm(m_font);
     const QPointF middle = baseline + QPointF(fm.horizontalAdvance(text) / 2, -fm.ascent() / 2);
     if (m_ground.containsPoint(middle, Qt::OddEvenFill)) {
-        m_p.setPen(kTextRimColor);
-        for (const QPointF &shift : {QPointF(-1, 0), QPointF(1, 0), QPointF(0, -1), QPointF(0, 1)})
-            m_p.drawText(baseline + shift, text);
+        const double radius = std::max(2.0, 2 * m_s);
+        const QRectF plate(baseline.x() - 2, baseline.y() - fm.ascent() - 1,
+                           fm.horizontalAdvance(text) + 4, fm.height() + 2);
+        m_p.setPen(Qt::NoPen);
+        m_p.setBrush(kDimensionPlate);
+        m_p.drawRoundedRect(plate, radius, radius);
     }
     m_p.setPen(kDimensionColor);
     drawText(baseline, text);
@@ -858,7 +866,7 @@ void SceneDiagramPass::drawRoad()
     const QPointF farPoint(m_g.farPoint);
     const QPointF cameraPoint(m_g.cameraPoint);
     if (m_face) {
-        strokeLine(QLineF(farPoint, cameraPoint), QPen(Qt::black, 2, Qt::DotLine));
+        strokeLine(QLineF(farPoint, cameraPoint), QPen(Qt::black, line(2), Qt::DotLine));
         return;
     }
 
@@ -875,7 +883,7 @@ void SceneDiagramPass::drawRoad()
     // Lane boundaries sit at whole lane widths from the road edge.
     const int lanes = m_param.laneCount;
     const double laneWidth = finiteOr(m_param.laneWidth, 0);
-    const QPen lanePen(kLaneColor, 2, Qt::SolidLine, Qt::FlatCap);
+    const QPen lanePen(kLaneColor, line(2), Qt::SolidLine, Qt::FlatCap);
     for (int i = 1; i < lanes; ++i) {
         const double offset = (i - lanes / 2.0) * laneWidth;
         const GroundLine a = m_g.mapToGround(cameraPoint, 2 * std::fabs(offset), 0);
@@ -896,7 +904,7 @@ void SceneDiagramPass::drawPanLine()
     QPointF to(line.left);
     if (!clipSegment(from, to, m_ground))
         return;
-    strokeLine(QLineF(from, to), QPen(kPanColor, 2, Qt::DotLine));
+    strokeLine(QLineF(from, to), QPen(kPanColor, this->line(2), Qt::DotLine));
 }
 
 void SceneDiagramPass::drawViewArea()
@@ -914,7 +922,7 @@ void SceneDiagramPass::drawRange()
         QPointF a = m_l3.left;
         QPointF b = m_l3.right;
         if (!m_l3.isPoint() && clipSegment(a, b, m_ground))
-            strokeLine(QLineF(a, b), QPen(m_rangeColor, 2, Qt::DotLine));
+            strokeLine(QLineF(a, b), QPen(m_rangeColor, line(2), Qt::DotLine));
         return;
     }
     fillArea(QPolygonF({m_l3.left, m_l2.left, m_l2.right, m_l3.right}), m_rangeColor);
@@ -924,10 +932,9 @@ void SceneDiagramPass::layoutDistanceLabels()
 {
     const bool general = m_type == 3;
     const bool plate = m_type == 2;
-    auto label = [&](const char *name, double value) {
-        if (m_angled)
-            return QString::fromLatin1(name);
-        return QStringLiteral("%1:%2m").arg(QLatin1String(name), number(value));
+    // Side-mounted too: a name without its figure tells the reader nothing.
+    auto label = [](const char *name, double value) {
+        return DiagramUnits::namedMetres(QString::fromLatin1(name), value);
     };
 
     if (m_L1 != 0)
@@ -1048,10 +1055,8 @@ void SceneDiagramPass::layoutWidthLabels()
 {
     const bool general = m_type == 3;
     const double d = m_depth / 100;
-    auto label = [&](const char *name, double value) {
-        if (m_angled)
-            return QString::fromLatin1(name);
-        return QStringLiteral("%1:%2m").arg(QLatin1String(name), number(value));
+    auto label = [](const char *name, double value) {
+        return DiagramUnits::namedMetres(QString::fromLatin1(name), value);
     };
 
     if (general && m_L1 != 0 && m_L4 != 0) {
@@ -1091,8 +1096,8 @@ void SceneDiagramPass::layoutWidth(const Segment &segment, double offset, const 
 
 void SceneDiagramPass::drawMarks()
 {
-    const QPen extension(kExtensionColor, 1, m_face ? Qt::DotLine : Qt::DashLine);
-    const QPen dimension(kDimensionColor, 1);
+    const QPen extension(kExtensionColor, line(1), m_face ? Qt::DotLine : Qt::DashLine);
+    const QPen dimension(kDimensionColor, line(1));
     for (const Mark &mark : qAsConst(m_marks)) {
         // An extension line stops short of its own text as well; the
         // dimension line is where its text belongs.
@@ -1125,22 +1130,52 @@ void SceneDiagramPass::layoutCamera()
     const int unit10 = int(10 * s);
     const int boxW = SceneDiagram::infoBoxWidth(s, m_language);
     const int boxH = m_angled ? 2 * unit130 - unit10 : unit130;
-    m_infoBox = QRect(x + 10, y - iconH + 10, boxW, boxH);
-    // Beside the camera where it fits. A camera near the right border (a
-    // side-mounted camera, a long caption) has the box above it against the
-    // border instead, so that the box is not cut off. Where that does not
-    // fit either (a diagram smaller than the window allows), the box stays
-    // beside the camera rather than cover it.
+    const QRect beside(x + 10, y - iconH + 10, boxW, boxH);
+    // Beside the camera where it fits whole. A camera near the right border
+    // (a side-mounted camera, a longer caption) or a tall box (the pan
+    // sketch under the tilt one) that would run off the widget has the box
+    // above the camera against the right border instead, in every language
+    // the same; then to the left of the camera. The box never covers the
+    // camera, and a place clear of the targets is preferred. Where nothing
+    // fits (a diagram smaller than the window allows), the box is kept
+    // inside the widget as far as it goes.
     const int w = m_size.width();
-    if (m_infoBox.right() >= w) {
-        QRect above = m_infoBox;
-        above.moveRight(w - 1);
-        above.moveBottom(m_cameraIcon.top() - unit10);
-        // Short of room above, the gap to the camera gives way first.
-        if (above.top() < 0)
-            above.moveTop(0);
-        if (above.left() >= 0 && above.bottom() < m_cameraIcon.top())
-            m_infoBox = above;
+    const int h = m_size.height();
+    const QRect widget(0, 0, w, h);
+    QRect above = beside;
+    above.moveRight(w - 1);
+    above.moveBottom(m_cameraIcon.top() - unit10);
+    // Short of room above, the gap to the camera gives way first.
+    if (above.top() < 0)
+        above.moveTop(0);
+    QRect left = beside;
+    left.moveRight(m_cameraIcon.left() - unit10);
+    left.moveBottom(std::min(h - 1, y));
+    // Beside the camera the box overlaps only the margin of its picture.
+    const bool aboveClear = above.bottom() < m_cameraIcon.top();
+    const QRect candidates[] = {beside, aboveClear ? above : QRect(), left};
+    auto fits = [&](const QRect &box) { return !box.isNull() && widget.contains(box); };
+    auto clearOfTargets = [&](const QRect &box) {
+        return std::none_of(m_fixedTexts.cbegin(), m_fixedTexts.cend(),
+                            [&](const QRectF &icon) { return icon.intersects(QRectF(box)); });
+    };
+    m_infoBox = QRect();
+    for (bool needClear : {true, false}) {
+        for (const QRect &box : candidates) {
+            if (m_infoBox.isNull() && fits(box) && (!needClear || clearOfTargets(box)))
+                m_infoBox = box;
+        }
+    }
+    if (m_infoBox.isNull()) {
+        m_infoBox = beside;
+        if (m_infoBox.right() >= w)
+            m_infoBox.moveRight(w - 1);
+        if (m_infoBox.bottom() >= h)
+            m_infoBox.moveBottom(h - 1);
+        if (m_infoBox.left() < 0)
+            m_infoBox.moveLeft(0);
+        if (m_infoBox.top() < 0)
+            m_infoBox.moveTop(0);
     }
     m_fixedTexts << QRectF(m_infoBox);
 
@@ -1192,7 +1227,7 @@ void SceneDiagramPass::drawCamera()
     const int iconH = m_cameraIcon.height();
     const int y = truncated(m_camPos.y());
     const int px = int(truncated(m_camPos.x()) - 15 * s);
-    m_p.setPen(QPen(kDimensionColor, 1));
+    m_p.setPen(QPen(kDimensionColor, line(1)));
     m_p.setBrush(kDimensionColor);
     m_p.drawLine(QPointF(px, y), QPointF(px, y - 3 * iconH / 4));
     dot(QPointF(px, y));
@@ -1241,8 +1276,8 @@ void SceneDiagramPass::drawCamera()
     }
     m_p.setPen(Qt::black);
     drawText(QRectF(box.left(), box.top() + int(75 * s), boxW, fm.height() + 20), Qt::AlignCenter,
-             QStringLiteral("%1%2%3").arg(LanguageTable::text(45), LanguageTable::text(47),
-                                          QString::number(pitch, 'f', 1)));
+             QStringLiteral("%1%2 %3").arg(LanguageTable::text(45), LanguageTable::text(47),
+                                           QString::number(pitch, 'f', 1)));
 
     if (!m_angled)
         return;
@@ -1268,8 +1303,8 @@ void SceneDiagramPass::drawCamera()
     m_p.setPen(Qt::black);
     drawText(QRectF(box.left(), box.top() + unit130 + int(65 * s), boxW, fm.height() + 20),
              Qt::AlignCenter,
-             QStringLiteral("%1%2%3").arg(LanguageTable::text(61), LanguageTable::text(47),
-                                          QString::number(pan, 'f', 1)));
+             QStringLiteral("%1%2 %3").arg(LanguageTable::text(61), LanguageTable::text(47),
+                                           QString::number(pan, 'f', 1)));
 }
 
 void SceneDiagramPass::drawTargets()
@@ -1281,7 +1316,7 @@ void SceneDiagramPass::drawTargets()
     }
     // Leaders stop short of every text but their own, like the lines on
     // the ground.
-    const QPen pen(kTargetColor, 1);
+    const QPen pen(kTargetColor, line(1));
     for (const PendingTarget &target : qAsConst(m_pendingTargets)) {
         m_p.setPen(pen);
         m_p.setBrush(kTargetColor);
@@ -1290,9 +1325,16 @@ void SceneDiagramPass::drawTargets()
         strokeLine(QLineF(target.foot, target.top), pen, target.label);
         strokeLine(QLineF(target.top, target.end), pen, target.label);
     }
-    m_p.setPen(kTargetColor);
-    for (const PendingTarget &target : qAsConst(m_pendingTargets))
+    // Red on the grey view area or the dark road is hard to read: each
+    // label sits on a light plate of its own, over whatever runs beneath.
+    const double radius = std::max(2.0, 3 * m_s);
+    for (const PendingTarget &target : qAsConst(m_pendingTargets)) {
+        m_p.setPen(QPen(kTargetPlateBorder, line(1)));
+        m_p.setBrush(kTargetPlate);
+        m_p.drawRoundedRect(QRectF(target.rect).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+        m_p.setPen(kTargetColor);
         drawText(target.rect, Qt::AlignCenter, target.text);
+    }
 }
 
 void SceneDiagramPass::forEachTarget()
@@ -1308,11 +1350,11 @@ void SceneDiagramPass::forEachTarget()
         const QString target = LanguageTable::text(55);
         if (m_L2 != 0) {
             layoutTarget(m_cutL2, g, targetIcon, Right, 10, plate ? 9 : 3,
-                       QStringLiteral("%1%2*%2").arg(target, count(m_r.maxPixelsActual)), Right);
+                       QStringLiteral("%1 %2*%2").arg(target, count(m_r.maxPixelsActual)), Right);
         }
         if (m_L3 != 0 && m_L3 != m_L2) {
             layoutTarget(m_cutL3, g, targetIcon, Left, 30, plate ? 18 : 4,
-                       QStringLiteral("%1%2*%2").arg(target, count(m_r.minPixelsActual)), Right);
+                       QStringLiteral("%1 %2*%2").arg(target, count(m_r.minPixelsActual)), Right);
         }
         return;
     }
@@ -1361,27 +1403,29 @@ void SceneDiagramPass::layoutTarget(const Segment &segment, double guideOffset,
     // the size of the far end rather than vanishing or turning inside out.
     const double k = 1 - 0.5 * std::min(1.0, length(a - start) / guideLength);
     const bool car = icon == SceneDiagram::IconCar;
-    QSize base = m_diagram.iconSize(icon);
+    // Figures grow with the screen's factor, as the texts do.
+    QSize base = m_diagram.iconSize(icon) * m_s;
     if (car)
         base /= 2;
     const int iconW = int(base.width() * k);
     const int iconH = int(base.height() * k);
-    const QPoint iconAt = car ? QPoint(truncated(a.x() - iconW + 9), truncated(a.y() - iconH + 17))
-                              : QPoint(truncated(a.x() - iconW + 3), truncated(a.y() - iconH + 3));
+    const QPoint iconAt = car ? QPoint(truncated(a.x() - iconW + 9 * m_s), truncated(a.y() - iconH + 17 * m_s))
+                              : QPoint(truncated(a.x() - iconW + 3 * m_s), truncated(a.y() - iconH + 3 * m_s));
     const QRect iconRect(iconAt, QSize(iconW, iconH));
     if (m_measuringTargets) {
         m_fixedTexts << QRectF(iconRect);
         addLabel(QRectF(iconRect), SceneDiagram::TargetIcon);
         return;
     }
-    const QPointF foot = car ? a - QPointF(-3, 8) : a - QPointF(iconW / 2 - 3, iconH - 5);
+    const QPointF foot = car ? a - QPointF(-3, 8) * m_s : a - QPointF(iconW / 2 - 3 * m_s, iconH - 5 * m_s);
 
-    const QPointF top(foot.x(), foot.y() - leader);
+    const QPointF top(foot.x(), foot.y() - leader * m_s);
     QPointF t = side(m_g.mapToGround(top, labelOffset, 0), labelSide);
 
     const QFontMetrics fm(m_font);
-    const int textW = fm.horizontalAdvance(text);
-    const int textH = fm.height();
+    // The box holds the text on its plate, with a little room around it.
+    const int textW = fm.horizontalAdvance(text) + 2 * platePadding();
+    const int textH = fm.height() + 2;
     const QRect wanted = labelSide == Right
         ? QRect(truncated(t.x() + 3), truncated(t.y() - 3 * textH / 4), textW, textH)
         : QRect(truncated(t.x() - textW), truncated(t.y() - textH), textW, textH);
@@ -1469,10 +1513,17 @@ bool SceneDiagramPass::placeTargetLabel(const QRect &wanted,
 {
     const int w = m_size.width();
     const int h = m_size.height();
+    // Never flush against the border: a margin keeps a label from reading
+    // as cut off.
+    const int margin = borderMargin();
     auto inside = [&](QRect r) {
-        if (r.width() <= w)
+        if (r.width() <= w - 2 * margin)
+            r.moveLeft(std::clamp(r.left(), margin, w - margin - r.width()));
+        else if (r.width() <= w)
             r.moveLeft(std::clamp(r.left(), 0, w - r.width()));
-        if (r.height() <= h)
+        if (r.height() <= h - 2 * margin)
+            r.moveTop(std::clamp(r.top(), margin, h - margin - r.height()));
+        else if (r.height() <= h)
             r.moveTop(std::clamp(r.top(), 0, h - r.height()));
         return r;
     };
@@ -1513,33 +1564,36 @@ QVector<QRectF> SceneDiagramPass::legendBoxes() const
 {
     const int h = m_size.height();
     const QFontMetrics fm(m_font);
-    auto box = [&](int y, int textEntry) {
-        return QRectF(30, y, 65 + fm.horizontalAdvance(LanguageTable::text(textEntry)), 25);
+    const double s = m_s;
+    auto box = [&](double y, int textEntry) {
+        return QRectF(30 * s, y, 65 * s + fm.horizontalAdvance(LanguageTable::text(textEntry)), std::max(25 * s, double(fm.height())));
     };
     if (m_type == 3)
-        return {box(h - 55, 59)};
-    return {box(h - 115, 59), box(h - 55, 60)};
+        return {box(h - 55 * s, 59)};
+    return {box(h - 115 * s, 59), box(h - 55 * s, 60)};
 }
 
 void SceneDiagramPass::drawLegend()
 {
     const int h = m_size.height();
     const QFontMetrics fm(m_font);
-    auto entry = [&](int y, const QColor &color, int textEntry) {
+    const double s = m_s;
+    // The swatches and their places grow with the factor, as the texts do.
+    auto entry = [&](double y, const QColor &color, int textEntry) {
         m_p.setPen(Qt::NoPen);
         m_p.setBrush(color);
-        m_p.drawRect(QRect(30, y, 50, 25));
+        m_p.drawRect(QRectF(30 * s, y, 50 * s, 25 * s));
         const QString text = LanguageTable::text(textEntry);
         m_p.setPen(kLegendColor);
-        drawText(QRectF(30 + 65, y + 5, fm.horizontalAdvance(text) + 100, 25),
+        drawText(QRectF(95 * s, y + 5 * s, fm.horizontalAdvance(text) + 100 * s, 25 * s),
                  Qt::AlignLeft | Qt::AlignTop, text);
     };
     if (m_type == 3) {
-        entry(h - 55, m_viewColor, 59);
+        entry(h - 55 * s, m_viewColor, 59);
         return;
     }
-    entry(h - 115, m_viewColor, 59);
-    entry(h - 55, m_rangeColor, 60);
+    entry(h - 115 * s, m_viewColor, 59);
+    entry(h - 55 * s, m_rangeColor, 60);
 }
 
 // ---------------------------------------------------------------------------

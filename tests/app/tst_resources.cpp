@@ -82,6 +82,7 @@ const ImageEntry kImages[] = {
     {":/res/hide.png", 24, 24, "tools/images/hide.svg"},
     {":/res/show.png", 24, 24, "tools/images/show.svg"},
     {":/res/delete.png", 30, 30, "tools/images/delete.svg"},
+    {":/res/delete.svg", 30, 30, nullptr},
 };
 
 QImage renderSvg(const QString &path, QSize size = QSize())

@@ -204,8 +204,8 @@ void tst_PainterWidget::pixelTexts()
 
     w.setSceneParam(generalExample());
     QCOMPARE(pixels.count(), 1);
-    QCOMPARE(pixels.first(), QList<QVariant>({QStringLiteral("52 - 274px"), QStringLiteral("180 - 948px"),
-                                              QStringLiteral("20 - 108px"), QStringLiteral("50 - 864px")}));
+    QCOMPARE(pixels.first(), QList<QVariant>({QStringLiteral("52 – 274 px"), QStringLiteral("180 – 948 px"),
+                                              QStringLiteral("20 – 108 px"), QStringLiteral("50 – 864 px")}));
 
     // Capture distance outside the view: the texts are still the view's.
     w.setSceneParam(with(generalExample(), [](sceneParam &p) { p.captureDistance = 60; }));
@@ -216,7 +216,7 @@ void tst_PainterWidget::pixelTexts()
     w.setSceneParam(with(generalExample(), [](sceneParam &p) { p.pitchAngle = 5; }));
     QCOMPARE(pixels.count(), 3);
     for (const QVariant &text : pixels.last())
-        QVERIFY2(text.toString().startsWith(QLatin1String("0 - ")), qPrintable(text.toString()));
+        QVERIFY2(text.toString().startsWith(QStringLiteral("0 \u2013 ")), qPrintable(text.toString()));
 }
 
 void tst_PainterWidget::extentsKeptAcrossEarlyStop()

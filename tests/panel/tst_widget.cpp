@@ -7,6 +7,9 @@
 #include "customMenuBar.h"
 #include "painterWidget.h"
 #include "CoverageEngine.h"
+#include "CurrentLanguage.h"
+#include "DiagramUnits.h"
+#include "SceneDiagram.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -103,6 +106,8 @@ private slots:
     void earlyStopShowsNoResult();
     void minimumFollowsFactor();
     void closeHidesAbout();
+    void visiblePageLegible_data();
+    void visiblePageLegible();
 
 private:
     template<class T>
@@ -209,9 +214,9 @@ void tst_Widget::plateCaptureExample()
 
     QCOMPARE(w->lastSceneParam().plateType, 1);
     QCOMPARE(w->lastSceneParam().resolutionWidth, 1920);
-    QCOMPARE(text("m_labL23Size"), QStringLiteral("10.22 - 14.56m"));
-    QCOMPARE(text("m_labW23Size"), QStringLiteral("5.94 - 8.32m"));
-    QCOMPARE(text("m_labL1Size"), QStringLiteral("10.22m"));
+    QCOMPARE(text("m_labL23Size"), QStringLiteral("10.22 – 14.56 m"));
+    QCOMPARE(text("m_labW23Size"), QStringLiteral("5.94 – 8.32 m"));
+    QCOMPARE(text("m_labL1Size"), QStringLiteral("10.22 m"));
 
     KXClientMsgPopup *popup = KXClientMsgPopup::Instance();
     QTRY_VERIFY(popup->isVisible());
@@ -233,13 +238,13 @@ void tst_Widget::generalCameraExample()
 
     QCOMPARE(w->lastSceneParam().modelType, 3);
     QCOMPARE(w->lastSceneParam().captureDistance, 40.0);
-    QCOMPARE(text("m_labL1Size"), QStringLiteral("8.28m"));
-    QCOMPARE(text("m_labL2Size"), QStringLiteral("44.72m"));
-    QCOMPARE(text("m_labIpcScreenWidthValue"), QStringLiteral("3.51 - 18.96m"));
-    QCOMPARE(text("m_labLicensePlateValue"), QStringLiteral("52 - 274px"));
-    QCOMPARE(text("m_labVehicleValue"), QStringLiteral("180 - 948px"));
-    QCOMPARE(text("m_labHumanFaceValue"), QStringLiteral("20 - 108px"));
-    QCOMPARE(text("m_labHumanValue"), QStringLiteral("50 - 864px"));
+    QCOMPARE(text("m_labL1Size"), QStringLiteral("8.28 m"));
+    QCOMPARE(text("m_labL2Size"), QStringLiteral("44.72 m"));
+    QCOMPARE(text("m_labIpcScreenWidthValue"), QStringLiteral("3.51 – 18.96 m"));
+    QCOMPARE(text("m_labLicensePlateValue"), QStringLiteral("52 – 274 px"));
+    QCOMPARE(text("m_labVehicleValue"), QStringLiteral("180 – 948 px"));
+    QCOMPARE(text("m_labHumanFaceValue"), QStringLiteral("20 – 108 px"));
+    QCOMPARE(text("m_labHumanValue"), QStringLiteral("50 – 864 px"));
     QVERIFY(!KXClientMsgPopup::Instance()->isVisible());
 }
 
@@ -247,15 +252,15 @@ void tst_Widget::noFarEdge()
 {
     w->updateRangeValue(1.5, 2.25, 3, 4, 5, 6, -1, -1);
     const QString infinity = LanguageTable::text(41);
-    QCOMPARE(text("m_labL2Size"), infinity + "m");
-    QCOMPARE(text("m_labIpcScreenWidthValue"), "2.25 - " + infinity + "m");
-    QCOMPARE(text("m_labL1Size"), QStringLiteral("1.50m"));
-    QCOMPARE(text("m_labL23Size"), QStringLiteral("3.00 - 5.00m"));
-    QCOMPARE(text("m_labW23Size"), QStringLiteral("4.00 - 6.00m"));
+    QCOMPARE(text("m_labL2Size"), infinity);
+    QCOMPARE(text("m_labIpcScreenWidthValue"), QStringLiteral("2.25 \u2013 ") + infinity + " m");
+    QCOMPARE(text("m_labL1Size"), QStringLiteral("1.50 m"));
+    QCOMPARE(text("m_labL23Size"), QStringLiteral("3.00 – 5.00 m"));
+    QCOMPARE(text("m_labW23Size"), QStringLiteral("4.00 – 6.00 m"));
 
     // Only exactly -1 marks the missing edge.
     w->updateRangeValue(0, 0, 0, 0, 0, 0, -1.004, 7);
-    QCOMPARE(text("m_labL2Size"), QStringLiteral("-1.00m"));
+    QCOMPARE(text("m_labL2Size"), QStringLiteral("-1.00 m"));
 }
 
 void tst_Widget::resultRowsFit_data()
@@ -266,7 +271,7 @@ void tst_Widget::resultRowsFit_data()
 
     QTest::newRow("English") << "ENU" << QString() << true;
     QTest::newRow("Russian") << "RUS" << QString() << true;
-    QTest::newRow("Russian, long figures") << "RUS" << "1234567 - 12345678px" << false;
+    QTest::newRow("Russian, long figures") << "RUS" << "1234567 – 12345678 px" << false;
 }
 
 void tst_Widget::resultRowsFit()
@@ -868,7 +873,7 @@ void tst_Widget::hiddenPanIgnored()
     sceneParam straight = w->lastSceneParam();
     CoverageEngine engine;
     const CoverageResult expected = engine.compute(straight);
-    QCOMPARE(text("m_labL1Size"), QString::number(expected.L1, 'f', 2) + "m");
+    QCOMPARE(text("m_labL1Size"), QString::number(expected.L1, 'f', 2) + " m");
 
     // Nor does a face-capture camera, even after a direct edit of the box.
     selectMode(0, 0);
@@ -899,9 +904,9 @@ void tst_Widget::resultsFollowInputsUnpainted()
     const CoverageResult expected = engine.compute(w->lastSceneParam());
     QVERIFY(expected.computed);
     QCOMPARE(w->lastSceneParam().focalLength, 4.0);
-    QCOMPARE(text("m_labL1Size"), QString::number(expected.L1, 'f', 2) + "m");
+    QCOMPARE(text("m_labL1Size"), QString::number(expected.L1, 'f', 2) + " m");
     QCOMPARE(text("m_labLicensePlateValue"),
-             CoverageEngine::pixelRangeText(expected.plateFar, expected.plateNear));
+             DiagramUnits::pixelRange(expected.plateFar, expected.plateNear));
 
     // Also while the thermal page is showing (the panel still feeds the
     // diagram there, e.g. the catalogue camera's focal length).
@@ -909,7 +914,7 @@ void tst_Widget::resultsFollowInputsUnpainted()
     selectMode(1, 0);
     const CoverageResult thermal = engine.compute(w->lastSceneParam());
     if (thermal.computed)
-        QCOMPARE(text("m_labL1Size"), QString::number(thermal.L1, 'f', 2) + "m");
+        QCOMPARE(text("m_labL1Size"), QString::number(thermal.L1, 'f', 2) + " m");
 }
 
 void tst_Widget::earlyStopShowsNoResult()
@@ -946,6 +951,97 @@ void tst_Widget::closeHidesAbout()
     w->close();
     QVERIFY(!w->about()->isVisible());
     QVERIFY(!w->isVisible());
+}
+
+void tst_Widget::visiblePageLegible_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("modelIndex");
+    QTest::addColumn<bool>("side");
+    for (const char *language : {"ENU", "RUS", "CHS"}) {
+        QTest::addRow("%s, face capture", language) << language << 0 << false;
+        QTest::addRow("%s, plate capture", language) << language << 1 << false;
+        QTest::addRow("%s, plate beside the lanes", language) << language << 1 << true;
+        QTest::addRow("%s, general camera", language) << language << 2 << false;
+    }
+}
+
+// The visible page at 1280 x 720 as a user sees it: every figure with its
+// unit in the language in use, a space between them, on the panel and on
+// the diagram; the info box whole; the target labels on their plates and
+// clear of the border.
+void tst_Widget::visiblePageLegible()
+{
+    QFETCH(QString, language);
+    QFETCH(int, modelIndex);
+    QFETCH(bool, side);
+
+    LanguageTable::release();
+    LanguageTable::load(languageFile(language.toLatin1().constData()));
+    currentLanguage = language;
+    emit child<customMenuBar>("m_menuBar")->updateLanguage();
+    selectMode(0, modelIndex);
+    if (side)
+        child<QComboBox>("m_comboInstallModel")->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+
+    const QString metresUnit = LanguageTable::text(DiagramUnits::MetresEntry).section(' ', 1);
+    const QString pixelUnit = LanguageTable::text(DiagramUnits::PixelRangeEntry).section(' ', -1);
+    QVERIFY(!metresUnit.isEmpty());
+    const QRegularExpression glued(QStringLiteral("\\d(m|px|м|пикс|米|像素)"));
+    for (const char *name : {"m_labL1Size", "m_labL23Size", "m_labW23Size", "m_labL2Size",
+                             "m_labIpcScreenWidthValue"}) {
+        if (child<QWidget>(name)->isHidden())
+            continue;
+        QVERIFY2(text(name).endsWith(QLatin1Char(' ') + metresUnit), qPrintable(text(name)));
+        QVERIFY2(!glued.match(text(name)).hasMatch(), qPrintable(text(name)));
+    }
+    for (const char *name : {"m_labLicensePlateValue", "m_labVehicleValue", "m_labHumanFaceValue",
+                             "m_labHumanValue"}) {
+        if (child<QWidget>(name)->isHidden())
+            continue;
+        QVERIFY2(text(name).endsWith(QLatin1Char(' ') + pixelUnit), qPrintable(text(name)));
+    }
+
+    painterWidget *diagram = child<painterWidget>("m_painterWidget");
+    const QImage shown = diagram->grab().toImage();
+    const QStringList &texts = diagram->diagram().drawnTexts();
+    // Every distance and width label names its line and gives its figure,
+    // beside the lanes too.
+    const QRegularExpression named(QStringLiteral("^[LW][1-4](: |\uFF1A)\\d+\\.\\d\\d %1$")
+                                       .arg(QRegularExpression::escape(metresUnit)));
+    int figures = 0;
+    for (const QString &t : texts) {
+        if (t.size() >= 2 && (t.at(0) == 'L' || t.at(0) == 'W') && t.at(1).isDigit()) {
+            QVERIFY2(named.match(t).hasMatch() || t.endsWith(LanguageTable::text(41)), qPrintable(t));
+            ++figures;
+        }
+    }
+    QVERIFY(figures >= 3);
+
+    const QRect area = diagram->rect();
+    const int margin = 4;
+    int targets = 0;
+    for (const SceneDiagram::Label &label : diagram->diagram().labels()) {
+        if (label.kind == SceneDiagram::InfoBox)
+            QVERIFY2(area.contains(label.rect.toAlignedRect()), "info box cut off");
+        if (label.kind != SceneDiagram::TargetLabel)
+            continue;
+        ++targets;
+        const QRect r = label.rect.toAlignedRect();
+        QVERIFY2(r.left() >= margin && r.top() >= margin && r.right() <= area.right() - margin
+                     && r.bottom() <= area.bottom() - margin,
+                 "target label flush against the border");
+        // A light plate under the text, whatever it lies on.
+        const QColor inside = shown.pixelColor(r.left() + 2, r.center().y());
+        QVERIFY2(inside.lightness() > 230, qPrintable(inside.name()));
+    }
+    QVERIFY(targets >= 2);
+
+    LanguageTable::release();
+    LanguageTable::load(languageFile("ENU"));
+    currentLanguage = QStringLiteral("ENU");
+    emit child<customMenuBar>("m_menuBar")->updateLanguage();
 }
 
 QTEST_MAIN(tst_Widget)

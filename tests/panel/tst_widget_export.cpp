@@ -202,11 +202,9 @@ void tst_WidgetExport::visibleReport()
     const QString model = child<QComboBox>("m_comboModel")->currentText();
     const QString l1 = label("m_labL1Size");
     QVERIFY(!l1.isEmpty());
-    // The reports write each figure apart from its unit: "5.55 m" for the
-    // window's "5.55m", "180 - 948 px" for "180 - 948px".
-    const auto spaced = [](QString v) {
-        return v.replace(QRegularExpression(QStringLiteral("(\\d)(m|px)$")), QStringLiteral("\\1 \\2"));
-    };
+    // The window and the reports write a figure apart from its unit, in
+    // the same words: "5.55 m", "180 – 948 px".
+    const auto spaced = [](const QString &v) { return v; };
     if (file.endsWith(QLatin1String(".pdf"))) {
         QVERIFY2(pageSize(path).contains(QLatin1String("(A4)")), qPrintable(pageSize(path)));
         const QString text = pdfText(path).simplified();
@@ -217,7 +215,7 @@ void tst_WidgetExport::visibleReport()
         if (modelIndex == 2) {
             QVERIFY(text.contains(spaced(label("m_labVehicleValue"))));
         } else {
-            const QStringList ends = label("m_labL23Size").remove(QLatin1Char('m')).split(QStringLiteral(" - "));
+            const QStringList ends = label("m_labL23Size").remove(QStringLiteral(" m")).split(QStringLiteral(" \u2013 "));
             QCOMPARE(ends.size(), 2);
             for (const QString &end : ends)
                 QVERIFY2(text.contains(end + QStringLiteral(" m")), qPrintable(end));
@@ -239,7 +237,7 @@ void tst_WidgetExport::visibleReport()
             return std::any_of(numbers.begin(), numbers.end(),
                                [&](double v) { return qAbs(v - wanted) <= within; });
         };
-        QVERIFY2(hasNumber(QString(l1).remove(QLatin1Char('m')).toDouble(), 0.005), qPrintable(l1));
+        QVERIFY2(hasNumber(QString(l1).remove(QStringLiteral(" m")).toDouble(), 0.005), qPrintable(l1));
         QVERIFY(hasNumber(16.5, 0));
         QVERIFY(cells.contains(spaced(label("m_labL23Size"))));
         QCOMPARE(book.value("images").toInt(), 1);

@@ -1,3 +1,9 @@
+#include <QTimer>
+#include <QFileDialog>
+#include <QComboBox>
+#include <QApplication>
+#include "PaperChoice.h"
+#include "FileDialog.h"
 #include "ExportFlow.h"
 #include "KXClientMsgPopup.h"
 #include "LanguageTable.h"
@@ -97,6 +103,8 @@ class tst_ExportFlow : public QObject
 
 private slots:
     void initTestCase();
+    void dialogOffersPaper_data();
+    void dialogOffersPaper();
     void cleanupTestCase();
     void cleanup();
 
@@ -313,6 +321,55 @@ void tst_ExportFlow::messageKeepsOddPathsIntact()
     const QString message = ExportFlow::resultMessage(true, path);
     QCOMPARE(anchors(message), QStringList{path});
     QVERIFY(plainText(message).endsWith(path));
+}
+
+void tst_ExportFlow::dialogOffersPaper_data()
+{
+    QTest::addColumn<bool>("withPaper");
+    QTest::addColumn<int>("pick");
+    QTest::newRow("thermal, A3 portrait") << true << int(PaperChoice::A3Portrait);
+    QTest::newRow("thermal, automatic kept") << true << -1;
+    QTest::newRow("visible: no paper") << false << -1;
+}
+
+// The save dialog of a thermal report offers the paper, Automatic first,
+// with the rule as its tip; the sheet picked there comes back with the
+// name. A visible-light report has no such choice.
+void tst_ExportFlow::dialogOffersPaper()
+{
+    QFETCH(bool, withPaper);
+    QFETCH(int, pick);
+    bool seen = false;
+    QStringList items;
+    QString tip;
+    QTimer::singleShot(0, this, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        auto *combo = dialog->findChild<QComboBox *>(QLatin1String(FileDialog::ChoiceName));
+        seen = combo != nullptr;
+        if (combo) {
+            for (int i = 0; i < combo->count(); ++i)
+                items << combo->itemText(i);
+            tip = combo->toolTip();
+            if (pick >= 0)
+                combo->setCurrentIndex(pick);
+        }
+        dialog->selectFile(m_dir.filePath(QStringLiteral("plan.pdf")));
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    });
+    PaperChoice::Paper paper = PaperChoice::Automatic;
+    QString filter;
+    const QString path = ExportFlow::askPath(nullptr, m_dir.path(), QStringLiteral("PDF (*.pdf)"), &filter,
+                                             withPaper ? &paper : nullptr);
+    QCOMPARE(QFileInfo(path).fileName(), QStringLiteral("plan.pdf"));
+    QCOMPARE(seen, withPaper);
+    if (!withPaper)
+        return;
+    QCOMPARE(items.size(), 7);
+    QCOMPARE(items.first(), LanguageTable::text(PaperChoice::AutomaticEntry));
+    QCOMPARE(items.at(int(PaperChoice::A4Landscape)), LanguageTable::text(856));
+    QCOMPARE(tip, LanguageTable::text(PaperChoice::RuleEntry));
+    QCOMPARE(int(paper), pick >= 0 ? pick : int(PaperChoice::Automatic));
 }
 
 QTEST_MAIN(tst_ExportFlow)

@@ -1,5 +1,7 @@
 #include "LanguageTable.h"
+#include "PaperChoice.h"
 #include "PdfReport.h"
+#include "ReportText.h"
 #include "ThermalReportData.h"
 #include "VisibleReportData.h"
 
@@ -75,6 +77,22 @@ QString pdfText(const QString &path, int first = 0, int last = 0)
 }
 
 
+// The height in points of every word of the page that starts with prefix,
+// as pdftotext places it.
+QList<double> wordHeights(const QString &path, const QString &prefix)
+{
+    const QString html = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    QList<double> heights;
+    const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    auto it = word.globalMatch(html);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(5).startsWith(prefix))
+            heights << m.captured(4).toDouble() - m.captured(2).toDouble();
+    }
+    return heights;
+}
 
 } // namespace
 
@@ -93,12 +111,23 @@ private slots:
     void visibleReport_data();
     void visibleReport();
     void diagramStaysInsideItsPicture();
+    void diagramPrintsAtPageSize_data();
+    void diagramPrintsAtPageSize();
     void thermalReportRunsOverPages();
     void thermalCells_data();
     void thermalCells();
     void legendListsEachBandOnce();
     void thermalPaper_data();
     void thermalPaper();
+    void standardScale_data();
+    void standardScale();
+    void thermalOnChosenPaper_data();
+    void thermalOnChosenPaper();
+    void notesInEveryReport_data();
+    void notesInEveryReport();
+    void summaryCountsModels();
+    void contentsForLongReports_data();
+    void contentsForLongReports();
     void roundLength_data();
     void roundLength();
     void fittedPicture();
@@ -194,9 +223,9 @@ void tst_PdfReport::resultRows()
     const ReportTable pixels = d.pixelTable();
     QCOMPARE(pixels.rows.size(), modelType == 3 ? 4 : 0);
     for (const QStringList &row : pixels.rows)
-        QVERIFY2(QRegularExpression(QStringLiteral("^\\d+ - \\d+ px$")).match(row.at(1)).hasMatch(), qPrintable(row.at(1)));
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d+ \u2013 \\d+ px$")).match(row.at(1)).hasMatch(), qPrintable(row.at(1)));
     if (modelType == 3)
-        QCOMPARE(pixels.rows.at(0).at(1), QStringLiteral("%1 - %2 px").arg(d.result.plateFar).arg(d.result.plateNear));
+        QCOMPARE(pixels.rows.at(0).at(1), QStringLiteral("%1 \u2013 %2 px").arg(d.result.plateFar).arg(d.result.plateNear));
 }
 
 void tst_PdfReport::visibleReport_data()
@@ -238,7 +267,7 @@ void tst_PdfReport::visibleReport()
     }
     // The diagram is drawn as text and lines, not pasted as a picture: its
     // labels can be found as text.
-    expected << QStringLiteral("L1:%1m").arg(d.result.L1, 0, 'f', 2);
+    expected << QStringLiteral("L1: %1 m").arg(d.result.L1, 0, 'f', 2);
     // Inputs that do not work give their reason, as in the window.
     if (d.result.errorEntry != 0)
         expected << LanguageTable::text(d.result.errorEntry).simplified();
@@ -290,6 +319,48 @@ void tst_PdfReport::diagramStaysInsideItsPicture()
         QCOMPARE(image.pixel(target.left(), y), qRgb(255, 255, 255));
         QCOMPARE(image.pixel(target.right(), y), qRgb(255, 255, 255));
     }
+}
+
+void tst_PdfReport::diagramPrintsAtPageSize_data()
+{
+    QTest::addColumn<int>("modelType");
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<double>("factor");
+    for (int type : {1, 2, 3}) {
+        // The diagram as the page leaves it in windows of 1280 x 720 and
+        // 1920 x 1080, and on a factor 2 screen.
+        QTest::addRow("type %d from 1280x720", type) << type << QSize(904, 515) << 1.0;
+        QTest::addRow("type %d from 1920x1080", type) << type << QSize(1544, 875) << 1.0;
+        QTest::addRow("type %d at factor 2", type) << type << QSize(1808, 1030) << 2.0;
+    }
+}
+
+// The diagram is laid out for the page: its labels print the same size
+// from any window, never below 7 pt (from a large window they shrank to
+// 4.5 pt).
+void tst_PdfReport::diagramPrintsAtPageSize()
+{
+    if (!haveTool("pdftotext"))
+        QFAIL("poppler-utils is missing; debian-packages.txt lists it");
+    QFETCH(int, modelType);
+    QFETCH(QSize, window);
+    QFETCH(double, factor);
+
+    VisibleReportData d = visibleSample(modelType);
+    const QString reference = m_dir.filePath(QStringLiteral("reference%1.pdf").arg(modelType));
+    QVERIFY(PdfReport::exportVisiblePdf(d, reference));
+    d.diagramSize = window;
+    d.diagramScale = factor;
+    const QString path = m_dir.filePath(QStringLiteral("window%1.pdf").arg(modelType));
+    QVERIFY(PdfReport::exportVisiblePdf(d, path));
+
+    const QList<double> heights = wordHeights(path, QStringLiteral("L1:"));
+    QCOMPARE(heights.size(), 1);
+    QCOMPARE(heights, wordHeights(reference, QStringLiteral("L1:")));
+    // A word's box spans the font's ascent and descent, a little more
+    // than its size in points.
+    QVERIFY2(heights.first() >= PdfReport::MinimumLabelPoints, qPrintable(QString::number(heights.first())));
+    QVERIFY(heights.first() < 2 * PdfReport::DiagramLabelPoints);
 }
 
 void tst_PdfReport::thermalReportRunsOverPages()
@@ -399,26 +470,220 @@ void tst_PdfReport::legendListsEachBandOnce()
 void tst_PdfReport::thermalPaper_data()
 {
     QTest::addColumn<QSize>("plan");
-    QTest::addColumn<int>("pageSize");
-    QTest::addColumn<int>("orientation");
-    // The plan picture is printed at the size its labels are drawn for
-    // (fitted into 370 x 540 mm) on the smallest sheet with room for it.
-    QTest::newRow("long strip") << QSize(2400, 1000) << int(QPageSize::A3) << int(QPageLayout::Landscape);
-    QTest::newRow("wide view") << QSize(977, 560) << int(QPageSize::A3) << int(QPageLayout::Landscape);
-    QTest::newRow("usual picture") << QSize(1600, 1100) << int(QPageSize::A2) << int(QPageLayout::Landscape);
-    QTest::newRow("square picture") << QSize(1000, 1000) << int(QPageSize::A2) << int(QPageLayout::Portrait);
-    QTest::newRow("tall picture") << QSize(2500, 4000) << int(QPageSize::A2) << int(QPageLayout::Portrait);
-    QTest::newRow("no picture") << QSize() << int(QPageSize::A2) << int(QPageLayout::Portrait);
+    QTest::addColumn<double>("metresPerPixel");
+    QTest::addColumn<int>("paper");
+    QTest::addColumn<int>("scale");
+    // The smallest sheet on which the plan prints at a standard scale with
+    // its smallest texts (3 mm on the 370 mm design sheet) at least 2 mm
+    // high; the orientation with the larger texts first.
+    QTest::newRow("long strip, no scale") << QSize(2400, 1000) << 0.0 << int(PaperChoice::A4Landscape) << 0;
+    QTest::newRow("long strip at 1:1000") << QSize(2400, 1000) << 0.15 << int(PaperChoice::A3Landscape) << 1000;
+    // At 0.05 m a pixel 1:500 leaves 1.9 mm texts on A3: A2 at 1:250.
+    QTest::newRow("long strip at 1:250") << QSize(2400, 1000) << 0.05 << int(PaperChoice::A2Landscape) << 250;
+    QTest::newRow("usual picture") << QSize(1600, 1100) << 0.05 << int(PaperChoice::A3Landscape) << 250;
+    QTest::newRow("square site") << QSize(1000, 1000) << 0.05 << int(PaperChoice::A3Portrait) << 200;
+    QTest::newRow("tall site") << QSize(2500, 4000) << 0.05 << int(PaperChoice::A2Portrait) << 500;
+    // Nowhere readable at a standard scale: the largest texts, on the
+    // smallest sheet that has them.
+    QTest::newRow("huge site") << QSize(2500, 4000) << 0.15 << int(PaperChoice::A3Portrait) << 2000;
+    QTest::newRow("no picture") << QSize() << 0.0 << int(PaperChoice::A4Landscape) << 0;
 }
 
 void tst_PdfReport::thermalPaper()
 {
     QFETCH(QSize, plan);
-    QFETCH(int, pageSize);
-    QFETCH(int, orientation);
-    const QPageLayout layout = PdfReport::thermalPageLayout(plan);
-    QCOMPARE(int(layout.pageSize().id()), pageSize);
-    QCOMPARE(int(layout.orientation()), orientation);
+    QFETCH(double, metresPerPixel);
+    QFETCH(int, paper);
+    QFETCH(int, scale);
+    QCOMPARE(int(PdfReport::automaticPaper(plan, metresPerPixel)), paper);
+    const PaperChoice::Fit fit = PdfReport::thermalFit(PaperChoice::Automatic, plan, metresPerPixel);
+    QCOMPARE(fit.scale, scale);
+    if (scale > 0) {
+        // Printed at exactly 1:scale.
+        QVERIFY(qAbs(fit.planMm.width() * scale / 1000.0 - plan.width() * metresPerPixel) < 1e-6);
+    }
+    // Every smaller sheet fails the rule.
+    const QList<PaperChoice::Paper> all = PaperChoice::papers();
+    for (int i = 0; i < all.indexOf(PaperChoice::Paper(paper)) - (paper % 2 == 0 ? 1 : 0); ++i) {
+        if (fit.readable)
+            QVERIFY2(!PdfReport::thermalFit(all.at(i), plan, metresPerPixel).readable, qPrintable(QString::number(i)));
+    }
+}
+
+void tst_PdfReport::standardScale_data()
+{
+    QTest::addColumn<double>("atLeast");
+    QTest::addColumn<int>("scale");
+    QTest::newRow("1:100") << 100.0 << 100;
+    QTest::newRow("just over 1:100") << 100.5 << 200;
+    QTest::newRow("1:250") << 201.0 << 250;
+    QTest::newRow("1:500") << 251.0 << 500;
+    QTest::newRow("1:1000") << 716.0 << 1000;
+    QTest::newRow("1:2000") << 1136.0 << 2000;
+    QTest::newRow("rounding noise") << 200.0000001 << 200;
+    QTest::newRow("below 1") << 0.4 << 1;
+    QTest::newRow("zero") << 0.0 << 0;
+    QTest::newRow("negative") << -5.0 << 0;
+    QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << 0;
+}
+
+void tst_PdfReport::standardScale()
+{
+    QFETCH(double, atLeast);
+    QFETCH(int, scale);
+    QCOMPARE(PaperChoice::standardScale(atLeast), scale);
+}
+
+void tst_PdfReport::thermalOnChosenPaper_data()
+{
+    QTest::addColumn<int>("paper");
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<bool>("landscape");
+    QTest::newRow("automatic") << int(PaperChoice::Automatic) << "(A2)" << true;
+    QTest::newRow("A4 landscape") << int(PaperChoice::A4Landscape) << "(A4)" << true;
+    QTest::newRow("A4 portrait") << int(PaperChoice::A4Portrait) << "(A4)" << false;
+    QTest::newRow("A3 landscape") << int(PaperChoice::A3Landscape) << "(A3)" << true;
+    QTest::newRow("A3 portrait") << int(PaperChoice::A3Portrait) << "(A3)" << false;
+    QTest::newRow("A2 landscape") << int(PaperChoice::A2Landscape) << "(A2)" << true;
+    QTest::newRow("A2 portrait") << int(PaperChoice::A2Portrait) << "(A2)" << false;
+}
+
+// The sheet chosen in the export dialog is the sheet written, and the plan
+// on it says the standard scale it is printed at.
+void tst_PdfReport::thermalOnChosenPaper()
+{
+    if (!haveTool("pdfinfo") || !haveTool("pdftotext"))
+        QFAIL("poppler-utils is missing; debian-packages.txt lists it");
+    QFETCH(int, paper);
+    QFETCH(QString, size);
+    QFETCH(bool, landscape);
+    const ThermalReportData d = thermalSample(3);
+    const QString path = m_dir.filePath(QStringLiteral("paper%1.pdf").arg(paper));
+    QVERIFY(PdfReport::exportThermalPdf(d, path, PaperChoice::Paper(paper)));
+    const QString info = pdfInfo(path);
+    QVERIFY2(info.contains(size), qPrintable(info));
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+)")).match(info);
+    QVERIFY(m.hasMatch());
+    QCOMPARE(m.captured(1).toDouble() > m.captured(2).toDouble(), landscape);
+
+    const PaperChoice::Fit fit =
+        PdfReport::thermalFit(PaperChoice::Paper(paper), d.plan.size(), d.metresPerPicturePixel());
+    QVERIFY(fit.scale > 0);
+    QVERIFY2(pdfText(path, 1, 1).contains(LanguageTable::text(PaperChoice::ScaleRatio).arg(fit.scale)),
+             qPrintable(pdfText(path, 1, 1)));
+}
+
+void tst_PdfReport::notesInEveryReport_data()
+{
+    QTest::addColumn<int>("modelType"); // 0: the thermal report
+    QTest::addColumn<int>("scaleSource");
+    QTest::newRow("face capture") << 1 << 0;
+    QTest::newRow("plate capture") << 2 << 0;
+    QTest::newRow("general camera") << 3 << 0;
+    QTest::newRow("thermal, scale from a line") << 0 << 1;
+    QTest::newRow("thermal, scale from the drawing") << 0 << 2;
+    QTest::newRow("thermal, no scale") << 0 << 0;
+}
+
+// Every report prints the job's own notes; the thermal report also what
+// its ranges rest on: the note, the target sizes and pixel criteria of
+// each mode in use, where the scale comes from. A visible-light report
+// fills one page.
+void tst_PdfReport::notesInEveryReport()
+{
+    if (!haveTool("pdfinfo") || !haveTool("pdftotext"))
+        QFAIL("poppler-utils is missing; debian-packages.txt lists it");
+    QFETCH(int, modelType);
+    QFETCH(int, scaleSource);
+    const QString notes = QStringLiteral("Mast at the gate to be replaced by the customer first.");
+    const QString path = m_dir.filePath(QStringLiteral("notes%1-%2.pdf").arg(modelType).arg(scaleSource));
+    QStringList expected{LanguageTable::text(ReportText::JobNotes), notes, LanguageTable::text(1).simplified()};
+    if (modelType > 0) {
+        VisibleReportData d = visibleSample(modelType);
+        d.job.notes = notes;
+        QVERIFY(PdfReport::exportVisiblePdf(d, path));
+        // Inputs and figures side by side under the diagram: one page.
+        QCOMPARE(pageCount(pdfInfo(path)), 1);
+    } else {
+        ThermalReportData d = thermalSample(3); // one camera of each mode
+        d.job.notes = notes;
+        d.scaleSource = scaleSource;
+        if (scaleSource == 0)
+            d.metresPerPixel = 0;
+        if (scaleSource == 2)
+            d.drawingDenominator = 200;
+        QVERIFY(PdfReport::exportThermalPdf(d, path));
+        expected << LanguageTable::text(ReportText::NotesSection) << LanguageTable::text(ReportText::ThermalNote)
+                 << LanguageTable::text(ReportText::FireCriteria) << LanguageTable::text(ReportText::DriCriteria)
+                 << LanguageTable::text(ReportText::TargetCriteria);
+        if (scaleSource == 0)
+            expected << LanguageTable::text(ReportText::ScaleNotCalibrated);
+        else if (scaleSource == 1)
+            expected << LanguageTable::text(ReportText::ScaleFromLine).arg(QStringLiteral("0.15"));
+        else
+            expected << LanguageTable::text(ReportText::ScaleFromDrawing).arg(QStringLiteral("200"), QStringLiteral("0.15"));
+    }
+    const QString text = pdfText(path);
+    for (const QString &s : expected) {
+        const QString wanted = s.normalized(QString::NormalizationForm_KC).simplified();
+        QVERIFY2(text.contains(wanted), qPrintable(QStringLiteral("missing \"%1\"").arg(wanted)));
+    }
+}
+
+void tst_PdfReport::summaryCountsModels()
+{
+    ThermalReportData d = thermalSample(5);
+    d.cameras.at(1)->model = QStringLiteral("640*512@25mm");
+    d.cameras.at(3)->model = QStringLiteral("640*512@25mm");
+    const ReportTable t = d.summaryTable();
+    QCOMPARE(t.heading, QStringList({LanguageTable::text(ReportText::ModelHeader),
+                                     LanguageTable::text(ReportText::CountHeader)}));
+    QCOMPARE(t.rows, QVector<QStringList>({{"384*288@19mm", "3"}, {"640*512@25mm", "2"},
+                                           {LanguageTable::text(ReportText::TotalRow), "5"}}));
+    // One model: no total row to repeat its count.
+    QCOMPARE(thermalSample(2).summaryTable().rows, QVector<QStringList>({{"384*288@19mm", "2"}}));
+}
+
+void tst_PdfReport::contentsForLongReports_data()
+{
+    QTest::addColumn<int>("cameras");
+    QTest::addColumn<bool>("contents");
+    QTest::newRow("two pages") << 3 << false;
+    QTest::newRow("many pages") << 60 << true;
+}
+
+// More than two pages get a table of contents on the first, naming the
+// page each part starts on.
+void tst_PdfReport::contentsForLongReports()
+{
+    if (!haveTool("pdfinfo") || !haveTool("pdftotext"))
+        QFAIL("poppler-utils is missing; debian-packages.txt lists it");
+    QFETCH(int, cameras);
+    QFETCH(bool, contents);
+    const ThermalReportData d = thermalSample(cameras);
+    const QString path = m_dir.filePath(QStringLiteral("contents%1.pdf").arg(cameras));
+    QVERIFY(PdfReport::exportThermalPdf(d, path, PaperChoice::A3Landscape));
+    const int pages = pageCount(pdfInfo(path));
+    QCOMPARE(pages > 2, contents);
+    const QString first = pdfText(path, 1, 1);
+    QCOMPARE(first.contains(LanguageTable::text(ReportText::Contents)), contents);
+    if (!contents)
+        return;
+    // Each part with the page it starts on, found there.
+    for (int part : {int(ReportText::PlanSection), int(ReportText::CamerasSection), int(ReportText::CameraSummary),
+                     int(ReportText::NotesSection)}) {
+        const QString title = LanguageTable::text(part);
+        const QRegularExpressionMatch m =
+            QRegularExpression(QRegularExpression::escape(title) + QStringLiteral(" (\\d+)")).match(first);
+        QVERIFY2(m.hasMatch(), qPrintable(title + QLatin1String(" in ") + first.left(800)));
+        const int page = m.captured(1).toInt();
+        QVERIFY(page >= 1 && page <= pages);
+        if (part == ReportText::CamerasSection)
+            QVERIFY(pdfText(path, page, page).contains(LanguageTable::text(129)));
+        else if (part != ReportText::PlanSection)
+            QVERIFY2(pdfText(path, page, page).count(title) >= 1, qPrintable(title));
+    }
 }
 
 void tst_PdfReport::roundLength_data()

@@ -46,9 +46,10 @@ for row in ws.iter_rows():
             "align": c.alignment.horizontal,
             "bold": bool(c.font.b),
             "format": c.number_format,
+            "comment": c.comment.text if c.comment else None,
         }
 def rows(sheet):
-    return [[{"value": c.value, "type": c.data_type} for c in r] for r in sheet.iter_rows()]
+    return [[{"value": c.value, "type": c.data_type, "format": c.number_format} for c in r] for r in sheet.iter_rows()]
 def printing(sheet):
     return {
         "orientation": sheet.page_setup.orientation,
@@ -114,9 +115,9 @@ QList<Pair> expectedPairs(const VisibleReportData &d)
     const auto c = [](const QString &t) { return ReportText::caption(t); };
     const CoverageResult &r = d.result;
     const auto range = [](double a, double b) {
-        return QStringLiteral("%1 - %2 m").arg(ReportText::distance(a), ReportText::distance(b));
+        return QStringLiteral("%1 \u2013 %2 m").arg(ReportText::distance(a), ReportText::distance(b));
     };
-    const auto px = [](int a, int b) { return QStringLiteral("%1 - %2 px").arg(a).arg(b); };
+    const auto px = [](int a, int b) { return QStringLiteral("%1 \u2013 %2 px").arg(a).arg(b); };
     QList<Pair> pairs{
         {"A2", c(d.labModel), d.comboModel},
         {"C2", c(d.labSensorSize), d.comboSensorSize},
@@ -182,6 +183,8 @@ private slots:
     void emptyDiagramStillWritesCells();
     void missingFolderFails();
     void failedWriteKeepsEarlierWorkbook();
+    void numbersReadAsNumbers_data();
+    void numbersReadAsNumbers();
 
 private:
     QTemporaryDir m_dir;
@@ -314,9 +317,12 @@ void tst_XlsxReport::layout()
                  LanguageTable::text(ReportText::DistanceMetresHeader));
         cells.remove(QStringLiteral("A%1").arg(row));
         cells.remove(QStringLiteral("C%1").arg(row));
+        QCOMPARE(cells.take(QStringLiteral("D%1").arg(row)).toObject().value("value").toString(),
+                 LanguageTable::text(ReportText::NoteHeader));
         for (const VisibleReportData::Figure &f : data.figures()) {
             ++row;
             cells.remove(QStringLiteral("A%1").arg(row));
+            cells.remove(QStringLiteral("D%1").arg(row));
             for (const auto &[column, v] : {std::pair<char, double>{'B', f.distance}, {'C', f.width}}) {
                 const QJsonObject cell = cells.take(QStringLiteral("%1%2").arg(column).arg(row)).toObject();
                 QCOMPARE(cell.value("type").toString(), QStringLiteral("n"));
@@ -471,6 +477,106 @@ void tst_XlsxReport::failedWriteKeepsEarlierWorkbook()
     QVERIFY(!ok);
     QCOMPARE(contents(path), earlier);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("report.xlsx")});
+}
+
+void tst_XlsxReport::numbersReadAsNumbers_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("modelType");
+    QTest::addColumn<bool>("openFarEdge");
+    for (const char *language : {"ENU", "RUS", "CHS"}) {
+        for (int type : {1, 2, 3})
+            QTest::addRow("%s, type %d", language, type) << QString::fromLatin1(language) << type << false;
+        QTest::addRow("%s, general camera to the horizon", language) << QString::fromLatin1(language) << 3 << true;
+    }
+}
+
+// What a planner computes with: every number a number cell with the
+// decimals it is given in (not fifteen), no "∞" among the numbers (the
+// cell stays empty and a note says the view is open), and the unit in the
+// captions in the language in use.
+void tst_XlsxReport::numbersReadAsNumbers()
+{
+    if (!m_reader)
+        QFAIL("python3-openpyxl or python3-pil is missing; debian-packages.txt lists both");
+    QFETCH(QString, language);
+    QFETCH(int, modelType);
+    QFETCH(bool, openFarEdge);
+    LanguageTable::release();
+    LanguageTable::load(QStringLiteral(CAMSITE_SOURCE_DIR "/language/%1.xml").arg(language));
+
+    VisibleReportData data = ReportSamples::visible(modelType);
+    data.thermal = ReportSamples::thermal(3);
+    data.job.notes = QStringLiteral("Existing mast, 6 m; power at the gate house.");
+    if (openFarEdge) {
+        data.param.pitchAngle = 5;
+        CoverageEngine engine;
+        data.result = engine.compute(data.param);
+        QCOMPARE(data.result.L4, -1.0);
+    }
+    const QString path = m_dir.filePath(QStringLiteral("numbers-%1-%2.xlsx").arg(language).arg(modelType));
+    QVERIFY(XlsxReport::exportXlsx(data, path));
+    const QJsonObject book = readWorkbook(path);
+    QVERIFY(!book.isEmpty());
+
+    QList<QJsonObject> all;
+    for (const QJsonValue &v : book.value("cells").toObject())
+        all << v.toObject();
+    for (const QJsonValue &r : book.value("second").toArray()) {
+        for (const QJsonValue &v : r.toArray())
+            all << v.toObject();
+    }
+    const QString metres = LanguageTable::text(ReportText::MetresCaption).arg(QString());
+    // The sample's label texts stand for the window's, which follow the
+    // language; only the program's own texts are checked here.
+    QStringList labels;
+    for (const QString &label : {data.labModel, data.labSensorSize, data.labResolution, data.labL1, data.labW23,
+                                 data.labL23, data.labInstallModel, data.labHorizontAlangle, data.labLanesNum,
+                                 data.labLanesWidth, data.labLicensePlateType, data.labLicensePlate,
+                                 data.labVehicle, data.labHumanFace, data.labHuman, data.labIpcScreenWidth,
+                                 data.labL2})
+        labels << ReportText::caption(label);
+    bool metresCaption = false;
+    for (const QJsonObject &cell : all) {
+        const QString type = cell.value("type").toString();
+        if (cell.value("value").isNull())
+            continue;
+        if (type == QLatin1String("n")) {
+            QVERIFY2(cell.value("format").toString() != QLatin1String("General"),
+                     qPrintable(QString::number(cell.value("value").toDouble(), 'g', 17)));
+        } else if (type == QLatin1String("s")) {
+            const QString text = cell.value("value").toString();
+            QVERIFY2(text != LanguageTable::text(ReportText::Infinite), "the open far edge as text");
+            const bool fromLabel = std::any_of(labels.cbegin(), labels.cend(),
+                                               [&](const QString &l) { return !l.isEmpty() && text.startsWith(l); });
+            if (language == QLatin1String("RUS") && !fromLabel)
+                QVERIFY2(!text.contains(QLatin1String("(m)")), qPrintable(text));
+            if (text.endsWith(metres.trimmed()))
+                metresCaption = true;
+        }
+    }
+    QVERIFY(metresCaption);
+    // The job's notes are in the workbook too, beside the job.
+    const QJsonObject notes = book.value("cells").toObject().value(QStringLiteral("K8")).toObject();
+    QCOMPARE(notes.value("value").toString(), data.job.notes);
+
+    if (openFarEdge) {
+        // The far edge's row: empty figures, the note beside them.
+        const QJsonObject cells = book.value("cells").toObject();
+        bool noted = false;
+        for (auto it = cells.begin(); it != cells.end(); ++it) {
+            if (it.value().toObject().value("value").toString() != LanguageTable::text(ReportText::OpenFarEdge))
+                continue;
+            noted = true;
+            const QString row = it.key().mid(1);
+            QVERIFY(it.key().startsWith(QLatin1Char('D')));
+            QVERIFY(!cells.contains(QStringLiteral("B") + row));
+        }
+        QVERIFY(noted);
+    }
+
+    LanguageTable::release();
+    LanguageTable::load(QStringLiteral(CAMSITE_SOURCE_DIR "/language/ENU.xml"));
 }
 
 QTEST_MAIN(tst_XlsxReport)

@@ -138,6 +138,8 @@ private slots:
     void countdownSteps();
     void shortLimitClosesOnTime();
     void showWhileVisibleRestarts();
+    void screenShowsLatestMessage_data();
+    void screenShowsLatestMessage();
     void hoverHoldsPopup();
     void limitIsHeldInEightBits_data();
     void limitIsHeldInEightBits();
@@ -802,6 +804,65 @@ void tst_MsgPopup::showWhileVisibleRestarts()
     tick(popup, 4);
     QVERIFY(popup->isVisible());
     QVERIFY(!popup->IsFading());
+}
+
+void tst_MsgPopup::screenShowsLatestMessage_data()
+{
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<int>("pauseMs");
+    // Two saves in quick succession; then failures one after the other,
+    // the next one longer, shorter, or arriving while the last still rises.
+    QTest::newRow("save, save again at once")
+        << QStringList{"Plan saved<br>Y1.camplan", "Plan saved<br>Y2.camplan"} << 0;
+    QTest::newRow("save, save again within a second")
+        << QStringList{"Plan saved<br>Y1.camplan", "Plan saved<br>Y2.camplan"} << 600;
+    QTest::newRow("failure after failure")
+        << QStringList{"zero.camplan<br>The file is not a plan.",
+                       "truncated.camplan<br>The file is not a plan.<br>(truncated)",
+                       "big.camplan<br>Cannot read it.",
+                       "other.camplan<br>The file is not a plan: it ends before its last table, "
+                       "so nothing of it can be opened. (truncated)"}
+        << 300;
+    QTest::newRow("while rising") << QStringList{"first message, first file", "second one", "third"} << 50;
+}
+
+// What the screen shows is what the popup paints for its last message:
+// the pieces uncovered while it rose used to be put on screen from what the
+// window held before, which was the previous message.
+void tst_MsgPopup::screenShowsLatestMessage()
+{
+    QFETCH(QStringList, messages);
+    QFETCH(int, pauseMs);
+
+    KXClientMsgPopup *popup = KXClientMsgPopup::Instance();
+    QSignalSpy finished(popup, &QDialog::finished);
+    for (const QString &message : messages) {
+        MessagePopup::showFailure(message);
+        if (pauseMs > 0)
+            QTest::qWait(pauseMs);
+    }
+    QTRY_VERIFY(!popup->IsSliding());
+    QCoreApplication::processEvents();
+    QCOMPARE(popup->Msg(), messages.last());
+    // A message that gives way to the next has not finished: whoever waits
+    // for the popup to go is not told it went.
+    QCOMPARE(finished.count(), 0);
+
+    // The offscreen screen hands out what the window last put on screen.
+    QScreen *screen = popup->windowHandle()->screen();
+    const QImage onScreen =
+        screen->grabWindow(popup->winId(), 0, 0, popup->width(), popup->height()).toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    const QImage painted = popup->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(onScreen.size(), painted.size());
+    int differing = 0;
+    for (int y = 0; y < painted.height(); ++y) {
+        for (int x = 0; x < painted.width(); ++x) {
+            if (onScreen.pixel(x, y) != painted.pixel(x, y))
+                ++differing;
+        }
+    }
+    QVERIFY2(differing == 0, qPrintable(QStringLiteral("%1 pixels show an earlier message").arg(differing)));
 }
 
 void tst_MsgPopup::hoverHoldsPopup()

@@ -97,7 +97,7 @@ const char *const kComboTail1 =
     "QComboBox::drop-down{subcontrol-origin: padding;subcontrol-position: top right;"
     "outline: 0px;border:0px;width: 16px;}"
     "QComboBox::down-arrow{width: 16px;height: 16px;"
-    "image: url(:/res/darkgreen/png/playback/TimeDown.png);border: 0px;}"
+    "image: url(:/res/darkgreen/png/playback/TimeDown.svg);border: 0px;}"
     "QComboBox QAbstractItemView{background-color:#f5f7f8;outline: 0px;"
     "border: 2px solid #b3b3b3;border-radius: 5px;}"
     "QComboBox QAbstractItemView:item{height:35px;outline: 0px;}"
@@ -110,7 +110,7 @@ const char *const kComboTail15 =
     "QComboBox::drop-down{subcontrol-origin: padding;subcontrol-position: top right;"
     "outline: 0px;border:0px;width: 24px;}"
     "QComboBox::down-arrow{width: 24px;height: 24px;"
-    "image: url(:/res/darkgreen/png/playback/TimeDown.png);border: 0px;}"
+    "image: url(:/res/darkgreen/png/playback/TimeDown.svg);border: 0px;}"
     "QComboBox QAbstractItemView{background-color:#f5f7f8;outline: 0px;"
     "border: 3px solid #b3b3b3;border-radius: 7.5px;}"
     "QComboBox QAbstractItemView:item{height:52.5px;outline: 0px;}"
@@ -228,7 +228,7 @@ void tst_StyledControls::styleSheet_data()
            "QComboBox::drop-down{subcontrol-origin: padding;subcontrol-position: top right;"
            "outline: 0px;border:0px;width: 20px;}"
            "QComboBox::down-arrow{width: 20px;height: 20px;"
-           "image: url(:/res/darkgreen/png/playback/TimeDown.png);border: 0px;}"
+           "image: url(:/res/darkgreen/png/playback/TimeDown.svg);border: 0px;}"
            "QComboBox QAbstractItemView{background-color:#f5f7f8;outline: 0px;"
            "border: 2px solid #b3b3b3;border-radius: 5px;}"
            "QComboBox QAbstractItemView:item{height:35px;outline: 0px;}"
@@ -249,26 +249,26 @@ void tst_StyledControls::styleSheet_data()
         << "doublespin" << 1.0
         << "QDoubleSpinBox{border: 1px solid   #9eb2c0;border-radius: 2px;background-color: #f5f7f8;}"
            "QDoubleSpinBox:enabled{color: #000000;}"
-           "QDoubleSpinBox::up-button{image: url(:/res/darkgreen/png/playback/TimeUp.png);}"
-           "QDoubleSpinBox::down-button{image: url(:/res/darkgreen/png/playback/TimeDown.png);}";
+           "QDoubleSpinBox::up-button{image: url(:/res/darkgreen/png/playback/TimeUp.svg);width: 16px;}"
+           "QDoubleSpinBox::down-button{image: url(:/res/darkgreen/png/playback/TimeDown.svg);width: 16px;}";
     QTest::newRow("double spin 1.5")
         << "doublespin" << 1.5
         << "QDoubleSpinBox{border: 1.5px solid   #9eb2c0;border-radius: 3px;background-color: #f5f7f8;}"
            "QDoubleSpinBox:enabled{color: #000000;}"
-           "QDoubleSpinBox::up-button{image: url(:/res/darkgreen/png/playback/TimeUp.png);}"
-           "QDoubleSpinBox::down-button{image: url(:/res/darkgreen/png/playback/TimeDown.png);}";
+           "QDoubleSpinBox::up-button{image: url(:/res/darkgreen/png/playback/TimeUp.svg);width: 24px;}"
+           "QDoubleSpinBox::down-button{image: url(:/res/darkgreen/png/playback/TimeDown.svg);width: 24px;}";
     QTest::newRow("spin 1")
         << "spin" << 1.0
         << "QSpinBox{border: 1px solid   #9eb2c0;border-radius: 2px;background-color: #f5f7f8;}"
            "QSpinBox:enabled{color: #000000;}"
-           "QSpinBox::up-button{image: url(:/res/darkgreen/png/playback/TimeUp.png);}"
-           "QSpinBox::down-button{image: url(:/res/darkgreen/png/playback/TimeDown.png);}";
+           "QSpinBox::up-button{image: url(:/res/darkgreen/png/playback/TimeUp.svg);width: 16px;}"
+           "QSpinBox::down-button{image: url(:/res/darkgreen/png/playback/TimeDown.svg);width: 16px;}";
     QTest::newRow("spin 1.5")
         << "spin" << 1.5
         << "QSpinBox{border: 1.5px solid   #9eb2c0;border-radius: 3px;background-color: #f5f7f8;}"
            "QSpinBox:enabled{color: #000000;}"
-           "QSpinBox::up-button{image: url(:/res/darkgreen/png/playback/TimeUp.png);}"
-           "QSpinBox::down-button{image: url(:/res/darkgreen/png/playback/TimeDown.png);}";
+           "QSpinBox::up-button{image: url(:/res/darkgreen/png/playback/TimeUp.svg);width: 24px;}"
+           "QSpinBox::down-button{image: url(:/res/darkgreen/png/playback/TimeDown.svg);width: 24px;}";
 
     QTest::newRow("line edit 1")
         << "lineedit" << 1.0

@@ -222,6 +222,8 @@ private slots:
     void labelsClear_data();
     void labelsClear();
     void linesStopShortOfLabels();
+    void figuresFollowFactor_data();
+    void figuresFollowFactor();
 };
 
 void tst_SceneDiagram::initTestCase()
@@ -474,23 +476,24 @@ void tst_SceneDiagram::labelTexts_data()
     QTest::addColumn<QStringList>("absent");
 
     QTest::newRow("plate") << plateExample()
-                           << QStringList({"L1:10.22m", "L2:11.52m", "L3:29.73m", "L4:182.32m",
-                                           "W2:6.66m", "W3:16.64m", "Target px:150*150",
-                                           "Target px:60*60", "H1", "Pitch (°):10.0",
+                           << QStringList({"L1: 10.22 m", "L2: 11.52 m", "L3: 29.73 m", "L4: 182.32 m",
+                                           "W2: 6.66 m", "W3: 16.64 m", "Target px: 150*150",
+                                           "Target px: 60*60", "H1", "Pitch (°): 10.0",
                                            "Camera field of view", "Recommended range"})
-                           << QStringList({"Pan (°):10.0"});
+                           << QStringList({"Pan (°): 10.0"});
     QTest::newRow("plate without far edge")
         << with(plateExample(), [](sceneParam &p) { p.pitchAngle = 8; })
-        << QStringList({QStringLiteral("L4:%1m").arg(LanguageTable::text(41))}) << QStringList();
+        << QStringList({QStringLiteral("L4: %1").arg(LanguageTable::text(41))}) << QStringList();
     QTest::newRow("side mount") << sideExample()
-                                << QStringList({"L1", "L2", "L3", "L4", "W2", "W3",
-                                                "Pan (°):10.0"})
-                                << QStringList({"L1:10.07m"});
+                                << QStringList({"L1: 10.07 m", "L2: 11.16 m", "L3: 28.82 m",
+                                                "L4: 179.55 m", "W2: 6.66 m", "W3: 16.64 m",
+                                                "Pan (°): 10.0"})
+                                << QStringList({"L1", "L2", "W2"});
     // The general camera names its far edge L2 and the capture line L3.
     QTest::newRow("general")
         << generalExample()
-        << QStringList({"L1:8.28m", "L3:40.00m", "L2:44.72m", "W1:3.51m", "W2:18.96m",
-                        "W3:16.89m", "Target px: 20*20 Person px: 50*160",
+        << QStringList({"L1: 8.28 m", "L3: 40.00 m", "L2: 44.72 m", "W1: 3.51 m", "W2: 18.96 m",
+                        "W3: 16.89 m", "Target px: 20*20 Person px: 50*160",
                         "Plate px: 52*52 Vehicle px: 180*180", "Target px: 22*22 Person px: 55*176",
                         "Plate px: 59*59 Vehicle px: 204*204",
                         "Target px: 108*108 Person px: 270*864",
@@ -498,23 +501,23 @@ void tst_SceneDiagram::labelTexts_data()
         << QStringList({"Recommended range"});
     QTest::newRow("general without far edge")
         << with(generalExample(), [](sceneParam &p) { p.pitchAngle = 5; })
-        << QStringList({QStringLiteral("L2:%1m").arg(LanguageTable::text(41)),
-                        QStringLiteral("W2:%1m").arg(LanguageTable::text(41)),
+        << QStringList({QStringLiteral("L2: %1").arg(LanguageTable::text(41)),
+                        QStringLiteral("W2: %1").arg(LanguageTable::text(41)),
                         "Target px: 0*0 Person px: 0*0"})
-        << QStringList({"W2:-1.00m"});
+        << QStringList({"W2: -1.00 m"});
     // No capture line when the capture distance lies outside the view.
     QTest::newRow("general, capture outside")
         << with(generalExample(), [](sceneParam &p) { p.captureDistance = 60; })
-        << QStringList({"L1:8.28m", "L2:44.72m"})
-        << QStringList({"L3:60.00m", "L3:0.00m", "W3:0.00m"});
+        << QStringList({"L1: 8.28 m", "L2: 44.72 m"})
+        << QStringList({"L3: 60.00 m", "L3: 0.00 m", "W3: 0.00 m"});
     QTest::newRow("face range outside view")
         << with(faceExample(), [](sceneParam &p) {
                p.pitchAngle = 45;
                p.minPixels = 80;
                p.maxPixels = 100;
            })
-        << QStringList({"L1:1.46m", "L4:2.47m", "H1"})
-        << QStringList({"L2:0.00m", "W2:0.00m", "Target px:100*100", "Target px:80*80"});
+        << QStringList({"L1: 1.46 m", "L4: 2.47 m", "H1"})
+        << QStringList({"L2: 0.00 m", "W2: 0.00 m", "Target px: 100*100", "Target px: 80*80"});
 }
 
 void tst_SceneDiagram::labelTexts()
@@ -546,7 +549,7 @@ void tst_SceneDiagram::earlyError()
     QCOMPARE(diagram.layout().depthExtent, 50.0);
 
     const QStringList &texts = diagram.drawnTexts();
-    QCOMPARE(texts, QStringList({"H1", "Pitch (°):10.0", "Camera field of view",
+    QCOMPARE(texts, QStringList({"H1", "Pitch (°): 10.0", "Camera field of view",
                                  "Recommended range"}));
     QVERIFY(diagram.tipRegions().isEmpty());
 
@@ -573,7 +576,7 @@ void tst_SceneDiagram::earlySideMountError()
     render(diagram, engine, plateExample());
     const Render r = render(diagram, engine, bad);
     QCOMPARE(r.result.errorEntry, 52);
-    QVERIFY(diagram.drawnTexts().contains(QStringLiteral("Pan (°):45.0")));
+    QVERIFY(diagram.drawnTexts().contains(QStringLiteral("Pan (°): 45.0")));
 
     const GroundLayout &g = diagram.layout();
     const int iconH = iconHeight(bad.poleHeight, 1);
@@ -805,6 +808,9 @@ void tst_SceneDiagram::labelsClear_data()
         double scale;
     } screens[] = {
         {"diagram at 1280x720", QSize(930, 560), 1.0},
+        // What the page leaves it in a 1280 x 720 window: the tall info box of
+        // a side-mounted camera ran off its bottom.
+        {"diagram in a 1280x720 window", QSize(904, 515), 1.0},
         {"small diagram", QSize(640, 420), 1.0},
         {"factor 1.5", QSize(1400, 850), 1.5},
         // The window at 1280 x 720 logical pixels on a factor 1.5 screen.
@@ -933,6 +939,48 @@ void tst_SceneDiagram::linesStopShortOfLabels()
             }
         }
     }
+}
+
+void tst_SceneDiagram::figuresFollowFactor_data()
+{
+    QTest::addColumn<sceneParam>("param");
+    QTest::newRow("face") << faceExample();
+    QTest::newRow("plate") << plateExample();
+    QTest::newRow("general") << generalExample();
+}
+
+// At factor 2 on a diagram twice the size, the targets, the legend's
+// swatches and the lines are twice as large, as the texts are (they kept
+// their factor-1 sizes).
+void tst_SceneDiagram::figuresFollowFactor()
+{
+    QFETCH(sceneParam, param);
+    SceneDiagram one, two;
+    CoverageEngine engine;
+    render(one, engine, param, QSize(930, 560), 1.0);
+    const Render big = render(two, engine, param, QSize(1860, 1120), 2.0);
+    auto sizes = [](const SceneDiagram &d, SceneDiagram::LabelKind kind) {
+        QVector<QSizeF> out;
+        for (const SceneDiagram::Label &l : d.labels()) {
+            if (l.kind == kind)
+                out << l.rect.size();
+        }
+        return out;
+    };
+    const QVector<QSizeF> small = sizes(one, SceneDiagram::TargetIcon);
+    const QVector<QSizeF> large = sizes(two, SceneDiagram::TargetIcon);
+    QVERIFY(!small.isEmpty());
+    QCOMPARE(large.size(), small.size());
+    for (int i = 0; i < small.size(); ++i) {
+        QVERIFY2(qAbs(large.at(i).height() - 2 * small.at(i).height()) <= 3,
+                 qPrintable(QStringLiteral("%1 -> %2").arg(small.at(i).height()).arg(large.at(i).height())));
+    }
+    // The legend's swatch: 50 x 25 at factor 1, 100 x 50 at factor 2.
+    const int h = big.image.height();
+    const int y = param.modelType == 3 ? h - 55 * 2 : h - 115 * 2;
+    const QColor view = big.image.pixelColor(30 * 2 + 95, y + 45);
+    QVERIFY2(!near(view, Qt::white), qPrintable(view.name()));
+    QVERIFY(near(big.image.pixelColor(30 * 2 + 105, y + 25), Qt::white));
 }
 
 QTEST_MAIN(tst_SceneDiagram)

@@ -1,0 +1,43 @@
+#include "PolygonTool.h"
+
+#include "ThermalGraphicsView.h"
+#include "polygonAssistedDrawingItem.h"
+
+#include <QMouseEvent>
+
+void PolygonTool::press(QMouseEvent *event, const QPointF &, QGraphicsItem *)
+{
+    ThermalGraphicsView *v = view();
+    if (v->m_mouseState == ThermalGraphicsView::StateShapeArmed)
+        v->m_mouseState = ThermalGraphicsView::StatePolygonPressed;
+    event->accept();
+}
+
+void PolygonTool::move(QMouseEvent *event, const QPointF &p)
+{
+    ThermalGraphicsView *v = view();
+    if (v->m_mouseState == ThermalGraphicsView::StatePolygonPressed || !v->guideFollows(event, p))
+        PlanTool::move(event, p);
+}
+
+void PolygonTool::release(QMouseEvent *event, const QPointF &p)
+{
+    ThermalGraphicsView *v = view();
+    polygonAssistedDrawingItem *guide = v->m_drawingGuide;
+    const QPointF guidePoint = guide->mapFromScene(p);
+    if (v->m_mouseState == ThermalGraphicsView::StatePolygonPressed) {
+        guide->addPoint(guidePoint);
+        v->m_mouseState = ThermalGraphicsView::StatePolygonDrawing;
+    } else if (v->m_mouseState == ThermalGraphicsView::StatePolygonDrawing) {
+        guide->moveTo(guidePoint);
+        // Closed on its first point: the polygon is done.
+        const QPolygonF outline = guide->takePolygon();
+        if (!outline.isEmpty()) {
+            v->finishPolygon(outline);
+            v->m_toolJustEnded = true;
+        } else {
+            guide->addPoint(guidePoint);
+        }
+    }
+    event->accept();
+}
