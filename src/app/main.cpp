@@ -10,6 +10,7 @@
 #include "InterfaceTexts.h"
 #include "LanguageTable.h"
 #include "MessagePopup.h"
+#include "ProgramInfo.h"
 #include "QtTranslations.h"
 #include "StartupLanguage.h"
 #include "Widget.h"
@@ -17,6 +18,19 @@
 
 int main(int argc, char *argv[])
 {
+    // --help and --version are answered before the application object,
+    // which would need a display.
+    switch (ProgramInfo::plannerRequest(argc, argv)) {
+    case ProgramInfo::Request::Help:
+        std::fputs(ProgramInfo::plannerHelpText().toLocal8Bit().constData(), stdout);
+        return 0;
+    case ProgramInfo::Request::Version:
+        std::fputs(ProgramInfo::versionText(QStringLiteral("camSitePlanner")).toLocal8Bit().constData(), stdout);
+        return 0;
+    case ProgramInfo::Request::Run:
+        break;
+    }
+
     FileSizeSignal::ignore();
     // The kit scales every control itself, one factor per screen.
     QCoreApplication::setAttribute(Qt::AA_DisableHighDpiScaling, true);
