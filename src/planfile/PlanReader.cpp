@@ -224,6 +224,7 @@ public:
             [&] { readLines(plan.lines); },
             [&] { readPolygons(plan.polygons); },
             [&] { readIcons(plan.icons); },
+            [&] { readMarks(plan); },
         };
         for (const auto &step : steps) {
             if (failed())
@@ -274,11 +275,20 @@ private:
             if (type == QLatin1String("index") && sql.isNull() && expected.contains(table)
                 && name.startsWith(QStringLiteral("sqlite_autoindex_") + table + QLatin1Char('_')))
                 continue;
-            const auto it = expected.constFind(name);
-            if (type != QLatin1String("table") || it == expected.constEnd() || table != name
-                || sql.userType() != QMetaType::QString || sql.toString() != createStatement(*it)) {
+            const auto it = expected.find(name);
+            if (type != QLatin1String("table") || it == expected.end() || table != name
+                || sql.userType() != QMetaType::QString) {
                 fail(PlanReader::ForeignSchema, name.left(64));
                 return;
+            }
+            // Written with every column, or before its optional ones came.
+            if (sql.toString() != createStatement(*it)) {
+                const SchemaTable shorter = withoutOptionalColumns(*it);
+                if (sql.toString() != createStatement(shorter)) {
+                    fail(PlanReader::ForeignSchema, name.left(64));
+                    return;
+                }
+                *it = shorter;
             }
             present.insert(name);
         }
@@ -286,13 +296,19 @@ private:
             return;
         for (const SchemaTable &table : tables(m_version)) {
             if (!present.contains(table.name)) {
+                if (table.optional)
+                    continue;
                 fail(PlanReader::BadValue, table.name);
                 return;
             }
-            checkColumns(table);
+            checkColumns(expected.value(table.name));
             if (failed())
                 return;
         }
+        // What the reader selects is what the file holds.
+        for (SchemaTable &table : m_tables)
+            table = expected.value(table.name, table);
+        m_hasMarks = m_version >= MarksSince && present.contains(QStringLiteral("shape_marks"));
     }
 
     // The columns as SQLite sees them, hidden ones included.
@@ -308,7 +324,8 @@ private:
             }
             const SchemaColumn &c = table.columns.at(i++);
             const bool same = name == c.name && q.value(2).toString() == c.type
-                && q.value(3).toLongLong() == (c.notNull ? 1 : 0) && q.value(4).isNull()
+                && q.value(3).toLongLong() == (c.notNull ? 1 : 0)
+                && (c.defaultValue.isEmpty() ? q.value(4).isNull() : q.value(4).toString() == c.defaultValue)
                 && q.value(5).toLongLong() == c.keyPosition && q.value(6).toLongLong() == 0;
             if (!same) {
                 fail(PlanReader::ForeignSchema, table.name + QLatin1Char('.') + name.left(64));
@@ -776,11 +793,78 @@ private:
         }
     }
 
+    // The coverage marks of lines and polygons (version 3 on). A shape
+    // without a row is a plain measurement; a row for a shape the plan does
+    // not have, or a second row for one, is damage.
+    void readMarks(PlanData &plan)
+    {
+        if (!m_hasMarks)
+            return;
+        const int rows = rowCount(QStringLiteral("shape_marks"), MaxLines + MaxPolygonVertices);
+        if (failed())
+            return;
+        // The perimeter mark came with the same version as the others, a
+        // little later: a table without its column marks no perimeter.
+        bool hasPerimeter = false;
+        {
+            QSqlQuery columns = run(QStringLiteral("PRAGMA table_info(shape_marks)"));
+            while (!failed() && columns.next())
+                hasPerimeter = hasPerimeter || columns.value(1).toString() == QLatin1String("perimeter");
+            if (failed())
+                return;
+        }
+        QSqlQuery q = run(QStringLiteral("SELECT shape_kind, seq, name, obstacle, full_height, height, cover_area, %1 "
+                                         "FROM shape_marks ORDER BY shape_kind, seq")
+                              .arg(hasPerimeter ? QStringLiteral("perimeter") : QStringLiteral("0")));
+        QList<CoverageMarks> lineMarks, polygonMarks;
+        QSet<qint64> seen;
+        int read = 0;
+        while (!failed() && q.next()) {
+            const int kind = intValue(q.value(0), QStringLiteral("shape_marks.shape_kind"), ShapeLine, ShapePolygon);
+            const int count = kind == ShapePolygon ? plan.polygons.size() : plan.lines.size();
+            const int seq = intValue(q.value(1), QStringLiteral("shape_marks.seq"), 0, 1e9);
+            if (failed())
+                return;
+            if (seq >= count || seen.contains(qint64(kind) << 32 | seq)) {
+                fail(PlanReader::Damaged, QStringLiteral("shape_marks.seq"));
+                return;
+            }
+            seen.insert(qint64(kind) << 32 | seq);
+            CoverageMarks m;
+            m.name = textValue(q.value(2), QStringLiteral("shape_marks.name"));
+            m.obstacle = intValue(q.value(3), QStringLiteral("shape_marks.obstacle"), 0, 1) != 0;
+            m.fullHeight = intValue(q.value(4), QStringLiteral("shape_marks.full_height"), 0, 1) != 0;
+            m.height = realValue(q.value(5), QStringLiteral("shape_marks.height"), CoverageMarks::MinHeight,
+                                 CoverageMarks::MaxHeight);
+            m.coverArea = kind == ShapePolygon
+                && intValue(q.value(6), QStringLiteral("shape_marks.cover_area"), 0, 1) != 0;
+            m.perimeter = intValue(q.value(7), QStringLiteral("shape_marks.perimeter"), 0, 1) != 0;
+            QList<CoverageMarks> &list = kind == ShapePolygon ? polygonMarks : lineMarks;
+            while (list.size() < seq)
+                list.append(CoverageMarks());
+            list.append(m);
+            ++read;
+        }
+        if (failed())
+            return;
+        if (read != rows) {
+            fail(PlanReader::Damaged, QStringLiteral("shape_marks"));
+            return;
+        }
+        while (!lineMarks.isEmpty() && lineMarks.size() < plan.lines.size())
+            lineMarks.append(CoverageMarks());
+        while (!polygonMarks.isEmpty() && polygonMarks.size() < plan.polygons.size())
+            polygonMarks.append(CoverageMarks());
+        plan.lineMarks = lineMarks;
+        plan.polygonMarks = polygonMarks;
+    }
+
     QSqlDatabase &m_db;
     int m_version;
     qint64 m_decodePixelsUpTo;
     QVector<SchemaTable> m_tables;
     QHash<qlonglong, ThermalModel> m_models;
+    bool m_hasMarks = false;
 };
 
 } // namespace

@@ -22,10 +22,16 @@ constexpr int ApplicationId = 0x4353504C;
 //   2: the plan keeps where its scale came from (scale_source,
 //      drawing_denominator).
 //   3: the plan carries the models its cameras use (table models, and
-//      cameras.model_id), so it opens with its own figures anywhere.
+//      cameras.model_id), so it opens with its own figures anywhere; and
+//      lines and polygons carry their coverage marks (table shape_marks:
+//      obstacle and its height, area to cover, perimeter, name).
 constexpr int CurrentVersion = 3;
 // The first version with the models table.
 constexpr int ModelsSince = 3;
+// The first version with coverage marks.
+constexpr int MarksSince = 3;
+// Values of shape_marks.shape_kind.
+enum ShapeKindValue { ShapeLine = 0, ShapePolygon = 1 };
 
 // Values of plan.scale_source.
 enum ScaleSourceValue { SourceUnset = 0, SourceLine = 1, SourceDrawing = 2 };
@@ -148,6 +154,10 @@ struct SchemaColumn
     int keyPosition = 0;       // position in the primary key from 1; 0 when not in it
     QString constraint;        // further column constraint, e.g. "CHECK (id = 1)"
     int since = 1;
+    QString defaultValue;      // the DEFAULT clause's value as written; empty for none
+    // A last column some files of its version were written without (it came
+    // within the version, a little later); readers look whether it is there.
+    bool optional = false;
 };
 
 struct SchemaTable
@@ -159,7 +169,21 @@ struct SchemaTable
     QString primaryKey;
     bool withoutRowid = false;
     int since = 1;
+    // A table some files of its version were written without.
+    bool optional = false;
 };
+
+// The table as the files written before its optional columns hold it.
+inline SchemaTable withoutOptionalColumns(SchemaTable table)
+{
+    QVector<SchemaColumn> columns;
+    for (const SchemaColumn &c : table.columns) {
+        if (!c.optional)
+            columns << c;
+    }
+    table.columns = columns;
+    return table;
+}
 
 inline SchemaColumn keyColumn(const QString &name, const QString &type, bool notNull = false,
                               const QString &constraint = QString())
@@ -238,6 +262,13 @@ inline QVector<SchemaTable> tables()
          {keyColumn(QStringLiteral("seq"), integer), column(QStringLiteral("kind"), integer),
           column(QStringLiteral("x"), real), column(QStringLiteral("y"), real), column(QStringLiteral("text"), text)},
          QString(), false, 1},
+        {QStringLiteral("shape_marks"),
+         {{QStringLiteral("shape_kind"), integer, true, 1, QString(), MarksSince},
+          {QStringLiteral("seq"), integer, true, 2, QString(), MarksSince}, column(QStringLiteral("name"), text, MarksSince),
+          column(QStringLiteral("obstacle"), integer, MarksSince), column(QStringLiteral("full_height"), integer, MarksSince),
+          column(QStringLiteral("height"), real, MarksSince), column(QStringLiteral("cover_area"), integer, MarksSince),
+          {QStringLiteral("perimeter"), integer, true, 0, QString(), MarksSince, QStringLiteral("0"), true}},
+         QStringLiteral("PRIMARY KEY (shape_kind, seq)"), true, MarksSince, true},
     };
 }
 
@@ -272,6 +303,8 @@ inline QString createStatement(const SchemaTable &table)
             part += QStringLiteral(" PRIMARY KEY");
         if (c.notNull)
             part += QStringLiteral(" NOT NULL");
+        if (!c.defaultValue.isEmpty())
+            part += QStringLiteral(" DEFAULT ") + c.defaultValue;
         if (!c.constraint.isEmpty())
             part += QLatin1Char(' ') + c.constraint;
         parts << part;

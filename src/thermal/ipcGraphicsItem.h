@@ -46,6 +46,9 @@ public:
     void zoomChanged(qreal zoom) override;
     // Shows or hides the rotation handle.
     void setFocused(bool on) override;
+    // Clips the bands to what the camera sees past the plan's obstacles
+    // from where it stands now (live while it is dragged or turned).
+    void refreshSightClip();
 
     QRectF boundingRect() const override;
     QPainterPath shape() const override;

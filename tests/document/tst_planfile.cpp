@@ -122,6 +122,7 @@ private slots:
     void drawingRoundTrip();
     void scaleSourceOfOlderPlans_data();
     void scaleSourceOfOlderPlans();
+    void olderPlansHaveNoMarks();
     void plansCarryTheirModels();
     void olderPlansTakeFirstCatalogueCriteria();
     void brokenFiles_data();
@@ -194,6 +195,18 @@ void tst_PlanFile::roundTripKeepsEveryValue()
     QCOMPARE(read.lines[0].width, saved.lines[0].width);
     QCOMPARE(read.lines[1].line, saved.lines[1].line);
     QCOMPARE(read.polygons, saved.polygons);
+    QCOMPARE(read.lineMarks.size(), 2);
+    QVERIFY(read.lineMarks == saved.lineMarks);
+    QVERIFY(read.polygonMarks == saved.polygonMarks);
+    QCOMPARE(sqlite(path, QStringLiteral("SELECT COUNT(*) FROM shape_marks;")), QStringLiteral("2"));
+    QCOMPARE(sqlite(path, QStringLiteral("SELECT perimeter FROM shape_marks WHERE shape_kind = 0;")), QStringLiteral("1"));
+    QVERIFY(read.lineMarks[0].perimeter && !read.polygonMarks[0].perimeter);
+    // A plan of version 3 written before perimeters were marked has no
+    // such column: it opens with no perimeter and its other marks kept.
+    QVERIFY(!sqlite(path, QStringLiteral("ALTER TABLE shape_marks DROP COLUMN perimeter;")).contains("rror"));
+    const PlanReader::Result older = PlanReader::read(path);
+    QVERIFY2(older.ok(), qPrintable(older.detail));
+    QVERIFY(!older.plan.lineMarks[0].perimeter && older.plan.lineMarks[0].obstacle);
     QCOMPARE(read.icons.size(), 3);
     for (int i = 0; i < 3; ++i) {
         QCOMPARE(read.icons[i].kind, saved.icons[i].kind);
@@ -274,7 +287,7 @@ void tst_PlanFile::scaleSourceOfOlderPlans_data()
     // The first plans did not say where their scale came from (nor had
     // they the models of version 3).
     const QString versionOne = QStringLiteral(
-        "DROP TABLE models; ALTER TABLE cameras DROP COLUMN model_id; "
+        "DROP TABLE models; DROP TABLE shape_marks; ALTER TABLE cameras DROP COLUMN model_id; "
         "DELETE FROM plan WHERE key IN ('scale_source', 'drawing_denominator'); PRAGMA user_version = 1;");
     QTest::newRow("version 1, scale set") << versionOne << int(PlanSchema::SourceLine) << 0.0;
     QTest::newRow("version 1, no scale")
@@ -289,6 +302,27 @@ void tst_PlanFile::scaleSourceOfOlderPlans_data()
                           "UPDATE plan SET value = 100 WHERE key = 'drawing_denominator'; "
                           "UPDATE plan SET value = 0 WHERE key = 'scale_set';")
         << int(PlanSchema::SourceUnset) << 0.0;
+}
+
+void tst_PlanFile::olderPlansHaveNoMarks()
+{
+    // A version 2 plan has no marks. Its schema is exactly that of version
+    // 2: one that says version 2 and holds the tables of version 3 is not a
+    // plan this program wrote.
+    const QString path = goodFile(QStringLiteral("v2.camplan"));
+    QVERIFY(sqlite(path, QStringLiteral("PRAGMA user_version = 2;")).isEmpty());
+    QCOMPARE(int(PlanReader::read(path).problem), int(PlanReader::ForeignSchema));
+    QVERIFY(sqlite(path, QStringLiteral("DROP TABLE models; DROP TABLE shape_marks; "
+                                        "ALTER TABLE cameras DROP COLUMN model_id;")).isEmpty());
+    PlanReader::Result result = PlanReader::read(path);
+    QVERIFY2(result.ok(), qPrintable(result.detail));
+    QVERIFY(result.plan.lineMarks.isEmpty());
+    QVERIFY(result.plan.polygonMarks.isEmpty());
+    QCOMPARE(result.plan.lines.size(), 2);
+    // Saved again, it is a version 3 plan with nothing marked.
+    QVERIFY(PlanWriter::write(result.plan, path));
+    QCOMPARE(sqlite(path, QStringLiteral("PRAGMA user_version;")), QStringLiteral("3"));
+    QCOMPARE(sqlite(path, QStringLiteral("SELECT COUNT(*) FROM shape_marks;")), QStringLiteral("0"));
 }
 
 void tst_PlanFile::scaleSourceOfOlderPlans()
@@ -347,7 +381,8 @@ void tst_PlanFile::olderPlansTakeFirstCatalogueCriteria()
     const QString path = goodFile(QStringLiteral("v2.camplan"));
     // A plan as version 2 wrote it: no models table, no model column.
     const QString out = sqlite(path, QStringLiteral(
-        "DROP TABLE models; ALTER TABLE cameras DROP COLUMN model_id; PRAGMA user_version = 2;"));
+        "DROP TABLE models; DROP TABLE shape_marks; ALTER TABLE cameras DROP COLUMN model_id; "
+        "PRAGMA user_version = 2;"));
     QVERIFY2(!out.startsWith(QLatin1String("ERROR")), qPrintable(out));
     const PlanReader::Result result = PlanReader::read(path);
     QVERIFY2(result.ok(), qPrintable(result.detail));
@@ -456,6 +491,20 @@ void tst_PlanFile::brokenFiles_data()
                           "CREATE TABLE picture AS SELECT * FROM p2; UPDATE p2 SET id = 2; "
                           "INSERT INTO picture SELECT * FROM p2; DROP TABLE p2;")
         << none << -1 << int(PlanReader::ForeignSchema);
+    QTest::newRow("marks of a line the plan does not have")
+        << QStringLiteral("UPDATE shape_marks SET seq = 5 WHERE shape_kind = 0;") << none << -1
+        << int(PlanReader::Damaged);
+    QTest::newRow("marks of an unknown kind of shape")
+        << QStringLiteral("UPDATE shape_marks SET shape_kind = 2 WHERE shape_kind = 0;") << none << -1
+        << int(PlanReader::BadValue);
+    QTest::newRow("obstacle of no height")
+        << QStringLiteral("UPDATE shape_marks SET height = 0;") << none << -1 << int(PlanReader::BadValue);
+    QTest::newRow("obstacle higher than anything built")
+        << QStringLiteral("UPDATE shape_marks SET height = 1e9;") << none << -1 << int(PlanReader::BadValue);
+    QTest::newRow("obstacle height as text")
+        << QStringLiteral("UPDATE shape_marks SET height = 'tall';") << none << -1 << int(PlanReader::BadValue);
+    QTest::newRow("a perimeter mark that is neither yes nor no")
+        << QStringLiteral("UPDATE shape_marks SET perimeter = 2;") << none << -1 << int(PlanReader::BadValue);
     QTest::newRow("models table missing") << QStringLiteral("DROP TABLE models;") << none << -1
                                           << int(PlanReader::BadValue);
     QTest::newRow("camera of no model") << QStringLiteral("UPDATE cameras SET model_id = 7;") << none << -1
