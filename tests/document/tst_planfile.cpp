@@ -130,6 +130,7 @@ private slots:
     void itemLimits_data();
     void itemLimits();
     void readerLeavesSqliteAsItWas();
+    void firstPlansOfVersionThreeHaveNoMarksTable();
     void picturesFromStrangers_data();
     void picturesFromStrangers();
     void failedSaveKeepsPreviousFile();
@@ -652,6 +653,20 @@ void tst_PlanFile::brokenFiles()
     QVERIFY(result.plan.cameras.isEmpty());
     QVERIFY(result.plan.picture.data.isEmpty());
     QVERIFY(result.plan.job.isEmpty());
+}
+
+// Version 3 came in steps: its first plans have the models but no table of
+// marks. They open, with nothing marked; an extra table still does not.
+void tst_PlanFile::firstPlansOfVersionThreeHaveNoMarksTable()
+{
+    const QString path = goodFile(QStringLiteral("early-v3.camplan"));
+    QVERIFY(sqlite(path, QStringLiteral("DROP TABLE shape_marks;")).isEmpty());
+    const PlanReader::Result result = PlanReader::read(path);
+    QVERIFY2(result.ok(), qPrintable(result.detail));
+    QVERIFY(result.plan.lineMarks.isEmpty());
+    QCOMPARE(result.plan.cameras.size(), 2);
+    QVERIFY(sqlite(path, QStringLiteral("CREATE TABLE shape_marks2(a);")).isEmpty());
+    QCOMPARE(int(PlanReader::read(path).problem), int(PlanReader::ForeignSchema));
 }
 
 // The memory bound is SQLite's own, for the whole process: it holds while a
