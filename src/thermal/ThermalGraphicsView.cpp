@@ -211,6 +211,10 @@ ThermalGraphicsView::~ThermalGraphicsView()
     m_items.clear();
     m_itemById.clear();
     m_model->disconnect(this);
+    // Items off the plan are in no scene; they go here.
+    for (const auto &parked : qAsConst(m_parked))
+        delete graphicsItem(parked.second);
+    m_parked.clear();
     m_currentIpcItem = nullptr;
     m_focusedItem = nullptr;
     m_toolBar->disconnect(this);
@@ -1212,20 +1216,23 @@ void ThermalGraphicsView::prepareItem(GraphicsItemBase *item) const
 
 GraphicsItemBase *ThermalGraphicsView::makeItem(PlanId id)
 {
-    GraphicsItemBase *item = nullptr;
+    GraphicsItemBase *item = takeParked(id);
     switch (m_model->typeOf(id)) {
     case PlanModel::CameraItem: {
         const PlanCamera c = m_model->camera(id);
         const QSharedPointer<ipcInfo> record = m_model->cameraRecord(id);
-        auto *camera = static_cast<ipcGraphicsItem *>(item);
-        if (camera && camera->info() != record) {
-            delete camera;
-            camera = nullptr;
-        }
+        auto *camera = item && item->isIpc ? static_cast<ipcGraphicsItem *>(item) : nullptr;
         if (!camera)
+            delete graphicsItem(item);
+        if (camera)
+            camera->setInfo(record);
+        else
             camera = new ipcGraphicsItem(record);
         camera->planId = id;
-        prepareItem(camera);
+        // Laid out once, by the drawing for this view's scale and zoom.
+        camera->setMetresPerPixel(m_model->metresPerPixel());
+        camera->setMarkScale(m_markScale);
+        camera->setZoom(m_zoom);
         camera->setPos(c.position);
         camera->setTextFlip(c.textFlip);
         camera->updateItem();
@@ -1294,9 +1301,9 @@ void ThermalGraphicsView::modelItemRemoved(PlanId id, int)
         return;
     takePlanItem(item);
     // The step that took the thing off keeps what it takes to bring it
-    // back; the item is made again then.
+    // back; the item waits for it a while.
     const bool shape = item->isShape;
-    delete graphicsItem(item);
+    park(id, item);
     if (shape)
         refreshObstacles();
     scheduleCoverage();
@@ -1476,6 +1483,25 @@ QString ThermalGraphicsView::probeText(const QPointF &scenePoint)
     return lines.join(QLatin1Char('\n'));
 }
 
+void ThermalGraphicsView::park(PlanId id, GraphicsItemBase *item)
+{
+    // The record is the step's to keep, not the item's.
+    if (item->isIpc)
+        static_cast<ipcGraphicsItem *>(item)->setInfo(QSharedPointer<ipcInfo>());
+    m_parked.prepend({id, item});
+    while (m_parked.size() > ParkedItems)
+        delete graphicsItem(m_parked.takeLast().second);
+}
+
+GraphicsItemBase *ThermalGraphicsView::takeParked(PlanId id)
+{
+    for (int i = 0; i < m_parked.size(); ++i) {
+        if (m_parked.at(i).first == id)
+            return m_parked.takeAt(i).second;
+    }
+    return nullptr;
+}
+
 void ThermalGraphicsView::modelCameraChanged(PlanId id)
 {
     auto *camera = static_cast<ipcGraphicsItem *>(m_itemById.value(id));
@@ -1563,6 +1589,9 @@ void ThermalGraphicsView::dropAllItems()
         m_scene->removeItem(graphics);
         delete graphics;
     }
+    for (const auto &parked : qAsConst(m_parked))
+        delete graphicsItem(parked.second);
+    m_parked.clear();
 }
 
 void ThermalGraphicsView::modelReset()

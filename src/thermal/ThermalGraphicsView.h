@@ -530,6 +530,13 @@ private:
     SitePictureDecoder *m_pictureDecoder = nullptr;
     PlanModel *m_model = nullptr;
     QHash<PlanId, GraphicsItemBase *> m_itemById;
+    // The items of the things taken off the plan last, newest first, kept
+    // (off the scene, holding no record) so that an undo or redo that
+    // brings a thing back finds its item made.
+    static constexpr int ParkedItems = 32;
+    QList<QPair<PlanId, GraphicsItemBase *>> m_parked;
+    GraphicsItemBase *takeParked(PlanId id);
+    void park(PlanId id, GraphicsItemBase *item);
     // The pictures shown lately, by their image's cache key: an undo of a
     // new picture shows the one before again without converting it.
     QList<QPair<qint64, QPixmap>> m_shownPictures;

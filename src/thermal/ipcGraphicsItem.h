@@ -33,6 +33,8 @@ public:
     ~ipcGraphicsItem() override;
 
     QSharedPointer<ipcInfo> info() const { return m_info; }
+    // The record drawn; a null one while the item is off the plan.
+    void setInfo(QSharedPointer<ipcInfo> info) { m_info = std::move(info); }
 
     // Rotation of the range texts, 0 or 180: chosen when a turn by the
     // handle ends, so that a camera looking left reads the right way up.

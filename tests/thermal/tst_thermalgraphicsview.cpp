@@ -1468,9 +1468,10 @@ void tst_ThermalGraphicsView::deletingCurrentCameraSelectsNextFirst()
     QCOMPARE(events, (QStringList{ QStringLiteral("selected none"), QStringLiteral("deleted A") }));
     QVERIFY(!v.currentIpcItem());
     QCOMPARE(v.items().size(), 1); // the car stays
-    // The item is gone with it; the undo step keeps the camera's record
-    // until the stack lets go.
-    QVERIFY(lastObject.isNull());
+    // Off the plan its item holds no share of the record; the undo step
+    // keeps the record until the stack lets go.
+    if (auto *off = qobject_cast<GraphicsItemBase *>(lastObject.data()))
+        QVERIFY(!static_cast<ipcGraphicsItem *>(off)->info());
     const QWeakPointer<ipcInfo> record = a.toWeakRef();
     a.reset();
     QVERIFY(!record.isNull());
