@@ -712,7 +712,10 @@ void Widget::connectDocument()
     connect(menu, &DocumentMenu::openRecentRequested, this, [this](const QString &path) { openPlan(path); });
     // The example plan lies beside the program, as the language files do.
     connect(menu, &DocumentMenu::openExampleRequested, this, [this] {
-        openPlan(QCoreApplication::applicationDirPath() + QStringLiteral("/examples/Depot.camplan"));
+        // Opened read-only wherever it lies, so Save asks for a name of the
+        // user's own and the shipped example stays as it came.
+        if (openPlan(QCoreApplication::applicationDirPath() + QStringLiteral("/examples/Depot.camplan")))
+            m_document->setReadOnly(true);
     });
     connect(menu, &DocumentMenu::clearRecentRequested, m_document, &PlanDocument::clearRecentFiles);
     connect(menu, &DocumentMenu::jobDetailsRequested, this, [this] { editJobDetails(); });

@@ -257,6 +257,7 @@ private slots:
     void recoveryCopyRestored();
     void runningCopiesKeepTheirOwn();
     void menuAndKeys();
+    void exampleOpensReadOnly();
     void planOpenInAnotherCopy();
     void fileChangedOnDiskAsksFirst();
     void readOnlyFileOffersSaveAs();
@@ -933,6 +934,28 @@ void tst_PlanDocumentWindow::menuAndKeys()
     emit bar->updateLanguage();
     QCOMPARE(menu->saveAction()->text(), LanguageTable::text(172));
     QCOMPARE(menu->saveAction()->text(), QStringLiteral("\u0421\u043e\u0445\u0440\u0430\u043d\u0438\u0442\u044c \u043f\u043b\u0430\u043d"));
+}
+
+void tst_PlanDocumentWindow::exampleOpensReadOnly()
+{
+    // The example lies beside the program; here, beside the test.
+    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/examples");
+    QDir().mkpath(dir);
+    const QString example = dir + QStringLiteral("/Depot.camplan");
+    QFile::remove(example);
+    QVERIFY(QFile::copy(QStringLiteral(CAMSITE_SOURCE_DIR "/examples/Depot.camplan"), example));
+    const QByteArray before = FileSizeLimit::contents(example);
+
+    w->documentMenu()->exampleAction()->trigger();
+    QVERIFY(w->thermalPage()->planModel()->cameraCount() > 0);
+    QVERIFY(w->document()->isReadOnly());
+
+    // Save asks for a name of the user's own; the example stays as it came.
+    w->savePath = m_dir->filePath(QStringLiteral("my-depot.camplan"));
+    QVERIFY(w->savePlan());
+    QCOMPARE(w->document()->filePath(), w->savePath);
+    QCOMPARE(FileSizeLimit::contents(example), before);
+    QVERIFY(PlanReader::read(w->savePath).ok());
 }
 
 void tst_PlanDocumentWindow::undoTakesBackPointsFirst()
