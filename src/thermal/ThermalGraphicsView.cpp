@@ -36,6 +36,8 @@
 #include "CalibrateTool.h"
 #include "IconTool.h"
 #include "LineTool.h"
+#include "LabelPlacement.h"
+#include "PlanLabelLayout.h"
 #include "PlanPrinter.h"
 #include "PlanViewPicture.h"
 #include "PolygonTool.h"
@@ -265,9 +267,35 @@ void ThermalGraphicsView::initialise()
     scale(InitialZoom, InitialZoom);
     centerOn(mapToScene(viewport()->rect().center()));
 
+    m_labelTimer.setSingleShot(true);
+    m_labelTimer.setInterval(0);
+    connect(&m_labelTimer, &QTimer::timeout, this, &ThermalGraphicsView::arrangeLabels);
+
     placeOverlays();
     applyZoomToItems();
     retranslateUi();
+}
+
+void ThermalGraphicsView::scheduleLabels()
+{
+    m_labelTimer.start();
+}
+
+void ThermalGraphicsView::arrangeLabels()
+{
+    m_labelTimer.stop();
+    QVector<QRectF> marks;
+    for (QGraphicsItem *control : std::initializer_list<QGraphicsItem *>{
+             m_scaleBar, m_toolBarProxy, m_colorPanelProxy }) {
+        if (control && control->isVisible())
+            marks.append(control->sceneBoundingRect());
+    }
+    arrangeLabelsIn(visibleSceneRect(), marks, PlanMarks::unitsPerScreenPixel(m_zoom) * LabelGap);
+}
+
+void ThermalGraphicsView::arrangeLabelsIn(const QRectF &bounds, const QVector<QRectF> &marks, qreal gap)
+{
+    PlanLabelLayout::arrange(m_items, bounds, marks, gap);
 }
 
 void ThermalGraphicsView::setUndoStack(QUndoStack *stack)
@@ -345,6 +373,9 @@ void ThermalGraphicsView::placeOverlays()
     m_toolBarProxy->setScale(k);
     placeScaleBar();
     m_picture->noteControlPlaces();
+    if (!m_keepCentre)
+        m_keptCentre = viewCentre();
+    scheduleLabels();
 }
 
 QString ThermalGraphicsView::scaleCaption() const
@@ -406,7 +437,74 @@ void ThermalGraphicsView::zoomBy(qreal factor, const QPointF &centre)
 {
     m_zoom *= factor;
     scale(factor, factor);
+    centreOn(centre);
+    placeOverlays();
+    m_picture->ignoreZoomChanges();
+    applyZoomToItems();
+}
+
+void ThermalGraphicsView::centreOn(const QPointF &centre)
+{
+    // The scene reaches wherever the view is sent, so centerOn is not held
+    // back at the scene's edge; it grows by whole views, as a pan grows it.
+    const QSizeF room(viewport()->width() / m_zoom, viewport()->height() / m_zoom);
+    const QRectF wanted(centre - QPointF(room.width() / 2, room.height() / 2), room);
+    const QRectF area = m_scene->sceneRect();
+    if (std::isfinite(wanted.width()) && !area.contains(wanted)) {
+        const qreal w = std::max<qreal>(room.width(), 1);
+        const qreal h = std::max<qreal>(room.height(), 1);
+        m_scene->setSceneRect(area.united(wanted.adjusted(-w, -h, w, h)));
+        m_picture->sceneGrew();
+    }
     centerOn(centre);
+}
+
+void ThermalGraphicsView::zoomAt(qreal factor, const QPoint &at)
+{
+    // The point under the mouse stays under it, as on a map.
+    const QPointF fixed = mapToScene(at);
+    const QPointF offset = QPointF(at) - QPointF(viewport()->rect().center());
+    const qreal zoom = m_zoom * factor;
+    zoomBy(factor, fixed - offset / zoom);
+}
+
+void ThermalGraphicsView::fitPlan()
+{
+    QRectF area;
+    if (m_backgroundItem->isVisible())
+        area = m_backgroundItem->sceneBoundingRect();
+    for (GraphicsItemBase *item : qAsConst(m_items)) {
+        QGraphicsItem *g = graphicsItem(item);
+        if (!g || !g->isVisible())
+            continue;
+        // A camera's coverage may reach far past the site: its place counts.
+        const QRectF r = item->isIpc ? QRectF(g->scenePos() - QPointF(1, 1), QSizeF(2, 2)) : g->sceneBoundingRect();
+        if (std::isfinite(r.width()) && std::isfinite(r.height()))
+            area |= r;
+    }
+    if (area.isEmpty())
+        area = QRectF(-InitialFitSpan / 2, -InitialFitSpan / 2, InitialFitSpan, InitialFitSpan);
+    fitRect(area);
+}
+
+void ThermalGraphicsView::fitRect(const QRectF &area)
+{
+    const QSizeF room = viewport()->size();
+    if (room.isEmpty() || area.isEmpty())
+        return;
+    // A margin of FitMargin screen pixels all round.
+    const qreal margin = FitMargin * m_uiScale;
+    const qreal w = std::max<qreal>(room.width() - 2 * margin, 1);
+    const qreal h = std::max<qreal>(room.height() - 2 * margin, 1);
+    qreal zoom = std::min(w / area.width(), h / area.height());
+    const qreal low = m_backgroundItem->isVisible() ? MinZoomWithPicture : MinZoomWithoutPicture;
+    zoom = std::clamp(zoom, std::min(low, zoom), MaxZoom);
+    if (!std::isfinite(zoom) || zoom <= 0)
+        return;
+    const qreal factor = zoom / m_zoom;
+    m_zoom = zoom;
+    scale(factor, factor);
+    centreOn(area.center());
     placeOverlays();
     m_picture->ignoreZoomChanges();
     applyZoomToItems();
@@ -416,19 +514,9 @@ void ThermalGraphicsView::zoomToShowPicture()
 {
     if (!m_backgroundItem->isVisible())
         return;
-    const QRectF picture = m_backgroundItem->sceneBoundingRect();
-    const QSizeF room = viewport()->size();
-    if (room.isEmpty())
-        return;
-    qreal factor = 1.0;
-    while (m_zoom * factor > MinZoomWithPicture
-           && (picture.width() * m_zoom * factor > room.width()
-               || picture.height() * m_zoom * factor > room.height()))
-        factor /= ZoomStep;
-    if (factor < 1.0)
-        zoomBy(factor, picture.center());
-    else
-        centerOn(picture.center());
+    // The whole picture, at whatever zoom shows it whole: a small picture
+    // is not left small, a large one not cut at the edges.
+    fitRect(m_backgroundItem->sceneBoundingRect());
 }
 
 QRectF ThermalGraphicsView::visibleSceneRect() const
@@ -464,7 +552,7 @@ void ThermalGraphicsView::mouseDoubleClickEvent(QMouseEvent *event)
         return;
     }
     if (m_zoom < MaxZoom)
-        zoomBy(ZoomStep, mapToScene(event->pos()));
+        zoomAt(ZoomStep, event->pos());
     QGraphicsView::mouseDoubleClickEvent(event);
     // The second press of a double click can start a drag as well.
     if (!m_drag.item)
@@ -477,29 +565,54 @@ void ThermalGraphicsView::wheelEvent(QWheelEvent *event)
         event->ignore();
         return;
     }
-    const QPointF centre = mapToScene(event->position().toPoint());
+    const QPoint at = event->position().toPoint();
     if (event->angleDelta().y() > 0) {
         if (m_zoom < MaxZoom)
-            zoomBy(ZoomStep, centre);
+            zoomAt(ZoomStep, at);
     } else {
         const qreal limit = m_backgroundItem->isVisible() ? MinZoomWithPicture : MinZoomWithoutPicture;
         if (m_zoom > limit)
-            zoomBy(1.0 / ZoomStep, centre);
+            zoomAt(1.0 / ZoomStep, at);
     }
     event->accept();
 }
 
 void ThermalGraphicsView::resizeEvent(QResizeEvent *event)
 {
+    // What was in the middle of the view stays there: the base class
+    // scrolls while it resizes, and that must not be taken for a move.
+    const QPointF centre = m_keptCentre;
+    m_keepCentre = true;
     QGraphicsView::resizeEvent(event);
-    centerOn(0, 0);
+    centreOn(centre);
+    m_keepCentre = false;
     placeOverlays();
 }
 
 // --- tools -----------------------------------------------------------------
 
+void ThermalGraphicsView::syncToolBar()
+{
+    if (m_toolBar)
+        m_toolBar->setArmed(m_operation);
+}
+
 void ThermalGraphicsView::operationSlot(int type)
 {
+    // A second click on the armed tool's button disarms it. The press on
+    // the tool bar has cancelled the tool already (mousePressEvent); the
+    // click that follows must not arm it again.
+    const int disarmed = m_disarmedByPress;
+    m_disarmedByPress = OpNone;
+    // A shape half drawn starts afresh instead.
+    const bool armedOnly = m_mouseState == StateIdle || m_mouseState == StateShapeArmed;
+    if (type != OpLoadPicture && type != OpNone
+        && (type == disarmed || (type == m_operation && armedOnly))) {
+        if (type == m_operation)
+            cancelTool();
+        syncToolBar();
+        return;
+    }
     // Another tool chosen from the tool bar while a line or polygon is half
     // drawn drops the half-drawn shape.
     if (type == OpCameraMarker || type == OpCar || type == OpPerson || type == OpScale) {
@@ -517,6 +630,10 @@ void ThermalGraphicsView::operationSlot(int type)
         default:
             break;
         }
+    }
+    if (type == toolWidget::OpFitPlan) {
+        fitPlan();
+        return;
     }
     switch (type) {
     case OpLoadPicture: {
@@ -572,6 +689,7 @@ void ThermalGraphicsView::operationSlot(int type)
     default:
         break;
     }
+    syncToolBar();
 }
 
 QString ThermalGraphicsView::choosePicturePath()
@@ -637,6 +755,7 @@ void ThermalGraphicsView::cancelTool()
     // open nothing else would enable it again.
     if (!m_scaleInputProxy->isVisible())
         m_toolBarProxy->setEnabled(true);
+    syncToolBar();
 }
 
 void ThermalGraphicsView::finishPolygon(const QPolygonF &guidePoints)
@@ -898,6 +1017,7 @@ void ThermalGraphicsView::abandonCalibration()
         m_operation = OpNone;
         restoreCursor();
     }
+    syncToolBar();
 }
 
 void ThermalGraphicsView::showScaleInput(const QPointF &at)
@@ -963,10 +1083,16 @@ void ThermalGraphicsView::addIpcItem(QSharedPointer<ipcInfo> info)
         return;
     PlanCamera camera;
     camera.info = *info;
-    if (m_currentIpcItem)
-        camera.position = m_currentIpcItem->pos() + QPointF(10, 10);
-    else
-        camera.position = mapToScene(viewport()->rect().center());
+    // A new camera goes beside the current one (or in the middle of the
+    // view), never onto another camera, where their names would garble.
+    QVector<QPointF> taken;
+    for (GraphicsItemBase *item : qAsConst(m_items)) {
+        if (item->isIpc)
+            taken.append(static_cast<ipcGraphicsItem *>(item)->pos());
+    }
+    const qreal clearance = NewCameraClearance * PlanMarks::unitsPerScreenPixel(m_zoom) * m_uiScale;
+    const QPointF start = m_currentIpcItem ? m_currentIpcItem->pos() + QPointF(clearance, 0) : viewCentre();
+    camera.position = LabelPlacement::freeSpot(taken, start, clearance);
     m_undoStack->push(new AddCameraCommand(m_model, camera, info));
 }
 
@@ -994,6 +1120,15 @@ void ThermalGraphicsView::setCurrentIpc(QSharedPointer<ipcInfo> info)
         return;
     if (ipcGraphicsItem *camera = ipcItemFor(info))
         setCurrentItem(camera);
+}
+
+void ThermalGraphicsView::showIpc(QSharedPointer<ipcInfo> info)
+{
+    setCurrentIpc(info);
+    if (ipcGraphicsItem *camera = ipcItemFor(info)) {
+        centreOn(camera->scenePos());
+        placeOverlays();
+    }
 }
 
 void ThermalGraphicsView::removeIpc(QSharedPointer<ipcInfo> info)
@@ -1172,6 +1307,7 @@ GraphicsItemBase *ThermalGraphicsView::makeItem(PlanId id)
 
 void ThermalGraphicsView::modelItemAdded(PlanId id, int index)
 {
+    scheduleLabels();
     GraphicsItemBase *item = makeItem(id);
     if (!item)
         return;
@@ -1181,6 +1317,7 @@ void ThermalGraphicsView::modelItemAdded(PlanId id, int index)
 
 void ThermalGraphicsView::modelItemRemoved(PlanId id, int)
 {
+    scheduleLabels();
     GraphicsItemBase *item = m_itemById.take(id);
     if (!item)
         return;
@@ -1192,6 +1329,7 @@ void ThermalGraphicsView::modelItemRemoved(PlanId id, int)
 
 void ThermalGraphicsView::modelCameraChanged(PlanId id)
 {
+    scheduleLabels();
     auto *camera = static_cast<ipcGraphicsItem *>(m_itemById.value(id));
     if (!camera || !camera->isIpc)
         return;
@@ -1206,6 +1344,7 @@ void ThermalGraphicsView::modelCameraChanged(PlanId id)
 
 void ThermalGraphicsView::modelShapeChanged(PlanId id)
 {
+    scheduleLabels();
     GraphicsItemBase *item = m_itemById.value(id);
     if (!item)
         return;
@@ -1224,12 +1363,14 @@ void ThermalGraphicsView::modelShapeChanged(PlanId id)
 
 void ThermalGraphicsView::modelIconChanged(PlanId id)
 {
+    scheduleLabels();
     if (auto *icon = dynamic_cast<customPixmapItem *>(m_itemById.value(id)))
         icon->setPos(m_model->icon(id).position);
 }
 
 void ThermalGraphicsView::modelScaleChanged()
 {
+    scheduleLabels();
     const double mpp = m_model->metresPerPixel();
     m_scaleLine->setMetresPerPixel(mpp);
     m_drawingGuide->setMetresPerPixel(mpp);
@@ -1247,6 +1388,7 @@ void ThermalGraphicsView::modelPictureChanged()
 
 void ThermalGraphicsView::modelItemShown(PlanId id)
 {
+    scheduleLabels();
     GraphicsItemBase *item = m_itemById.value(id);
     if (!item || !item->isIpc)
         return;
@@ -1277,6 +1419,7 @@ void ThermalGraphicsView::dropAllItems()
 
 void ThermalGraphicsView::modelReset()
 {
+    scheduleLabels();
     dropAllItems();
     m_shownPictures.clear();
     m_scaleLine->setMetresPerPixel(m_model->metresPerPixel());
@@ -1523,6 +1666,11 @@ void ThermalGraphicsView::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    if (event->key() == Qt::Key_F && plain && !controlHasKeys) {
+        fitPlan();
+        event->accept();
+        return;
+    }
     if (event->key() == Qt::Key_Delete && plain && !controlHasKeys
         && m_mouseState == StateIdle && !scene()->mouseGrabberItem()) {
         m_deleteButtonProxy->hide();
@@ -1655,6 +1803,13 @@ void ThermalGraphicsView::retranslateUi()
     m_colorPanel->retranslateUi();
     m_deleteButton->setText(LanguageTable::text(TextDelete));
     placeScaleBar();
+    // Every text on the plan is spelt in the language now in use: names,
+    // ranges and lengths, with their units.
+    if (m_model->metresPerPixel() > 0.0) {
+        for (GraphicsItemBase *item : qAsConst(m_items))
+            item->updateItem();
+    }
+    scheduleLabels();
 }
 
 // --- mouse -----------------------------------------------------------------------------
@@ -1700,6 +1855,7 @@ void ThermalGraphicsView::mousePressEvent(QMouseEvent *event)
     m_controlPress = false;
     m_skipRelease = false;
     m_toolJustEnded = false;
+    m_disarmedByPress = OpNone;
     const QPointF p = mapToScene(event->pos());
     QGraphicsItem *hit = topItemAt(p);
 
@@ -1711,8 +1867,10 @@ void ThermalGraphicsView::mousePressEvent(QMouseEvent *event)
     }
 
     if (hit == m_toolBarProxy && m_operation != OpNone
-        && (m_mouseState == StateIdle || m_mouseState == StateShapeArmed))
+        && (m_mouseState == StateIdle || m_mouseState == StateShapeArmed)) {
+        m_disarmedByPress = m_operation;
         cancelTool();
+    }
 
     if (m_scaleInputProxy->isVisible() && hit != m_scaleInputProxy) {
         if (m_operation == OpScale) {
@@ -1775,6 +1933,7 @@ void ThermalGraphicsView::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     toolForState()->release(event, p);
+    syncToolBar();
 }
 
 PlanTool *ThermalGraphicsView::toolForOperation() const

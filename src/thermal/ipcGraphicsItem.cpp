@@ -1,5 +1,7 @@
 #include "ipcGraphicsItem.h"
 
+#include "LabelPlacement.h"
+
 #include "PlanUnits.h"
 #include "InterfaceTexts.h"
 #include "LanguageTable.h"
@@ -435,9 +437,6 @@ void ipcGraphicsItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 void ipcGraphicsItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 {
     if (m_rotating) {
-        const qreal r = rotation();
-        m_textFlip = (r > 90 && r < 270) ? 180 : 0;
-        applyTextFlip();
         emit itemChanged();
     }
     m_moving = false;
@@ -453,6 +452,13 @@ void ipcGraphicsItem::rotateTo(qreal angle)
     setRotation(angle);
     m_nameLabel->setPos(mapFromParent(labelInParent));
     m_nameLabel->setRotation(-angle);
+    // The texts along the bands turn with them, and over to read the right
+    // way up whenever the camera looks back or down.
+    const qreal flip = LabelPlacement::uprightTurn(angle);
+    if (flip != m_textFlip) {
+        m_textFlip = flip;
+        applyTextFlip();
+    }
 }
 
 void ipcGraphicsItem::placeNameLabel(qreal zoom)
@@ -464,9 +470,11 @@ void ipcGraphicsItem::placeNameLabel(qreal zoom)
     m_nameLabel->setPos(mapFromScene(anchor));
 }
 
-void ipcGraphicsItem::setTextFlip(qreal flip)
+void ipcGraphicsItem::setTextFlip(qreal)
 {
-    m_textFlip = flip == 180 ? 180 : 0;
+    // The turn follows from the camera's own direction (rotateTo); a turn
+    // stored with an older plan may be the wrong one for it.
+    m_textFlip = LabelPlacement::uprightTurn(rotation());
     applyTextFlip();
 }
 

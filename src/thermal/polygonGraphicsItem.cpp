@@ -15,7 +15,8 @@
 namespace {
 
 constexpr qreal VertexHandle = 5.0;
-constexpr qreal LabelLift = 20.0;
+// Screen pixels between an edge and its length label.
+constexpr qreal LabelGap = 4.0;
 
 QLineF edge(const QPolygonF &polygon, int i)
 {
@@ -64,7 +65,7 @@ void polygonGraphicsItem::setPolygon(const QPolygonF &scenePoints)
         font.setPixelSize(20);
         label->setFont(font);
         label->setZValue(1);
-        label->setPos(edge(local, i).center() - QPointF(0, LabelLift));
+        label->setPos(edge(local, i).center());
         addToGroup(label);
         m_edgeLabels.insert(i, label);
     }
@@ -202,9 +203,10 @@ void polygonGraphicsItem::placeLabels(qreal zoom)
 {
     const qreal k = unitsPerMark(zoom);
     const QPolygonF outline = polygon();
-    // Each label goes above its edge's middle. Where that would cover a
-    // label placed before it (edges running side by side, close together),
-    // it tries places further along its edge, on either side of it.
+    // Each label stands just outside its edge's middle, clear of the line it
+    // measures. Where that would cover a label placed before it (edges
+    // running side by side, close together), it tries places further along
+    // its edge, outside first, then inside.
     static const qreal alongEdge[] = { 0.5, 0.3, 0.7, 0.15, 0.85 };
     QVector<QRectF> taken;
     for (auto it = m_edgeLabels.cbegin(); it != m_edgeLabels.cend(); ++it) {
@@ -214,8 +216,22 @@ void polygonGraphicsItem::placeLabels(qreal zoom)
         label->setScale(k);
         const QLineF e = edge(outline, it.key());
         const QSizeF size = label->boundingRect().size() * k;
-        const QPointF preferred = e.center() - QPointF(0, LabelLift * k);
-        QPointF chosen = preferred;
+        // The edge's outward normal; a zero-length edge takes straight up.
+        QPointF normal(0, -1);
+        if (e.length() > 0) {
+            normal = QPointF(e.dy(), -e.dx()) / e.length();
+            const qreal probe = std::max<qreal>(1e-3 * e.length(), 1e-6);
+            if (outline.size() >= 3 && outline.containsPoint(e.center() + normal * probe, Qt::OddEvenFill))
+                normal = -normal;
+        }
+        // From the edge to the label's middle: half the label across the
+        // edge plus a small gap.
+        const qreal reach = std::fabs(normal.x()) * size.width() / 2
+            + std::fabs(normal.y()) * size.height() / 2 + LabelGap * k;
+        auto topLeftAt = [&](qreal t, qreal side) {
+            const QPointF middle = e.pointAt(t) + normal * (side * reach);
+            return middle - QPointF(size.width() / 2, size.height() / 2);
+        };
         auto clear = [&taken, &size](const QPointF &topLeft) {
             const QRectF box(topLeft, size);
             for (const QRectF &other : qAsConst(taken)) {
@@ -224,22 +240,13 @@ void polygonGraphicsItem::placeLabels(qreal zoom)
             }
             return true;
         };
-        if (!clear(preferred)) {
-            // The edge's normal; a zero-length edge takes straight up.
-            QPointF normal(0, -1);
-            if (e.length() > 0)
-                normal = QPointF(e.dy(), -e.dx()) / e.length();
-            // From the edge to the label's middle: half the label across
-            // the edge plus a small gap.
-            const qreal reach = std::fabs(normal.x()) * size.width() / 2
-                + std::fabs(normal.y()) * size.height() / 2 + 4 * k;
+        QPointF chosen = topLeftAt(0.5, 1.0);
+        if (!clear(chosen)) {
             bool found = false;
-            for (qreal t : alongEdge) {
-                for (qreal side : { 1.0, -1.0 }) {
-                    const QPointF middle = e.pointAt(t) + normal * (side * reach);
-                    const QPointF topLeft = middle - QPointF(size.width() / 2, size.height() / 2);
-                    if (clear(topLeft)) {
-                        chosen = topLeft;
+            for (qreal side : { 1.0, -1.0 }) {
+                for (qreal t : alongEdge) {
+                    if (clear(topLeftAt(t, side))) {
+                        chosen = topLeftAt(t, side);
                         found = true;
                         break;
                     }

@@ -29,6 +29,8 @@ public:
         OpDrawLine = 6,
         OpDrawPolygon = 7,
         OpCalibrate = 8,
+        // Shows the whole plan; nothing is armed.
+        OpFitPlan = 9,
     };
     Q_ENUM(Operation)
 
@@ -36,6 +38,11 @@ public:
     ~toolWidget() override;
 
     void retranslateUi();
+
+    // Shows the button of operation as held down (an armed tool) and every
+    // other one as released; OpNone releases them all.
+    void setArmed(int operation);
+    int armed() const { return m_armed; }
 
 signals:
     void operationSig(int operation);
@@ -51,6 +58,7 @@ private:
 
     std::unique_ptr<Ui::toolWidget> ui;
     QVector<Tool> m_tools;
+    int m_armed = OpNone;
 };
 
 #endif // TOOLWIDGET_H

@@ -725,11 +725,9 @@ void tst_ThermalGraphicsView::doubleClickZoomsIn()
     const QPointF target = v.mapToScene(at);
     QTest::mouseDClick(v.viewport(), Qt::LeftButton, Qt::NoModifier, at);
     QVERIFY(qAbs(m_view->zoom() - 0.64) < 1e-9);
-    // The clicked point comes to the middle, as far as the plan reaches
-    // (the plan's right edge holds the centre back horizontally).
-    const QPointF centre = v.mapToScene(v.viewport()->rect().center());
-    QVERIFY(qAbs(centre.y() - target.y()) < 1.0 / m_view->zoom());
-    QVERIFY(centre.x() > target.x() * 0.9);
+    // The clicked point stays under the mouse, as on a map.
+    const QPointF under = v.mapToScene(at);
+    QVERIFY(QLineF(under, target).length() < 1.5 / m_view->zoom());
     for (int i = 0; i < 12; ++i)
         QTest::mouseDClick(v.viewport(), Qt::LeftButton, Qt::NoModifier, at);
     QVERIFY(qAbs(m_view->zoom() - 0.512 * std::pow(1.25, 8)) < 1e-9);
@@ -1241,7 +1239,10 @@ void tst_ThermalGraphicsView::currentCamera()
     QVERIFY(first->rotationHandle()->isVisible());
     v.addIpcItem(south);
     ipcGraphicsItem *second = v.currentIpcItem();
-    QCOMPARE(second->pos(), first->pos() + QPointF(10, 10));
+    // Beside the first, not on it: their names would garble.
+    const qreal clearance = ThermalGraphicsView::NewCameraClearance / v.zoom();
+    QVERIFY(QLineF(second->pos(), first->pos()).length() >= clearance - 1e-6);
+    QVERIFY(QLineF(second->pos(), first->pos()).length() <= 1.5 * clearance);
     QVERIFY(!first->rotationHandle()->isVisible());
     QCOMPARE(selected.size(), 2);
     QCOMPARE(selected.last().at(0).value<QSharedPointer<ipcInfo>>(), south);

@@ -338,7 +338,9 @@ void tst_ThermalPage::addCopiesCurrentCamera()
     second->pitchAngle = 5;
     QCOMPARE(first->pitchAngle, 33.0);
     // Placed beside the original, not on it.
-    QCOMPARE(itemOf(*page, second)->pos(), QPointF(110, 60));
+    const qreal gap = QLineF(itemOf(*page, second)->pos(), QPointF(100, 50)).length();
+    const qreal clearance = ThermalGraphicsView::NewCameraClearance / page->view()->zoom();
+    QVERIFY2(gap >= clearance - 1e-6 && gap <= 1.5 * clearance, qPrintable(QString::number(gap)));
 }
 
 void tst_ThermalPage::addUsesRecordFactory()

@@ -1,0 +1,84 @@
+#include "PlanLabelLayout.h"
+
+#include "GraphicsItemBase.h"
+#include "LabelPlacement.h"
+#include "customPixmapItem.h"
+#include "ipcGraphicsItem.h"
+#include "lineGraphicsItem.h"
+#include "planLabelItem.h"
+#include "polygonGraphicsItem.h"
+
+#include <QGraphicsPixmapItem>
+
+#include <cmath>
+
+namespace {
+
+struct Entry
+{
+    planLabelItem *label;
+    int index;
+};
+
+void take(QGraphicsSimpleTextItem *text, int rank, LabelPlacement &placement, QVector<Entry> &entries)
+{
+    auto *label = dynamic_cast<planLabelItem *>(text);
+    if (!label)
+        return;
+    if (!label->isVisible() || label->text().isEmpty()) {
+        // Hidden now, at home when it shows again.
+        label->setPlacementShift(QPointF());
+        return;
+    }
+    entries.append({ label, placement.addLabel(label->homeSceneRect(), rank) });
+}
+
+} // namespace
+
+int PlanLabelLayout::arrange(const QList<GraphicsItemBase *> &items, const QRectF &bounds,
+                             const QVector<QRectF> &marks, qreal gap)
+{
+    LabelPlacement placement(bounds, gap);
+    for (const QRectF &m : marks)
+        placement.addMark(m);
+    QVector<Entry> entries;
+    for (GraphicsItemBase *item : items) {
+        if (auto *camera = dynamic_cast<ipcGraphicsItem *>(item)) {
+            if (!camera->isVisible())
+                continue;
+            placement.addMark(camera->cameraIcon()->sceneBoundingRect());
+            take(camera->nameLabel(), LabelPlacement::RankName, placement, entries);
+            for (QGraphicsSimpleTextItem *range : { camera->blindLabel(), camera->rangeLabel(),
+                                                    camera->recognitionLabel(), camera->detectionLabel() })
+                take(range, LabelPlacement::RankRange, placement, entries);
+        } else if (auto *line = dynamic_cast<lineGraphicsItem *>(item)) {
+            if (line->isVisible())
+                take(line->lengthLabel(), LabelPlacement::RankLength, placement, entries);
+        } else if (auto *polygon = dynamic_cast<polygonGraphicsItem *>(item)) {
+            if (!polygon->isVisible())
+                continue;
+            for (QGraphicsSimpleTextItem *side : polygon->edgeLabels())
+                take(side, LabelPlacement::RankSide, placement, entries);
+        } else if (auto *icon = dynamic_cast<customPixmapItem *>(item)) {
+            if (!icon->isVisible())
+                continue;
+            placement.addMark(icon->picture()->sceneBoundingRect());
+            take(icon->label(), LabelPlacement::RankLength, placement, entries);
+        }
+    }
+    placement.place();
+    int moved = 0;
+    for (const Entry &e : qAsConst(entries)) {
+        const QPointF sceneShift = placement.shift(e.index);
+        QGraphicsItem *parent = e.label->parentItem();
+        const QPointF home = e.label->homePos();
+        const QPointF shift = parent ? parent->mapFromScene(parent->mapToScene(home) + sceneShift) - home
+                                     : sceneShift;
+        // Sub-pixel moves are noise from the round trip through the parent.
+        const bool still = std::abs(sceneShift.x()) < 1e-6 && std::abs(sceneShift.y()) < 1e-6;
+        e.label->setPlacementShift(still ? QPointF() : shift);
+        if (!still)
+            ++moved;
+    }
+    return moved;
+}
