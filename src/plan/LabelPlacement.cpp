@@ -8,7 +8,7 @@ namespace {
 
 // How far out a label looks for a free spot: rings of candidates, each a
 // label's height (and half its width) further from where it asked to be.
-constexpr int Rings = 4;
+constexpr int Rings = 8;
 
 quint64 cellKey(int x, int y)
 {
@@ -36,12 +36,13 @@ void LabelPlacement::addMark(const QRectF &rect)
     m_taken.append(rect);
 }
 
-int LabelPlacement::addLabel(const QRectF &rect, int rank)
+int LabelPlacement::addLabel(const QRectF &rect, int rank, bool mayHide)
 {
     Label label;
     label.home = rect;
     label.placed = rect;
     label.rank = rank;
+    label.mayHide = mayHide;
     m_labels.append(label);
     return m_labels.size() - 1;
 }
@@ -56,6 +57,11 @@ QPointF LabelPlacement::shift(int i) const
 QRectF LabelPlacement::placed(int i) const
 {
     return i < 0 || i >= m_labels.size() ? QRectF() : m_labels.at(i).placed;
+}
+
+bool LabelPlacement::shown(int i) const
+{
+    return i >= 0 && i < m_labels.size() && m_labels.at(i).shown;
 }
 
 qreal LabelPlacement::uprightTurn(qreal angle)
@@ -186,6 +192,7 @@ void LabelPlacement::place()
         Label &label = m_labels[i];
         const QRectF home = label.home;
         label.placed = home;
+        label.shown = true;
         if (home.isEmpty() || !finite(home))
             continue;
         // A label well away from the area shown is not seen; pulling it in
@@ -217,6 +224,10 @@ void LabelPlacement::place()
                     break;
                 }
             }
+        }
+        if (!free && label.mayHide) {
+            label.shown = false;
+            continue;
         }
         label.placed = best;
         enter(best);

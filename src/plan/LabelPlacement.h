@@ -34,8 +34,10 @@ public:
     explicit LabelPlacement(const QRectF &bounds, qreal gap = 2.0);
 
     void addMark(const QRectF &rect);
-    // Returns the label's index for shift() and placed().
-    int addLabel(const QRectF &rect, int rank = RankSide);
+    // Returns the label's index for shift(), placed() and shown(). A label
+    // that mayHide and finds no free spot is left out (shown() false)
+    // rather than drawn over another.
+    int addLabel(const QRectF &rect, int rank = RankSide, bool mayHide = false);
     int labelCount() const { return m_labels.size(); }
 
     void place();
@@ -43,6 +45,7 @@ public:
     // Where label i goes, as a move from where it asked to be.
     QPointF shift(int i) const;
     QRectF placed(int i) const;
+    bool shown(int i) const;
 
     // The extra turn (0 or 180 degrees) that keeps a text drawn at angle
     // degrees (clockwise, as on screen) from reading upside down: it reads
@@ -60,6 +63,8 @@ private:
         QRectF home;
         QRectF placed;
         int rank = RankSide;
+        bool mayHide = false;
+        bool shown = true;
     };
 
     qreal overlap(const QRectF &r) const;

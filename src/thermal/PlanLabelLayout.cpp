@@ -20,17 +20,20 @@ struct Entry
     int index;
 };
 
-void take(QGraphicsSimpleTextItem *text, int rank, LabelPlacement &placement, QVector<Entry> &entries)
+void take(QGraphicsSimpleTextItem *text, int rank, LabelPlacement &placement, QVector<Entry> &entries,
+          bool mayHide = false)
 {
     auto *label = dynamic_cast<planLabelItem *>(text);
     if (!label)
         return;
+    // Left out by the last pass; this one decides again.
+    label->setOpacity(1.0);
     if (!label->isVisible() || label->text().isEmpty()) {
         // Hidden now, at home when it shows again.
         label->setPlacementShift(QPointF());
         return;
     }
-    entries.append({ label, placement.addLabel(label->homeSceneRect(), rank) });
+    entries.append({ label, placement.addLabel(label->homeSceneRect(), rank, mayHide) });
 }
 
 } // namespace
@@ -50,7 +53,7 @@ int PlanLabelLayout::arrange(const QList<GraphicsItemBase *> &items, const QRect
             take(camera->nameLabel(), LabelPlacement::RankName, placement, entries);
             for (QGraphicsSimpleTextItem *range : { camera->blindLabel(), camera->rangeLabel(),
                                                     camera->recognitionLabel(), camera->detectionLabel() })
-                take(range, LabelPlacement::RankRange, placement, entries);
+                take(range, LabelPlacement::RankRange, placement, entries, true);
         } else if (auto *line = dynamic_cast<lineGraphicsItem *>(item)) {
             if (line->isVisible())
                 take(line->lengthLabel(), LabelPlacement::RankLength, placement, entries);
@@ -69,6 +72,13 @@ int PlanLabelLayout::arrange(const QList<GraphicsItemBase *> &items, const QRect
     placement.place();
     int moved = 0;
     for (const Entry &e : qAsConst(entries)) {
+        // A range figure with no free spot in a crowd is left out rather
+        // than drawn over another text; it comes back once there is room.
+        if (!placement.shown(e.index)) {
+            e.label->setPlacementShift(QPointF());
+            e.label->setOpacity(0.0);
+            continue;
+        }
         const QPointF sceneShift = placement.shift(e.index);
         QGraphicsItem *parent = e.label->parentItem();
         const QPointF home = e.label->homePos();

@@ -461,11 +461,16 @@ void ThermalGraphicsView::centreOn(const QPointF &centre)
 
 void ThermalGraphicsView::zoomAt(qreal factor, const QPoint &at)
 {
-    // The point under the mouse stays under it, as on a map.
-    const QPointF fixed = mapToScene(at);
+    // The point under the mouse stays under it, as on a map. The view
+    // scrolls by whole pixels; turning on with the mouse still, the point
+    // taken at the first notch is kept, so the rounding does not add up.
+    QPointF fixed = mapToScene(at);
+    if (m_zoomAnchor.valid && m_zoomAnchor.at == at && m_zoomAnchor.centre == viewCentre())
+        fixed = m_zoomAnchor.scenePoint;
     const QPointF offset = QPointF(at) - QPointF(viewport()->rect().center());
     const qreal zoom = m_zoom * factor;
     zoomBy(factor, fixed - offset / zoom);
+    m_zoomAnchor = { true, at, fixed, viewCentre() };
 }
 
 void ThermalGraphicsView::fitPlan()
@@ -514,9 +519,21 @@ void ThermalGraphicsView::zoomToShowPicture()
 {
     if (!m_backgroundItem->isVisible())
         return;
-    // The whole picture, at whatever zoom shows it whole: a small picture
-    // is not left small, a large one not cut at the edges.
-    fitRect(m_backgroundItem->sceneBoundingRect());
+    // Zoomed out step by step, as the wheel would, until the whole picture
+    // is in view; one that fits already is left as it opened.
+    const QRectF picture = m_backgroundItem->sceneBoundingRect();
+    const QSizeF room = viewport()->size();
+    if (room.isEmpty())
+        return;
+    qreal factor = 1.0;
+    while (m_zoom * factor > MinZoomWithPicture
+           && (picture.width() * m_zoom * factor > room.width()
+               || picture.height() * m_zoom * factor > room.height()))
+        factor /= ZoomStep;
+    if (factor < 1.0)
+        zoomBy(factor, picture.center());
+    else if (!visibleSceneRect().contains(picture))
+        centreOn(picture.center());
 }
 
 QRectF ThermalGraphicsView::visibleSceneRect() const
@@ -585,8 +602,10 @@ void ThermalGraphicsView::resizeEvent(QResizeEvent *event)
     m_keepCentre = true;
     QGraphicsView::resizeEvent(event);
     centreOn(centre);
-    m_keepCentre = false;
+    // Whole-pixel scrolling must not creep over a run of resizes: the
+    // centre kept stays the one the user left.
     placeOverlays();
+    m_keepCentre = false;
 }
 
 // --- tools -----------------------------------------------------------------
@@ -933,10 +952,10 @@ bool ThermalGraphicsView::loadBackground(const QString &path)
     source.image = picture.toImage();
     m_shownPictures.prepend({source.image.cacheKey(), picture});
     m_undoStack->push(new LoadPictureCommand(m_model, source, topLeft));
-    // A drawing comes drawn as large as the limits allow, many times the
-    // view; it opens zoomed out to show the whole sheet.
-    if (kind != DrawingRenderer::Raster)
-        zoomToShowPicture();
+    // A new picture opens whole in the view, whatever its size and the
+    // screen's factor: a drawing comes drawn many times the view, and a
+    // photo may be larger than it too.
+    zoomToShowPicture();
 
     if (noteEntry >= 0) {
         QString detail = noteDetail;

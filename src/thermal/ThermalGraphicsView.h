@@ -548,6 +548,15 @@ private:
     // The scene point at the middle of the view, kept for a resize.
     QPointF m_keptCentre;
     bool m_keepCentre = false;
+    // The scene point a run of wheel notches keeps under the mouse.
+    struct ZoomAnchor
+    {
+        bool valid = false;
+        QPoint at;
+        QPointF scenePoint;
+        QPointF centre;
+    };
+    ZoomAnchor m_zoomAnchor;
     // The tool a press on the tool bar has just cancelled; the click that
     // press belongs to then disarms it instead of arming it again.
     int m_disarmedByPress = 1;

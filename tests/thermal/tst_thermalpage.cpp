@@ -437,6 +437,14 @@ void tst_ThermalPage::rowClickMakesCurrent()
     QCOMPARE(selected.count(), 1);
     QCOMPARE(signalRecord(selected), first);
     QCOMPARE(planCameras(*page).size(), 2);
+
+    // A camera far out of view is brought to the middle of the plan.
+    ThermalGraphicsView *view = page->view();
+    itemOf(*page, first)->setPos(view->viewCentre() + QPointF(5000, -3000));
+    const QPointF far = itemOf(*page, first)->pos();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center() - QPoint(40, 0));
+    QVERIFY2(QLineF(view->viewCentre(), far).length() < 2.0 / view->zoom(),
+             qPrintable(QStringLiteral("%1,%2").arg(view->viewCentre().x()).arg(view->viewCentre().y())));
 }
 
 void tst_ThermalPage::planSelectionSelectsRow()
