@@ -38,6 +38,7 @@
 #include "LineTool.h"
 #include "LabelPlacement.h"
 #include "PlanLabelLayout.h"
+#include "PlanViewTexts.h"
 #include "PlanPrinter.h"
 #include "PlanViewPicture.h"
 #include "PolygonTool.h"
@@ -386,6 +387,10 @@ QString ThermalGraphicsView::scaleCaption() const
     case ScaleFromLine:
         return LanguageTable::text(DrawingTexts::ScaleBarLine);
     case ScaleUnset:
+        // Calibrated on an earlier picture (or by a plan that did not keep
+        // how): said so rather than nothing.
+        if (m_model->scale().set)
+            return LanguageTable::text(PlanViewTexts::ScaleCarriedOver);
         break;
     }
     return QString();
@@ -951,7 +956,24 @@ bool ThermalGraphicsView::loadBackground(const QString &path)
     // The model keeps the picture as shown, sharing the pixmap's pixels.
     source.image = picture.toImage();
     m_shownPictures.prepend({source.image.cacheKey(), picture});
-    m_undoStack->push(new LoadPictureCommand(m_model, source, topLeft));
+    const PlanScale kept = m_model->scale();
+    if (scaleKept && kept.source == ScaleFromDrawing) {
+        // The scale carried over was the old drawing's printed 1:N; on the
+        // new one the same metres per pixel mean another 1:N, or none at
+        // all on a photo. The caption says what is in force, in the same
+        // undo step as the picture.
+        auto *step = new QUndoCommand;
+        step->setText(LanguageTable::text(PlanViewTexts::DrawingScaleKept));
+        new LoadPictureCommand(m_model, source, topLeft, step);
+        const double inForce = kept.metresPerPixel * source.dotsPerMetre;
+        if (source.hasPaperSize() && std::isfinite(inForce) && inForce > 0.0 && inForce <= DrawingScale::MaxDenominator)
+            new CalibrateCommand(m_model, kept.metresPerPixel, ScaleFromDrawing, std::round(inForce * 10.0) / 10.0, step);
+        else
+            new CalibrateCommand(m_model, kept.metresPerPixel, ScaleUnset, 0.0, step);
+        m_undoStack->push(step);
+    } else {
+        m_undoStack->push(new LoadPictureCommand(m_model, source, topLeft));
+    }
     // A new picture opens whole in the view, whatever its size and the
     // screen's factor: a drawing comes drawn many times the view, and a
     // photo may be larger than it too.
@@ -1524,6 +1546,24 @@ void ThermalGraphicsView::insertPlanItem(GraphicsItemBase *item, int index, bool
     m_scene->addItem(graphics);
     graphics->setVisible(true);
     m_items.insert(index, item);
+    // Back in its place in the stacking order (an undone deletion): under
+    // what was placed after it, a camera's coverage under the coverage of
+    // the cameras placed after it.
+    if (index + 1 < m_items.size()) {
+        if (QGraphicsItem *next = graphicsItem(m_items.at(index + 1)))
+            graphics->stackBefore(next);
+        if (item->isIpc) {
+            for (int i = index + 1; i < m_items.size(); ++i) {
+                if (!m_items.at(i)->isIpc)
+                    continue;
+                auto *mine = static_cast<ipcGraphicsItem *>(item)->coverageItem();
+                auto *theirs = static_cast<ipcGraphicsItem *>(m_items.at(i))->coverageItem();
+                if (mine && theirs && mine->parentItem() == theirs->parentItem())
+                    mine->stackBefore(theirs);
+                break;
+            }
+        }
+    }
     connect(item, &GraphicsItemBase::focusSig, this, &ThermalGraphicsView::focusSlot);
     if (!item->isIpc)
         return;

@@ -267,6 +267,7 @@ private slots:
     void gateLabelsKeepApart_data();
     void gateLabelsKeepApart();
     void languageSwitchRelabels();
+    void labelScreenshots();
     void screenshots();
 
 private:
@@ -2138,6 +2139,55 @@ void tst_ThermalGraphicsView::languageSwitchRelabels()
     LanguageTable::load(QStringLiteral(CAMSITE_SOURCE_DIR "/language/ENU.xml"));
     v.retranslateUi();
     QCOMPARE(line->lengthLabel()->text(), QStringLiteral("20.5 m"));
+}
+
+// Pictures of the gate plan's labels, upside-down bands, fit and zoom, in
+// English and Russian at factors 1 and 2, for a person to look at. Run with
+// CAMSITE_PLAN_SCREENSHOTS=<folder>.
+void tst_ThermalGraphicsView::labelScreenshots()
+{
+    const QString folder = qEnvironmentVariable("CAMSITE_PLAN_SCREENSHOTS");
+    if (folder.isEmpty())
+        QSKIP("set CAMSITE_PLAN_SCREENSHOTS to a folder to take screenshots");
+    QVERIFY(QDir().mkpath(folder));
+    for (const char *language : { "ENU", "RUS" }) {
+        for (double factor : { 1.0, 2.0 }) {
+            LanguageTable::release();
+            LanguageTable::load(QStringLiteral(CAMSITE_SOURCE_DIR "/language/%1.xml").arg(QLatin1String(language)));
+            m_view = std::make_unique<PlanView>();
+            PlanView &v = *m_view;
+            v.SetScale(factor);
+            v.resize(int(1100 * factor), int(700 * factor));
+            v.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&v));
+            v.retranslateUi();
+            v.picturePath = writePicture(m_dir.filePath(QStringLiteral("shot-site.png")), drawnSite(QSize(1600, 1100)));
+            v.operationSlot(ThermalGraphicsView::OpLoadPicture);
+            v.applyPlanScale(0.25, false, ThermalGraphicsView::ScaleFromLine);
+            const QPointF gate = v.backgroundItem()->sceneBoundingRect().center();
+            for (int i = 0; i < 12; ++i) {
+                auto c = camera(QStringLiteral("Camera-%1").arg(i + 1), 1 + i % 2);
+                c->number = i + 1;
+                c->horizontalAngle = i == 0 ? 180 : (i == 1 ? 45 : 30 * i);
+                v.placeIpcItem(c, gate + QPointF((i % 4) * 60 - 90, (i / 4) * 50 - 50));
+            }
+            v.addIcon(customPixmapItem::Car, QString(), gate + QPointF(-60, -25));
+            v.addLine(QLineF(gate + QPointF(-300, 120), gate + QPointF(-218, 120)), Qt::black, 2);
+            v.addPolygon(QPolygonF({ gate + QPointF(150, -200), gate + QPointF(420, -200), gate + QPointF(420, 60) }));
+            const QString tag = QStringLiteral("%1-x%2").arg(QLatin1String(language)).arg(factor);
+            v.fitPlan();
+            QCoreApplication::processEvents();
+            QVERIFY(v.grab().save(QStringLiteral("%1/fit-%2.png").arg(folder, tag)));
+            for (int i = 0; i < 4; ++i)
+                wheel(v.viewport(), v.mapFromScene(gate), 120);
+            QCoreApplication::processEvents();
+            QVERIFY(v.grab().save(QStringLiteral("%1/gate-%2.png").arg(folder, tag)));
+            for (int i = 0; i < 3; ++i)
+                wheel(v.viewport(), QPoint(int(150 * factor), int(200 * factor)), 120);
+            QCoreApplication::processEvents();
+            QVERIFY(v.grab().save(QStringLiteral("%1/zoom-%2.png").arg(folder, tag)));
+        }
+    }
 }
 
 QTEST_MAIN(tst_ThermalGraphicsView)
