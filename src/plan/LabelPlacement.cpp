@@ -9,6 +9,7 @@ namespace {
 // How far out a label looks for a free spot: rings of candidates, each a
 // label's height (and half its width) further from where it asked to be.
 constexpr int Rings = 8;
+constexpr int HideRings = 2;
 
 quint64 cellKey(int x, int y)
 {
@@ -133,16 +134,18 @@ qreal LabelPlacement::overlap(const QRectF &r) const
     const int y0 = int(std::floor(grown.top() / m_cell));
     const int y1 = int(std::floor(grown.bottom() / m_cell));
     qreal area = 0;
-    QVector<int> seen;
+    if (m_seenAt.size() < m_taken.size())
+        m_seenAt.resize(m_taken.size() + 64);
+    ++m_test;
     for (int x = x0; x <= x1; ++x) {
         for (int y = y0; y <= y1; ++y) {
             const auto it = m_grid.constFind(cellKey(x, y));
             if (it == m_grid.cend())
                 continue;
             for (int t : it.value()) {
-                if (seen.contains(t))
+                if (m_seenAt[t] == m_test)
                     continue;
-                seen.append(t);
+                m_seenAt[t] = m_test;
                 const QRectF common = grown & m_taken.at(t);
                 if (!common.isEmpty())
                     area += common.width() * common.height();
@@ -180,6 +183,10 @@ void LabelPlacement::place()
     const QVector<QRectF> marks = m_taken;
     m_taken.clear();
     m_grid.clear();
+    m_taken.reserve(marks.size() + m_labels.size());
+    m_seenAt.fill(0);
+    m_seenAt.resize(marks.size() + m_labels.size() + 64);
+    m_test = 0;
     for (const QRectF &m : marks)
         enter(m);
 
@@ -213,7 +220,10 @@ void LabelPlacement::place()
             return o <= 0;
         };
         bool free = consider(0, 0);
-        for (int ring = 1; ring <= Rings && !free; ++ring) {
+        // A figure that may be left out looks close by only: in a crowd
+        // the far rings cost the most and help the least.
+        const int rings = label.mayHide ? HideRings : Rings;
+        for (int ring = 1; ring <= rings && !free; ++ring) {
             const qreal x = ring * sx;
             const qreal y = ring * sy;
             const QPointF steps[] = { { 0, -y }, { 0, y }, { x, 0 }, { -x, 0 },

@@ -79,6 +79,9 @@ private:
     // its neighbours.
     qreal m_cell = 1.0;
     QHash<quint64, QVector<int>> m_grid;
+    // Which taken rectangle one overlap test has met already.
+    mutable QVector<quint32> m_seenAt;
+    mutable quint32 m_test = 0;
 };
 
 #endif // LABELPLACEMENT_H

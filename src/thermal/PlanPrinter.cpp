@@ -203,7 +203,6 @@ QPixmap PlanPrinter::render(bool withScaleBar)
 
     v.applyZoomToItems();
     v.placeScaleBar();
-    v.arrangeLabels();
     for (GraphicsItemBase *item : qAsConst(focused))
         item->setFocused(true);
     // Shown first and placed afterwards, as placeProxy does.

@@ -268,8 +268,10 @@ void ThermalGraphicsView::initialise()
     scale(InitialZoom, InitialZoom);
     centerOn(mapToScene(viewport()->rect().center()));
 
+    // Once the user pauses: a run of wheel steps or a pan is one pass, and
+    // the moves it makes reach the view's picture as changes of the plan.
     m_labelTimer.setSingleShot(true);
-    m_labelTimer.setInterval(0);
+    m_labelTimer.setInterval(LabelPassDelayMs);
     connect(&m_labelTimer, &QTimer::timeout, this, &ThermalGraphicsView::arrangeLabels);
 
     placeOverlays();
@@ -420,6 +422,7 @@ void ThermalGraphicsView::placeScaleBar()
 void ThermalGraphicsView::applyZoomToItems()
 {
     applyZoomToItems(m_zoom, m_markScale);
+    scheduleLabels();
 }
 
 void ThermalGraphicsView::applyZoomToItems(qreal zoom, qreal markScale)

@@ -265,6 +265,8 @@ public:
     customPixmapItem *addIcon(int kind, const QString &text, const QPointF &pos);
     // The room kept between two plan labels, in screen pixels.
     static constexpr qreal LabelGap = 3.0;
+    // How long the view waits after a change before the label pass runs.
+    static constexpr int LabelPassDelayMs = 40;
     // Keeps the plan's labels apart and inside the area shown, clear of the
     // scale bar and the controls over the plan (PlanLabelLayout). It runs
     // by itself once the plan or the view has changed; this runs it now.

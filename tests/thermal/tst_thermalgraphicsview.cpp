@@ -2176,15 +2176,18 @@ void tst_ThermalGraphicsView::labelScreenshots()
             v.addPolygon(QPolygonF({ gate + QPointF(150, -200), gate + QPointF(420, -200), gate + QPointF(420, 60) }));
             const QString tag = QStringLiteral("%1-x%2").arg(QLatin1String(language)).arg(factor);
             v.fitPlan();
-            QCoreApplication::processEvents();
+            QTest::qWait(ThermalGraphicsView::LabelPassDelayMs * 3);
+            v.finishPicture();
             QVERIFY(v.grab().save(QStringLiteral("%1/fit-%2.png").arg(folder, tag)));
             for (int i = 0; i < 4; ++i)
                 wheel(v.viewport(), v.mapFromScene(gate), 120);
-            QCoreApplication::processEvents();
+            QTest::qWait(ThermalGraphicsView::LabelPassDelayMs * 3);
+            v.finishPicture();
             QVERIFY(v.grab().save(QStringLiteral("%1/gate-%2.png").arg(folder, tag)));
             for (int i = 0; i < 3; ++i)
                 wheel(v.viewport(), QPoint(int(150 * factor), int(200 * factor)), 120);
-            QCoreApplication::processEvents();
+            QTest::qWait(ThermalGraphicsView::LabelPassDelayMs * 3);
+            v.finishPicture();
             QVERIFY(v.grab().save(QStringLiteral("%1/zoom-%2.png").arg(folder, tag)));
         }
     }
