@@ -90,7 +90,7 @@ struct PlanData
     QPointF viewCentre;
 
     PanelInputs panel;
-    int panelMode = 1;           // 1..6, see Widget::PanelMode
+    int panelMode = 1;           // 1..6, see PanelMode
 
     JobDetails job;
 

@@ -5,6 +5,7 @@
 #include "PlanDocument.h"
 #include "ThermalGraphicsView.h"
 #include "Widget.h"
+#include "ThermalPanel.h"
 #include "cameraSelectedWidget.h"
 #include "ipcGraphicsItem.h"
 #include "ipcInfo.h"
@@ -163,7 +164,7 @@ void tst_WidgetUndo::undoShowsTheEditedCamera()
     height->setValue(12);
     const Record second = addCamera();
     QVERIFY(second != first);
-    QCOMPARE(w->currentIpc(), second);
+    QCOMPARE(w->thermalPanel()->currentIpc(), second);
     height->setValue(3);
     QCOMPARE(second->installHeight, 3.0);
 
@@ -173,11 +174,11 @@ void tst_WidgetUndo::undoShowsTheEditedCamera()
     stack->undo();
     QCOMPARE(second->installHeight, 12.0);
     stack->undo();
-    QCOMPARE(w->currentIpc(), first);
+    QCOMPARE(w->thermalPanel()->currentIpc(), first);
     QCOMPARE(w->thermalPage()->listModel()->rowCount(), 1);
     stack->undo();
     QCOMPARE(first->installHeight, 2.5);
-    QCOMPARE(w->currentIpc(), first);
+    QCOMPARE(w->thermalPanel()->currentIpc(), first);
     QCOMPARE(height->value(), 2.5);
 }
 
@@ -196,7 +197,7 @@ void tst_WidgetUndo::modeUndoPushesNothing()
     stack->undo();
     QCOMPARE(camera->mode, 0);
     QCOMPARE(mode->currentIndex(), 0);
-    QCOMPARE(w->panelMode(), int(Widget::ModeFireDetection));
+    QCOMPARE(w->panelMode(), int(ModeFireDetection));
     QCOMPARE(stack->count(), steps);
     QVERIFY(stack->canRedo());
     stack->redo();
