@@ -18,6 +18,7 @@ struct Entry
 {
     planLabelItem *label;
     int index;
+    qreal previousOpacity;
 };
 
 void take(QGraphicsSimpleTextItem *text, int rank, LabelPlacement &placement, QVector<Entry> &entries,
@@ -26,20 +27,21 @@ void take(QGraphicsSimpleTextItem *text, int rank, LabelPlacement &placement, QV
     auto *label = dynamic_cast<planLabelItem *>(text);
     if (!label)
         return;
-    // Left out by the last pass; this one decides again.
-    label->setOpacity(1.0);
+    const qreal opacity = label->opacity();
     if (!label->isVisible() || label->text().isEmpty()) {
         // Hidden now, at home when it shows again.
         label->setPlacementShift(QPointF());
         return;
     }
-    entries.append({ label, placement.addLabel(label->homeSceneRect(), rank, mayHide) });
+    // Left out by the last pass; this one decides again.
+    label->setOpacity(1.0);
+    entries.append({ label, placement.addLabel(label->homeSceneRect(), rank, mayHide), opacity });
 }
 
 } // namespace
 
-int PlanLabelLayout::arrange(const QList<GraphicsItemBase *> &items, const QRectF &bounds,
-                             const QVector<QRectF> &marks, qreal gap)
+QList<QRectF> PlanLabelLayout::arrange(const QList<GraphicsItemBase *> &items, const QRectF &bounds,
+                                       const QVector<QRectF> &marks, qreal gap)
 {
     LabelPlacement placement(bounds, gap);
     for (const QRectF &m : marks)
@@ -70,13 +72,17 @@ int PlanLabelLayout::arrange(const QList<GraphicsItemBase *> &items, const QRect
         }
     }
     placement.place();
-    int moved = 0;
+    QList<QRectF> changed;
     for (const Entry &e : qAsConst(entries)) {
+        const QRectF was = e.label->sceneBoundingRect();
+        const qreal opacityWas = e.previousOpacity;
         // A range figure with no free spot in a crowd is left out rather
         // than drawn over another text; it comes back once there is room.
         if (!placement.shown(e.index)) {
             e.label->setPlacementShift(QPointF());
             e.label->setOpacity(0.0);
+            if (opacityWas != 0.0 || e.label->sceneBoundingRect() != was)
+                changed << was << e.label->sceneBoundingRect();
             continue;
         }
         const QPointF sceneShift = placement.shift(e.index);
@@ -87,8 +93,8 @@ int PlanLabelLayout::arrange(const QList<GraphicsItemBase *> &items, const QRect
         // Sub-pixel moves are noise from the round trip through the parent.
         const bool still = std::abs(sceneShift.x()) < 1e-6 && std::abs(sceneShift.y()) < 1e-6;
         e.label->setPlacementShift(still ? QPointF() : shift);
-        if (!still)
-            ++moved;
+        if (opacityWas != 1.0 || e.label->sceneBoundingRect() != was)
+            changed << was << e.label->sceneBoundingRect();
     }
-    return moved;
+    return changed;
 }

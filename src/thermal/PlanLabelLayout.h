@@ -16,9 +16,10 @@ class GraphicsItemBase;
 class PlanLabelLayout
 {
 public:
-    // gap in scene units. Returns how many labels were moved off their home.
-    static int arrange(const QList<GraphicsItemBase *> &items, const QRectF &bounds,
-                       const QVector<QRectF> &marks, qreal gap);
+    // gap in scene units. Returns the scene rectangles the labels it moved
+    // or left out covered before and cover now.
+    static QList<QRectF> arrange(const QList<GraphicsItemBase *> &items, const QRectF &bounds,
+                                 const QVector<QRectF> &marks, qreal gap);
 };
 
 #endif // PLANLABELLAYOUT_H

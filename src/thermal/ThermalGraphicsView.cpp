@@ -272,7 +272,14 @@ void ThermalGraphicsView::initialise()
     // the moves it makes reach the view's picture as changes of the plan.
     m_labelTimer.setSingleShot(true);
     m_labelTimer.setInterval(LabelPassDelayMs);
-    connect(&m_labelTimer, &QTimer::timeout, this, &ThermalGraphicsView::arrangeLabels);
+    connect(&m_labelTimer, &QTimer::timeout, this, [this] {
+        // Not under the user's hands: a drag in progress keeps the plan as
+        // it was taken; the pass follows once it is let go.
+        if (editInProgress() || QApplication::mouseButtons() != Qt::NoButton)
+            scheduleLabels();
+        else
+            arrangeLabels();
+    });
 
     placeOverlays();
     applyZoomToItems();
@@ -298,7 +305,8 @@ void ThermalGraphicsView::arrangeLabels()
 
 void ThermalGraphicsView::arrangeLabelsIn(const QRectF &bounds, const QVector<QRectF> &marks, qreal gap)
 {
-    PlanLabelLayout::arrange(m_items, bounds, marks, gap);
+    const QList<QRectF> changed = PlanLabelLayout::arrange(m_items, bounds, marks, gap);
+    Q_UNUSED(changed)
 }
 
 void ThermalGraphicsView::setUndoStack(QUndoStack *stack)

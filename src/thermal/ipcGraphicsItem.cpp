@@ -447,8 +447,9 @@ void ipcGraphicsItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 
 void ipcGraphicsItem::rotateTo(qreal angle)
 {
-    // The name label stays where it is and upright however the camera turns.
-    const QPointF labelInParent = mapToParent(m_nameLabel->pos());
+    // The name label stays where it is and upright however the camera turns:
+    // its own spot, not where the plan's label pass has moved it for now.
+    const QPointF labelInParent = mapToParent(m_nameLabel->homePos());
     setRotation(angle);
     m_nameLabel->setPos(mapFromParent(labelInParent));
     m_nameLabel->setRotation(-angle);
