@@ -15,8 +15,7 @@
 namespace {
 
 constexpr qreal VertexHandle = 5.0;
-// Screen pixels between an edge and its length label.
-constexpr qreal LabelGap = 4.0;
+constexpr qreal LabelLift = 20.0;
 
 QLineF edge(const QPolygonF &polygon, int i)
 {
@@ -65,7 +64,7 @@ void polygonGraphicsItem::setPolygon(const QPolygonF &scenePoints)
         font.setPixelSize(20);
         label->setFont(font);
         label->setZValue(1);
-        label->setPos(edge(local, i).center());
+        label->setPos(edge(local, i).center() - QPointF(0, LabelLift));
         addToGroup(label);
         m_edgeLabels.insert(i, label);
     }
@@ -203,10 +202,9 @@ void polygonGraphicsItem::placeLabels(qreal zoom)
 {
     const qreal k = unitsPerMark(zoom);
     const QPolygonF outline = polygon();
-    // Each label stands just outside its edge's middle, clear of the line it
-    // measures. Where that would cover a label placed before it (edges
-    // running side by side, close together), it tries places further along
-    // its edge, outside first, then inside.
+    // Each label goes above its edge's middle. Where that would cover a
+    // label placed before it (edges running side by side, close together),
+    // it tries places further along its edge, on either side of it.
     static const qreal alongEdge[] = { 0.5, 0.3, 0.7, 0.15, 0.85 };
     QVector<QRectF> taken;
     for (auto it = m_edgeLabels.cbegin(); it != m_edgeLabels.cend(); ++it) {
@@ -216,22 +214,8 @@ void polygonGraphicsItem::placeLabels(qreal zoom)
         label->setScale(k);
         const QLineF e = edge(outline, it.key());
         const QSizeF size = label->boundingRect().size() * k;
-        // The edge's outward normal; a zero-length edge takes straight up.
-        QPointF normal(0, -1);
-        if (e.length() > 0) {
-            normal = QPointF(e.dy(), -e.dx()) / e.length();
-            const qreal probe = std::max<qreal>(1e-3 * e.length(), 1e-6);
-            if (outline.size() >= 3 && outline.containsPoint(e.center() + normal * probe, Qt::OddEvenFill))
-                normal = -normal;
-        }
-        // From the edge to the label's middle: half the label across the
-        // edge plus a small gap.
-        const qreal reach = std::fabs(normal.x()) * size.width() / 2
-            + std::fabs(normal.y()) * size.height() / 2 + LabelGap * k;
-        auto topLeftAt = [&](qreal t, qreal side) {
-            const QPointF middle = e.pointAt(t) + normal * (side * reach);
-            return middle - QPointF(size.width() / 2, size.height() / 2);
-        };
+        const QPointF preferred = e.center() - QPointF(0, LabelLift * k);
+        QPointF chosen = preferred;
         auto clear = [&taken, &size](const QPointF &topLeft) {
             const QRectF box(topLeft, size);
             for (const QRectF &other : qAsConst(taken)) {
@@ -240,13 +224,22 @@ void polygonGraphicsItem::placeLabels(qreal zoom)
             }
             return true;
         };
-        QPointF chosen = topLeftAt(0.5, 1.0);
-        if (!clear(chosen)) {
+        if (!clear(preferred)) {
+            // The edge's normal; a zero-length edge takes straight up.
+            QPointF normal(0, -1);
+            if (e.length() > 0)
+                normal = QPointF(e.dy(), -e.dx()) / e.length();
+            // From the edge to the label's middle: half the label across
+            // the edge plus a small gap.
+            const qreal reach = std::fabs(normal.x()) * size.width() / 2
+                + std::fabs(normal.y()) * size.height() / 2 + 4 * k;
             bool found = false;
-            for (qreal side : { 1.0, -1.0 }) {
-                for (qreal t : alongEdge) {
-                    if (clear(topLeftAt(t, side))) {
-                        chosen = topLeftAt(t, side);
+            for (qreal t : alongEdge) {
+                for (qreal side : { 1.0, -1.0 }) {
+                    const QPointF middle = e.pointAt(t) + normal * (side * reach);
+                    const QPointF topLeft = middle - QPointF(size.width() / 2, size.height() / 2);
+                    if (clear(topLeft)) {
+                        chosen = topLeft;
                         found = true;
                         break;
                     }

@@ -41,25 +41,6 @@ bool nearPoint(const QPointF &a, const QPointF &b, double e = 1e-6)
     return QLineF(a, b).length() <= e;
 }
 
-// A side label stands beside the edge it measures: its box (in the
-// polygon's coordinates) does not cross the edge, and it is no further from
-// the edge than its own size and a gap.
-bool sitsOffEdge(const QGraphicsSimpleTextItem *label, const QLineF &edge)
-{
-    const QRectF box = label->mapRectToParent(label->boundingRect());
-    for (int i = 0; i <= 100; ++i) {
-        if (box.contains(edge.pointAt(i / 100.0)))
-            return false;
-    }
-    const QPointF c = box.center();
-    const QPointF d = edge.p2() - edge.p1();
-    const qreal t = edge.length() > 0
-        ? std::clamp(QPointF::dotProduct(c - edge.p1(), d) / (edge.length() * edge.length()), 0.0, 1.0)
-        : 0.0;
-    const qreal away = QLineF(c, edge.pointAt(t)).length();
-    return away <= std::max(box.width(), box.height()) / 2 + 10 * label->scale();
-}
-
 QStringList labelTexts(const polygonGraphicsItem &polygon)
 {
     QStringList texts;
@@ -292,8 +273,7 @@ void tst_drawingItems::polygonLabelsStayApart()
 
 void tst_drawingItems::polygonLabelsKeepTheirPlaceWhenApart()
 {
-    // A plain rectangle: every label just outside its edge's middle, clear
-    // of the line it measures.
+    // A plain rectangle: every label above its edge's middle, as ever.
     viewZoom = 1.0;
     polygonGraphicsItem polygon;
     sizeForPlan(&polygon);
@@ -301,12 +281,7 @@ void tst_drawingItems::polygonLabelsKeepTheirPlaceWhenApart()
     const QPolygonF outline = polygon.polygon();
     for (auto it = polygon.edgeLabels().cbegin(); it != polygon.edgeLabels().cend(); ++it) {
         const QLineF e(outline.at(it.key()), outline.at((it.key() + 1) % outline.size()));
-        QVERIFY(sitsOffEdge(it.value(), e));
-        const QPointF middle = it.value()->mapRectToParent(it.value()->boundingRect()).center();
-        QVERIFY(!outline.containsPoint(middle, Qt::OddEvenFill));
-        // Level with its edge's middle, along the edge.
-        const qreal along = QPointF::dotProduct(middle - e.center(), e.unitVector().p2() - e.unitVector().p1());
-        QVERIFY(std::fabs(along) < 1.0);
+        QVERIFY(nearPoint(it.value()->pos(), e.center() - QPointF(0, 20)));
     }
 }
 
@@ -347,8 +322,7 @@ void tst_drawingItems::zoomKeepsScreenSize()
     QCOMPARE(polygon.shapeItem()->pen().widthF(), polygonPen);
     QGraphicsSimpleTextItem *edge1 = polygon.edgeLabels().value(1);
     QCOMPARE(edge1->scale(), k);
-    const QPolygonF outline = polygon.polygon();
-    QVERIFY(sitsOffEdge(edge1, QLineF(outline.at(1), outline.at(2 % outline.size()))));
+    QVERIFY(nearPoint(edge1->pos(), QPointF(400, 100) - QPointF(0, 20 * k)));
 
     // Vertex handles are 5 screen pixels either way and count as the
     // polygon; a point just beyond one does not.
@@ -525,7 +499,7 @@ void tst_drawingItems::polygonLabels()
     QCOMPARE(polygon.scenePolygon(), points);
     // Edges 20 m, 12.9 m and back along the 23.8 m hypotenuse.
     QCOMPARE(labelTexts(polygon), QStringList({ "20.0 m", "12.9 m", "23.8 m" }));
-    QVERIFY(sitsOffEdge(polygon.edgeLabels().value(2), QLineF(QPointF(200, 129), QPointF(0, 0))));
+    QCOMPARE(polygon.edgeLabels().value(2)->pos(), QPointF(100, 64.5 - 20));
 
     // A new outline replaces the labels.
     polygon.setPolygon(QPolygonF({ { 0, 0 }, { 100, 0 }, { 100, 100 }, { 0, 100 } }));
@@ -588,14 +562,22 @@ void tst_drawingItems::polygonVertexDrag()
     for (int i = 0; i < metres.size(); ++i)
         QVERIFY2(std::fabs(shown[i] - metres[i]) <= 0.1 * 2 / zoom + 0.05, qPrintable(labelTexts(*polygon).join(", ")));
 
-    // Labels stand beside their edges' new places, clear of the lines; no
-    // two meet.
+    // Labels sit over their edges' new midpoints, but for one whose place
+    // there would meet another label; no two meet.
     const QPolygonF local = polygon->polygon();
     const QList<QGraphicsSimpleTextItem *> labels = polygon->edgeLabels().values();
     for (int i = 0; i < 4; ++i) {
-        QVERIFY2(sitsOffEdge(labels[i], QLineF(local[i], local[(i + 1) % 4])), qPrintable(QString::number(i)));
-        for (int j = i + 1; j < 4; ++j)
-            QVERIFY(!labels[i]->sceneBoundingRect().intersects(labels[j]->sceneBoundingRect()));
+        const QPointF mid = QLineF(local[i], local[(i + 1) % 4]).center() - QPointF(0, 20 / zoom);
+        const QRectF there(mid, labels[i]->boundingRect().size() / zoom);
+        bool meets = false;
+        for (int j = 0; j < 4; ++j) {
+            if (j != i && there.intersects(labels[j]->mapRectToParent(labels[j]->boundingRect())))
+                meets = true;
+            if (j > i)
+                QVERIFY(!labels[i]->sceneBoundingRect().intersects(labels[j]->sceneBoundingRect()));
+        }
+        if (!meets)
+            QVERIFY2(nearPoint(labels[i]->pos(), mid), qPrintable(QString::number(i)));
     }
     // The new outline is what can be grabbed.
     QVERIFY(polygon->contains(polygon->mapFromScene(to)));
