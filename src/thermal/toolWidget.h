@@ -5,6 +5,8 @@
 
 #include <memory>
 
+class KXClientBaseComboBox;
+class KXClientBaseLabel;
 class KXClientToolButton;
 
 namespace Ui {
@@ -43,9 +45,14 @@ public:
     // other one as released; OpNone releases them all.
     void setArmed(int operation);
     int armed() const { return m_armed; }
+    // The level whose uncovered ground is hatched, as a VisibilityLevel
+    // index; -1 for none.
+    int uncoveredLevel() const;
+    KXClientBaseComboBox *uncoveredBox() const { return m_uncovered; }
 
 signals:
     void operationSig(int operation);
+    void uncoveredLevelSig(int level);
 
 private:
     struct Tool
@@ -59,6 +66,8 @@ private:
     std::unique_ptr<Ui::toolWidget> ui;
     QVector<Tool> m_tools;
     int m_armed = OpNone;
+    KXClientBaseLabel *m_uncoveredLabel = nullptr;
+    KXClientBaseComboBox *m_uncovered = nullptr;
 };
 
 #endif // TOOLWIDGET_H
