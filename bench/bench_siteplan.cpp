@@ -66,6 +66,7 @@ private slots:
     void cleanupTestCase();
     void zoomStep();
     void zoomStepAndRepaint();
+    void labelPass();
     void viewportRepaint();
     void viewportRepaintZoomedIn();
     void viewportRepaintTenthOfThePlan();
@@ -175,6 +176,17 @@ void bench_SitePlan::zoomStepAndRepaint()
         wheel(delta);
         delta = -delta;
         QCoreApplication::processEvents();
+    }
+}
+
+void bench_SitePlan::labelPass()
+{
+    // The pass that keeps the plan's texts apart, which follows each wheel
+    // step, pan or edit once the event loop is free: part of the frame
+    // zoomStepAndRepaint measures, here on its own. Zoomed out, with the
+    // whole busy plan in view, and zoomed in on a crowd of cameras.
+    QBENCHMARK {
+        m_view->arrangeLabels();
     }
 }
 

@@ -443,6 +443,11 @@ void Widget::typeChanged(int index)
 void Widget::modelChanged(int index)
 {
     Q_UNUSED(index)
+    // The mode left behind keeps its inputs for this session. The panel
+    // still shows them: only the mode selector has changed so far.
+    const PanelMode left = m_panelMode;
+    if (!isThermalMode())
+        m_modeInputs.insert(left, panelInputs());
     m_panelMode = chosenMode();
     m_visible->setMode(m_panelMode);
     m_thermal->setMode(m_panelMode);
@@ -472,10 +477,19 @@ void Widget::modelChanged(int index)
     ui->m_comboResolution->addItems(thermal ? ThermalPanel::resolutions()
                                             : VisiblePanel::resolutions());
 
-    if (thermal)
+    if (thermal) {
         m_thermal->applyMode();
-    else
+    } else {
         m_visible->initScene();
+        // A mode used before in this session comes back as it was left;
+        // Reset still gives its defaults.
+        const auto kept = m_modeInputs.constFind(m_panelMode);
+        if (kept != m_modeInputs.cend() && left != m_panelMode) {
+            m_visible->applySelectors(*kept);
+            m_visible->applyValues(*kept);
+            m_visible->updateScene();
+        }
+    }
 
     m_visible->applyResultSpacers();
     ui->stackedWidget->setCurrentIndex(thermal ? 1 : 0);

@@ -5,9 +5,11 @@
 #include "PlanFileLock.h"
 #include "KXClientBaseWidget.h"
 #include "PanelMode.h"
+#include "PlanData.h"
 #include "PaperChoice.h"
 #include "WindowBorderResizer.h"
 
+#include <QHash>
 #include <QString>
 
 namespace Ui {
@@ -186,6 +188,9 @@ private:
     ThermalPanel *m_thermal = nullptr;
 
     PanelMode m_panelMode = ModeFaceCapture;
+    // The last inputs of each visible-light mode in this session, so a
+    // round trip through another mode or the thermal page finds them again.
+    QHash<int, PanelInputs> m_modeInputs;
     // The paper last chosen for a thermal report, offered again.
     PaperChoice::Paper m_exportPaper = PaperChoice::Automatic;
     // The first showing has sized the window for its screen.

@@ -176,6 +176,13 @@ QPixmap PlanPrinter::render(bool withScaleBar)
                                * unitsPerPixel);
         v.m_scaleBar->setVisible(true);
     }
+    // The plan's texts kept apart and on the sheet, clear of its scale bar.
+    {
+        QVector<QRectF> marks;
+        if (v.m_scaleBar->isVisible())
+            marks.append(v.m_scaleBar->sceneBoundingRect());
+        v.arrangeLabelsIn(target, marks, PlanMarks::unitsPerScreenPixel(printedZoom) * ThermalGraphicsView::LabelGap);
+    }
 
     // The target area fills the picture keeping its proportions, drawn in
     // parallel as the view draws its own picture.

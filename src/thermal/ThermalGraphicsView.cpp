@@ -49,6 +49,9 @@
 #include "CalibrateTool.h"
 #include "IconTool.h"
 #include "LineTool.h"
+#include "LabelPlacement.h"
+#include "PlanLabelLayout.h"
+#include "PlanViewTexts.h"
 #include "PlanPrinter.h"
 #include "PlanViewPicture.h"
 #include "PolygonTool.h"
@@ -316,9 +319,45 @@ void ThermalGraphicsView::initialise()
     scale(InitialZoom, InitialZoom);
     centerOn(mapToScene(viewport()->rect().center()));
 
+    // Once the user pauses: a run of wheel steps or a pan is one pass, and
+    // the moves it makes reach the view's picture as changes of the plan.
+    m_labelTimer.setSingleShot(true);
+    m_labelTimer.setInterval(LabelPassDelayMs);
+    connect(&m_labelTimer, &QTimer::timeout, this, [this] {
+        // Not under the user's hands: a drag in progress keeps the plan as
+        // it was taken; the pass follows once it is let go.
+        if (editInProgress() || QApplication::mouseButtons() != Qt::NoButton)
+            scheduleLabels();
+        else
+            arrangeLabels();
+    });
+
     placeOverlays();
     applyZoomToItems();
     retranslateUi();
+}
+
+void ThermalGraphicsView::scheduleLabels()
+{
+    m_labelTimer.start();
+}
+
+void ThermalGraphicsView::arrangeLabels()
+{
+    m_labelTimer.stop();
+    QVector<QRectF> marks;
+    for (QGraphicsItem *control : std::initializer_list<QGraphicsItem *>{
+             m_scaleBar, m_toolBarProxy, m_colorPanelProxy }) {
+        if (control && control->isVisible())
+            marks.append(control->sceneBoundingRect());
+    }
+    arrangeLabelsIn(visibleSceneRect(), marks, PlanMarks::unitsPerScreenPixel(m_zoom) * LabelGap);
+}
+
+void ThermalGraphicsView::arrangeLabelsIn(const QRectF &bounds, const QVector<QRectF> &marks, qreal gap)
+{
+    const QList<QRectF> changed = PlanLabelLayout::arrange(m_items, bounds, marks, gap);
+    Q_UNUSED(changed)
 }
 
 void ThermalGraphicsView::setUndoStack(QUndoStack *stack)
@@ -396,6 +435,9 @@ void ThermalGraphicsView::placeOverlays()
     m_toolBarProxy->setScale(k);
     placeScaleBar();
     m_picture->noteControlPlaces();
+    if (!m_keepCentre)
+        m_keptCentre = viewCentre();
+    scheduleLabels();
 }
 
 QString ThermalGraphicsView::scaleCaption() const
@@ -406,6 +448,10 @@ QString ThermalGraphicsView::scaleCaption() const
     case ScaleFromLine:
         return LanguageTable::text(DrawingTexts::ScaleBarLine);
     case ScaleUnset:
+        // Calibrated on an earlier picture (or by a plan that did not keep
+        // how): said so rather than nothing.
+        if (m_model->scale().set)
+            return LanguageTable::text(PlanViewTexts::ScaleCarriedOver);
         break;
     }
     return QString();
@@ -435,6 +481,7 @@ void ThermalGraphicsView::placeScaleBar()
 void ThermalGraphicsView::applyZoomToItems()
 {
     applyZoomToItems(m_zoom, m_markScale);
+    scheduleLabels();
 }
 
 void ThermalGraphicsView::applyZoomToItems(qreal zoom, qreal markScale)
@@ -460,7 +507,79 @@ void ThermalGraphicsView::zoomBy(qreal factor, const QPointF &centre)
 {
     m_zoom *= factor;
     scale(factor, factor);
+    centreOn(centre);
+    placeOverlays();
+    m_picture->ignoreZoomChanges();
+    applyZoomToItems();
+}
+
+void ThermalGraphicsView::centreOn(const QPointF &centre)
+{
+    // The scene reaches wherever the view is sent, so centerOn is not held
+    // back at the scene's edge; it grows by whole views, as a pan grows it.
+    const QSizeF room(viewport()->width() / m_zoom, viewport()->height() / m_zoom);
+    const QRectF wanted(centre - QPointF(room.width() / 2, room.height() / 2), room);
+    const QRectF area = m_scene->sceneRect();
+    if (std::isfinite(wanted.width()) && !area.contains(wanted)) {
+        const qreal w = std::max<qreal>(room.width(), 1);
+        const qreal h = std::max<qreal>(room.height(), 1);
+        m_scene->setSceneRect(area.united(wanted.adjusted(-w, -h, w, h)));
+        m_picture->sceneGrew();
+    }
     centerOn(centre);
+}
+
+void ThermalGraphicsView::zoomAt(qreal factor, const QPoint &at)
+{
+    // The point under the mouse stays under it, as on a map. The view
+    // scrolls by whole pixels; turning on with the mouse still, the point
+    // taken at the first notch is kept, so the rounding does not add up.
+    QPointF fixed = mapToScene(at);
+    if (m_zoomAnchor.valid && m_zoomAnchor.at == at && m_zoomAnchor.centre == viewCentre())
+        fixed = m_zoomAnchor.scenePoint;
+    const QPointF offset = QPointF(at) - QPointF(viewport()->rect().center());
+    const qreal zoom = m_zoom * factor;
+    zoomBy(factor, fixed - offset / zoom);
+    m_zoomAnchor = { true, at, fixed, viewCentre() };
+}
+
+void ThermalGraphicsView::fitPlan()
+{
+    QRectF area;
+    if (m_backgroundItem->isVisible())
+        area = m_backgroundItem->sceneBoundingRect();
+    for (GraphicsItemBase *item : qAsConst(m_items)) {
+        QGraphicsItem *g = graphicsItem(item);
+        if (!g || !g->isVisible())
+            continue;
+        // A camera's coverage may reach far past the site: its place counts.
+        const QRectF r = item->isIpc ? QRectF(g->scenePos() - QPointF(1, 1), QSizeF(2, 2)) : g->sceneBoundingRect();
+        if (std::isfinite(r.width()) && std::isfinite(r.height()))
+            area |= r;
+    }
+    if (area.isEmpty())
+        area = QRectF(-InitialFitSpan / 2, -InitialFitSpan / 2, InitialFitSpan, InitialFitSpan);
+    fitRect(area);
+}
+
+void ThermalGraphicsView::fitRect(const QRectF &area)
+{
+    const QSizeF room = viewport()->size();
+    if (room.isEmpty() || area.isEmpty())
+        return;
+    // A margin of FitMargin screen pixels all round.
+    const qreal margin = FitMargin * m_uiScale;
+    const qreal w = std::max<qreal>(room.width() - 2 * margin, 1);
+    const qreal h = std::max<qreal>(room.height() - 2 * margin, 1);
+    qreal zoom = std::min(w / area.width(), h / area.height());
+    const qreal low = m_backgroundItem->isVisible() ? MinZoomWithPicture : MinZoomWithoutPicture;
+    zoom = std::clamp(zoom, std::min(low, zoom), MaxZoom);
+    if (!std::isfinite(zoom) || zoom <= 0)
+        return;
+    const qreal factor = zoom / m_zoom;
+    m_zoom = zoom;
+    scale(factor, factor);
+    centreOn(area.center());
     placeOverlays();
     m_picture->ignoreZoomChanges();
     applyZoomToItems();
@@ -483,6 +602,8 @@ void ThermalGraphicsView::zoomToShowPicture()
 {
     if (!m_backgroundItem->isVisible())
         return;
+    // Zoomed out step by step, as the wheel would, until the whole picture
+    // is in view; one that fits already is left as it opened.
     const QRectF picture = m_backgroundItem->sceneBoundingRect();
     const QSizeF room = viewport()->size();
     if (room.isEmpty())
@@ -494,8 +615,8 @@ void ThermalGraphicsView::zoomToShowPicture()
         factor /= ZoomStep;
     if (factor < 1.0)
         zoomBy(factor, picture.center());
-    else
-        centerOn(picture.center());
+    else if (!visibleSceneRect().contains(picture))
+        centreOn(picture.center());
 }
 
 QRectF ThermalGraphicsView::visibleSceneRect() const
@@ -531,7 +652,7 @@ void ThermalGraphicsView::mouseDoubleClickEvent(QMouseEvent *event)
         return;
     }
     if (m_zoom < MaxZoom)
-        zoomBy(ZoomStep, mapToScene(event->pos()));
+        zoomAt(ZoomStep, event->pos());
     QGraphicsView::mouseDoubleClickEvent(event);
     // The second press of a double click can start a drag as well.
     if (!m_drag.item)
@@ -544,29 +665,56 @@ void ThermalGraphicsView::wheelEvent(QWheelEvent *event)
         event->ignore();
         return;
     }
-    const QPointF centre = mapToScene(event->position().toPoint());
+    const QPoint at = event->position().toPoint();
     if (event->angleDelta().y() > 0) {
         if (m_zoom < MaxZoom)
-            zoomBy(ZoomStep, centre);
+            zoomAt(ZoomStep, at);
     } else {
         const qreal limit = m_backgroundItem->isVisible() ? MinZoomWithPicture : MinZoomWithoutPicture;
         if (m_zoom > limit)
-            zoomBy(1.0 / ZoomStep, centre);
+            zoomAt(1.0 / ZoomStep, at);
     }
     event->accept();
 }
 
 void ThermalGraphicsView::resizeEvent(QResizeEvent *event)
 {
+    // What was in the middle of the view stays there: the base class
+    // scrolls while it resizes, and that must not be taken for a move.
+    const QPointF centre = m_keptCentre;
+    m_keepCentre = true;
     QGraphicsView::resizeEvent(event);
-    centerOn(0, 0);
+    centreOn(centre);
+    // Whole-pixel scrolling must not creep over a run of resizes: the
+    // centre kept stays the one the user left.
     placeOverlays();
+    m_keepCentre = false;
 }
 
 // --- tools -----------------------------------------------------------------
 
+void ThermalGraphicsView::syncToolBar()
+{
+    if (m_toolBar)
+        m_toolBar->setArmed(m_operation);
+}
+
 void ThermalGraphicsView::operationSlot(int type)
 {
+    // A second click on the armed tool's button disarms it. The press on
+    // the tool bar has cancelled the tool already (mousePressEvent); the
+    // click that follows must not arm it again.
+    const int disarmed = m_disarmedByPress;
+    m_disarmedByPress = OpNone;
+    // A shape half drawn starts afresh instead.
+    const bool armedOnly = m_mouseState == StateIdle || m_mouseState == StateShapeArmed;
+    if (type != OpLoadPicture && type != OpNone
+        && (type == disarmed || (type == m_operation && armedOnly))) {
+        if (type == m_operation)
+            cancelTool();
+        syncToolBar();
+        return;
+    }
     // Another tool chosen from the tool bar while a line or polygon is half
     // drawn drops the half-drawn shape.
     if (type == OpCameraMarker || type == OpCar || type == OpPerson || type == OpScale) {
@@ -584,6 +732,10 @@ void ThermalGraphicsView::operationSlot(int type)
         default:
             break;
         }
+    }
+    if (type == toolWidget::OpFitPlan) {
+        fitPlan();
+        return;
     }
     switch (type) {
     case OpLoadPicture: {
@@ -639,6 +791,7 @@ void ThermalGraphicsView::operationSlot(int type)
     default:
         break;
     }
+    syncToolBar();
 }
 
 QString ThermalGraphicsView::choosePicturePath()
@@ -704,6 +857,7 @@ void ThermalGraphicsView::cancelTool()
     // open nothing else would enable it again.
     if (!m_scaleInputProxy->isVisible())
         m_toolBarProxy->setEnabled(true);
+    syncToolBar();
 }
 
 void ThermalGraphicsView::finishPolygon(const QPolygonF &guidePoints)
@@ -933,11 +1087,28 @@ bool ThermalGraphicsView::loadBackground(const QString &path)
     // The model keeps the picture as shown, sharing the pixmap's pixels.
     source.image = picture.toImage();
     m_shownPictures.prepend({source.image.cacheKey(), picture});
-    m_undoStack->push(new LoadPictureCommand(m_model, source, topLeft));
-    // A drawing comes drawn as large as the limits allow, many times the
-    // view; it opens zoomed out to show the whole sheet.
-    if (kind != DrawingRenderer::Raster)
-        zoomToShowPicture();
+    const PlanScale kept = m_model->scale();
+    if (scaleKept && kept.source == ScaleFromDrawing) {
+        // The scale carried over was the old drawing's printed 1:N; on the
+        // new one the same metres per pixel mean another 1:N, or none at
+        // all on a photo. The caption says what is in force, in the same
+        // undo step as the picture.
+        auto *step = new QUndoCommand;
+        step->setText(LanguageTable::text(PlanViewTexts::DrawingScaleKept));
+        new LoadPictureCommand(m_model, source, topLeft, step);
+        const double inForce = kept.metresPerPixel * source.dotsPerMetre;
+        if (source.hasPaperSize() && std::isfinite(inForce) && inForce > 0.0 && inForce <= DrawingScale::MaxDenominator)
+            new CalibrateCommand(m_model, kept.metresPerPixel, ScaleFromDrawing, std::round(inForce * 10.0) / 10.0, step);
+        else
+            new CalibrateCommand(m_model, kept.metresPerPixel, ScaleUnset, 0.0, step);
+        m_undoStack->push(step);
+    } else {
+        m_undoStack->push(new LoadPictureCommand(m_model, source, topLeft));
+    }
+    // A new picture opens whole in the view, whatever its size and the
+    // screen's factor: a drawing comes drawn many times the view, and a
+    // photo may be larger than it too.
+    zoomToShowPicture();
 
     if (noteEntry >= 0) {
         QString detail = noteDetail;
@@ -1018,6 +1189,7 @@ void ThermalGraphicsView::abandonCalibration()
         m_operation = OpNone;
         restoreCursor();
     }
+    syncToolBar();
 }
 
 void ThermalGraphicsView::showScaleInput(const QPointF &at)
@@ -1083,10 +1255,16 @@ void ThermalGraphicsView::addIpcItem(QSharedPointer<ipcInfo> info)
         return;
     PlanCamera camera;
     camera.info = *info;
-    if (m_currentIpcItem)
-        camera.position = m_currentIpcItem->pos() + QPointF(10, 10);
-    else
-        camera.position = mapToScene(viewport()->rect().center());
+    // A new camera goes beside the current one (or in the middle of the
+    // view), never onto another camera, where their names would garble.
+    QVector<QPointF> taken;
+    for (GraphicsItemBase *item : qAsConst(m_items)) {
+        if (item->isIpc)
+            taken.append(static_cast<ipcGraphicsItem *>(item)->pos());
+    }
+    const qreal clearance = NewCameraClearance * PlanMarks::unitsPerScreenPixel(m_zoom) * m_uiScale;
+    const QPointF start = m_currentIpcItem ? m_currentIpcItem->pos() + QPointF(clearance, 0) : viewCentre();
+    camera.position = LabelPlacement::freeSpot(taken, start, clearance);
     m_undoStack->push(new AddCameraCommand(m_model, camera, info));
 }
 
@@ -1114,6 +1292,15 @@ void ThermalGraphicsView::setCurrentIpc(QSharedPointer<ipcInfo> info)
         return;
     if (ipcGraphicsItem *camera = ipcItemFor(info))
         setCurrentItem(camera);
+}
+
+void ThermalGraphicsView::showIpc(QSharedPointer<ipcInfo> info)
+{
+    setCurrentIpc(info);
+    if (ipcGraphicsItem *camera = ipcItemFor(info)) {
+        centreOn(camera->scenePos());
+        placeOverlays();
+    }
 }
 
 void ThermalGraphicsView::removeIpc(QSharedPointer<ipcInfo> info)
@@ -1297,6 +1484,7 @@ GraphicsItemBase *ThermalGraphicsView::makeItem(PlanId id)
 
 void ThermalGraphicsView::modelItemAdded(PlanId id, int index)
 {
+    scheduleLabels();
     GraphicsItemBase *item = makeItem(id);
     if (!item)
         return;
@@ -1309,6 +1497,7 @@ void ThermalGraphicsView::modelItemAdded(PlanId id, int index)
 
 void ThermalGraphicsView::modelItemRemoved(PlanId id, int)
 {
+    scheduleLabels();
     GraphicsItemBase *item = m_itemById.take(id);
     if (!item)
         return;
@@ -1517,6 +1706,7 @@ GraphicsItemBase *ThermalGraphicsView::takeParked(PlanId id)
 
 void ThermalGraphicsView::modelCameraChanged(PlanId id)
 {
+    scheduleLabels();
     auto *camera = static_cast<ipcGraphicsItem *>(m_itemById.value(id));
     if (!camera || !camera->isIpc)
         return;
@@ -1532,6 +1722,7 @@ void ThermalGraphicsView::modelCameraChanged(PlanId id)
 
 void ThermalGraphicsView::modelShapeChanged(PlanId id)
 {
+    scheduleLabels();
     GraphicsItemBase *item = m_itemById.value(id);
     if (!item)
         return;
@@ -1552,12 +1743,14 @@ void ThermalGraphicsView::modelShapeChanged(PlanId id)
 
 void ThermalGraphicsView::modelIconChanged(PlanId id)
 {
+    scheduleLabels();
     if (auto *icon = dynamic_cast<customPixmapItem *>(m_itemById.value(id)))
         icon->setPos(m_model->icon(id).position);
 }
 
 void ThermalGraphicsView::modelScaleChanged()
 {
+    scheduleLabels();
     const double mpp = m_model->metresPerPixel();
     m_scaleLine->setMetresPerPixel(mpp);
     m_drawingGuide->setMetresPerPixel(mpp);
@@ -1576,6 +1769,7 @@ void ThermalGraphicsView::modelPictureChanged()
 
 void ThermalGraphicsView::modelItemShown(PlanId id)
 {
+    scheduleLabels();
     GraphicsItemBase *item = m_itemById.value(id);
     if (!item || !item->isIpc)
         return;
@@ -1609,6 +1803,7 @@ void ThermalGraphicsView::dropAllItems()
 
 void ThermalGraphicsView::modelReset()
 {
+    scheduleLabels();
     dropAllItems();
     m_shownPictures.clear();
     m_scaleLine->setMetresPerPixel(m_model->metresPerPixel());
@@ -1695,6 +1890,24 @@ void ThermalGraphicsView::insertPlanItem(GraphicsItemBase *item, int index, bool
     m_scene->addItem(graphics);
     graphics->setVisible(true);
     m_items.insert(index, item);
+    // Back in its place in the stacking order (an undone deletion): under
+    // what was placed after it, a camera's coverage under the coverage of
+    // the cameras placed after it.
+    if (index + 1 < m_items.size()) {
+        if (QGraphicsItem *next = graphicsItem(m_items.at(index + 1)))
+            graphics->stackBefore(next);
+        if (item->isIpc) {
+            for (int i = index + 1; i < m_items.size(); ++i) {
+                if (!m_items.at(i)->isIpc)
+                    continue;
+                auto *mine = static_cast<ipcGraphicsItem *>(item)->coverageItem();
+                auto *theirs = static_cast<ipcGraphicsItem *>(m_items.at(i))->coverageItem();
+                if (mine && theirs && mine->parentItem() == theirs->parentItem())
+                    mine->stackBefore(theirs);
+                break;
+            }
+        }
+    }
     connect(item, &GraphicsItemBase::focusSig, this, &ThermalGraphicsView::focusSlot);
     if (!item->isIpc)
         return;
@@ -1858,6 +2071,11 @@ void ThermalGraphicsView::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    if (event->key() == Qt::Key_F && plain && !controlHasKeys) {
+        fitPlan();
+        event->accept();
+        return;
+    }
     if (event->key() == Qt::Key_Delete && plain && !controlHasKeys
         && m_mouseState == StateIdle && !scene()->mouseGrabberItem()) {
         m_deleteButtonProxy->hide();
@@ -1992,6 +2210,13 @@ void ThermalGraphicsView::retranslateUi()
     m_deleteButton->setText(LanguageTable::text(TextDelete));
     m_marksPanel->retranslateUi();
     placeScaleBar();
+    // Every text on the plan is spelt in the language now in use: names,
+    // ranges and lengths, with their units.
+    if (m_model->metresPerPixel() > 0.0) {
+        for (GraphicsItemBase *item : qAsConst(m_items))
+            item->updateItem();
+    }
+    scheduleLabels();
 }
 
 // --- mouse -----------------------------------------------------------------------------
@@ -2045,6 +2270,7 @@ void ThermalGraphicsView::mousePressEvent(QMouseEvent *event)
     m_controlPress = false;
     m_skipRelease = false;
     m_toolJustEnded = false;
+    m_disarmedByPress = OpNone;
     const QPointF p = mapToScene(event->pos());
     QGraphicsItem *hit = topItemAt(p);
 
@@ -2056,8 +2282,10 @@ void ThermalGraphicsView::mousePressEvent(QMouseEvent *event)
     }
 
     if (hit == m_toolBarProxy && m_operation != OpNone
-        && (m_mouseState == StateIdle || m_mouseState == StateShapeArmed))
+        && (m_mouseState == StateIdle || m_mouseState == StateShapeArmed)) {
+        m_disarmedByPress = m_operation;
         cancelTool();
+    }
 
     if (m_scaleInputProxy->isVisible() && hit != m_scaleInputProxy) {
         if (m_operation == OpScale) {
@@ -2127,6 +2355,7 @@ void ThermalGraphicsView::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     toolForState()->release(event, p);
+    syncToolBar();
 }
 
 PlanTool *ThermalGraphicsView::toolForOperation() const

@@ -272,6 +272,29 @@ public:
     lineGraphicsItem *addLine(const QLineF &sceneLine, const QColor &color, qreal width);
     polygonGraphicsItem *addPolygon(const QPolygonF &scenePoints);
     customPixmapItem *addIcon(int kind, const QString &text, const QPointF &pos);
+    // The room kept between two plan labels, in screen pixels.
+    static constexpr qreal LabelGap = 3.0;
+    // How long the view waits after a change before the label pass runs.
+    static constexpr int LabelPassDelayMs = 40;
+    // Keeps the plan's labels apart and inside the area shown, clear of the
+    // scale bar and the controls over the plan (PlanLabelLayout). It runs
+    // by itself once the plan or the view has changed; this runs it now.
+    void arrangeLabels();
+    // The same pass over bounds, keeping clear of marks (the printed plan).
+    void arrangeLabelsIn(const QRectF &bounds, const QVector<QRectF> &marks, qreal gap);
+    // Shows the whole plan (the site picture, every item on it) in the view.
+    void fitPlan();
+    // Zooms by factor keeping the scene point under viewport pixel at where
+    // it is.
+    void zoomAt(qreal factor, const QPoint &at);
+    // Makes the camera of info current and centres the view on it.
+    void showIpc(QSharedPointer<ipcInfo> info);
+    // The room fitPlan leaves round the plan, in design pixels, and the
+    // span it shows of an empty plan, in scene units.
+    static constexpr qreal FitMargin = 20.0;
+    // How far apart, in design pixels, a new camera is put from the others.
+    static constexpr qreal NewCameraClearance = 90.0;
+    static constexpr qreal InitialFitSpan = 1000.0;
     // The zoom and the scene point at the middle of the view.
     QPointF viewCentre() const;
     void setZoomAndCentre(qreal zoom, const QPointF &centre);
@@ -431,6 +454,12 @@ private:
     QPixmap pixmapFor(const QImage &image);
 
     void initialise();
+    // Restarts the label pass, which runs once the events at hand are done.
+    void scheduleLabels();
+    // Centres the view on centre, growing the scene to reach there.
+    void centreOn(const QPointF &centre);
+    // Zooms so that area fills the view, and centres it.
+    void fitRect(const QRectF &area);
     void placeOverlays();
     // Shows, sizes and places the scale bar for the current zoom and scale.
     void placeScaleBar();
@@ -459,6 +488,8 @@ private:
     void beginDrag();
     void endDrag();
     void cancelTool();
+    // The tool bar shows the armed tool held down.
+    void syncToolBar();
     // Turns the guide's points into a polygon on the plan and ends the tool.
     void finishPolygon(const QPolygonF &guidePoints);
     // A double click while a polygon is drawn ends it on the point its
@@ -557,6 +588,22 @@ private:
     // The release just before ended a tool (an icon placed, a line or a
     // polygon finished), so a double click there only repeats that click.
     bool m_toolJustEnded = false;
+    QTimer m_labelTimer;
+    // The scene point at the middle of the view, kept for a resize.
+    QPointF m_keptCentre;
+    bool m_keepCentre = false;
+    // The scene point a run of wheel notches keeps under the mouse.
+    struct ZoomAnchor
+    {
+        bool valid = false;
+        QPoint at;
+        QPointF scenePoint;
+        QPointF centre;
+    };
+    ZoomAnchor m_zoomAnchor;
+    // The tool a press on the tool bar has just cancelled; the click that
+    // press belongs to then disarms it instead of arming it again.
+    int m_disarmedByPress = 1;
 
     // Whether the cross cursor override is ours to take back.
     bool m_crossCursor = false;

@@ -1,6 +1,7 @@
 #include "ipcGraphicsItem.h"
 
 #include "CoveragePlanInput.h"
+#include "LabelPlacement.h"
 #include "ThermalGraphicsScene.h"
 #include "VisibilityCalculator.h"
 #include "VisibilityScene.h"
@@ -443,9 +444,6 @@ void ipcGraphicsItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 void ipcGraphicsItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 {
     if (m_rotating) {
-        const qreal r = rotation();
-        m_textFlip = (r > 90 && r < 270) ? 180 : 0;
-        applyTextFlip();
         emit itemChanged();
     }
     m_moving = false;
@@ -456,11 +454,19 @@ void ipcGraphicsItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 
 void ipcGraphicsItem::rotateTo(qreal angle)
 {
-    // The name label stays where it is and upright however the camera turns.
-    const QPointF labelInParent = mapToParent(m_nameLabel->pos());
+    // The name label stays where it is and upright however the camera turns:
+    // its own spot, not where the plan's label pass has moved it for now.
+    const QPointF labelInParent = mapToParent(m_nameLabel->homePos());
     setRotation(angle);
     m_nameLabel->setPos(mapFromParent(labelInParent));
     m_nameLabel->setRotation(-angle);
+    // The texts along the bands turn with them, and over to read the right
+    // way up whenever the camera looks back or down.
+    const qreal flip = LabelPlacement::uprightTurn(angle);
+    if (flip != m_textFlip) {
+        m_textFlip = flip;
+        applyTextFlip();
+    }
 }
 
 void ipcGraphicsItem::placeNameLabel(qreal zoom)
@@ -472,9 +478,11 @@ void ipcGraphicsItem::placeNameLabel(qreal zoom)
     m_nameLabel->setPos(mapFromScene(anchor));
 }
 
-void ipcGraphicsItem::setTextFlip(qreal flip)
+void ipcGraphicsItem::setTextFlip(qreal)
 {
-    m_textFlip = flip == 180 ? 180 : 0;
+    // The turn follows from the camera's own direction (rotateTo); a turn
+    // stored with an older plan may be the wrong one for it.
+    m_textFlip = LabelPlacement::uprightTurn(rotation());
     applyTextFlip();
 }
 

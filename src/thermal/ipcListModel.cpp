@@ -20,9 +20,12 @@ QVariant ipcListModel::data(const QModelIndex &index, int role) const
 
     switch (role) {
     case Qt::DisplayRole:
-        // The position in the list, not the camera's number: numbers keep
-        // their gaps after a deletion, positions do not.
-        return QStringLiteral("   %1. %2").arg(row + 1).arg(camera ? camera->name : QString());
+        // The camera's own number, as on the plan's label, in the report and
+        // in the batch tool's listing: one number per camera everywhere,
+        // gaps after a deletion included.
+        return QStringLiteral("   %1. %2")
+            .arg(camera && camera->number > 0 ? camera->number : row + 1)
+            .arg(camera ? camera->name : QString());
     case RecordRole:
         return QVariant::fromValue(camera);
     case HoverRole:

@@ -20,6 +20,35 @@ QRectF planLabelItem::boundingRect() const
     return bounds.isNull() ? noOwnArea() : bounds;
 }
 
+QPointF planLabelItem::homePos()
+{
+    if (pos() != m_home + m_shift) {
+        m_home = pos();
+        m_shift = QPointF();
+    }
+    return m_home;
+}
+
+QRectF planLabelItem::homeSceneRect()
+{
+    const QPointF home = homePos();
+    const QRectF now = sceneBoundingRect();
+    if (m_shift.isNull())
+        return now;
+    const QPointF back = parentItem() ? parentItem()->mapToScene(home) - parentItem()->mapToScene(pos())
+                                      : home - pos();
+    return now.translated(back);
+}
+
+void planLabelItem::setPlacementShift(const QPointF &shift)
+{
+    const QPointF home = homePos();
+    if (shift == m_shift)
+        return;
+    m_shift = shift;
+    setPos(home + shift);
+}
+
 void planLabelItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
 {
     // Plain text items have no setters to hook into; comparing is cheap

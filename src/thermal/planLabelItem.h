@@ -25,6 +25,15 @@ public:
     // noOwnArea).
     QRectF boundingRect() const override;
 
+    // The plan's placement pass moves a label off the spot its item gave
+    // it, by a shift in the parent's coordinates. Once the item puts the
+    // label somewhere else (a zoom, a new text) that spot is the new home
+    // and the shift is gone.
+    QPointF homePos();
+    QRectF homeSceneRect();
+    void setPlacementShift(const QPointF &shift);
+    QPointF placementShift() { homePos(); return m_shift; }
+
     // Brings the picture up to date for a device seen through world by
     // painting through probe, and tells where it lands; false when the text
     // would not be drawn through a picture there.
@@ -34,6 +43,8 @@ private:
     devicePicture m_picture;
     // What the picture was drawn from.
     QString m_text;
+    QPointF m_home;
+    QPointF m_shift;
     QFont m_font;
     QBrush m_brush;
     QPen m_pen;

@@ -386,7 +386,8 @@ void thermalIPCinstallWidget::listRowClicked(const QModelIndex &index)
     if (!index.isValid())
         return;
     const auto info = index.data(ipcListModel::RecordRole).value<QSharedPointer<ipcInfo>>();
-    ui->graphicsView->setCurrentIpc(info);
+    // Picked in the list, the camera is brought into view as well.
+    ui->graphicsView->showIpc(info);
     ui->listView->setCurrentIndex(index);
     m_model->setHoverRows({index.row()});
 }

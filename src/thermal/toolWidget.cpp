@@ -1,4 +1,6 @@
 #include "toolWidget.h"
+
+#include "PlanViewTexts.h"
 #include "ui_toolWidget.h"
 
 #include "CoverageTexts.h"
@@ -16,6 +18,11 @@ toolWidget::toolWidget(QWidget *parent)
 {
     ui->setupUi(this);
 
+    // Fitting the plan is not a tool: it sits at the bar's end.
+    auto *fit = new KXClientToolButton(this);
+    fit->setObjectName(QStringLiteral("m_btnFitPlan"));
+    layout()->addWidget(fit);
+
     m_tools = {
         {ui->m_btnImage, ":/res/graphicsScene/image.png", 107, OpLoadPicture},
         {ui->m_btnAddIpc, ":/res/graphicsScene/ipc.png", 108, OpPlaceMarker},
@@ -24,17 +31,21 @@ toolWidget::toolWidget(QWidget *parent)
         {ui->m_btnAddLine, ":/res/graphicsScene/line.png", 111, OpDrawLine},
         {ui->m_btnAddPolygon, ":/res/graphicsScene/polygon.png", 112, OpDrawPolygon},
         {ui->m_btnScale, ":/res/graphicsScene/scale.png", 113, OpCalibrate},
+        {fit, ":/res/graphicsScene/fit.svg", PlanViewTexts::FitPlan, OpFitPlan},
     };
 
     for (const Tool &tool : qAsConst(m_tools)) {
         KXClientToolButton *button = tool.button;
-        button->setCheckable(false);
+        // Checked only through setArmed: the view says which tool is armed.
+        // Loading a picture and fitting the plan arm nothing.
+        button->setCheckable(tool.operation != OpLoadPicture && tool.operation != OpFitPlan);
         button->SetBaseWidth(36);
         button->SetBaseHeight(36);
         button->SetIconSize(QSizeF(36, 36));
         button->SetIcon(QString::fromLatin1(tool.icon));
         const int operation = tool.operation;
-        connect(button, &QToolButton::clicked, this, [this, operation] {
+        connect(button, &QToolButton::clicked, this, [this, button, operation] {
+            button->setChecked(button->isCheckable() && m_armed == operation);
             emit operationSig(operation);
         });
     }
@@ -62,13 +73,21 @@ toolWidget::toolWidget(QWidget *parent)
     SetBorderColor(QColor(130, 135, 144));
     SetBorderWidth(1);
     SetBorderRadius(0);
-    SetBaseWidth(272 + 6 + 84 + 4 + 140 + 4);
+    SetBaseWidth(272 + 36 + 6 + 84 + 4 + 140 + 4);
     SetBaseHeight(36);
 
     retranslateUi();
 }
 
 toolWidget::~toolWidget() = default;
+
+void toolWidget::setArmed(int operation)
+{
+    m_armed = operation;
+    for (const Tool &tool : qAsConst(m_tools))
+        tool.button->setChecked(tool.operation == operation && operation != OpLoadPicture
+                                && operation != OpFitPlan);
+}
 
 void toolWidget::retranslateUi()
 {

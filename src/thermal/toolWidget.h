@@ -31,6 +31,8 @@ public:
         OpDrawLine = 6,
         OpDrawPolygon = 7,
         OpCalibrate = 8,
+        // Shows the whole plan; nothing is armed.
+        OpFitPlan = 9,
     };
     Q_ENUM(Operation)
 
@@ -39,6 +41,10 @@ public:
 
     void retranslateUi();
 
+    // Shows the button of operation as held down (an armed tool) and every
+    // other one as released; OpNone releases them all.
+    void setArmed(int operation);
+    int armed() const { return m_armed; }
     // The level whose uncovered ground is hatched, as a VisibilityLevel
     // index; -1 for none.
     int uncoveredLevel() const;
@@ -59,6 +65,7 @@ private:
 
     std::unique_ptr<Ui::toolWidget> ui;
     QVector<Tool> m_tools;
+    int m_armed = OpNone;
     KXClientBaseLabel *m_uncoveredLabel = nullptr;
     KXClientBaseComboBox *m_uncovered = nullptr;
 };

@@ -6,6 +6,8 @@
 
 #include <QIcon>
 
+#include <algorithm>
+
 namespace {
 
 // Entries of the padding and margin lists.
@@ -87,5 +89,12 @@ void KXClientToolButton::UpdateStyleSheet(double scale)
     const QString disabled = QStringLiteral("QToolButton:disabled{background-color: %1;color: %2;}")
                                  .arg(m_backgroundColors.at(StateDisabled))
                                  .arg(m_textColors.at(StateDisabled));
-    setStyleSheet(normal + hover + pressed + disabled);
+    // A checked button (an armed tool) keeps the pressed look with a frame
+    // around it, so it reads as held down while the mouse is elsewhere.
+    const QString checked = QStringLiteral("QToolButton:checked{background-color:%1;color:%2;"
+                                           "border:%3px solid rgb(1,170,193);}")
+                                .arg(m_backgroundColors.at(StatePressed))
+                                .arg(m_textColors.at(StatePressed))
+                                .arg(std::max(1, int(2 * scale)));
+    setStyleSheet(normal + hover + pressed + checked + disabled);
 }

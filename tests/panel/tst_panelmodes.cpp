@@ -5,7 +5,9 @@
 #include "Widget.h"
 #include "customMenuBar.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QRegularExpression>
 #include <QStackedWidget>
@@ -54,6 +56,7 @@ private slots:
     void texts();
     void languageSwitchKeepsMode_data();
     void languageSwitchKeepsMode();
+    void modesKeepTheirInputs();
 };
 
 void tst_PanelModes::cleanup()
@@ -124,6 +127,59 @@ void tst_PanelModes::texts()
     QCOMPARE(PanelModes::text(ModePlateCapture), visibleModes.at(1));
     QCOMPARE(PanelModes::text(ModeSizedTarget), thermalModes.at(2));
     QCOMPARE(PanelModes::text(ModeDetectRecogniseIdentify), thermalModes.at(1));
+}
+
+void tst_PanelModes::modesKeepTheirInputs()
+{
+    LanguageTable::loadData(languageData(QStringLiteral("ENU")));
+    Widget w;
+    w.resize(1280, 720);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto *typeCombo = w.findChild<QComboBox *>(QStringLiteral("m_comboType"));
+    auto *modeCombo = w.findChild<QComboBox *>(QStringLiteral("m_comboModel"));
+    auto *focal = w.findChild<QDoubleSpinBox *>(QStringLiteral("m_dSpinBoxFocalLength"));
+    auto *pitch = w.findChild<QDoubleSpinBox *>(QStringLiteral("m_spinBoxPitchAngle"));
+    auto *height = w.findChild<QDoubleSpinBox *>(QStringLiteral("m_dSpinBoxIpcHeight"));
+    auto *reset = w.findChild<QAbstractButton *>(QStringLiteral("m_toolBtnReset"));
+    QVERIFY(typeCombo && modeCombo && focal && pitch && height && reset);
+
+    typeCombo->setCurrentIndex(PanelModes::indexOf(CameraType::Visible));
+    modeCombo->setCurrentIndex(PanelModes::indexOf(ModeFaceCapture));
+    const double defaultFocal = focal->value();
+    const double defaultPitch = pitch->value();
+    focal->setValue(16);
+    pitch->setValue(25);
+    height->setValue(3.5);
+
+    // Plate capture has its own values, and keeps them in turn.
+    modeCombo->setCurrentIndex(PanelModes::indexOf(ModePlateCapture));
+    QCOMPARE(w.panelMode(), int(ModePlateCapture));
+    focal->setValue(22);
+    const double platePitch = pitch->value();
+
+    // Back to face capture, and through the thermal page: the user's values.
+    modeCombo->setCurrentIndex(PanelModes::indexOf(ModeFaceCapture));
+    QCOMPARE(focal->value(), 16.0);
+    QCOMPARE(pitch->value(), 25.0);
+    QCOMPARE(height->value(), 3.5);
+    typeCombo->setCurrentIndex(PanelModes::indexOf(CameraType::Thermal));
+    QVERIFY(PanelModes::isThermal(PanelMode(w.panelMode())));
+    typeCombo->setCurrentIndex(PanelModes::indexOf(CameraType::Visible));
+    modeCombo->setCurrentIndex(PanelModes::indexOf(ModeFaceCapture));
+    QCOMPARE(w.panelMode(), int(ModeFaceCapture));
+    QCOMPARE(focal->value(), 16.0);
+    QCOMPARE(pitch->value(), 25.0);
+    QCOMPARE(height->value(), 3.5);
+    modeCombo->setCurrentIndex(PanelModes::indexOf(ModePlateCapture));
+    QCOMPARE(focal->value(), 22.0);
+    QCOMPARE(pitch->value(), platePitch);
+
+    // Reset gives the mode's defaults.
+    modeCombo->setCurrentIndex(PanelModes::indexOf(ModeFaceCapture));
+    QTest::mouseClick(reset, Qt::LeftButton);
+    QCOMPARE(focal->value(), defaultFocal);
+    QCOMPARE(pitch->value(), defaultPitch);
 }
 
 void tst_PanelModes::languageSwitchKeepsMode_data()

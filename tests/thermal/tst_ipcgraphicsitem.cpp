@@ -517,7 +517,9 @@ void tst_ipcGraphicsItem::rotationDragWritesAngle_data()
     // The handle follows the mouse; the camera looks away from it. A camera
     // looking left gets its texts turned back the right way up.
     QTest::newRow("mouse right") << QPointF(60, 0) << 180.0 << 0.0;
-    QTest::newRow("mouse above") << QPointF(0, -60) << 90.0 << 90.0;
+    // Looking down the band's text would read top to bottom: it is turned
+    // over to read bottom to top.
+    QTest::newRow("mouse above") << QPointF(0, -60) << 90.0 << 270.0;
     QTest::newRow("mouse left") << QPointF(-60, 0) << 0.0 << 0.0;
     QTest::newRow("mouse below") << QPointF(0, 60) << 270.0 << 270.0;
     QTest::newRow("mouse above right") << QPointF(60, -60) << 135.0 << 315.0;
@@ -563,22 +565,28 @@ void tst_ipcGraphicsItem::panelAngleKeepsTextFlip()
     plan->scene.addItem(item);
     QSignalSpy changed(item, &GraphicsItemBase::itemChanged);
 
-    // Set through the panel: the camera turns, its texts are not flipped.
-    info->horizontalAngle = 180;
-    item->updateItem();
-    QCOMPARE(item->rotation(), 180.0);
-    QCOMPARE(screenAngle(item->rangeLabel()), 180.0);
+    // Set through the panel, the camera turns and its texts turn over with
+    // it, as they do when it is turned by its handle: never upside down.
+    for (qreal angle : { 180.0, 135.0, 225.0, 90.0 }) {
+        info->horizontalAngle = angle;
+        item->updateItem();
+        QCOMPARE(item->rotation(), angle);
+        const qreal reads = screenAngle(item->rangeLabel());
+        QVERIFY2(reads <= 90.0 + 1e-9 || reads >= 270.0 - 1e-9, qPrintable(QString::number(reads)));
+    }
     QCOMPARE(changed.count(), 0);
 
-    // A drag to 180° flips them; going back to 0° through the panel keeps
-    // the flip as it was.
+    // Dragged round to 180° and set back to 0° through the panel: the texts
+    // read left to right again, no flip is left behind.
     item->setFocused(true);
     drag(&plan->view, item->rotationHandle()->sceneBoundingRect().center(), QPointF(60, 0));
     QCOMPARE(screenAngle(item->rangeLabel()), 0.0);
     info->horizontalAngle = 0;
     item->updateItem();
     QCOMPARE(item->rotation(), 0.0);
-    QCOMPARE(screenAngle(item->rangeLabel()), 180.0);
+    QCOMPARE(screenAngle(item->rangeLabel()), 0.0);
+    item->setTextFlip(180);
+    QCOMPARE(screenAngle(item->rangeLabel()), 0.0);
     // The flipped text still sits at its band's edge.
     const QRectF r = item->rangeLabel()->mapRectToParent(item->rangeLabel()->boundingRect());
     QVERIFY(std::fabs(r.right() - item->rangeSector()->outerRect().right()) < 1.0);

@@ -7,6 +7,7 @@
 #include "colorSelectedWidget.h"
 #include "colorSettingWidget.h"
 #include "customPixmapItem.h"
+#include "ipcCoverageItem.h"
 #include "ipcGraphicsItem.h"
 #include "ipcInfo.h"
 #include "ipcListModel.h"
@@ -462,6 +463,37 @@ void tst_PlanUndo::deletedCameraComesBackWithItsRecord()
     QCOMPARE(selected.last().at(0).value<Record>(), record);
     QCOMPARE(record->installHeight, 7.5);
     QVERIFY(cameraAt(0)->rotationHandle()->isVisible());
+
+    // Deleted and brought back, a camera keeps its place in the stacking
+    // order: its coverage lies under that of the cameras placed after it,
+    // as before. The list and the plan's label show the same number.
+    {
+        m_page->addIpc();
+        m_page->addIpc();
+        auto stacked = [this] {
+            QList<Record> order;
+            for (QGraphicsItem *item : m_page->view()->planScene()->items(Qt::AscendingOrder)) {
+                if (item->type() == ipcCoverageItem::Type && static_cast<ipcCoverageItem *>(item)->camera())
+                    order.append(static_cast<ipcCoverageItem *>(item)->camera()->info());
+            }
+            return order;
+        };
+        const QList<Record> before = stacked();
+        QVERIFY(before.size() >= 3);
+        ipcGraphicsItem *middle = cameraAt(1);
+        const Record middleRecord = middle->info();
+        const int middleNumber = middleRecord->number;
+        v->removeIpc(middleRecord);
+        // The camera after it keeps its number, in the list and on the plan.
+        const Record after = cameraAt(1)->info();
+        QVERIFY(m_page->listModel()->index(1).data().toString().startsWith(
+            QStringLiteral("   %1. ").arg(after->number)));
+        QVERIFY(cameraAt(1)->nameLabel()->text().contains(QString::number(after->number)));
+        v->undoStack()->undo();
+        QCOMPARE(cameraAt(1)->info(), middleRecord);
+        QCOMPARE(middleRecord->number, middleNumber);
+        QCOMPARE(stacked(), before);
+    }
 
     // Numbers are not handed out again after an undone add.
     const int count = m_page->cameraCount();

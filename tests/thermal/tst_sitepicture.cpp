@@ -182,7 +182,9 @@ void tst_SitePicture::cleanup()
 QImage tst_SitePicture::shown()
 {
     // The scene reports its changes from the event loop, as it does before
-    // any repaint on screen.
+    // any repaint on screen; twice, for what a timer (the label pass)
+    // changed in the first round is reported in the next.
+    QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     QImage frame(m_view->viewport()->size(), QImage::Format_RGB32);
     frame.fill(Qt::black);
@@ -314,7 +316,9 @@ void tst_SitePicture::repaintMatchesFreshDrawing_data()
     const QMetaEnum changes = QMetaEnum::fromType<Change>();
     for (int i = 0; i < changes.keyCount(); ++i) {
         const auto what = Change(changes.value(i));
-        QTest::newRow(changes.key(i)) << what << (what == ZoomIn || what == ZoomOut);
+        // A new picture larger than the view opens zoomed out to show it
+        // whole: a zoom as well.
+        QTest::newRow(changes.key(i)) << what << (what == ZoomIn || what == ZoomOut || what == NewPicture);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "KXClientMsgPopup.h"
 #include "LanguageTable.h"
 #include "PictureBytes.h"
+#include "PlanViewTexts.h"
 #include "PlanModel.h"
 #include "ScaleBar.h"
 #include "SitePicture.h"
@@ -87,6 +88,7 @@ private slots:
     void brokenDrawingsKeepThePlan_data();
     void brokenDrawingsKeepThePlan();
     void drawingScaleAndNewestCalibration();
+    void newDrawingSaysTheScaleInForce();
     void drawingScaleFromStoredResolution_data();
     void drawingScaleFromStoredResolution();
     void scaleBarChoice_data();
@@ -299,16 +301,59 @@ void tst_SitePlanDrawings::drawingScaleAndNewestCalibration()
     QCOMPARE(v.drawingDenominator(), 200.0);
     QCOMPARE(v.scaleBar()->caption(), LanguageTable::text(DrawingTexts::ScaleBarDrawing).arg(200));
     // A calibrated scale of no known source (a plan kept before sources
-    // were) keeps the bar but has no source to name.
+    // were) keeps the bar and says it was calibrated before.
     v.applyPlanScale(0.5, false, ThermalGraphicsView::ScaleUnset);
     wheel(v.viewport(), QPoint(400, 300), -120);
     QVERIFY(v.scaleBar()->isVisible());
-    QVERIFY(v.scaleBar()->caption().isEmpty());
+    QCOMPARE(v.scaleBar()->caption(), LanguageTable::text(PlanViewTexts::ScaleCarriedOver));
     v.applyPlanScale(200 * 0.254 / 8192, false, ThermalGraphicsView::ScaleFromDrawing, 200);
     v.undoStack()->undo();
     QVERIFY(!m_view->planModel()->scale().set);
     QCOMPARE(v.scaleSource(), ThermalGraphicsView::ScaleUnset);
     QVERIFY(!v.scaleBar()->isVisible());
+}
+
+void tst_SitePlanDrawings::newDrawingSaysTheScaleInForce()
+{
+    PlanView &v = *m_view;
+    QVERIFY(v.loadBackground(write(QStringLiteral("wide.pdf"), DrawingFixtures::pdf({ WidePoints }))));
+    v.operationSlot(ThermalGraphicsView::OpScale);
+    confirmScaleInput(v, QStringLiteral("1:200"));
+    const double mpp = m_view->planModel()->metresPerPixel();
+    QCOMPARE(v.scaleBar()->caption(), LanguageTable::text(DrawingTexts::ScaleBarDrawing).arg(200));
+
+    // Another sheet, A4 upright: the same metres per pixel are another 1:N
+    // there, and the user is told the scale carried over.
+    QVERIFY(v.loadBackground(write(QStringLiteral("a4.pdf"), DrawingFixtures::pdf({ QSizeF(595, 842) }))));
+    QCOMPARE(m_view->planModel()->metresPerPixel(), mpp);
+    const double dots = m_view->planModel()->picture().dotsPerMetre;
+    QVERIFY(dots > 0);
+    const double inForce = std::round(mpp * dots * 10) / 10;
+    // By hand: 200 x 0.254 m (the wide sheet's width) / 0.297 m (A4's
+    // height, the long side both are drawn 8192 px along) = 171.0.
+    QVERIFY(std::fabs(inForce - 200 * 0.254 / 0.297) < 0.1);
+    QCOMPARE(v.drawingDenominator(), inForce);
+    QCOMPARE(v.scaleBar()->caption(),
+             LanguageTable::text(DrawingTexts::ScaleBarDrawing).arg(QString::number(inForce, 'g', 10)));
+    QVERIFY(KXClientMsgPopup::Instance()->Msg().contains(LanguageTable::text(247).left(30).toHtmlEscaped()));
+
+    // One undo step takes back picture and caption together.
+    v.undoStack()->undo();
+    QCOMPARE(v.drawingDenominator(), 200.0);
+    QCOMPARE(v.scaleBar()->caption(), LanguageTable::text(DrawingTexts::ScaleBarDrawing).arg(200));
+    v.undoStack()->redo();
+    QCOMPARE(v.drawingDenominator(), inForce);
+
+    // A picture with no paper size has no printed scale: the caption says
+    // the scale is the one calibrated before. One with a stored resolution
+    // gets the 1:N that resolution gives.
+    v.applyPlanScale(mpp, false, ThermalGraphicsView::ScaleFromDrawing, 200);
+    QVERIFY(v.loadBackground(write(QStringLiteral("plain.svg"), DrawingFixtures::svg(QStringLiteral("800"), QStringLiteral("600")))));
+    QCOMPARE(m_view->planModel()->metresPerPixel(), mpp);
+    if (m_view->planModel()->picture().hasPaperSize())
+        QVERIFY(v.scaleBar()->caption() != LanguageTable::text(DrawingTexts::ScaleBarDrawing).arg(200));
+    else
+        QCOMPARE(v.scaleBar()->caption(), LanguageTable::text(PlanViewTexts::ScaleCarriedOver));
 }
 
 void tst_SitePlanDrawings::drawingScaleFromStoredResolution_data()

@@ -25,6 +25,7 @@
 #include "lineGraphicsItem.h"
 #include "polygonAssistedDrawingItem.h"
 #include "polygonGraphicsItem.h"
+#include "scaleBarItem.h"
 #include "scaleSettingWidget.h"
 #include "toolWidget.h"
 
@@ -70,6 +71,12 @@ void moveMouse(QWidget *viewport, const QPoint &to, Qt::MouseButtons buttons = Q
     QMouseEvent move(QEvent::MouseMove, to, viewport->mapToGlobal(to), Qt::NoButton, buttons,
                      Qt::NoModifier);
     QApplication::sendEvent(viewport, &move);
+}
+
+QRectF visibleRect(const QGraphicsView &v)
+{
+    return QRectF(v.mapToScene(QPoint(0, 0)), v.mapToScene(QPoint(v.viewport()->width(), v.viewport()->height())))
+        .normalized();
 }
 
 void click(QWidget *viewport, const QPoint &at, Qt::MouseButton button = Qt::LeftButton)
@@ -261,6 +268,18 @@ private slots:
     void renderPlanReachesItemsOffThePicture();
     void renderPlanPrintsLegibly_data();
     void renderPlanPrintsLegibly();
+    void wheelKeepsPointUnderMouse_data();
+    void wheelKeepsPointUnderMouse();
+    void fitPlanShowsTheWholePlan();
+    void loadedPictureIsFittedWhole_data();
+    void loadedPictureIsFittedWhole();
+    void resizeKeepsWhatWasInView();
+    void armedToolLooksArmed_data();
+    void armedToolLooksArmed();
+    void gateLabelsKeepApart_data();
+    void gateLabelsKeepApart();
+    void languageSwitchRelabels();
+    void labelScreenshots();
     void screenshots();
 
 private:
@@ -290,6 +309,9 @@ void tst_ThermalGraphicsView::init()
 void tst_ThermalGraphicsView::cleanup()
 {
     m_view.reset();
+    // A test that switched the language and failed half-way leaves English.
+    LanguageTable::release();
+    LanguageTable::load(QStringLiteral(CAMSITE_SOURCE_DIR "/language/ENU.xml"));
     KXClientMsgPopup::Instance()->ClosePopup();
     QCOMPARE(QApplication::overrideCursor(), nullptr);
 }
@@ -737,11 +759,9 @@ void tst_ThermalGraphicsView::doubleClickZoomsIn()
     const QPointF target = v.mapToScene(at);
     QTest::mouseDClick(v.viewport(), Qt::LeftButton, Qt::NoModifier, at);
     QVERIFY(qAbs(m_view->zoom() - 0.64) < 1e-9);
-    // The clicked point comes to the middle, as far as the plan reaches
-    // (the plan's right edge holds the centre back horizontally).
-    const QPointF centre = v.mapToScene(v.viewport()->rect().center());
-    QVERIFY(qAbs(centre.y() - target.y()) < 1.0 / m_view->zoom());
-    QVERIFY(centre.x() > target.x() * 0.9);
+    // The clicked point stays under the mouse, as on a map.
+    const QPointF under = v.mapToScene(at);
+    QVERIFY(QLineF(under, target).length() < 1.5 / m_view->zoom());
     for (int i = 0; i < 12; ++i)
         QTest::mouseDClick(v.viewport(), Qt::LeftButton, Qt::NoModifier, at);
     QVERIFY(qAbs(m_view->zoom() - 0.512 * std::pow(1.25, 8)) < 1e-9);
@@ -1395,7 +1415,10 @@ void tst_ThermalGraphicsView::currentCamera()
     QVERIFY(first->rotationHandle()->isVisible());
     v.addIpcItem(south);
     ipcGraphicsItem *second = v.currentIpcItem();
-    QCOMPARE(second->pos(), first->pos() + QPointF(10, 10));
+    // Beside the first, not on it: their names would garble.
+    const qreal clearance = ThermalGraphicsView::NewCameraClearance / v.zoom();
+    QVERIFY(QLineF(second->pos(), first->pos()).length() >= clearance - 1e-6);
+    QVERIFY(QLineF(second->pos(), first->pos()).length() <= 1.5 * clearance);
     QVERIFY(!first->rotationHandle()->isVisible());
     QCOMPARE(selected.size(), 2);
     QCOMPARE(selected.last().at(0).value<QSharedPointer<ipcInfo>>(), south);
@@ -2012,6 +2035,317 @@ void tst_ThermalGraphicsView::screenshots()
     click(vp, v.mapFromScene(inScene));
     QTest::qWait(200);
     QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(folder + QStringLiteral("/08-colour-popup-screen.png")));
+}
+
+void tst_ThermalGraphicsView::wheelKeepsPointUnderMouse_data()
+{
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<int>("delta");
+    QTest::addColumn<int>("notches");
+    QTest::newRow("five in, left of centre") << QPoint(150, 300) << 120 << 5;
+    QTest::newRow("three in, top right") << QPoint(700, 80) << 120 << 3;
+    QTest::newRow("four out, bottom left") << QPoint(60, 560) << -120 << 4;
+}
+
+void tst_ThermalGraphicsView::wheelKeepsPointUnderMouse()
+{
+    QFETCH(QPoint, at);
+    QFETCH(int, delta);
+    QFETCH(int, notches);
+    PlanView &v = *m_view;
+    v.picturePath = m_goodPicture;
+    v.operationSlot(ThermalGraphicsView::OpLoadPicture);
+    const qreal zoomBefore = v.zoom();
+    const QPointF target = v.mapToScene(at);
+    for (int i = 0; i < notches; ++i)
+        wheel(v.viewport(), at, delta);
+    QVERIFY(v.zoom() != zoomBefore);
+    // The point under the mouse stays there, as on a map, within the
+    // rounding of a pixel.
+    const qreal drift = QLineF(v.mapToScene(at), target).length() * v.zoom();
+    QVERIFY2(drift <= 1.5, qPrintable(QString::number(drift)));
+}
+
+void tst_ThermalGraphicsView::fitPlanShowsTheWholePlan()
+{
+    PlanView &v = *m_view;
+    v.picturePath = m_goodPicture;
+    v.operationSlot(ThermalGraphicsView::OpLoadPicture);
+    const QRectF picture = v.backgroundItem()->sceneBoundingRect();
+    // A line far off the picture belongs to the plan too.
+    v.addLine(QLineF(picture.bottomRight() + QPointF(400, 300), picture.bottomRight() + QPointF(600, 300)),
+              Qt::black, 2);
+    QRectF plan = picture;
+    plan |= dynamic_cast<QGraphicsItem *>(v.items().last())->sceneBoundingRect();
+    auto lost = [&v] {
+        for (int i = 0; i < 6; ++i)
+            wheel(v.viewport(), QPoint(40, 40), 120);
+    };
+    auto shown = [&v, &plan] {
+        const QRectF view = visibleRect(v);
+        return view.contains(plan)
+            && (plan.width() >= 0.6 * view.width() || plan.height() >= 0.6 * view.height());
+    };
+
+    // The key...
+    lost();
+    QVERIFY(!shown());
+    v.setFocus();
+    QTest::keyClick(&v, Qt::Key_F);
+    QVERIFY(shown());
+
+    // ...and the tool bar's button, clicked on the plan.
+    lost();
+    QVERIFY(!shown());
+    auto *button = v.toolBar()->findChild<QWidget *>(QStringLiteral("m_btnFitPlan"));
+    QVERIFY(button);
+    QVERIFY(button->isVisible());
+    QVERIFY(v.toolBar()->rect().contains(button->geometry()));
+    const QPoint at = v.mapFromScene(v.toolBarProxy()->mapToScene(QRectF(button->geometry()).center()));
+    click(v.viewport(), at);
+    QVERIFY(shown());
+}
+
+void tst_ThermalGraphicsView::loadedPictureIsFittedWhole_data()
+{
+    QTest::addColumn<double>("factor");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("small, factor 1") << 1.0 << QSize(200, 150);
+    QTest::newRow("small, factor 2") << 2.0 << QSize(200, 150);
+    QTest::newRow("large, factor 1") << 1.0 << QSize(3000, 2000);
+    QTest::newRow("large, factor 2") << 2.0 << QSize(3000, 2000);
+    QTest::newRow("tall, factor 1.5") << 1.5 << QSize(600, 2400);
+}
+
+void tst_ThermalGraphicsView::loadedPictureIsFittedWhole()
+{
+    QFETCH(double, factor);
+    QFETCH(QSize, size);
+    PlanView &v = *m_view;
+    v.SetScale(factor);
+    v.resize(int(800 * factor), int(600 * factor));
+    QCoreApplication::processEvents();
+    v.picturePath = writePicture(m_dir.filePath(QStringLiteral("fit-%1x%2.png").arg(size.width()).arg(size.height())),
+                                 sitePicture(size));
+    v.operationSlot(ThermalGraphicsView::OpLoadPicture);
+    QVERIFY(v.backgroundItem()->isVisible());
+    const QRectF picture = v.backgroundItem()->sceneBoundingRect();
+    const QRectF view = visibleRect(v);
+    QVERIFY2(view.contains(picture), qPrintable(QStringLiteral("zoom %1").arg(v.zoom())));
+    // A large one is zoomed out no further than it needs, one wheel step.
+    if (v.zoom() < ThermalGraphicsView::InitialZoom)
+        QVERIFY(picture.width() * ThermalGraphicsView::ZoomStep > view.width()
+                || picture.height() * ThermalGraphicsView::ZoomStep > view.height());
+}
+
+void tst_ThermalGraphicsView::resizeKeepsWhatWasInView()
+{
+    PlanView &v = *m_view;
+    v.picturePath = m_goodPicture;
+    v.operationSlot(ThermalGraphicsView::OpLoadPicture);
+    for (int i = 0; i < 3; ++i)
+        wheel(v.viewport(), QPoint(120, 100), 120);
+    const QPointF centre = v.viewCentre();
+    for (const QSize &size : { QSize(1100, 700), QSize(640, 480), QSize(800, 600) }) {
+        v.resize(size);
+        QCoreApplication::processEvents();
+        QVERIFY2(QLineF(v.viewCentre(), centre).length() * v.zoom() <= 1.5,
+                 qPrintable(QStringLiteral("%1,%2").arg(v.viewCentre().x()).arg(v.viewCentre().y())));
+    }
+}
+
+void tst_ThermalGraphicsView::armedToolLooksArmed_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("operation");
+    QTest::newRow("line") << "m_btnAddLine" << int(ThermalGraphicsView::OpLine);
+    QTest::newRow("polygon") << "m_btnAddPolygon" << int(ThermalGraphicsView::OpPolygon);
+    QTest::newRow("car") << "m_btnAddCar" << int(ThermalGraphicsView::OpCar);
+    QTest::newRow("person") << "m_btnAddPerson" << int(ThermalGraphicsView::OpPerson);
+}
+
+void tst_ThermalGraphicsView::armedToolLooksArmed()
+{
+    QFETCH(QString, button);
+    QFETCH(int, operation);
+    PlanView &v = *m_view;
+    v.picturePath = m_goodPicture;
+    v.operationSlot(ThermalGraphicsView::OpLoadPicture);
+    auto *tool = v.toolBar()->findChild<QAbstractButton *>(button);
+    QVERIFY(tool);
+    const QPoint at = v.mapFromScene(v.toolBarProxy()->mapToScene(QRectF(tool->geometry()).center()));
+
+    click(v.viewport(), at);
+    QCOMPARE(v.operation(), operation);
+    QVERIFY(tool->isChecked());
+    // A second click disarms it: nothing is drawn by the next drag.
+    click(v.viewport(), at);
+    QCOMPARE(v.operation(), int(ThermalGraphicsView::OpNone));
+    QCOMPARE(v.mouseState(), int(ThermalGraphicsView::StateIdle));
+    QVERIFY(!tool->isChecked());
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    // A third arms it again; using it up releases the button.
+    click(v.viewport(), at);
+    QVERIFY(tool->isChecked());
+    QTest::keyClick(&v, Qt::Key_Escape);
+    QCOMPARE(v.operation(), int(ThermalGraphicsView::OpNone));
+    QVERIFY(!tool->isChecked());
+}
+
+void tst_ThermalGraphicsView::gateLabelsKeepApart_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<double>("rotation");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("ENU, 0, fire") << "ENU" << 0.0 << 1;
+    QTest::newRow("ENU, 45, D/R/I") << "ENU" << 45.0 << 2;
+    QTest::newRow("RUS, 180, fire") << "RUS" << 180.0 << 1;
+    QTest::newRow("RUS, 45, D/R/I") << "RUS" << 45.0 << 2;
+}
+
+void tst_ThermalGraphicsView::gateLabelsKeepApart()
+{
+    QFETCH(QString, language);
+    QFETCH(double, rotation);
+    QFETCH(int, mode);
+    LanguageTable::release();
+    LanguageTable::load(QStringLiteral(CAMSITE_SOURCE_DIR "/language/%1.xml").arg(language));
+    PlanView &v = *m_view;
+    v.picturePath = m_goodPicture;
+    v.operationSlot(ThermalGraphicsView::OpLoadPicture);
+    v.applyPlanScale(0.1, false);
+    // Twelve cameras at a gate, a car and a measured line among them, and
+    // the scale bar in its corner.
+    const QPointF gate = v.viewCentre();
+    for (int i = 0; i < 12; ++i) {
+        auto c = camera(QStringLiteral("Camera-%1").arg(i + 1), mode);
+        c->number = i + 1;
+        c->horizontalAngle = rotation + 15 * (i % 3);
+        v.placeIpcItem(c, gate + QPointF((i % 4) * 60 - 90, (i / 4) * 50 - 50));
+    }
+    v.addIcon(customPixmapItem::Car, QString(), gate + QPointF(30, 10));
+    v.addLine(QLineF(gate + QPointF(-200, 80), gate + QPointF(-20, 80)), Qt::black, 2);
+    v.arrangeLabels();
+
+    QVector<QPair<QString, QRectF>> labels;
+    QVector<QRectF> marks;
+    for (GraphicsItemBase *item : v.items()) {
+        if (auto *cam = dynamic_cast<ipcGraphicsItem *>(item)) {
+            marks.append(cam->cameraIcon()->sceneBoundingRect());
+            for (QGraphicsSimpleTextItem *t : { cam->nameLabel(), cam->blindLabel(), cam->rangeLabel(),
+                                                cam->recognitionLabel(), cam->detectionLabel() }) {
+                // Left out in the crowd (transparent) is not drawn.
+                if (t->isVisible() && t->opacity() > 0)
+                    labels.append({ t->text(), t->sceneBoundingRect() });
+            }
+            // Never upside down.
+            const qreal reads = std::fmod(cam->rangeLabel()->sceneTransform().map(QLineF(0, 0, 1, 0)).angle(), 360.0);
+            QVERIFY2(reads <= 90.0 + 1e-6 || reads >= 270.0 - 1e-6, qPrintable(QString::number(reads)));
+        } else if (auto *line = dynamic_cast<lineGraphicsItem *>(item)) {
+            labels.append({ line->lengthLabel()->text(), line->lengthLabel()->sceneBoundingRect() });
+        } else if (auto *icon = dynamic_cast<customPixmapItem *>(item)) {
+            marks.append(icon->picture()->sceneBoundingRect());
+        }
+    }
+    QVERIFY(labels.size() >= 30);
+    const QRectF view = visibleRect(v);
+    const qreal eps = 0.01;
+    int inView = 0;
+    for (int i = 0; i < labels.size(); ++i) {
+        // Texts far out of view belong to bands reaching past it; those in
+        // view are what a reader sees.
+        const QRectF a = labels[i].second.adjusted(eps, eps, -eps, -eps);
+        if (!view.intersects(a))
+            continue;
+        ++inView;
+        QVERIFY2(view.contains(a), qPrintable(labels[i].first));
+        for (const QRectF &m : qAsConst(marks))
+            QVERIFY2(!a.intersects(m), qPrintable(labels[i].first));
+        QVERIFY2(!a.intersects(v.scaleBar()->sceneBoundingRect()), qPrintable(labels[i].first));
+        for (int j = 0; j < labels.size(); ++j)
+            QVERIFY2(j == i || !a.intersects(labels[j].second.adjusted(eps, eps, -eps, -eps)),
+                     qPrintable(labels[i].first + QStringLiteral(" / ") + labels[j].first
+                                + QStringLiteral(" %1,%2 %3x%4 / %5,%6 %7x%8").arg(a.x()).arg(a.y()).arg(a.width()).arg(a.height())
+                                .arg(labels[j].second.x()).arg(labels[j].second.y()).arg(labels[j].second.width()).arg(labels[j].second.height())));
+    }
+    QVERIFY2(inView >= 16, qPrintable(QString::number(inView)));
+}
+
+void tst_ThermalGraphicsView::languageSwitchRelabels()
+{
+    PlanView &v = *m_view;
+    v.picturePath = m_goodPicture;
+    v.operationSlot(ThermalGraphicsView::OpLoadPicture);
+    v.applyPlanScale(0.1, false);
+    auto *line = v.addLine(QLineF(0, 0, 205, 0), Qt::black, 2);
+    auto *polygon = v.addPolygon(QPolygonF({ { 0, 100 }, { 100, 100 }, { 100, 200 } }));
+    QVERIFY(line && polygon);
+    QCOMPARE(line->lengthLabel()->text(), QStringLiteral("20.5 m"));
+
+    LanguageTable::release();
+    LanguageTable::load(QStringLiteral(CAMSITE_SOURCE_DIR "/language/RUS.xml"));
+    v.retranslateUi();
+    // Every label at once, not only the ones drawn from now on.
+    QCOMPARE(line->lengthLabel()->text(), QStringLiteral("20.5 \u043c"));
+    for (QGraphicsSimpleTextItem *side : polygon->edgeLabels())
+        QVERIFY2(side->text().endsWith(QStringLiteral("\u043c")), qPrintable(side->text()));
+
+    LanguageTable::release();
+    LanguageTable::load(QStringLiteral(CAMSITE_SOURCE_DIR "/language/ENU.xml"));
+    v.retranslateUi();
+    QCOMPARE(line->lengthLabel()->text(), QStringLiteral("20.5 m"));
+}
+
+// Pictures of the gate plan's labels, upside-down bands, fit and zoom, in
+// English and Russian at factors 1 and 2, for a person to look at. Run with
+// CAMSITE_PLAN_SCREENSHOTS=<folder>.
+void tst_ThermalGraphicsView::labelScreenshots()
+{
+    const QString folder = qEnvironmentVariable("CAMSITE_PLAN_SCREENSHOTS");
+    if (folder.isEmpty())
+        QSKIP("set CAMSITE_PLAN_SCREENSHOTS to a folder to take screenshots");
+    QVERIFY(QDir().mkpath(folder));
+    for (const char *language : { "ENU", "RUS" }) {
+        for (double factor : { 1.0, 2.0 }) {
+            LanguageTable::release();
+            LanguageTable::load(QStringLiteral(CAMSITE_SOURCE_DIR "/language/%1.xml").arg(QLatin1String(language)));
+            m_view = std::make_unique<PlanView>();
+            PlanView &v = *m_view;
+            v.SetScale(factor);
+            v.resize(int(1100 * factor), int(700 * factor));
+            v.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&v));
+            v.retranslateUi();
+            v.picturePath = writePicture(m_dir.filePath(QStringLiteral("shot-site.png")), drawnSite(QSize(1600, 1100)));
+            v.operationSlot(ThermalGraphicsView::OpLoadPicture);
+            v.applyPlanScale(0.25, false, ThermalGraphicsView::ScaleFromLine);
+            const QPointF gate = v.backgroundItem()->sceneBoundingRect().center();
+            for (int i = 0; i < 12; ++i) {
+                auto c = camera(QStringLiteral("Camera-%1").arg(i + 1), 1 + i % 2);
+                c->number = i + 1;
+                c->horizontalAngle = i == 0 ? 180 : (i == 1 ? 45 : 30 * i);
+                v.placeIpcItem(c, gate + QPointF((i % 4) * 60 - 90, (i / 4) * 50 - 50));
+            }
+            v.addIcon(customPixmapItem::Car, QString(), gate + QPointF(-60, -25));
+            v.addLine(QLineF(gate + QPointF(-300, 120), gate + QPointF(-218, 120)), Qt::black, 2);
+            v.addPolygon(QPolygonF({ gate + QPointF(150, -200), gate + QPointF(420, -200), gate + QPointF(420, 60) }));
+            const QString tag = QStringLiteral("%1-x%2").arg(QLatin1String(language)).arg(factor);
+            v.fitPlan();
+            QTest::qWait(ThermalGraphicsView::LabelPassDelayMs * 3);
+            v.finishPicture();
+            QVERIFY(v.grab().save(QStringLiteral("%1/fit-%2.png").arg(folder, tag)));
+            for (int i = 0; i < 4; ++i)
+                wheel(v.viewport(), v.mapFromScene(gate), 120);
+            QTest::qWait(ThermalGraphicsView::LabelPassDelayMs * 3);
+            v.finishPicture();
+            QVERIFY(v.grab().save(QStringLiteral("%1/gate-%2.png").arg(folder, tag)));
+            for (int i = 0; i < 3; ++i)
+                wheel(v.viewport(), QPoint(int(150 * factor), int(200 * factor)), 120);
+            QTest::qWait(ThermalGraphicsView::LabelPassDelayMs * 3);
+            v.finishPicture();
+            QVERIFY(v.grab().save(QStringLiteral("%1/zoom-%2.png").arg(folder, tag)));
+        }
+    }
 }
 
 QTEST_MAIN(tst_ThermalGraphicsView)

@@ -167,8 +167,10 @@ void tst_ThermalPage::listModelRows()
     model.addIpc(b);
     model.addIpc(Record());
     QCOMPARE(model.rowCount(), 2);
-    // Three spaces, the position from 1, then the name; not the number.
-    QCOMPARE(model.index(1).data().toString(), QStringLiteral("   2. Yard"));
+    // Three spaces, the camera's number (as on the plan and in the
+    // report), then the name; a camera with no number yet shows its row.
+    QCOMPARE(model.index(0).data().toString(), QStringLiteral("   1. Gate"));
+    QCOMPARE(model.index(1).data().toString(), QStringLiteral("   7. Yard"));
     QCOMPARE(model.index(1).data(ipcListModel::RecordRole).value<Record>(), b);
     QCOMPARE(QString(model.index(1).data(ipcListModel::RecordRole).typeName()),
              QStringLiteral("QSharedPointer<ipcInfo>"));
@@ -187,7 +189,8 @@ void tst_ThermalPage::listModelRows()
     model.removeIpc(a);
     QCOMPARE(removed.count(), 1);
     QCOMPARE(model.rowCount(), 1);
-    QCOMPARE(model.index(0).data().toString(), QStringLiteral("   1. Yard"));
+    // Its number stays with it when the camera before it goes.
+    QCOMPARE(model.index(0).data().toString(), QStringLiteral("   7. Yard"));
     QCOMPARE(model.indexOf(b), 0);
     QCOMPARE(model.hoverFlags().size(), model.cameras().size());
 }
@@ -338,7 +341,9 @@ void tst_ThermalPage::addCopiesCurrentCamera()
     second->pitchAngle = 5;
     QCOMPARE(first->pitchAngle, 33.0);
     // Placed beside the original, not on it.
-    QCOMPARE(itemOf(*page, second)->pos(), QPointF(110, 60));
+    const qreal gap = QLineF(itemOf(*page, second)->pos(), QPointF(100, 50)).length();
+    const qreal clearance = ThermalGraphicsView::NewCameraClearance / page->view()->zoom();
+    QVERIFY2(gap >= clearance - 1e-6 && gap <= 1.5 * clearance, qPrintable(QString::number(gap)));
 }
 
 void tst_ThermalPage::addUsesRecordFactory()
@@ -407,9 +412,12 @@ void tst_ThermalPage::numbersNotReused()
     const QList<Record> rows = page->listModel()->cameras();
     QCOMPARE(rows.size(), 3);
     QCOMPARE(rows.at(2)->number, 4);
+    // Each row shows the camera's own number, the one on its plan label.
     QCOMPARE(rowTexts(*page), (QStringList{QStringLiteral("   1. Camera-1"),
-                                           QStringLiteral("   2. Camera-3"),
-                                           QStringLiteral("   3. Camera-4")}));
+                                           QStringLiteral("   3. Camera-3"),
+                                           QStringLiteral("   4. Camera-4")}));
+    for (const Record &r : rows)
+        QVERIFY(page->view()->ipcItemFor(r)->nameLabel()->text().contains(QString::number(r->number)));
     QCOMPARE(planCameras(*page), rows);
 }
 
@@ -435,6 +443,14 @@ void tst_ThermalPage::rowClickMakesCurrent()
     QCOMPARE(selected.count(), 1);
     QCOMPARE(signalRecord(selected), first);
     QCOMPARE(planCameras(*page).size(), 2);
+
+    // A camera far out of view is brought to the middle of the plan.
+    ThermalGraphicsView *view = page->view();
+    itemOf(*page, first)->setPos(view->viewCentre() + QPointF(5000, -3000));
+    const QPointF far = itemOf(*page, first)->pos();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center() - QPoint(40, 0));
+    QVERIFY2(QLineF(view->viewCentre(), far).length() < 2.0 / view->zoom(),
+             qPrintable(QStringLiteral("%1,%2").arg(view->viewCentre().x()).arg(view->viewCentre().y())));
 }
 
 void tst_ThermalPage::planSelectionSelectsRow()

@@ -108,7 +108,9 @@ void tst_ToolWidget::buttonEmitsItsOperation()
 
     auto *btn = tools.findChild<KXClientToolButton *>(button);
     QVERIFY(btn);
-    QVERIFY(!btn->isCheckable());
+    // Checkable so that an armed tool shows held down, but only the view
+    // arms one: a click alone leaves the button released.
+    QCOMPARE(btn->isCheckable(), operation != toolWidget::OpLoadPicture);
     QCOMPARE(btn->size(), QSize(36, 36));
     // The bitmap only reaches the button through SetScale.
     QVERIFY(!btn->icon().isNull());
@@ -117,7 +119,11 @@ void tst_ToolWidget::buttonEmitsItsOperation()
     QTest::mouseClick(btn, Qt::LeftButton);
     QCOMPARE(spy.count(), 1);
     QCOMPARE(spy.at(0).at(0).toInt(), operation);
+    QVERIFY(!btn->isChecked());
+    tools.setArmed(operation);
+    QCOMPARE(btn->isChecked(), operation != toolWidget::OpLoadPicture);
     QTest::mouseClick(btn, Qt::LeftButton);
+    QCOMPARE(btn->isChecked(), operation != toolWidget::OpLoadPicture);
     QCOMPARE(spy.count(), 2);
     QCOMPARE(spy.at(1).at(0).toInt(), operation);
 }

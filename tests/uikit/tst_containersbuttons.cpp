@@ -175,15 +175,17 @@ void tst_ContainersButtons::toolButtonSheet_data()
                           "border-radius: 0px;padding: 0px;margin: "
                           "0px;}QToolButton:hover{background-color:#00000000;color:#000000;}"
                           "QToolButton:pressed{background-color:#00000000;color: #000000;padding: "
-                          "1px;margin: 1px;}QToolButton:disabled{background-color: "
+                          "1px;margin: 1px;}QToolButton:checked{background-color:#00000000;color:#000000;"
+                          "border:2px solid rgb(1,170,193);}QToolButton:disabled{background-color: "
                           "#00000000;color: #a0a0a0;}";
     QTest::newRow("1.5") << 1.5
                          << "QToolButton{background-color: #00000000;color:#000000;border:0px;"
                             "border-radius: 0px;padding: 0px;margin: "
                             "0px;}QToolButton:hover{background-color:#00000000;color:#000000;}"
                             "QToolButton:pressed{background-color:#00000000;color: "
-                            "#000000;padding: 1.5px;margin: 1.5px;}QToolButton:disabled{"
-                            "background-color: #00000000;color: #a0a0a0;}";
+                            "#000000;padding: 1.5px;margin: 1.5px;}QToolButton:checked{"
+                            "background-color:#00000000;color:#000000;border:3px solid rgb(1,170,193);}"
+                            "QToolButton:disabled{background-color: #00000000;color: #a0a0a0;}";
 }
 
 void tst_ContainersButtons::toolButtonSheet()

@@ -1,0 +1,245 @@
+#include "LabelPlacement.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace {
+
+// How far out a label looks for a free spot: rings of candidates, each a
+// label's height (and half its width) further from where it asked to be.
+constexpr int Rings = 8;
+constexpr int HideRings = 2;
+
+quint64 cellKey(int x, int y)
+{
+    return (quint64(quint32(x)) << 32) | quint32(y);
+}
+
+bool finite(const QRectF &r)
+{
+    return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width())
+        && std::isfinite(r.height());
+}
+
+} // namespace
+
+LabelPlacement::LabelPlacement(const QRectF &bounds, qreal gap)
+    : m_bounds(bounds.normalized())
+    , m_gap(std::isfinite(gap) && gap > 0 ? gap : 0.0)
+{
+}
+
+void LabelPlacement::addMark(const QRectF &rect)
+{
+    if (rect.isEmpty() || !finite(rect))
+        return;
+    m_taken.append(rect);
+}
+
+int LabelPlacement::addLabel(const QRectF &rect, int rank, bool mayHide)
+{
+    Label label;
+    label.home = rect;
+    label.placed = rect;
+    label.rank = rank;
+    label.mayHide = mayHide;
+    m_labels.append(label);
+    return m_labels.size() - 1;
+}
+
+QPointF LabelPlacement::shift(int i) const
+{
+    if (i < 0 || i >= m_labels.size())
+        return QPointF();
+    return m_labels.at(i).placed.topLeft() - m_labels.at(i).home.topLeft();
+}
+
+QRectF LabelPlacement::placed(int i) const
+{
+    return i < 0 || i >= m_labels.size() ? QRectF() : m_labels.at(i).placed;
+}
+
+bool LabelPlacement::shown(int i) const
+{
+    return i >= 0 && i < m_labels.size() && m_labels.at(i).shown;
+}
+
+qreal LabelPlacement::uprightTurn(qreal angle)
+{
+    if (!std::isfinite(angle))
+        return 0.0;
+    qreal a = std::fmod(angle, 360.0);
+    if (a < 0)
+        a += 360.0;
+    // Straight down (90) would read top to bottom; turned it reads upwards.
+    return (a >= 90.0 && a < 270.0) ? 180.0 : 0.0;
+}
+
+QPointF LabelPlacement::freeSpot(const QVector<QPointF> &taken, const QPointF &start, qreal clearance)
+{
+    if (!(clearance > 0) || !std::isfinite(clearance))
+        return start;
+    auto isFree = [&](const QPointF &p) {
+        for (const QPointF &t : taken) {
+            const QPointF d = p - t;
+            if (d.x() * d.x() + d.y() * d.y() < clearance * clearance * (1 - 1e-9))
+                return false;
+        }
+        return true;
+    };
+    if (isFree(start))
+        return start;
+    for (int ring = 1; ring <= 20; ++ring) {
+        const qreal r = ring * clearance;
+        const QPointF steps[] = { { r, 0 }, { 0, r }, { r, r }, { -r, 0 }, { 0, -r },
+                                  { -r, r }, { r, -r }, { -r, -r } };
+        for (const QPointF &s : steps) {
+            if (isFree(start + s))
+                return start + s;
+        }
+    }
+    return start + QPointF(21 * clearance, 0);
+}
+
+QRectF LabelPlacement::inside(const QRectF &r) const
+{
+    if (m_bounds.isEmpty())
+        return r;
+    QRectF out = r;
+    if (out.width() <= m_bounds.width()) {
+        if (out.left() < m_bounds.left())
+            out.moveLeft(m_bounds.left());
+        else if (out.right() > m_bounds.right())
+            out.moveRight(m_bounds.right());
+    } else {
+        out.moveLeft(m_bounds.left());
+    }
+    if (out.height() <= m_bounds.height()) {
+        if (out.top() < m_bounds.top())
+            out.moveTop(m_bounds.top());
+        else if (out.bottom() > m_bounds.bottom())
+            out.moveBottom(m_bounds.bottom());
+    } else {
+        out.moveTop(m_bounds.top());
+    }
+    return out;
+}
+
+qreal LabelPlacement::overlap(const QRectF &r) const
+{
+    const QRectF grown = r.adjusted(-m_gap, -m_gap, m_gap, m_gap);
+    const int x0 = int(std::floor(grown.left() / m_cell));
+    const int x1 = int(std::floor(grown.right() / m_cell));
+    const int y0 = int(std::floor(grown.top() / m_cell));
+    const int y1 = int(std::floor(grown.bottom() / m_cell));
+    qreal area = 0;
+    if (m_seenAt.size() < m_taken.size())
+        m_seenAt.resize(m_taken.size() + 64);
+    ++m_test;
+    for (int x = x0; x <= x1; ++x) {
+        for (int y = y0; y <= y1; ++y) {
+            const auto it = m_grid.constFind(cellKey(x, y));
+            if (it == m_grid.cend())
+                continue;
+            for (int t : it.value()) {
+                if (m_seenAt[t] == m_test)
+                    continue;
+                m_seenAt[t] = m_test;
+                const QRectF common = grown & m_taken.at(t);
+                if (!common.isEmpty())
+                    area += common.width() * common.height();
+            }
+        }
+    }
+    return area;
+}
+
+void LabelPlacement::enter(const QRectF &r)
+{
+    const int index = m_taken.size();
+    m_taken.append(r);
+    const int x0 = int(std::floor(r.left() / m_cell));
+    const int x1 = int(std::floor(r.right() / m_cell));
+    const int y0 = int(std::floor(r.top() / m_cell));
+    const int y1 = int(std::floor(r.bottom() / m_cell));
+    // A huge mark (wider than the area shown) is not worth a thousand cells.
+    if (qint64(x1 - x0 + 1) * (y1 - y0 + 1) > 4096)
+        return;
+    for (int x = x0; x <= x1; ++x)
+        for (int y = y0; y <= y1; ++y)
+            m_grid[cellKey(x, y)].append(index);
+}
+
+void LabelPlacement::place()
+{
+    // Cells a few labels across: most tests meet only a handful of rects.
+    qreal tallest = 0;
+    for (const Label &l : qAsConst(m_labels))
+        if (finite(l.home))
+            tallest = std::max(tallest, std::max(l.home.height(), l.home.width() / 4));
+    m_cell = tallest > 0 ? tallest * 4 : 1.0;
+
+    const QVector<QRectF> marks = m_taken;
+    m_taken.clear();
+    m_grid.clear();
+    m_taken.reserve(marks.size() + m_labels.size());
+    m_seenAt.fill(0);
+    m_seenAt.resize(marks.size() + m_labels.size() + 64);
+    m_test = 0;
+    for (const QRectF &m : marks)
+        enter(m);
+
+    QVector<int> order(m_labels.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [this](int a, int b) { return m_labels.at(a).rank < m_labels.at(b).rank; });
+
+    for (int i : qAsConst(order)) {
+        Label &label = m_labels[i];
+        const QRectF home = label.home;
+        label.placed = home;
+        label.shown = true;
+        if (home.isEmpty() || !finite(home))
+            continue;
+        // A label well away from the area shown is not seen; pulling it in
+        // would show it beside nothing it belongs to.
+        if (!m_bounds.isEmpty() && !m_bounds.intersects(home))
+            continue;
+        const qreal sy = home.height() + m_gap;
+        const qreal sx = home.width() / 2 + m_gap;
+        QRectF best;
+        qreal bestOverlap = -1;
+        auto consider = [&](qreal dx, qreal dy) {
+            const QRectF r = inside(home.translated(dx, dy));
+            const qreal o = overlap(r);
+            if (bestOverlap < 0 || o < bestOverlap) {
+                best = r;
+                bestOverlap = o;
+            }
+            return o <= 0;
+        };
+        bool free = consider(0, 0);
+        // A figure that may be left out looks close by only: in a crowd
+        // the far rings cost the most and help the least.
+        const int rings = label.mayHide ? HideRings : Rings;
+        for (int ring = 1; ring <= rings && !free; ++ring) {
+            const qreal x = ring * sx;
+            const qreal y = ring * sy;
+            const QPointF steps[] = { { 0, -y }, { 0, y }, { x, 0 }, { -x, 0 },
+                                      { x, -y }, { -x, -y }, { x, y }, { -x, y } };
+            for (const QPointF &s : steps) {
+                if (consider(s.x(), s.y())) {
+                    free = true;
+                    break;
+                }
+            }
+        }
+        if (!free && label.mayHide) {
+            label.shown = false;
+            continue;
+        }
+        label.placed = best;
+        enter(best);
+    }
+}

@@ -1,0 +1,87 @@
+#ifndef LABELPLACEMENT_H
+#define LABELPLACEMENT_H
+
+#include <QPointF>
+#include <QRectF>
+#include <QHash>
+#include <QVector>
+
+// Keeps the texts of a plan apart and inside the area shown. Plain geometry
+// on label rectangles, in one coordinate system (the scene's): each label
+// says where it would like to be, marks such as icons say where they are,
+// and place() moves each label as little as it can so it covers neither
+// another label nor a mark and stays inside the bounds. Labels of a lower
+// rank are placed first and keep their spot; a label that finds no free
+// spot nearby takes the one it overlaps least.
+//
+//     LabelPlacement placement(visibleRect, gap);
+//     placement.addMark(iconRect);
+//     const int i = placement.addLabel(labelRect, LabelPlacement::RankName);
+//     placement.place();
+//     label->moveBy(placement.shift(i));
+class LabelPlacement
+{
+public:
+    // Suggested ranks: what a reader looks for first stays put.
+    enum Rank {
+        RankName = 0,      // camera names
+        RankLength = 1,    // line lengths, icon captions
+        RankRange = 2,     // a camera's range figures
+        RankSide = 3,      // polygon side lengths, and anything else
+    };
+
+    // gap: the room kept between two labels and around a mark.
+    explicit LabelPlacement(const QRectF &bounds, qreal gap = 2.0);
+
+    void addMark(const QRectF &rect);
+    // Returns the label's index for shift(), placed() and shown(). A label
+    // that mayHide and finds no free spot is left out (shown() false)
+    // rather than drawn over another.
+    int addLabel(const QRectF &rect, int rank = RankSide, bool mayHide = false);
+    int labelCount() const { return m_labels.size(); }
+
+    void place();
+
+    // Where label i goes, as a move from where it asked to be.
+    QPointF shift(int i) const;
+    QRectF placed(int i) const;
+    bool shown(int i) const;
+
+    // The extra turn (0 or 180 degrees) that keeps a text drawn at angle
+    // degrees (clockwise, as on screen) from reading upside down: it reads
+    // left to right, or bottom to top when it stands upright.
+    static qreal uprightTurn(qreal angle);
+
+    // A spot for a new mark (a camera) at least clearance from every point
+    // of taken: start itself when it is free, else the nearest free spot on
+    // rings of clearance steps around it, right and below first.
+    static QPointF freeSpot(const QVector<QPointF> &taken, const QPointF &start, qreal clearance);
+
+private:
+    struct Label
+    {
+        QRectF home;
+        QRectF placed;
+        int rank = RankSide;
+        bool mayHide = false;
+        bool shown = true;
+    };
+
+    qreal overlap(const QRectF &r) const;
+    void enter(const QRectF &r);
+    QRectF inside(const QRectF &r) const;
+
+    QRectF m_bounds;
+    qreal m_gap;
+    QVector<Label> m_labels;
+    QVector<QRectF> m_taken;
+    // The taken rectangles by grid cell, so a label is only tested against
+    // its neighbours.
+    qreal m_cell = 1.0;
+    QHash<quint64, QVector<int>> m_grid;
+    // Which taken rectangle one overlap test has met already.
+    mutable QVector<quint32> m_seenAt;
+    mutable quint32 m_test = 0;
+};
+
+#endif // LABELPLACEMENT_H
