@@ -2,6 +2,7 @@
 #define PLANCAMERA_H
 
 #include "PlanId.h"
+#include "VisibleCameraSettings.h"
 #include "ipcInfo.h"
 
 #include <QPointF>
@@ -11,14 +12,17 @@
 // (degrees, clockwise on screen, 0 along +x).
 struct PlanCamera
 {
-    // What the camera sees with. Only thermal cameras are placed today; a
-    // visible-light camera on the plan becomes a kind of its own, with the
-    // record's optics read accordingly.
+    // What the camera sees with. A thermal camera is its record; a
+    // visible-light camera is its settings (the visible-light page's inputs),
+    // and its record carries its name, number, direction and colours, with
+    // the optics and distances the model fills from the settings.
     enum Kind {
         Thermal = 0,
+        Visible = 1,
     };
 
     ipcInfo info;
+    VisibleCameraSettings visible;  // Visible only
     QPointF position;    // scene units
     // Rotation of the range texts, 0 or 180, so that a camera looking left
     // reads the right way up. Set when a turn by the handle ends.

@@ -1,0 +1,28 @@
+#ifndef VISIBLEPLANTEXTS_H
+#define VISIBLEPLANTEXTS_H
+
+// String-table entries of visible-light cameras on the site plan.
+namespace VisiblePlanTexts {
+
+// Names of the standard pixel-density levels, by PixelDensityLevel::Standard
+// (Monitor .. Inspect).
+constexpr int LevelMonitor = 650;
+constexpr int LevelDetect = 651;
+constexpr int LevelObserve = 652;
+constexpr int LevelRecognise = 653;
+constexpr int LevelIdentify = 654;
+constexpr int LevelInspect = 655;
+// "px/m"
+constexpr int PixelsPerMetreUnit = 656;
+// "Visible-light camera", "Thermal camera": the two kinds a camera added to
+// the plan can be.
+constexpr int KindVisible = 657;
+constexpr int KindThermal = 658;
+// "%1: %2 px/m" under the mouse: camera label, density.
+constexpr int DensityUnderMouse = 659;
+// "Open to %1 m": the far edge of a view that has none, as drawn.
+constexpr int OpenFarEdge = 660;
+
+} // namespace VisiblePlanTexts
+
+#endif // VISIBLEPLANTEXTS_H
