@@ -22,7 +22,6 @@ struct PlanCamera
     };
 
     ipcInfo info;
-    VisibleCameraSettings visible;  // Visible only
     QPointF position;    // scene units
     // Rotation of the range texts, 0 or 180, so that a camera looking left
     // reads the right way up. Set when a turn by the handle ends.
@@ -30,6 +29,7 @@ struct PlanCamera
     // The model's name for it; 0 for a camera not on a plan yet.
     PlanId id = NoPlanId;
     Kind kind = Thermal;
+    VisibleCameraSettings visible;  // Visible only
 };
 
 #endif // PLANCAMERA_H

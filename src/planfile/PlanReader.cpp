@@ -186,6 +186,8 @@ public:
             [&] { readLines(plan.lines); },
             [&] { readPolygons(plan.polygons); },
             [&] { readIcons(plan.icons); },
+            [&] { readVisibleCameras(plan.cameras); },
+            [&] { readDensityLevels(plan.densityLevels); },
         };
         for (const auto &step : steps) {
             if (failed())
@@ -232,6 +234,14 @@ private:
             if (!tables.contains(QLatin1String(name))) {
                 fail(PlanReader::BadValue, QLatin1String(name));
                 return;
+            }
+        }
+        if (m_version >= VisibleSinceVersion) {
+            for (const char *name : {"visible_cameras", "density_levels"}) {
+                if (!tables.contains(QLatin1String(name))) {
+                    fail(PlanReader::BadValue, QLatin1String(name));
+                    return;
+                }
             }
         }
     }
@@ -513,6 +523,7 @@ private:
                 fail(PlanReader::BadValue, QStringLiteral("cameras.") + QLatin1String(name));
             return i;
         };
+        const int seq = column("seq");
         const int x = column("x");
         const int y = column("y");
         QVector<int> ints, reals, bools, colors, texts;
@@ -532,6 +543,7 @@ private:
         auto what = [](const char *name) { return QStringLiteral("cameras.") + QLatin1String(name); };
         while (!failed() && q.next()) {
             PlanCamera camera;
+            m_cameraSeqs.insert(q.value(seq).toLongLong(), cameras.size());
             camera.position = pointValue(q.value(x), q.value(y), what("position"));
             ipcInfo &info = camera.info;
             int i = 0;
@@ -616,8 +628,86 @@ private:
         }
     }
 
+    // The visible-light settings of cameras, by the seq of their row in
+    // cameras. A row for no camera, or twice for one, is damage.
+    void readVisibleCameras(QList<PlanCamera> &cameras)
+    {
+        if (m_version < VisibleSinceVersion)
+            return;
+        rowCount(QStringLiteral("visible_cameras"), MaxCameras);
+        if (failed())
+            return;
+        QSqlQuery q = run(QStringLiteral("SELECT * FROM visible_cameras ORDER BY camera"));
+        if (failed())
+            return;
+        const QSqlRecord record = q.record();
+        auto column = [&](const char *name) {
+            const int i = record.indexOf(QLatin1String(name));
+            if (i < 0)
+                fail(PlanReader::BadValue, QStringLiteral("visible_cameras.") + QLatin1String(name));
+            return i;
+        };
+        const int camera = column("camera");
+        QVector<int> ints, reals, texts;
+        for (const auto &c : VisibleIntColumns)
+            ints << column(c.name);
+        for (const auto &c : VisibleRealColumns)
+            reals << column(c.name);
+        for (const auto &c : VisibleTextColumns)
+            texts << column(c.name);
+        if (failed())
+            return;
+        auto what = [](const char *name) { return QStringLiteral("visible_cameras.") + QLatin1String(name); };
+        QSet<int> seen;
+        while (!failed() && q.next()) {
+            const QVariant key = q.value(camera);
+            const auto at = m_cameraSeqs.constFind(key.toLongLong());
+            if (key.userType() != QMetaType::LongLong || at == m_cameraSeqs.constEnd() || seen.contains(at.value())) {
+                fail(PlanReader::BadValue, what("camera"));
+                return;
+            }
+            seen.insert(at.value());
+            PlanCamera &c = cameras[at.value()];
+            c.kind = PlanCamera::Visible;
+            VisibleCameraSettings &v = c.visible;
+            int i = 0;
+            for (const auto &col : VisibleIntColumns)
+                v.*col.member = intValue(q.value(ints.at(i++)), what(col.name), col.min, col.max);
+            i = 0;
+            for (const auto &col : VisibleRealColumns)
+                v.*col.member = realValue(q.value(reals.at(i++)), what(col.name), col.min, col.max);
+            i = 0;
+            for (const auto &col : VisibleTextColumns)
+                v.*col.member = textValue(q.value(texts.at(i++)), what(col.name));
+        }
+    }
+
+    void readDensityLevels(PixelDensityTable &table)
+    {
+        table = PixelDensityTable::standardTable();
+        if (m_version < VisibleSinceVersion)
+            return;
+        rowCount(QStringLiteral("density_levels"), PixelDensityTable::MaxLevels);
+        if (failed())
+            return;
+        QSqlQuery q = run(QStringLiteral("SELECT standard, name, pixels_per_metre FROM density_levels ORDER BY seq"));
+        QVector<PixelDensityLevel> levels;
+        while (!failed() && q.next()) {
+            PixelDensityLevel l;
+            l.standard = PixelDensityLevel::Standard(intValue(q.value(0), QStringLiteral("density_levels.standard"),
+                                                              PixelDensityLevel::Custom, PixelDensityLevel::Inspect));
+            l.name = textValue(q.value(1), QStringLiteral("density_levels.name"));
+            l.pixelsPerMetre = realValue(q.value(2), QStringLiteral("density_levels.pixels_per_metre"), 0,
+                                         PixelDensityTable::MaxPixelsPerMetre);
+            levels.append(l);
+        }
+        if (!failed() && !table.setLevels(levels))
+            fail(PlanReader::BadValue, QStringLiteral("density_levels"));
+    }
+
     QSqlDatabase &m_db;
     int m_version;
+    QHash<qlonglong, int> m_cameraSeqs;
     qint64 m_decodePixelsUpTo;
 };
 

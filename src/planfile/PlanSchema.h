@@ -1,6 +1,8 @@
 #ifndef PLANSCHEMA_H
 #define PLANSCHEMA_H
 
+#include "PixelDensityLevel.h"
+#include "VisibleCameraSettings.h"
 #include "ipcInfo.h"
 
 #include <QColor>
@@ -18,7 +20,12 @@ constexpr int ApplicationId = 0x4353504C;
 //   1: the first plans.
 //   2: the plan keeps where its scale came from (scale_source,
 //      drawing_denominator).
-constexpr int CurrentVersion = 2;
+//   3: visible-light cameras (a row of visible_cameras beside the camera's
+//      row of cameras) and the plan's pixel-density levels
+//      (density_levels).
+constexpr int CurrentVersion = 3;
+// The first version with visible-light cameras and density levels.
+constexpr int VisibleSinceVersion = 3;
 
 // Values of plan.scale_source.
 enum ScaleSourceValue { SourceUnset = 0, SourceLine = 1, SourceDrawing = 2 };
@@ -83,6 +90,44 @@ constexpr Column<QString> TextColumns[] = {
     {"name", &ipcInfo::name, 0, 0},
     {"model", &ipcInfo::model, 0, 0},
 };
+
+// The columns of visible_cameras beyond camera (the seq of the camera's
+// row in cameras): one per setting, with the range a stored value must lie
+// in. Lens and sensor above 0: every width of the view divides by them.
+template <typename T>
+struct VisibleColumn
+{
+    const char *name;
+    T VisibleCameraSettings::*member;
+    double min;
+    double max;
+};
+
+constexpr VisibleColumn<int> VisibleIntColumns[] = {
+    {"use", &VisibleCameraSettings::use, 1, 3},
+    {"resolution_width", &VisibleCameraSettings::resolutionWidth, 1, 100000},
+    {"resolution_height", &VisibleCameraSettings::resolutionHeight, 1, 100000},
+    {"plate_type", &VisibleCameraSettings::plateType, 1, 3},
+    {"min_pixels", &VisibleCameraSettings::minPixels, 0, 100000},
+    {"max_pixels", &VisibleCameraSettings::maxPixels, 0, 100000},
+};
+
+constexpr VisibleColumn<double> VisibleRealColumns[] = {
+    {"sensor_width", &VisibleCameraSettings::sensorWidth, 1e-3, 100},
+    {"sensor_height", &VisibleCameraSettings::sensorHeight, 1e-3, 100},
+    {"focal_length", &VisibleCameraSettings::focalLength, 1e-3, 10000},
+    {"pole_height", &VisibleCameraSettings::poleHeight, 0, 10000},
+    {"pitch_angle", &VisibleCameraSettings::pitchAngle, -90, 90},
+    {"target_height", &VisibleCameraSettings::targetHeight, 0, 10000},
+    {"capture_distance", &VisibleCameraSettings::captureDistance, 0, 1e6},
+};
+
+constexpr VisibleColumn<QString> VisibleTextColumns[] = {
+    {"sensor_format", &VisibleCameraSettings::sensorFormat, 0, 0},
+};
+
+// The columns of density_levels beyond seq.
+constexpr const char *DensityLevelColumns[] = {"standard", "name", "pixels_per_metre"};
 
 // Longest text a plan keeps in one field (names, notes, addresses).
 constexpr int MaxTextLength = 10000;

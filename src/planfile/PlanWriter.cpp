@@ -53,6 +53,18 @@ QString createStatements()
     return QStringLiteral("CREATE TABLE cameras(%1)").arg(cameraColumns.join(QStringLiteral(", ")));
 }
 
+QString createVisibleStatement()
+{
+    QStringList columns = {QStringLiteral("camera INTEGER PRIMARY KEY")};
+    for (const auto &c : VisibleIntColumns)
+        columns << QStringLiteral("%1 INTEGER NOT NULL").arg(QLatin1String(c.name));
+    for (const auto &c : VisibleRealColumns)
+        columns << QStringLiteral("%1 REAL NOT NULL").arg(QLatin1String(c.name));
+    for (const auto &c : VisibleTextColumns)
+        columns << QStringLiteral("%1 TEXT NOT NULL").arg(QLatin1String(c.name));
+    return QStringLiteral("CREATE TABLE visible_cameras(%1)").arg(columns.join(QStringLiteral(", ")));
+}
+
 class Writer
 {
 public:
@@ -84,6 +96,10 @@ public:
                                    "render_height INTEGER NOT NULL, dots_per_metre REAL NOT NULL, "
                                    "file_name TEXT NOT NULL, data BLOB NOT NULL)"))
             && exec(createStatements())
+            && exec(createVisibleStatement())
+            && exec(QStringLiteral("CREATE TABLE density_levels(seq INTEGER PRIMARY KEY, "
+                                   "standard INTEGER NOT NULL, name TEXT NOT NULL, "
+                                   "pixels_per_metre REAL NOT NULL)"))
             && exec(QStringLiteral("CREATE TABLE lines(seq INTEGER PRIMARY KEY, x1 REAL NOT NULL, "
                                    "y1 REAL NOT NULL, x2 REAL NOT NULL, y2 REAL NOT NULL, "
                                    "color TEXT NOT NULL, width REAL NOT NULL)"))
@@ -231,6 +247,58 @@ public:
             if (!q.exec())
                 return fail(q);
         }
+        return writeVisibleCameras(cameras);
+    }
+
+    bool writeVisibleCameras(const QList<PlanCamera> &cameras)
+    {
+        QStringList names = {QStringLiteral("camera")};
+        for (const auto &c : VisibleIntColumns)
+            names << QLatin1String(c.name);
+        for (const auto &c : VisibleRealColumns)
+            names << QLatin1String(c.name);
+        for (const auto &c : VisibleTextColumns)
+            names << QLatin1String(c.name);
+        QStringList marks;
+        for (int i = 0; i < names.size(); ++i)
+            marks << QStringLiteral("?");
+        QSqlQuery q(m_db);
+        if (!q.prepare(QStringLiteral("INSERT INTO visible_cameras(%1) VALUES (%2)")
+                           .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')))))
+            return fail(q);
+        for (int seq = 0; seq < cameras.size(); ++seq) {
+            if (cameras.at(seq).kind != PlanCamera::Visible)
+                continue;
+            const VisibleCameraSettings &v = cameras.at(seq).visible;
+            int i = 0;
+            q.bindValue(i++, seq);
+            for (const auto &c : VisibleIntColumns)
+                q.bindValue(i++, v.*c.member);
+            for (const auto &c : VisibleRealColumns)
+                q.bindValue(i++, v.*c.member);
+            for (const auto &c : VisibleTextColumns)
+                q.bindValue(i++, textOf(v.*c.member));
+            if (!q.exec())
+                return fail(q);
+        }
+        return true;
+    }
+
+    bool writeDensityLevels(const PixelDensityTable &table)
+    {
+        QSqlQuery q(m_db);
+        if (!q.prepare(QStringLiteral("INSERT INTO density_levels(seq, standard, name, pixels_per_metre) "
+                                      "VALUES (?, ?, ?, ?)")))
+            return fail(q);
+        for (int seq = 0; seq < table.size(); ++seq) {
+            const PixelDensityLevel &l = table.at(seq);
+            q.bindValue(0, seq);
+            q.bindValue(1, int(l.standard));
+            q.bindValue(2, textOf(l.name));
+            q.bindValue(3, l.pixelsPerMetre);
+            if (!q.exec())
+                return fail(q);
+        }
         return true;
     }
 
@@ -303,7 +371,7 @@ public:
         }
         const bool ok = writeSchema() && writePlan(plan) && writePanel(plan.panel) && writePicture(plan)
             && writeCameras(plan.cameras) && writeLines(plan.lines) && writePolygons(plan.polygons)
-            && writeIcons(plan.icons);
+            && writeIcons(plan.icons) && writeDensityLevels(plan.densityLevels);
         if (!ok) {
             m_db.rollback();
             return false;
