@@ -74,7 +74,8 @@ void bench_PlanDocument::initTestCase()
     m_plan.scaleSet = true;
     qInfo("site picture: %lld bytes of PNG", qint64(m_plan.picture.data.size()));
 
-    const ipcInfo model = ThermalCatalogue::models().first();
+    ipcInfo model;
+    ThermalCatalogue::builtInModels().first().applyTo(model);
     QRandomGenerator rng(11);
     for (int i = 0; i < 500; ++i) {
         PlanCamera c;

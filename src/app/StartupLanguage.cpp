@@ -1,17 +1,19 @@
 #include "StartupLanguage.h"
 
+#include "ProgramIdentity.h"
+
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QSettings>
 
 const char *StartupLanguage::organisation()
 {
-    return "NORVALE";
+    return ProgramIdentity::organisation();
 }
 
 const char *StartupLanguage::application()
 {
-    return "camSitePlanner";
+    return ProgramIdentity::application();
 }
 
 QString StartupLanguage::storedCode()

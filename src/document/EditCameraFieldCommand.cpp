@@ -22,7 +22,7 @@ EditCameraFieldCommand::EditCameraFieldCommand(PlanModel *model, PlanId camera, 
     X(showRecognition) X(showIdentification) X(number) X(mode) X(detectionTarget)             \
     X(firePointWidth) X(firePointHeight) X(targetWidth) X(targetHeight) X(specValue)          \
     X(targetColor) X(fireColor) X(detectionColor) X(recognitionColor) X(identificationColor)  \
-    X(name) X(model)
+    X(name) X(model) X(maker) X(criteria)
 
 bool EditCameraFieldCommand::differs(const ipcInfo &a, const ipcInfo &b)
 {

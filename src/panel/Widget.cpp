@@ -32,6 +32,8 @@
 #include "VisibleReportData.h"
 #include "WindowFit.h"
 #include "aboutWidget.h"
+#include "CatalogueTexts.h"
+#include "ThermalModel.h"
 #include "cameraSelectedWidget.h"
 #include "colorSettingWidget.h"
 #include "ThermalGraphicsView.h"
@@ -907,7 +909,11 @@ void Widget::showIpcValues(const ipcInfo &info, bool fireSize)
 
     ui->m_lineCamera->setText(info.model);
     m_picker->selectCamera(info.model);
-    m_catalogueCamera = m_picker->currentCamera();
+    // The camera's own model is the one in use, with the figures it was
+    // placed with, whether or not the local catalogue knows it (or knows it
+    // with other figures).
+    m_catalogueCamera = ipcInfo();
+    ThermalModel::fromRecord(info).applyTo(m_catalogueCamera);
 
     const QSignalBlocker target(ui->m_comboDetectionTarget);
     const QSignalBlocker detection(ui->m_cboxDetection);
@@ -945,29 +951,21 @@ void Widget::catalogueCameraChanged()
         return;
     // The selected camera takes the new optics and keeps its place, angles,
     // height, name and colours.
-    const ipcInfo model = m_catalogueCamera;
+    const ThermalModel model = ThermalModel::fromRecord(m_catalogueCamera);
     editCurrentIpc(EditCameraFieldCommand::CatalogueModel, [&model](ipcInfo &c) {
-        c.model = model.model;
-        c.resolutionWidth = model.resolutionWidth;
-        c.resolutionHeight = model.resolutionHeight;
-        c.focalLength = model.focalLength;
-        c.horizontalFov = model.horizontalFov;
-        c.verticalFov = model.verticalFov;
-        c.specValue = model.specValue;
+        model.applyTo(c);
+        if (c.pixelSize <= 0)
+            c.pixelSize = kThermalPixelSize;
     });
 }
 
 ipcInfo Widget::ipcInfoFromPanel() const
 {
     ipcInfo info;
-    info.model = m_catalogueCamera.model;
-    info.resolutionWidth = m_catalogueCamera.resolutionWidth;
-    info.resolutionHeight = m_catalogueCamera.resolutionHeight;
-    info.focalLength = m_catalogueCamera.focalLength;
-    info.horizontalFov = m_catalogueCamera.horizontalFov;
-    info.verticalFov = m_catalogueCamera.verticalFov;
-    info.specValue = m_catalogueCamera.specValue;
-    info.pixelSize = kThermalPixelSize;
+    ThermalModel::fromRecord(m_catalogueCamera).applyTo(info);
+    // A model without a pitch of its own is one of the first catalogue's.
+    if (info.pixelSize <= 0)
+        info.pixelSize = kThermalPixelSize;
 
     info.pitchAngle = ui->m_spinBoxPitchAngle->value();
     info.horizontalAngle = ui->m_spinBoxHorizontalAngle->value();
@@ -1602,6 +1600,12 @@ PlanData Widget::capturePlan() const
 void Widget::applyPlan(const PlanData &plan)
 {
     m_quietPanel = true;
+    // The picker lists the models the plan carries, so its cameras' models
+    // can be chosen again even where the catalogue lacks them.
+    QList<ThermalModel> models;
+    for (const PlanCamera &camera : plan.cameras)
+        models.append(ThermalModel::fromRecord(camera.info));
+    m_picker->setPlanModels(models);
     // No step may be undone into a plan that is gone.
     m_undoStack->clear();
     // The cameras go first, so the panel values below land in no camera.
@@ -1725,7 +1729,26 @@ bool Widget::openPlan(const QString &requested)
     }
     applyPlan(result.plan);
     m_document->setOpened(QFileInfo(path).absoluteFilePath(), result.plan.job);
+    tellDifferingModels(result.plan);
     return true;
+}
+
+void Widget::tellDifferingModels(const PlanData &plan)
+{
+    // The plan keeps the figures its cameras were placed with; the user is
+    // told where the local catalogue has other figures under the same name,
+    // so a difference in the ranges is never a surprise.
+    QList<ThermalModel> models;
+    for (const PlanCamera &camera : plan.cameras)
+        models.append(ThermalModel::fromRecord(camera.info));
+    const QStringList names = m_picker->catalogue().differingModels(models);
+    if (names.isEmpty())
+        return;
+    QStringList quoted;
+    for (const QString &name : names)
+        quoted << QStringLiteral("\u201c%1\u201d").arg(name.toHtmlEscaped());
+    m_exportPopupShown = true;
+    MessagePopup::showInfo(entry(CatalogueTexts::PlanModelsDiffer).toHtmlEscaped().arg(quoted.join(QStringLiteral(", "))), 15);
 }
 
 void Widget::showLatePictureDamage(const QString &detail, bool partShown)

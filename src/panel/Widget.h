@@ -224,6 +224,9 @@ private:
     void updateTitle();
     bool writePlan(const QString &path);
     void showLatePictureDamage(const QString &detail, bool partShown);
+    // Tells the user which of a plan's models differ from the local
+    // catalogue's models of the same names.
+    void tellDifferingModels(const PlanData &plan);
     void showOpenFailure(const QString &path, const QString &message);
 
     Ui::Widget *ui;

@@ -1,5 +1,6 @@
 #include "ThermalRangeCalculator.h"
 
+#include "ThermalCriteria.h"
 #include "ipcInfo.h"
 
 #include <algorithm>
@@ -9,10 +10,6 @@ namespace {
 
 constexpr double Pi = 3.141592653589793;
 constexpr double HalfPi = 1.5707963267948966;
-
-// The two catalogue lenses; records carry these exact values.
-constexpr double LensWide = 3.2;
-constexpr double LensTele = 7.0;
 
 // Square roots of the standard targets' areas: 1.8 m x 0.5 m for a person,
 // 5.6 m² for a vehicle.
@@ -62,33 +59,26 @@ void ThermalRangeCalculator::calculate(ipcInfo &info)
 
     // Without a usable lens and pixel pitch there is no resolving power.
     const bool optics = p > 0.0 && f > 0.0;
-    const bool wide = f == LensWide;
-    const bool tele = f == LensTele;
+    const ThermalCriteria k = info.criteria.isSet() ? info.criteria : ThermalCriteria::forLens(f);
 
-    double fireDistance = 0.0;
-    double targetDistance = 0.0;
-    if (optics && (wide || tele)) {
-        const double s = std::min(info.firePointWidth, info.firePointHeight);
-        fireDistance = rangeFor(s, f, p, wide ? 2.0 : 1.5);
+    // A criterion that is not positive gives no range rather than a
+    // division by zero.
+    auto range = [&](double size, double pixels) {
+        return optics && pixels > 0.0 ? rangeFor(size, f, p, pixels) : 0.0;
+    };
 
-        const double w = info.targetWidth;
-        const double h = info.targetHeight;
-        if (w >= h)
-            targetDistance = rangeFor(w, f, p, wide ? 11.5 : 10.0);
-        else
-            targetDistance = rangeFor(h, f, p, wide ? 22.0 : 7.5);
-    }
+    const double s = std::min(info.firePointWidth, info.firePointHeight);
+    const double fireDistance = range(s, k.fire);
 
-    double detection = 0.0;
-    double recognition = 0.0;
-    double identification = 0.0;
-    if (optics) {
-        const bool human = info.detectionTarget == 0;
-        const double c = human ? HumanCriticalSize : VehicleCriticalSize;
-        detection = rangeFor(c, f, p, human ? 2.0 : 1.5);
-        recognition = rangeFor(c, f, p, human ? 7.5 : 6.5);
-        identification = rangeFor(c, f, p, human ? 15.0 : 12.5);
-    }
+    const double w = info.targetWidth;
+    const double h = info.targetHeight;
+    const double targetDistance = w >= h ? range(w, k.targetWidth) : range(h, k.targetHeight);
+
+    const bool human = info.detectionTarget == 0;
+    const double c = human ? HumanCriticalSize : VehicleCriticalSize;
+    const double detection = range(c, human ? k.personDetection : k.vehicleDetection);
+    const double recognition = range(c, human ? k.personRecognition : k.vehicleRecognition);
+    const double identification = range(c, human ? k.personIdentification : k.vehicleIdentification);
 
     // The lower edge of the view meets the ground only when it points below
     // the horizon and in front of the camera.

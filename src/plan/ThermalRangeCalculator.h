@@ -10,13 +10,14 @@ struct ipcInfo;
 // targets. Holds no state; the instance exists for callers that want an
 // object, the work is done by the static overload.
 //
-// Only the two catalogue lenses (3.2 mm and 7.0 mm, compared exactly) have
-// fire and sized-target pixel criteria. For any other focal length
-// fireDistance and targetDistance are 0, so the coverage of modes 0 and 2
-// collapses to nothing instead of inventing a range.
+// The pixels a target must span come from the record's criteria; a record
+// without criteria of its own (placed before models carried them) is
+// computed with ThermalCriteria::forLens, which keeps the figures of the two
+// first catalogue lenses exactly and gives any other lens the defaults.
 //
 // Degenerate records never produce NaN or infinity:
 //  - pixelSize <= 0 or focalLength <= 0: every range (fire, target, D/R/I) is 0;
+//  - a criterion <= 0: the range it decides is 0;
 //  - the lower edge of the view at or above the horizon (half vertical field
 //    plus pitch <= 0) or at or past the vertical (>= 90 degrees): blindDistance 0;
 //  - the upper edge at or past the vertical behind the camera: the far edge

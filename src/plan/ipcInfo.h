@@ -1,6 +1,8 @@
 #ifndef IPCINFO_H
 #define IPCINFO_H
 
+#include "ThermalCriteria.h"
+
 #include <QColor>
 #include <QMetaType>
 #include <QSharedPointer>
@@ -60,6 +62,12 @@ struct ipcInfo
 
     QString name;
     QString model;               // catalogue model name, e.g. "256*192@3.2mm"
+
+    // The rest of the model the camera was placed from, so a camera keeps
+    // its figures wherever its plan is opened. Criteria not set (all 0):
+    // ThermalCriteria::forLens decides.
+    QString maker;
+    ThermalCriteria criteria;
 
     // "No.3:Gate": the camera's label on the plan and in the reports, from
     // the language's format with %1 the number and %2 the name. A format

@@ -182,6 +182,7 @@ public:
             [&] { readPlan(plan); },
             [&] { readPanel(plan.panel); },
             [&] { readPicture(plan); },
+            [&] { readModels(); },
             [&] { readCameras(plan.cameras); },
             [&] { readLines(plan.lines); },
             [&] { readPolygons(plan.polygons); },
@@ -244,6 +245,8 @@ private:
                 }
             }
         }
+        if (m_version >= ModelsSince && !tables.contains(QStringLiteral("models")))
+            fail(PlanReader::BadValue, QStringLiteral("models"));
     }
 
     int rowCount(const QString &table, int max)
@@ -507,6 +510,68 @@ private:
             picture.dotsPerMetre = decoded.dotsPerMetre;
     }
 
+    // The models the cameras were placed from, by row id. Plans before the
+    // models table carry none: their cameras are of the first catalogue.
+    void readModels()
+    {
+        if (m_version < ModelsSince)
+            return;
+        rowCount(QStringLiteral("models"), MaxCameras);
+        if (failed())
+            return;
+        QStringList names = {QStringLiteral("id")};
+        for (const auto &c : ModelTextColumns)
+            names << QLatin1String(c.name);
+        for (const auto &c : ModelIntColumns)
+            names << QLatin1String(c.name);
+        for (const auto &c : ModelRealColumns)
+            names << QLatin1String(c.name);
+        for (const char *c : CriteriaColumns)
+            names << QLatin1String(c);
+        QSqlQuery q = run(QStringLiteral("SELECT %1 FROM models ORDER BY id").arg(names.join(QLatin1Char(','))));
+        auto what = [](const char *name) { return QStringLiteral("models.") + QLatin1String(name); };
+        while (!failed() && q.next()) {
+            int i = 0;
+            const qlonglong id = intValue(q.value(i++), what("id"), 0, 1e9);
+            ThermalModel m;
+            for (const auto &c : ModelTextColumns)
+                m.*c.member = textValue(q.value(i++), what(c.name));
+            for (const auto &c : ModelIntColumns)
+                m.*c.member = intValue(q.value(i++), what(c.name), c.min, c.max);
+            for (const auto &c : ModelRealColumns)
+                m.*c.member = realValue(q.value(i++), what(c.name), c.min, c.max);
+            for (int k = 0; k < ThermalCriteria::Count; ++k)
+                m.criteria.setValue(k, realValue(q.value(i++), what(CriteriaColumns[k]), 0, MaxCriterion));
+            m_models.insert(id, m);
+        }
+    }
+
+    // The camera takes the rest of its model from the models table; the
+    // figures both tables hold must agree.
+    void attachModel(ipcInfo &info, const QVariant &modelId)
+    {
+        if (m_version < ModelsSince) {
+            info.criteria = ThermalCriteria::forLens(info.focalLength);
+            return;
+        }
+        const QString what = QStringLiteral("cameras.model_id");
+        const qlonglong id = intValue(modelId, what, 0, 1e9);
+        const auto it = m_models.constFind(id);
+        if (failed() || it == m_models.constEnd()) {
+            fail(PlanReader::BadValue, what);
+            return;
+        }
+        ThermalModel own = ThermalModel::fromRecord(info);
+        own.maker = it->maker;
+        own.criteria = it->criteria;
+        if (own != *it) {
+            fail(PlanReader::BadValue, what);
+            return;
+        }
+        info.maker = it->maker;
+        info.criteria = it->criteria;
+    }
+
     void readCameras(QList<PlanCamera> &cameras)
     {
         const int rows = rowCount(QStringLiteral("cameras"), MaxCameras);
@@ -537,6 +602,7 @@ private:
             colors << column(c.name);
         for (const auto &c : TextColumns)
             texts << column(c.name);
+        const int modelId = m_version >= ModelsSince ? column("model_id") : -1;
         if (failed())
             return;
 
@@ -564,6 +630,7 @@ private:
             // The optics every coverage figure divides by.
             if (!(info.focalLength > 0) || !(info.horizontalFov > 0) || !(info.verticalFov > 0))
                 fail(PlanReader::BadValue, what("optics"));
+            attachModel(info, modelId >= 0 ? q.value(modelId) : QVariant());
             cameras.append(camera);
         }
         if (!failed() && cameras.size() != rows)
@@ -709,6 +776,7 @@ private:
     int m_version;
     QHash<qlonglong, int> m_cameraSeqs;
     qint64 m_decodePixelsUpTo;
+    QHash<qlonglong, ThermalModel> m_models;
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "PixelDensityLevel.h"
 #include "VisibleCameraSettings.h"
+#include "ThermalModel.h"
 #include "ipcInfo.h"
 
 #include <QColor>
@@ -20,10 +21,14 @@ constexpr int ApplicationId = 0x4353504C;
 //   1: the first plans.
 //   2: the plan keeps where its scale came from (scale_source,
 //      drawing_denominator).
-//   3: visible-light cameras (a row of visible_cameras beside the camera's
-//      row of cameras) and the plan's pixel-density levels
+//   3: the plan carries the models its cameras use (table models, and
+//      cameras.model_id), so it opens with its own figures anywhere; and
+//      visible-light cameras (a row of visible_cameras beside the camera's
+//      row of cameras) with the plan's pixel-density levels
 //      (density_levels).
 constexpr int CurrentVersion = 3;
+// The first version with the models table.
+constexpr int ModelsSince = 3;
 // The first version with visible-light cameras and density levels.
 constexpr int VisibleSinceVersion = 3;
 
@@ -90,6 +95,44 @@ constexpr Column<QString> TextColumns[] = {
     {"name", &ipcInfo::name, 0, 0},
     {"model", &ipcInfo::model, 0, 0},
 };
+
+// The models table: one row per model the cameras use, with its whole
+// record. Two cameras placed from differently figured models of one name
+// (the user edited the model in between) keep a row each.
+template <typename T>
+struct ModelColumn
+{
+    const char *name;
+    T ThermalModel::*member;
+    double min;
+    double max;
+};
+
+constexpr ModelColumn<int> ModelIntColumns[] = {
+    {"resolution_width", &ThermalModel::resolutionWidth, 1, 100000},
+    {"resolution_height", &ThermalModel::resolutionHeight, 1, 100000},
+    {"pixel_size", &ThermalModel::pixelSize, 0, 1000},
+};
+
+constexpr ModelColumn<double> ModelRealColumns[] = {
+    {"focal_length", &ThermalModel::focalLength, 0, 10000},
+    {"horizontal_fov", &ThermalModel::horizontalFov, 0, 360},
+    {"vertical_fov", &ThermalModel::verticalFov, 0, 360},
+    {"min_focus", &ThermalModel::minimumFocus, -1e12, 1e12},
+};
+
+constexpr ModelColumn<QString> ModelTextColumns[] = {
+    {"name", &ThermalModel::name, 0, 0},
+    {"maker", &ThermalModel::maker, 0, 0},
+};
+
+// The criteria columns, in ThermalCriteria's order (value(i)).
+constexpr const char *CriteriaColumns[ThermalCriteria::Count] = {
+    "person_detection", "person_recognition", "person_identification",
+    "vehicle_detection", "vehicle_recognition", "vehicle_identification",
+    "fire_pixels", "target_width_pixels", "target_height_pixels",
+};
+constexpr double MaxCriterion = 10000;
 
 // The columns of visible_cameras beyond camera (the seq of the camera's
 // row in cameras): one per setting, with the range a stored value must lie

@@ -50,6 +50,7 @@ QString createStatements()
         cameraColumns << QStringLiteral("%1 TEXT NOT NULL").arg(QLatin1String(c.name));
     for (const auto &c : TextColumns)
         cameraColumns << QStringLiteral("%1 TEXT NOT NULL").arg(QLatin1String(c.name));
+    cameraColumns << QStringLiteral("model_id INTEGER NOT NULL");
     return QStringLiteral("CREATE TABLE cameras(%1)").arg(cameraColumns.join(QStringLiteral(", ")));
 }
 
@@ -63,6 +64,30 @@ QString createVisibleStatement()
     for (const auto &c : VisibleTextColumns)
         columns << QStringLiteral("%1 TEXT NOT NULL").arg(QLatin1String(c.name));
     return QStringLiteral("CREATE TABLE visible_cameras(%1)").arg(columns.join(QStringLiteral(", ")));
+}
+
+QString createModels()
+{
+    QStringList columns = {QStringLiteral("id INTEGER PRIMARY KEY")};
+    for (const auto &c : ModelTextColumns)
+        columns << QStringLiteral("%1 TEXT NOT NULL").arg(QLatin1String(c.name));
+    for (const auto &c : ModelIntColumns)
+        columns << QStringLiteral("%1 INTEGER NOT NULL").arg(QLatin1String(c.name));
+    for (const auto &c : ModelRealColumns)
+        columns << QStringLiteral("%1 REAL NOT NULL").arg(QLatin1String(c.name));
+    for (const char *c : CriteriaColumns)
+        columns << QStringLiteral("%1 REAL NOT NULL").arg(QLatin1String(c));
+    return QStringLiteral("CREATE TABLE models(%1)").arg(columns.join(QStringLiteral(", ")));
+}
+
+// The model part of a camera as the file keeps it: criteria never left to
+// the reader's rule, so the figures are the same wherever it is opened.
+ThermalModel storedModel(const ipcInfo &info)
+{
+    ThermalModel m = ThermalModel::fromRecord(info);
+    if (!m.criteria.isSet())
+        m.criteria = ThermalCriteria::forLens(info.focalLength);
+    return m;
 }
 
 class Writer
@@ -95,6 +120,7 @@ public:
                                    "page INTEGER NOT NULL, render_width INTEGER NOT NULL, "
                                    "render_height INTEGER NOT NULL, dots_per_metre REAL NOT NULL, "
                                    "file_name TEXT NOT NULL, data BLOB NOT NULL)"))
+            && exec(createModels())
             && exec(createStatements())
             && exec(createVisibleStatement())
             && exec(QStringLiteral("CREATE TABLE density_levels(seq INTEGER PRIMARY KEY, "
@@ -206,6 +232,54 @@ public:
         return q.exec() || fail(q);
     }
 
+    // One row per distinct model; m_modelIds gives each camera its row.
+    bool writeModels(const QList<PlanCamera> &cameras)
+    {
+        QList<ThermalModel> models;
+        m_modelIds.clear();
+        for (const PlanCamera &camera : cameras) {
+            const ThermalModel m = storedModel(camera.info);
+            int id = models.indexOf(m);
+            if (id < 0) {
+                id = models.size();
+                models.append(m);
+            }
+            m_modelIds.append(id);
+        }
+        QStringList names = {QStringLiteral("id")};
+        for (const auto &c : ModelTextColumns)
+            names << QLatin1String(c.name);
+        for (const auto &c : ModelIntColumns)
+            names << QLatin1String(c.name);
+        for (const auto &c : ModelRealColumns)
+            names << QLatin1String(c.name);
+        for (const char *c : CriteriaColumns)
+            names << QLatin1String(c);
+        QStringList marks;
+        for (int i = 0; i < names.size(); ++i)
+            marks << QStringLiteral("?");
+        QSqlQuery q(m_db);
+        if (!q.prepare(QStringLiteral("INSERT INTO models(%1) VALUES (%2)")
+                           .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')))))
+            return fail(q);
+        for (int id = 0; id < models.size(); ++id) {
+            const ThermalModel &m = models.at(id);
+            int i = 0;
+            q.bindValue(i++, id);
+            for (const auto &c : ModelTextColumns)
+                q.bindValue(i++, textOf(m.*c.member));
+            for (const auto &c : ModelIntColumns)
+                q.bindValue(i++, m.*c.member);
+            for (const auto &c : ModelRealColumns)
+                q.bindValue(i++, m.*c.member);
+            for (int k = 0; k < ThermalCriteria::Count; ++k)
+                q.bindValue(i++, m.criteria.value(k));
+            if (!q.exec())
+                return fail(q);
+        }
+        return true;
+    }
+
     bool writeCameras(const QList<PlanCamera> &cameras)
     {
         QStringList names = {QStringLiteral("seq"), QStringLiteral("x"), QStringLiteral("y")};
@@ -219,6 +293,7 @@ public:
             names << QLatin1String(c.name);
         for (const auto &c : TextColumns)
             names << QLatin1String(c.name);
+        names << QStringLiteral("model_id");
         QStringList marks;
         for (int i = 0; i < names.size(); ++i)
             marks << QStringLiteral("?");
@@ -244,6 +319,7 @@ public:
                 q.bindValue(i++, textOf(colorText(info.*c.member)));
             for (const auto &c : TextColumns)
                 q.bindValue(i++, textOf(info.*c.member));
+            q.bindValue(i++, m_modelIds.value(seq - 1));
             if (!q.exec())
                 return fail(q);
         }
@@ -370,7 +446,7 @@ public:
             return false;
         }
         const bool ok = writeSchema() && writePlan(plan) && writePanel(plan.panel) && writePicture(plan)
-            && writeCameras(plan.cameras) && writeLines(plan.lines) && writePolygons(plan.polygons)
+            && writeModels(plan.cameras) && writeCameras(plan.cameras) && writeLines(plan.lines) && writePolygons(plan.polygons)
             && writeIcons(plan.icons) && writeDensityLevels(plan.densityLevels);
         if (!ok) {
             m_db.rollback();
@@ -388,6 +464,7 @@ public:
 private:
     QSqlDatabase &m_db;
     QString m_error;
+    QList<int> m_modelIds;
 };
 
 bool flushToDisk(const QString &path)

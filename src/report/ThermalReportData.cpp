@@ -70,7 +70,8 @@ QStringList ThermalReportData::cameraCells(const ipcInfo &c, int index) const
                     line(148, ReportText::pixels(QStringLiteral("%1*%2").arg(c.resolutionWidth).arg(c.resolutionHeight))),
                     line(150, formatValue(c.horizontalFov)),
                     line(151, formatValue(c.verticalFov)),
-                    line(152, formatValue(c.specValue))});
+                    // 0: a model whose nearest focus is not known.
+                    line(152, c.specValue > 0 ? formatValue(c.specValue) : QStringLiteral("–"))});
     cells << lines({line(123, formatValue(c.horizontalAngle)),
                     line(122, formatValue(c.pitchAngle)),
                     line(124, formatValue(c.installHeight))});

@@ -1,7 +1,10 @@
 #include "cameraSelectedModel.h"
 
+#include "CatalogueTexts.h"
 #include "InterfaceTexts.h"
 #include "LanguageTable.h"
+
+#include <QColor>
 
 cameraSelectedModel::cameraSelectedModel(QObject *parent)
     : QAbstractTableModel(parent)
@@ -12,7 +15,7 @@ cameraSelectedModel::cameraSelectedModel(QObject *parent)
 
 int cameraSelectedModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : m_cameras.size();
+    return parent.isValid() ? 0 : m_entries.size();
 }
 
 int cameraSelectedModel::columnCount(const QModelIndex &parent) const
@@ -22,32 +25,55 @@ int cameraSelectedModel::columnCount(const QModelIndex &parent) const
 
 QVariant cameraSelectedModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() < 0 || index.row() >= m_cameras.size())
+    if (!index.isValid() || index.row() < 0 || index.row() >= m_entries.size())
         return QVariant();
-    const ipcInfo &camera = m_cameras.at(index.row());
+    const ThermalCatalogue::Entry &entry = m_entries.at(index.row());
+    const ThermalModel &m = entry.model;
+    const bool user = entry.source == ThermalCatalogue::User;
+    const bool plan = entry.source == ThermalCatalogue::Plan;
 
     switch (role) {
     case Qt::DisplayRole:
         switch (index.column()) {
-        case 0:
-            return camera.model;
-        case 1:
-            return QStringLiteral("%1*%2").arg(camera.resolutionWidth).arg(camera.resolutionHeight);
-        case 2:
-            return QString::number(camera.focalLength, 'f', 2);
-        case 3:
-            return QStringLiteral("%1°").arg(camera.horizontalFov, 0, 'f', 3);
-        case 4:
-            return QStringLiteral("%1°").arg(camera.verticalFov, 0, 'f', 3);
-        case 5:
-            return QString::number(camera.specValue, 'f', 2);
+        case ColumnModel:
+            return m.name;
+        case ColumnResolution:
+            return QStringLiteral("%1*%2").arg(m.resolutionWidth).arg(m.resolutionHeight);
+        case ColumnFocal:
+            return QString::number(m.focalLength, 'f', 2);
+        case ColumnHorizontalFov:
+            return QStringLiteral("%1°").arg(m.horizontalFov, 0, 'f', 3);
+        case ColumnVerticalFov:
+            return QStringLiteral("%1°").arg(m.verticalFov, 0, 'f', 3);
+        case ColumnMinimumFocus:
+            // 0 is "not known", not a focus at the lens.
+            return m.minimumFocus > 0 ? QString::number(m.minimumFocus, 'f', 2) : QStringLiteral("–");
+        case ColumnPitch:
+            return QString::number(m.pixelSize);
+        case ColumnMaker:
+            return m.maker;
+        case ColumnSource:
+            return LanguageTable::text(user ? CatalogueTexts::SourceUser
+                                            : plan ? CatalogueTexts::SourcePlan : CatalogueTexts::SourceBuiltIn);
         default:
             return QVariant();
         }
     case Qt::TextAlignmentRole:
         return int(Qt::AlignCenter);
-    case RecordRole:
-        return QVariant::fromValue(camera);
+    case Qt::ForegroundRole:
+        // The user's own models stand out from the built-in ones.
+        if (index.column() == ColumnSource && user)
+            return QColor(1, 140, 160);
+        if (index.column() == ColumnSource && plan)
+            return QColor(190, 110, 20);
+        return QVariant();
+    case RecordRole: {
+        ipcInfo record;
+        m.applyTo(record);
+        return QVariant::fromValue(record);
+    }
+    case UserModelRole:
+        return user;
     default:
         return QVariant();
     }
@@ -68,11 +94,20 @@ Qt::ItemFlags cameraSelectedModel::flags(const QModelIndex &index) const
     return Qt::ItemIsSelectable | Qt::ItemIsEnabled;
 }
 
-void cameraSelectedModel::setCameras(const QList<ipcInfo> &cameras)
+void cameraSelectedModel::setEntries(const QList<ThermalCatalogue::Entry> &entries)
 {
     beginResetModel();
-    m_cameras = cameras;
+    m_entries = entries;
     endResetModel();
+}
+
+int cameraSelectedModel::rowOf(const QString &name) const
+{
+    for (int i = 0; i < m_entries.size(); ++i) {
+        if (m_entries.at(i).model.name == name)
+            return i;
+    }
+    return -1;
 }
 
 void cameraSelectedModel::retranslateHeaders()
@@ -82,6 +117,9 @@ void cameraSelectedModel::retranslateHeaders()
                             LanguageTable::text(149),
                             LanguageTable::text(150),
                             LanguageTable::text(151),
-                            LanguageTable::text(152)};
+                            LanguageTable::text(152),
+                            LanguageTable::text(CatalogueTexts::ColumnPitch),
+                            LanguageTable::text(CatalogueTexts::ColumnMaker),
+                            LanguageTable::text(CatalogueTexts::ColumnSource)};
     emit headerDataChanged(Qt::Horizontal, 0, m_headers.size() - 1);
 }

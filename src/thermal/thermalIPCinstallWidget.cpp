@@ -133,9 +133,8 @@ bool thermalIPCinstallWidget::isListShown() const
 
 ipcInfo thermalIPCinstallWidget::defaultRecord(const PlanColors &colors)
 {
-    const QMap<QString, ipcInfo> catalogue = ThermalCatalogue::models();
-    ipcInfo info = catalogue.isEmpty() ? ipcInfo() : catalogue.first();
-    info.pixelSize = 12;
+    ipcInfo info;
+    ThermalCatalogue::builtInModels().first().applyTo(info);
     // The parameter panel's own start values for a thermal camera.
     info.pitchAngle = 10;
     info.installHeight = 2.5;

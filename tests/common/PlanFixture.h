@@ -49,7 +49,7 @@ inline ipcInfo camera(int n)
     c.firePointHeight = 0.75;
     c.targetWidth = 0.6;
     c.targetHeight = 1.7;
-    c.specValue = 1.25;
+    c.specValue = 1.0; // the catalogue model's own: a plan of it differs in nothing
     c.targetColor = QColor(10, 20, 30);
     c.fireColor = QColor(200, 10, 10);
     c.detectionColor = QColor(1, 2, 3);

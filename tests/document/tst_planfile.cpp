@@ -5,6 +5,8 @@
 #include "PlanReader.h"
 #include "PlanSchema.h"
 #include "PlanWriter.h"
+#include "ThermalModel.h"
+#include "ThermalRangeCalculator.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -72,6 +74,34 @@ void compareRecords(const ipcInfo &a, const ipcInfo &b)
     QCOMPARE(a.identificationColor, b.identificationColor);
     QCOMPARE(a.name, b.name);
     QCOMPARE(a.model, b.model);
+    QCOMPARE(a.maker, b.maker);
+    // A record without criteria of its own is kept with the criteria it is
+    // computed with.
+    auto effective = [](const ipcInfo &c) {
+        return c.criteria.isSet() ? c.criteria : ThermalCriteria::forLens(c.focalLength);
+    };
+    QVERIFY(effective(a) == effective(b));
+}
+
+// A camera placed from one of the user's models, of a lens the first
+// catalogue did not have.
+ipcInfo userModelCamera(int n, double firePixels)
+{
+    ipcInfo c = PlanFixture::camera(n);
+    ThermalModel m;
+    m.name = QStringLiteral("Mast 640 édition");
+    m.maker = QStringLiteral("Workshop \"North\", Inc.");
+    m.resolutionWidth = 640;
+    m.resolutionHeight = 512;
+    m.pixelSize = 17;
+    m.focalLength = 25;
+    m.horizontalFov = ThermalModel::fieldOfView(640, 17, 25);
+    m.verticalFov = ThermalModel::fieldOfView(512, 17, 25);
+    m.minimumFocus = 3.5;
+    m.criteria = ThermalCriteria::defaults();
+    m.criteria.fire = firePixels;
+    m.applyTo(c);
+    return c;
 }
 
 } // namespace
@@ -88,6 +118,8 @@ private slots:
     void drawingRoundTrip();
     void scaleSourceOfOlderPlans_data();
     void scaleSourceOfOlderPlans();
+    void plansCarryTheirModels();
+    void olderPlansTakeFirstCatalogueCriteria();
     void brokenFiles_data();
     void brokenFiles();
     void visibleCamerasRoundTrip();
@@ -380,6 +412,71 @@ void tst_PlanFile::scaleSourceOfOlderPlans()
     QCOMPARE(result.plan.cameras.size(), 2);
 }
 
+void tst_PlanFile::plansCarryTheirModels()
+{
+    PlanData saved = PlanFixture::plan();
+    // Two cameras of one user model, placed before and after the user
+    // changed its fire criterion, and one of the first catalogue.
+    saved.cameras.append(PlanCamera{userModelCamera(3, 2.0), QPointF(1, 2)});
+    saved.cameras.append(PlanCamera{userModelCamera(4, 3.0), QPointF(3, 4)});
+    saved.cameras.append(PlanCamera{userModelCamera(5, 2.0), QPointF(5, 6)});
+    const QString path = m_dir->filePath(QStringLiteral("models.camplan"));
+    QString error;
+    QVERIFY2(PlanWriter::write(saved, path, &error), qPrintable(error));
+
+    // One row per differently figured model, read by an independent reader.
+    QCOMPARE(sqlite(path, QStringLiteral("SELECT COUNT(*) FROM models;")), QStringLiteral("3"));
+    QCOMPARE(sqlite(path, QStringLiteral("SELECT name, pixel_size, fire_pixels, min_focus FROM models "
+                                         "WHERE pixel_size = 17 ORDER BY fire_pixels;")),
+             QString::fromUtf8("Mast 640 édition|17|2.0|3.5\nMast 640 édition|17|3.0|3.5"));
+    QCOMPARE(sqlite(path, QStringLiteral("SELECT maker FROM models WHERE pixel_size = 17 LIMIT 1;")),
+             QStringLiteral("Workshop \"North\", Inc."));
+    QCOMPARE(sqlite(path, QStringLiteral("SELECT c.seq FROM cameras c JOIN models m ON m.id = c.model_id "
+                                         "WHERE m.fire_pixels = 3;")),
+             QStringLiteral("3"));
+    // The first catalogue's criteria are written out, not left to a rule.
+    QCOMPARE(sqlite(path, QStringLiteral("SELECT person_identification, target_width_pixels FROM models "
+                                         "WHERE name = '256*192@7mm';")),
+             QStringLiteral("15.0|10.0"));
+
+    const PlanReader::Result result = PlanReader::read(path);
+    QVERIFY2(result.ok(), qPrintable(result.detail));
+    QCOMPARE(result.plan.cameras.size(), 5);
+    for (int i = 0; i < 5; ++i)
+        compareRecords(result.plan.cameras[i].info, saved.cameras[i].info);
+    QCOMPARE(result.plan.cameras[3].info.criteria.fire, 3.0);
+    QCOMPARE(result.plan.cameras[2].info.criteria.fire, 2.0);
+}
+
+void tst_PlanFile::olderPlansTakeFirstCatalogueCriteria()
+{
+    const QString path = goodFile(QStringLiteral("v2.camplan"));
+    // A plan as version 2 wrote it: no models table, no model column.
+    const QString out = sqlite(path, QStringLiteral(
+        "DROP TABLE models; ALTER TABLE cameras DROP COLUMN model_id; PRAGMA user_version = 2;"));
+    QVERIFY2(!out.startsWith(QLatin1String("ERROR")), qPrintable(out));
+    const PlanReader::Result result = PlanReader::read(path);
+    QVERIFY2(result.ok(), qPrintable(result.detail));
+    QCOMPARE(result.plan.cameras.size(), 2);
+    for (const PlanCamera &c : result.plan.cameras) {
+        QVERIFY(c.info.criteria == ThermalCriteria::forLens(7.0));
+        QVERIFY(c.info.maker.isEmpty());
+        // The figures the plan was drawn with before.
+        ipcInfo before = c.info;
+        before.criteria = ThermalCriteria();
+        ipcInfo now = c.info;
+        ThermalRangeCalculator::calculate(before);
+        ThermalRangeCalculator::calculate(now);
+        QCOMPARE(now.fireDistance, before.fireDistance);
+        QCOMPARE(now.targetDistance, before.targetDistance);
+        QCOMPARE(now.detectionDistance, before.detectionDistance);
+    }
+    // Saved again, it is a plan of the current version with its models.
+    const QString again = m_dir->filePath(QStringLiteral("v3.camplan"));
+    QVERIFY(PlanWriter::write(result.plan, again));
+    QCOMPARE(sqlite(again, QStringLiteral("SELECT COUNT(*) FROM models;")), QStringLiteral("1"));
+}
+
 void tst_PlanFile::brokenFiles_data()
 {
     QTest::addColumn<QString>("sql");        // run on a good plan; empty: see bytes
@@ -465,6 +562,16 @@ void tst_PlanFile::brokenFiles_data()
                           "CREATE TABLE picture AS SELECT * FROM p2; UPDATE p2 SET id = 2; "
                           "INSERT INTO picture SELECT * FROM p2; DROP TABLE p2;")
         << none << -1 << int(PlanReader::TooLarge);
+    QTest::newRow("models table missing") << QStringLiteral("DROP TABLE models;") << none << -1
+                                          << int(PlanReader::BadValue);
+    QTest::newRow("camera of no model") << QStringLiteral("UPDATE cameras SET model_id = 7;") << none << -1
+                                        << int(PlanReader::BadValue);
+    QTest::newRow("model figures other than the camera's")
+        << QStringLiteral("UPDATE models SET focal_length = 9;") << none << -1 << int(PlanReader::BadValue);
+    QTest::newRow("negative criterion") << QStringLiteral("UPDATE models SET fire_pixels = -1;") << none << -1
+                                        << int(PlanReader::BadValue);
+    QTest::newRow("criterion as text") << QStringLiteral("UPDATE models SET person_detection = 'two';") << none
+                                       << -1 << int(PlanReader::BadValue);
     QTest::newRow("view in place of a table")
         << QStringLiteral("DROP TABLE lines; CREATE VIEW lines AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
                           "SELECT i + 1 FROM n) SELECT i AS seq, 0 AS x1, 0 AS y1, 1 AS x2, 1 AS y2, "

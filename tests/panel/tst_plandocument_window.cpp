@@ -12,6 +12,10 @@
 #include "PlanWriter.h"
 #include "RecoveryStore.h"
 #include "ThermalGraphicsView.h"
+#include "ThermalModel.h"
+#include "ThermalRangeCalculator.h"
+#include "cameraSelectedModel.h"
+#include "cameraSelectedWidget.h"
 #include "ThermalReportData.h"
 #include "Widget.h"
 #include "DocumentMenu.h"
@@ -227,6 +231,7 @@ private slots:
     void runningCopiesKeepTheirOwn();
     void menuAndKeys();
     void undoTakesBackPointsFirst();
+    void planCarriesItsModels();
 
 private:
     void applyFixture();
@@ -865,3 +870,77 @@ void tst_PlanDocumentWindow::undoTakesBackPointsFirst()
 
 QTEST_MAIN(tst_PlanDocumentWindow)
 #include "tst_plandocument_window.moc"
+
+void tst_PlanDocumentWindow::planCarriesItsModels()
+{
+    // A plan from another machine, with a camera of a model this machine's
+    // catalogue has never seen.
+    QVERIFY(w->picker()->catalogue().userModels().isEmpty());
+    ThermalModel foreign;
+    foreign.name = QStringLiteral("Harbour 640/25");
+    foreign.maker = QStringLiteral("Elsewhere");
+    foreign.resolutionWidth = 640;
+    foreign.resolutionHeight = 512;
+    foreign.pixelSize = 17;
+    foreign.focalLength = 25;
+    foreign.horizontalFov = ThermalModel::fieldOfView(640, 17, 25);
+    foreign.verticalFov = ThermalModel::fieldOfView(512, 17, 25);
+    foreign.minimumFocus = 4;
+    foreign.criteria = ThermalCriteria::defaults();
+    foreign.criteria.personDetection = 3;
+    PlanData plan = PlanFixture::plan();
+    for (PlanCamera &c : plan.cameras) {
+        foreign.applyTo(c.info);
+        c.info.mode = 1;
+        c.info.detectionTarget = 0;
+    }
+    plan.panelMode = 6;
+    const QString path = m_dir->filePath(QStringLiteral("foreign.camplan"));
+    QVERIFY(PlanWriter::write(plan, path));
+    QVERIFY(w->openPlan(path));
+    KXClientMsgPopup *popup = KXClientMsgPopup::Instance();
+    QVERIFY(!popup->isVisible() || !popup->Msg().contains(foreign.name));
+
+    // Its figures, computed with its own criteria.
+    QSharedPointer<ipcInfo> current = w->currentIpc();
+    QVERIFY(current);
+    QCOMPARE(current->pixelSize, 17);
+    QCOMPARE(current->maker, foreign.maker);
+    QCOMPARE(current->criteria.personDetection, 3.0);
+    const double detection = std::sqrt(0.9) * 25 / 17 / 3 * 1000;
+    QVERIFY(std::fabs(current->detectionDistance - detection) < 1e-6);
+    // A camera added next to it is of the same model.
+    w->thermalPage()->addIpc();
+    const QSharedPointer<ipcInfo> added = w->thermalPage()->listModel()->cameras().last();
+    QVERIFY(ThermalModel::fromRecord(*added) == foreign);
+    // The picker lists the plan's model, marked as the plan's, and the
+    // panel's model can be chosen again from there.
+    cameraSelectedWidget *picker = w->picker();
+    QCOMPARE(picker->planModels().size(), 1);
+    const int row = picker->tableModel()->rowOf(foreign.name);
+    QVERIFY(row >= 0);
+    QCOMPARE(picker->tableModel()->index(row, cameraSelectedModel::ColumnSource).data().toString(),
+             QStringLiteral("From the plan"));
+    picker->selectCamera(QStringLiteral("256*192@7mm"));
+    picker->selectCamera(foreign.name);
+    QVERIFY(ThermalModel::fromRecord(picker->currentCamera()) == foreign);
+
+    // Now this machine has a model of that name with other figures: the
+    // plan keeps its own and the user is told.
+    ThermalModel local = foreign;
+    local.criteria.personDetection = 2;
+    QVERIFY(w->picker()->putUserModel(local));
+    w->saveAnswer = PlanQuestionDialog::DontSave;
+    QVERIFY(w->newPlan());
+    QVERIFY(w->openPlan(path));
+    QVERIFY(popup->isVisible());
+    QVERIFY2(popup->Msg().contains(foreign.name.toHtmlEscaped()), qPrintable(popup->Msg()));
+    QCOMPARE(w->currentIpc()->criteria.personDetection, 3.0);
+    QVERIFY(std::fabs(w->currentIpc()->detectionDistance - detection) < 1e-6);
+    // Both are listed: the catalogue's and the plan's.
+    QCOMPARE(picker->planModels().size(), 1);
+    QVERIFY(w->picker()->deleteUserModel(local.name));
+    // A new plan carries no models.
+    QVERIFY(w->newPlan());
+    QVERIFY(picker->planModels().isEmpty());
+}

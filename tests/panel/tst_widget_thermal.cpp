@@ -622,6 +622,28 @@ void tst_WidgetThermal::pickerChoosesModel()
     QCOMPARE(w->catalogueCamera().model, QStringLiteral("256*192@7mm"));
     QCOMPARE(picker->currentCamera().model, QStringLiteral("256*192@7mm"));
     QCOMPARE(child<QLineEdit>("m_lineCamera")->text(), QStringLiteral("256*192@7mm"));
+
+    // A model of another pitch and lens: the camera takes its pitch and its
+    // criteria too, and its ranges follow.
+    w->selectedIpcSlot(camera);
+    w->selectCameraSlot();
+    QVERIFY(QTest::qWaitForWindowExposed(picker));
+    const int generic = picker->tableModel()->rowOf(QStringLiteral("640*512-17um@25mm"));
+    QVERIFY(generic > 1);
+    auto *table = picker->findChild<QTableView *>(QStringLiteral("tableView"));
+    table->scrollTo(picker->tableModel()->index(generic, 0));
+    doubleClickPickerRow(generic);
+    QCOMPARE(camera->model, QStringLiteral("640*512-17um@25mm"));
+    QCOMPARE(camera->pixelSize, 17);
+    QCOMPARE(camera->resolutionWidth, 640);
+    QVERIFY(camera->criteria == ThermalCriteria::defaults());
+    QVERIFY(std::fabs(camera->recognitionDistance - std::sqrt(0.9) * 25 / 17 / 8 * 1000) < 1e-6);
+    // Undone, it is the model it was placed with, criteria and all (models
+    // chosen one after another are one step).
+    w->undoStack()->undo();
+    QCOMPARE(camera->model, QStringLiteral("256*192@7mm"));
+    QCOMPARE(camera->pixelSize, 12);
+    QVERIFY(camera->criteria == ThermalCriteria::forLens(7.0));
 }
 
 void tst_WidgetThermal::languageSwitch()

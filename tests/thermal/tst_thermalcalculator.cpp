@@ -80,7 +80,10 @@ private slots:
     void coverageGeometry();
     void modeChoosesWorkingDistance();
 
-    void otherLensHasNoFireOrTargetRange();
+    void otherLensTakesDefaultCriteria();
+    void recordCriteriaDecide_data();
+    void recordCriteriaDecide();
+    void firstCatalogueCriteriaExplicit();
     void degenerateRecordsStayFinite_data();
     void degenerateRecordsStayFinite();
 };
@@ -286,19 +289,94 @@ void tst_ThermalCalculator::modeChoosesWorkingDistance()
     }
 }
 
-void tst_ThermalCalculator::otherLensHasNoFireOrTargetRange()
+void tst_ThermalCalculator::otherLensTakesDefaultCriteria()
 {
+    // A record without criteria of its own and a lens the first catalogue
+    // did not have: the Johnson criteria, so any lens gives real figures.
     ipcInfo c = wideLensCamera();
     c.focalLength = 5.0;
     c.firePointWidth = c.firePointHeight = 1;
-    c.targetWidth = c.targetHeight = 1;
+    c.targetWidth = 0.5;
+    c.targetHeight = 1.8;
+    c.mode = 0;
     ThermalRangeCalculator::calculate(c);
-    QCOMPARE(c.fireDistance, 0.0);
-    QCOMPARE(c.targetDistance, 0.0);
-    QCOMPARE(c.coverageDistance, 0.0);
-    QCOMPARE(c.pixelsPerMetre, 0.0);
-    // The standard-target criteria do not depend on the lens.
-    QCOMPARE_NEAR(c.detectionDistance, std::sqrt(0.9) * 5.0 / 12 / 2 * 1000);
+    const double v = 5.0 / 12 * 1000; // metres per metre of target and pixel
+    QCOMPARE_NEAR(c.fireDistance, 1.0 * v / 2.0);
+    QCOMPARE_NEAR(c.targetDistance, 1.8 * v / 8.0);
+    QCOMPARE_NEAR(c.detectionDistance, std::sqrt(0.9) * v / 2.0);
+    QCOMPARE_NEAR(c.recognitionDistance, std::sqrt(0.9) * v / 8.0);
+    QCOMPARE_NEAR(c.identificationDistance, std::sqrt(0.9) * v / 12.8);
+    QCOMPARE_NEAR(c.coverageDistance, c.fireDistance);
+    QVERIFY(c.pixelsPerMetre > 0);
+}
+
+void tst_ThermalCalculator::recordCriteriaDecide_data()
+{
+    QTest::addColumn<int>("criterion");
+    QTest::addColumn<int>("detectionTarget");
+    QTest::addColumn<int>("field"); // index into computedFields
+    QTest::addColumn<double>("size");
+
+    const double person = std::sqrt(0.9);
+    const double vehicle = std::sqrt(5.6);
+    QTest::newRow("person D") << 0 << 0 << 4 << person;
+    QTest::newRow("person R") << 1 << 0 << 5 << person;
+    QTest::newRow("person I") << 2 << 0 << 6 << person;
+    QTest::newRow("vehicle D") << 3 << 1 << 4 << vehicle;
+    QTest::newRow("vehicle R") << 4 << 1 << 5 << vehicle;
+    QTest::newRow("vehicle I") << 5 << 1 << 6 << vehicle;
+    QTest::newRow("fire, smaller side") << 6 << 0 << 2 << 0.8;
+    QTest::newRow("target, width the larger") << 7 << 0 << 3 << 0.0;
+    QTest::newRow("target, height the larger") << 8 << 0 << 3 << 1.8;
+}
+
+void tst_ThermalCalculator::recordCriteriaDecide()
+{
+    QFETCH(int, criterion);
+    QFETCH(int, detectionTarget);
+    QFETCH(int, field);
+    QFETCH(double, size);
+
+    // A 17 µm 25 mm model whose criteria are all different, so a figure
+    // taken from the wrong criterion shows.
+    ipcInfo c = wideLensCamera();
+    c.pixelSize = 17;
+    c.focalLength = 25;
+    for (int i = 0; i < ThermalCriteria::Count; ++i)
+        c.criteria.setValue(i, 1.0 + i * 0.75);
+    c.detectionTarget = detectionTarget;
+    c.firePointWidth = 1.2;
+    c.firePointHeight = 0.8;
+    c.targetWidth = criterion == 7 ? 2.5 : 0.5;
+    c.targetHeight = criterion == 7 ? 1.0 : 1.8;
+    if (criterion == 7)
+        size = 2.5;
+    ThermalRangeCalculator::calculate(c);
+    const double expected = size * 25.0 / 17.0 / (1.0 + criterion * 0.75) * 1000.0;
+    QCOMPARE_NEAR(computedFields(c).at(field), expected);
+
+    // No pixels asked for: no range, not a division by zero.
+    c.criteria.setValue(criterion, 0);
+    ThermalRangeCalculator::calculate(c);
+    QCOMPARE(computedFields(c).at(field), 0.0);
+}
+
+void tst_ThermalCalculator::firstCatalogueCriteriaExplicit()
+{
+    // The criteria the first two lenses are computed with when a record
+    // names none are the same figures once written into the record.
+    for (const ipcInfo &base : {wideLensCamera(), teleLensCamera()}) {
+        for (int mode : {0, 1, 2}) {
+            ipcInfo implicit = base;
+            implicit.mode = mode;
+            implicit.firePointWidth = implicit.firePointHeight = 1;
+            implicit.targetWidth = 0.5;
+            implicit.targetHeight = 1.8;
+            ipcInfo explicitly = implicit;
+            explicitly.criteria = ThermalCriteria::forLens(base.focalLength);
+            QCOMPARE(computedFields(calculated(explicitly)), computedFields(calculated(implicit)));
+        }
+    }
 }
 
 void tst_ThermalCalculator::degenerateRecordsStayFinite_data()

@@ -296,6 +296,18 @@ int BatchCalculator::run(QIODevice *in, QIODevice *out, QIODevice *err)
     m_reportLine = 0;
     m_reportCount = 0;
     m_held = 0;
+    if (m_options.kind == Thermal) {
+        // Cases may name the user's models; a file that cannot be read is
+        // said once, and such a case then fails as an unknown model.
+        QString loadError;
+        ThermalCase::catalogue(&loadError);
+        if (!loadError.isEmpty()) {
+            std::string s = "camsite-calc: the user's models cannot be read (";
+            ResultWriter::appendQuoted(s, loadError.toStdString());
+            s += "); only the built-in models are known\n";
+            err->write(s.data(), qint64(s.size()));
+        }
+    }
     const int code = m_options.csv ? runCsv(in, out) : runJson(in, out);
     reportHeld();
     if (!flush(out, true)) {

@@ -20,8 +20,8 @@ const std::vector<FieldInfo> &inputTable()
     static const std::vector<FieldInfo> table = {
         { "resolutionWidth", FieldInfo::Integer, "px", "sensor columns" },
         { "resolutionHeight", FieldInfo::Integer, "px", "sensor rows" },
-        { "pixelSize", FieldInfo::Integer, "um", "detector pixel pitch; cameras placed on the plan use 12, 0 gives no ranges" },
-        { "focalLength", FieldInfo::Real, "mm", "lens focal length; only 3.2 and 7 have fire and target criteria" },
+        { "pixelSize", FieldInfo::Integer, "um", "detector pixel pitch; set by the model unless given, 0 gives no ranges" },
+        { "focalLength", FieldInfo::Real, "mm", "lens focal length" },
         { "horizontalFov", FieldInfo::Real, "degrees", "full horizontal field of view" },
         { "verticalFov", FieldInfo::Real, "degrees", "full vertical field of view" },
         { "pitchAngle", FieldInfo::Real, "degrees", "downward tilt of the optical axis below the horizontal" },
@@ -38,8 +38,11 @@ const std::vector<FieldInfo> &inputTable()
         { "targetWidth", FieldInfo::Real, "m", "target size (modes 1 and 2)" },
         { "targetHeight", FieldInfo::Real, "m", "target size (modes 1 and 2)" },
         { "model", FieldInfo::Text, "",
-          "catalogue model \"256*192@3.2mm\" or \"256*192@7mm\": sets the resolution, focal length "
-          "and both fields of view unless those keys are given too" },
+          "catalogue model by name, built-in (such as \"256*192@7mm\" or \"640*512-12um@19mm\") or "
+          "the user's own (\"camsite-calc catalogue\" lists them): sets the resolution, pixel "
+          "size, focal length and both fields of view unless those keys are given too, and the "
+          "model's pixel criteria; without a model the criteria of 3.2 and 7 mm lenses are the "
+          "first catalogue's, those of other lenses the Johnson criteria" },
     };
     return table;
 }
@@ -67,19 +70,17 @@ ThermalCase::ThermalCase()
     static_assert(InputCount <= 32, "m_given holds one bit per input");
 }
 
-const std::vector<ThermalCase::CatalogueModel> &ThermalCase::catalogue()
+const ThermalCatalogue &ThermalCase::catalogue(QString *loadError)
 {
     // The same models the window's picker offers.
-    static const std::vector<CatalogueModel> models = [] {
-        std::vector<CatalogueModel> list;
-        const QMap<QString, ipcInfo> known = ThermalCatalogue::models();
-        for (auto it = known.cbegin(); it != known.cend(); ++it) {
-            const ipcInfo &m = it.value();
-            list.push_back({ it.key().toStdString(), m.resolutionWidth, m.resolutionHeight,
-                             m.focalLength, m.horizontalFov, m.verticalFov, m.specValue });
-        }
-        return list;
+    static QString error;
+    static const ThermalCatalogue models = [] {
+        ThermalCatalogue c;
+        c.load(&error);
+        return c;
     }();
+    if (loadError)
+        *loadError = error;
     return models;
 }
 
@@ -139,16 +140,11 @@ bool ThermalCase::set(int input, const InputValue &value, std::string *problem)
         std::string_view name;
         if (!toText(value, &name, problem))
             return false;
-        for (const CatalogueModel &m : catalogue()) {
-            if (name == m.name) {
-                m_model = &m;
-                return true;
-            }
-        }
-        std::string known;
-        for (const CatalogueModel &m : catalogue())
-            known += (known.empty() ? "" : " ") + m.name;
-        *problem = "unknown model " + ResultWriter::quoted(name) + " (known: " + known + ")";
+        m_model = catalogue().find(QString::fromUtf8(name.data(), int(name.size())));
+        if (m_model)
+            return true;
+        *problem = "unknown model " + ResultWriter::quoted(name)
+            + " (\"camsite-calc catalogue\" lists the models)";
         return false;
     }
     default:
@@ -161,17 +157,20 @@ void ThermalCase::evaluate()
     if (m_model) {
         auto keep = [this](int input) { return (m_given & (1u << unsigned(input))) != 0; };
         ipcInfo &c = m_info;
-        c.specValue = m_model->specValue;
-        if (!keep(ResolutionWidth))
-            c.resolutionWidth = m_model->resolutionWidth;
-        if (!keep(ResolutionHeight))
-            c.resolutionHeight = m_model->resolutionHeight;
-        if (!keep(FocalLength))
-            c.focalLength = m_model->focalLength;
-        if (!keep(HorizontalFov))
-            c.horizontalFov = m_model->horizontalFov;
-        if (!keep(VerticalFov))
-            c.verticalFov = m_model->verticalFov;
+        const ipcInfo given = c;
+        m_model->applyTo(c);
+        if (keep(ResolutionWidth))
+            c.resolutionWidth = given.resolutionWidth;
+        if (keep(ResolutionHeight))
+            c.resolutionHeight = given.resolutionHeight;
+        if (keep(PixelSize))
+            c.pixelSize = given.pixelSize;
+        if (keep(FocalLength))
+            c.focalLength = given.focalLength;
+        if (keep(HorizontalFov))
+            c.horizontalFov = given.horizontalFov;
+        if (keep(VerticalFov))
+            c.verticalFov = given.verticalFov;
     }
 
     ThermalRangeCalculator::calculate(m_info);

@@ -2,13 +2,16 @@
 #define THERMALCASE_H
 
 #include "CalculationCase.h"
+#include "ThermalCatalogue.h"
 #include "ipcInfo.h"
+
+#include <QString>
 
 #include <array>
 #include <string>
 
 // A thermal case: the input fields of ipcInfo plus "model", filled from the
-// catalogue, run through ThermalRangeCalculator.
+// catalogue (built-in or the user's), run through ThermalRangeCalculator.
 class ThermalCase : public CalculationCase
 {
 public:
@@ -21,22 +24,15 @@ public:
     void evaluate() override;
     const OutputValue *results() const override { return m_results.data(); }
 
-    struct CatalogueModel
-    {
-        std::string name;
-        int resolutionWidth;
-        int resolutionHeight;
-        double focalLength;
-        double horizontalFov;
-        double verticalFov;
-        double specValue;
-    };
-    static const std::vector<CatalogueModel> &catalogue();
+    // The models a case may name: the built-in ones and the user's own, read
+    // once from the user's data folder. *loadError (when given) says why the
+    // user's file could not be read; the built-in models are there anyway.
+    static const ThermalCatalogue &catalogue(QString *loadError = nullptr);
 
 private:
     ipcInfo m_info;
     unsigned m_given = 0; // bit per input index
-    const CatalogueModel *m_model = nullptr;
+    const ThermalModel *m_model = nullptr;
     std::array<OutputValue, 8> m_results;
 };
 

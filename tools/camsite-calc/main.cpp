@@ -1,6 +1,8 @@
 #include "BatchCalculator.h"
+#include "CatalogueLister.h"
 #include "FileSizeSignal.h"
 #include "PlanLister.h"
+#include "ThermalCase.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -57,6 +59,22 @@ int main(int argc, char *argv[])
         return PlanLister::run(path, csv, &out, &err);
     }
 
+    // "catalogue [--csv]": the thermal models with their ranges.
+    if (!arguments.isEmpty() && arguments.first() == QLatin1String("catalogue")) {
+        bool csv = false;
+        for (int i = 1; i < arguments.size(); ++i) {
+            if (arguments.at(i) != QLatin1String("--csv")) {
+                say(err, QStringLiteral("camsite-calc: unexpected argument \"%1\" for catalogue\n"
+                                        "Try \"camsite-calc --help\".\n").arg(arguments.at(i)));
+                return BatchCalculator::ExitBadInput;
+            }
+            csv = true;
+        }
+        QString loadError;
+        const ThermalCatalogue &catalogue = ThermalCase::catalogue(&loadError);
+        return CatalogueLister::run(catalogue, loadError, csv, &out, &err);
+    }
+
     BatchCalculator::Options options;
     QString error;
     if (!BatchCalculator::parseArguments(arguments, &options, &error)) {
@@ -64,7 +82,7 @@ int main(int argc, char *argv[])
         return BatchCalculator::ExitBadInput;
     }
     if (options.help) {
-        say(out, BatchCalculator::helpText() + PlanLister::helpText());
+        say(out, BatchCalculator::helpText() + PlanLister::helpText() + CatalogueLister::helpText());
         return BatchCalculator::ExitSuccess;
     }
 

@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QtTest>
 
 #include <charconv>
@@ -132,6 +133,9 @@ private slots:
     void programThermalAndCsv();
     void programLanguageMissing();
     void programHelp();
+    void thermalModelsByName();
+    void programCatalogue();
+    void programCatalogueUnreadable();
 
 private:
     RunResult runInProcess(const QStringList &args, const QByteArray &input);
@@ -154,6 +158,17 @@ void tst_BatchCalculator::initTestCase()
     // written here rather than whatever texts the build carries.
     m_program = m_dir.filePath(QStringLiteral("camsite-calc"));
     QVERIFY(QFile::copy(QStringLiteral(CAMSITE_BIN_DIR "/camsite-calc"), m_program));
+
+    // The user's own models, in a data folder of this run's own (the tool
+    // and this process read the same one).
+    const QString data = m_dir.filePath(QStringLiteral("data"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data));
+    QVERIFY(QDir().mkpath(data + QStringLiteral("/NORVALE/camSitePlanner")));
+    QFile models(data + QStringLiteral("/NORVALE/camSitePlanner/thermal-models.json"));
+    QVERIFY(models.open(QIODevice::WriteOnly));
+    models.write("{\"format\": \"camsite-thermal-models\", \"version\": 1, \"models\": [\n"
+                 " {\"name\": \"Mast, 17\", \"maker\": \"Own\", \"resolution_width\": 640,\n"
+                 "  \"resolution_height\": 512, \"pixel_size\": 17, \"focal_length\": 25, \"fire_pixels\": 3}]}\n");
 }
 
 RunResult tst_BatchCalculator::runInProcess(const QStringList &args, const QByteArray &input)
@@ -914,6 +929,101 @@ void tst_BatchCalculator::programHelp()
                               "pixelSize", "model", "256*192@7mm", "errorEntry", "pixelsPerMetre",
                               "degrees", "Exit status" })
         QVERIFY2(r.out.contains(word), word);
+}
+
+void tst_BatchCalculator::thermalModelsByName()
+{
+    const QByteArray input =
+        "{\"model\":\"640*512-12um@19mm\",\"firePointWidth\":1,\"firePointHeight\":1}\n"
+        "{\"model\":\"Mast, 17\",\"firePointWidth\":1,\"firePointHeight\":1}\n"
+        "{\"model\":\"Mast, 17\",\"pixelSize\":12,\"firePointWidth\":1,\"firePointHeight\":1}\n"
+        "{\"model\":\"Nobody's\"}\n";
+    const RunResult r = runInProcess({ "thermal" }, input);
+    QCOMPARE(r.exitCode, int(BatchCalculator::ExitBadInput));
+    QVERIFY2(r.err.contains("line 4:") && r.err.contains("camsite-calc catalogue"), r.err.constData());
+    const QList<QJsonObject> o = r.objects();
+    QCOMPARE(o.size(), 3);
+    // The pitch comes with the model; the default criteria give any lens
+    // its ranges: 2 px across the critical size, a fire 2 px across.
+    QVERIFY(near(o[0]["detectionDistance"].toDouble(), std::sqrt(0.9) * 19 / 12 / 2 * 1000));
+    QVERIFY(near(o[0]["fireDistance"].toDouble(), 19.0 / 12 / 2 * 1000));
+    // The user's model, with its own fire criterion of 3 px.
+    QVERIFY(near(o[1]["fireDistance"].toDouble(), 25.0 / 17 / 3 * 1000));
+    QVERIFY(near(o[1]["recognitionDistance"].toDouble(), std::sqrt(0.9) * 25 / 17 / 8 * 1000));
+    // A pitch given wins over the model's.
+    QVERIFY(near(o[2]["fireDistance"].toDouble(), 25.0 / 12 / 3 * 1000));
+}
+
+void tst_BatchCalculator::programCatalogue()
+{
+    const RunResult json = runProgram(m_program, { "catalogue" }, QByteArray());
+    QCOMPARE(json.exitCode, 0);
+    QVERIFY(json.err.isEmpty());
+    const QList<QJsonObject> o = json.objects();
+    QVERIFY(o.size() > 50);
+    QCOMPARE(o[0]["name"].toString(), QStringLiteral("256*192@3.2mm"));
+    QCOMPARE(o[0]["source"].toString(), QStringLiteral("built-in"));
+    QCOMPARE(o[0]["min_focus"].toDouble(), 0.5);
+    // The first catalogue's figures, as ever.
+    QVERIFY(near(o[0]["person_detection_m"].toDouble(), 126.491));
+    QVERIFY(near(o[0]["person_identification_m"].toDouble(), 16.865));
+    QVERIFY(near(o[0]["fire_1m_m"].toDouble(), 133.333));
+    QVERIFY(near(o[0]["target_0.5x1.8m_m"].toDouble(), 1.8 * 3.2 / 12 / 22 * 1000));
+    int users = 0;
+    for (const QJsonObject &m : o) {
+        if (m["source"].toString() != QLatin1String("user"))
+            continue;
+        ++users;
+        QCOMPARE(m["name"].toString(), QStringLiteral("Mast, 17"));
+        QCOMPARE(m["pixel_size"].toInt(), 17);
+        QCOMPARE(m["horizontal_fov"].toDouble(), std::round(2 * std::atan(640 * 0.017 / 50) * 180 / M_PI * 1000) / 1000);
+        QVERIFY(near(m["fire_1m_m"].toDouble(), 25.0 / 17 / 3 * 1000));
+    }
+    QCOMPARE(users, 1);
+
+    // The same as a table a spreadsheet reads, its columns those a
+    // catalogue file imports (plus source and the ranges).
+    const RunResult csv = runProgram(m_program, { "catalogue", "--csv" }, QByteArray());
+    QCOMPARE(csv.exitCode, 0);
+    QTemporaryFile file;
+    QVERIFY(file.open());
+    file.write(csv.out);
+    file.close();
+    QProcess py;
+    py.start(QStringLiteral("python3"),
+             { QStringLiteral("-c"),
+               QStringLiteral("import csv,sys\n"
+                              "r=list(csv.DictReader(open(sys.argv[1],newline='')))\n"
+                              "u=[x for x in r if x['source']=='user'][0]\n"
+                              "print(len(r), len(r[0]), u['name'], u['fire_pixels'], r[1]['name'])"),
+               file.fileName() });
+    QVERIFY(py.waitForFinished(20000));
+    QCOMPARE(QString::fromUtf8(py.readAllStandardOutput()).trimmed(),
+             QStringLiteral("%1 27 Mast, 17 3 256*192@7mm").arg(o.size()));
+
+    const RunResult bad = runProgram(m_program, { "catalogue", "--json" }, QByteArray());
+    QCOMPARE(bad.exitCode, 2);
+    QVERIFY(bad.err.contains("--json"));
+}
+
+void tst_BatchCalculator::programCatalogueUnreadable()
+{
+    QTemporaryDir data;
+    QVERIFY(QDir().mkpath(data.filePath(QStringLiteral("NORVALE/camSitePlanner"))));
+    QFile models(data.filePath(QStringLiteral("NORVALE/camSitePlanner/thermal-models.json")));
+    QVERIFY(models.open(QIODevice::WriteOnly));
+    models.write("name,resolution_width\n");
+    models.close();
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
+    p.setProcessEnvironment(env);
+    p.start(m_program, { QStringLiteral("catalogue") });
+    QVERIFY(p.waitForFinished(20000));
+    QCOMPARE(p.exitCode(), 2);
+    const QByteArray err = p.readAllStandardError();
+    QVERIFY2(err.contains("cannot be read") && err.contains("only the built-in models"), err.constData());
+    QVERIFY(p.readAllStandardOutput().count('\n') > 50);
 }
 
 QTEST_GUILESS_MAIN(tst_BatchCalculator)
