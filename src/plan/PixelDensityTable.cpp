@@ -74,3 +74,17 @@ QString PixelDensityTable::nameOf(const PixelDensityLevel &level)
         return level.name;
     return LanguageTable::text(VisiblePlanTexts::LevelMonitor + int(level.standard) - 1);
 }
+
+QColor PixelDensityTable::colour(int i) const
+{
+    static const QColor palette[] = {
+        QColor(78, 121, 167), QColor(89, 161, 79), QColor(237, 201, 72), QColor(242, 142, 43),
+        QColor(225, 87, 89),  QColor(176, 122, 161), QColor(118, 183, 178), QColor(156, 117, 95),
+    };
+    constexpr int count = int(sizeof palette / sizeof palette[0]);
+    // A table as long as the standard one keeps the standard colours; a
+    // longer one spreads its levels over the palette's order.
+    if (m_levels.size() <= count)
+        return palette[std::max(0, std::min(i, count - 1))];
+    return palette[std::max(0, i) % count];
+}

@@ -3,6 +3,7 @@
 
 #include "PixelDensityLevel.h"
 
+#include <QColor>
 #include <QString>
 #include <QVector>
 
@@ -52,6 +53,11 @@ public:
     // user's.
     static QString nameOf(const PixelDensityLevel &level);
     QString name(int i) const { return nameOf(m_levels.at(i)); }
+
+    // The colour level i's band is drawn in on the plan and in the reports:
+    // cool for the farthest, thin levels, warm for the dense ones near the
+    // camera (opaque; the drawing applies its own alpha).
+    QColor colour(int i) const;
 
     bool operator==(const PixelDensityTable &o) const { return m_levels == o.m_levels; }
     bool operator!=(const PixelDensityTable &o) const { return !(*this == o); }

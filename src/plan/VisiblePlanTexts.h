@@ -20,8 +20,12 @@ constexpr int KindVisible = 657;
 constexpr int KindThermal = 658;
 // "%1: %2 px/m" under the mouse: camera label, density.
 constexpr int DensityUnderMouse = 659;
-// "Open to %1 m": the far edge of a view that has none, as drawn.
+// "open, drawn to %1 m": the far edge of a view that has none, as drawn.
 constexpr int OpenFarEdge = 660;
+// "Site plan": the page of the plan, thermal and visible-light cameras.
+constexpr int SitePlanPage = 661;
+// "Place on the plan": the visible-light page's camera onto the site plan.
+constexpr int PlaceOnPlan = 662;
 
 } // namespace VisiblePlanTexts
 

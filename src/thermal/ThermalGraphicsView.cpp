@@ -1,5 +1,7 @@
 #include "ThermalGraphicsView.h"
 
+#include <QToolTip>
+
 #include "DrawingScale.h"
 #include "DrawingTexts.h"
 #include "GraphicsItemBase.h"
@@ -11,6 +13,9 @@
 #include "LanguageTable.h"
 #include "PlanMarks.h"
 #include "PlanModel.h"
+#include "InterfaceTexts.h"
+#include "PlanUnits.h"
+#include "VisiblePlanTexts.h"
 #include "ThermalGraphicsScene.h"
 #include "colorSettingWidget.h"
 #include "planDisplayList.h"
@@ -1105,6 +1110,14 @@ void ThermalGraphicsView::prepareItem(GraphicsItemBase *item) const
     item->zoomChanged(m_zoom);
 }
 
+void ThermalGraphicsView::showKind(ipcGraphicsItem *camera, PlanId id) const
+{
+    if (m_model->cameraKind(id) == PlanCamera::Visible)
+        camera->setFootprint(m_model->footprint(id), m_model->densityTable());
+    else
+        camera->clearFootprint();
+}
+
 GraphicsItemBase *ThermalGraphicsView::makeItem(PlanId id)
 {
     GraphicsItemBase *item = nullptr;
@@ -1121,6 +1134,7 @@ GraphicsItemBase *ThermalGraphicsView::makeItem(PlanId id)
             camera = new ipcGraphicsItem(record);
         camera->planId = id;
         prepareItem(camera);
+        showKind(camera, id);
         camera->setPos(c.position);
         camera->setTextFlip(c.textFlip);
         camera->updateItem();
@@ -1200,6 +1214,7 @@ void ThermalGraphicsView::modelCameraChanged(PlanId id)
         camera->setPos(c.position);
     if (camera->textFlip() != c.textFlip)
         camera->setTextFlip(c.textFlip);
+    showKind(camera, id);
     camera->updateItem();
     emit ipcEditedSig(camera->info());
 }
@@ -1758,6 +1773,47 @@ void ThermalGraphicsView::mouseMoveEvent(QMouseEvent *event)
         return;
     }
     toolForState()->move(event, p);
+    if (event->buttons() == Qt::NoButton)
+        showDensityUnderMouse(p, event->globalPos());
+}
+
+QString ThermalGraphicsView::densityTextAt(const QPointF &scenePoint) const
+{
+    struct Seen
+    {
+        double density;
+        QString label;
+    };
+    QVector<Seen> seen;
+    const QString format = LanguageTable::text(InterfaceTexts::CameraLabel);
+    for (PlanId id : m_model->cameraIds()) {
+        auto *camera = static_cast<ipcGraphicsItem *>(m_itemById.value(id));
+        if (!camera || !camera->isIpc || !camera->isVisibleLight() || !camera->isVisible())
+            continue;
+        const double density = camera->pixelsPerMetreAt(scenePoint);
+        if (density > 0)
+            seen.append({density, camera->info()->labelText(format)});
+    }
+    // The camera that sees the point best first; a few at most.
+    std::sort(seen.begin(), seen.end(), [](const Seen &a, const Seen &b) { return a.density > b.density; });
+    QStringList lines;
+    for (int i = 0; i < seen.size() && i < 4; ++i) {
+        lines << LanguageTable::text(VisiblePlanTexts::DensityUnderMouse)
+                     .arg(seen.at(i).label, PlanUnits::pixelsPerMetre(seen.at(i).density));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+void ThermalGraphicsView::showDensityUnderMouse(const QPointF &scenePoint, const QPoint &globalPos)
+{
+    const QString text = densityTextAt(scenePoint);
+    if (text == m_densityText && (text.isEmpty() || QToolTip::isVisible()))
+        return;
+    m_densityText = text;
+    if (text.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(globalPos + QPoint(16, 16), text, viewport());
 }
 
 void ThermalGraphicsView::mouseReleaseEvent(QMouseEvent *event)

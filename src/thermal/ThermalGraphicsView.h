@@ -165,6 +165,10 @@ public:
     PlanModel *planModel() const { return m_model; }
     // The item on the scene that draws the plan thing of id; null when none.
     GraphicsItemBase *itemFor(PlanId id) const { return m_itemById.value(id); }
+    // The ground pixel density each visible-light camera gives at a scene
+    // point, best first, one "No.1:Gate: 84.2 PPM" line each; empty where
+    // none sees it. Shown under the mouse.
+    QString densityTextAt(const QPointF &scenePoint) const;
     // The zoom of the view: screen pixels per scene unit.
     qreal zoom() const { return m_zoom; }
     // The screen factor the plan's own marks are drawn at.
@@ -390,6 +394,9 @@ private:
     void modelReset();
     // A new item for the plan thing of id, as the model has it now.
     GraphicsItemBase *makeItem(PlanId id);
+    // A camera drawn as what it is: a visible-light one by its footprint.
+    void showKind(ipcGraphicsItem *camera, PlanId id) const;
+    void showDensityUnderMouse(const QPointF &scenePoint, const QPoint &globalPos);
     // Sizes an item for this view: the plan's scale, the marks, the zoom.
     void prepareItem(GraphicsItemBase *item) const;
     // Puts an item made for the model onto the scene at position index of
@@ -498,6 +505,7 @@ private:
     SitePictureDecoder *m_pictureDecoder = nullptr;
     PlanModel *m_model = nullptr;
     QHash<PlanId, GraphicsItemBase *> m_itemById;
+    QString m_densityText;
     // The pictures shown lately, by their image's cache key: an undo of a
     // new picture shows the one before again without converting it.
     QList<QPair<qint64, QPixmap>> m_shownPictures;
