@@ -17,10 +17,13 @@ struct Run
     QByteArray err;
 };
 
-Run calc(const QStringList &arguments)
+Run calc(const QStringList &arguments, const QByteArray &input = QByteArray())
 {
     QProcess p;
     p.start(QStringLiteral(CAMSITE_BIN_DIR "/camsite-calc"), arguments);
+    if (!input.isEmpty())
+        p.write(input);
+    p.closeWriteChannel();
     Run r;
     if (!p.waitForFinished(30000))
         return r;
@@ -40,6 +43,7 @@ class tst_CalcPlan : public QObject
 private slots:
     void jsonLinesListEveryCamera();
     void csvHasHeadingAndRows();
+    void visibleCamerasUnderTheCaseKeys();
     void badInput_data();
     void badInput();
 
@@ -71,6 +75,52 @@ void tst_CalcPlan::jsonLinesListEveryCamera()
         QCOMPARE(o.value("detection_m").toDouble(), expected.detectionDistance);
         QCOMPARE(o.value("coverage_m").toDouble(), expected.coverageDistance);
     }
+}
+
+void tst_CalcPlan::visibleCamerasUnderTheCaseKeys()
+{
+    // The fixture's second camera made a visible-light one at a gate.
+    PlanData plan = PlanFixture::plan();
+    PlanCamera &gate = plan.cameras[1];
+    gate.kind = PlanCamera::Visible;
+    gate.visible.use = VisibleCameraSettings::PlateCapture;
+    gate.visible.focalLength = 10;
+    gate.visible.poleHeight = 3.5;
+    gate.visible.pitchAngle = 10;
+    gate.visible.minPixels = 120;
+    gate.visible.maxPixels = 320;
+    const QString path = m_dir.filePath(QStringLiteral("mixed.camplan"));
+    QVERIFY(PlanWriter::write(plan, path));
+    const Run r = calc({QStringLiteral("plan"), path});
+    QCOMPARE(r.exitCode, 0);
+    const QList<QByteArray> lines = r.out.trimmed().split('\n');
+    QCOMPARE(lines.size(), 2);
+    const QJsonObject thermal = QJsonDocument::fromJson(lines.at(0)).object();
+    const QJsonObject visible = QJsonDocument::fromJson(lines.at(1)).object();
+    QCOMPARE(thermal.value("kind").toString(), QStringLiteral("thermal"));
+    QVERIFY(thermal.value("L1").isNull() && thermal.value("focalLength").isNull());
+    QCOMPARE(visible.value("kind").toString(), QStringLiteral("visible"));
+    QCOMPARE(visible.value("mode").toString(), QStringLiteral("plate"));
+    QVERIFY(visible.value("detection_m").isNull());
+
+    // The same inputs as a visible-light case give the same figures under
+    // the same keys.
+    QJsonObject input;
+    for (const char *key : {"modelType", "sensorWidth", "sensorHeight", "focalLength", "resolutionWidth",
+                            "resolutionHeight", "poleHeight", "pitchAngle", "targetHeight", "plateType",
+                            "minPixels", "maxPixels", "captureDistance"})
+        input.insert(QLatin1String(key), visible.value(QLatin1String(key)));
+    const Run single = calc({QStringLiteral("visible")}, QJsonDocument(input).toJson(QJsonDocument::Compact) + '\n');
+    QCOMPARE(single.exitCode, 0);
+    const QJsonObject caseResult = QJsonDocument::fromJson(single.out.trimmed()).object();
+    for (const char *key : {"L1", "W1", "L2", "W2", "L3", "W3", "L4", "W4"}) {
+        QVERIFY2(!visible.value(QLatin1String(key)).isNull(), key);
+        QCOMPARE(visible.value(QLatin1String(key)).toDouble(), caseResult.value(QLatin1String(key)).toDouble());
+    }
+    QCOMPARE(visible.value("blind_m").toDouble(), visible.value("L1").toDouble());
+    QCOMPARE(visible.value("far_drawn_m").toDouble(), visible.value("L4").toDouble());
+    QVERIFY(visible.value("levels").toString().startsWith(QStringLiteral("Monitor 12.5 px/m to ")));
+    QVERIFY(visible.value("levels").toString().endsWith(QStringLiteral("Inspect 1000 px/m not reached")));
 }
 
 void tst_CalcPlan::csvHasHeadingAndRows()
