@@ -26,6 +26,24 @@ constexpr int OpenFarEdge = 660;
 constexpr int SitePlanPage = 661;
 // "Place on the plan": the visible-light page's camera onto the site plan.
 constexpr int PlaceOnPlan = 662;
+// Report lines of a visible-light camera's footprint: L1/W1, L4/W4, the far
+// edge of an open view as drawn; a level reached to a distance, or not.
+constexpr int NearEdgeLine = 663;
+constexpr int FarEdgeLine = 664;
+constexpr int OpenFarEdgeLine = 665;
+constexpr int LevelReached = 666;
+constexpr int LevelNotReached = 667;
+// "Visible-light cameras": the workbook sheet of them.
+constexpr int VisibleSheet = 668;
+// The report's paragraph on what the levels rest on, %1 the levels.
+constexpr int DensityAssumption = 669;
+// Column captions.
+constexpr int LevelHeader = 670;
+constexpr int ReachedToHeader = 671;
+constexpr int WorkingModeHeader = 672;
+constexpr int SensorFormatHeader = 673;
+constexpr int DrawnToHeader = 674;
+constexpr int LevelReachedHeader = 675;
 
 } // namespace VisiblePlanTexts
 
