@@ -44,6 +44,11 @@ constexpr int WorkingModeHeader = 672;
 constexpr int SensorFormatHeader = 673;
 constexpr int DrawnToHeader = 674;
 constexpr int LevelReachedHeader = 675;
+// The page's choice of the kind the Add button places, short enough for
+// the camera list's width, and its tooltip.
+constexpr int AddKindThermal = 676;
+constexpr int AddKindVisible = 677;
+constexpr int AddKindTip = 678;
 
 } // namespace VisiblePlanTexts
 

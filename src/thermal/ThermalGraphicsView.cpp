@@ -964,10 +964,18 @@ void ThermalGraphicsView::setCurrentItem(ipcGraphicsItem *item)
 
 void ThermalGraphicsView::addIpcItem(QSharedPointer<ipcInfo> info)
 {
+    addIpcItem(std::move(info), PlanCamera::Thermal, VisibleCameraSettings());
+}
+
+void ThermalGraphicsView::addIpcItem(QSharedPointer<ipcInfo> info, PlanCamera::Kind kind,
+                                     const VisibleCameraSettings &visible)
+{
     if (!info)
         return;
     PlanCamera camera;
     camera.info = *info;
+    camera.kind = kind;
+    camera.visible = visible;
     if (m_currentIpcItem)
         camera.position = m_currentIpcItem->pos() + QPointF(10, 10);
     else

@@ -120,6 +120,9 @@ public:
     ~ThermalGraphicsView() override;
 
     void addIpcItem(QSharedPointer<ipcInfo> info);
+    // The same for a camera of the given kind (a visible-light one with
+    // its settings).
+    void addIpcItem(QSharedPointer<ipcInfo> info, PlanCamera::Kind kind, const VisibleCameraSettings &visible);
     void setCurrentIpc(QSharedPointer<ipcInfo> info);
     void removeIpc(QSharedPointer<ipcInfo> info);
     // Redraws the current camera after its record was edited.

@@ -3,6 +3,7 @@
 
 #include "KXClientBaseWidget.h"
 #include "PlanColors.h"
+#include "VisibleCameraSettings.h"
 #include "ipcInfo.h"
 
 #include <QList>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+class KXClientBaseComboBox;
 class QModelIndex;
 class QUndoStack;
 class QPixmap;
@@ -44,6 +46,10 @@ public:
     ~thermalIPCinstallWidget() override;
 
     void setRecordFactory(RecordFactory factory);
+    // The settings a visible-light camera added while none is current
+    // starts from (the main window's: its visible-light page's inputs).
+    using VisibleFactory = std::function<VisibleCameraSettings()>;
+    void setVisibleFactory(VisibleFactory factory);
     // The stack every plan edit of the page goes through (the main
     // window's); until one is given the plan keeps a stack of its own.
     void setUndoStack(QUndoStack *stack);
@@ -83,9 +89,20 @@ public:
     // language now loaded.
     static QString defaultCameraName(int number);
 
+    // The kind the Add button places, chosen beside it.
+    KXClientBaseComboBox *addKindBox() const { return m_addKind; }
+
 public slots:
-    // The add button: places a new camera on a calibrated plan.
+    // The add button: places a new camera of the kind chosen beside it.
+    void addChosenKind();
+    // Places a new thermal camera on a calibrated plan.
     void addIpc();
+    // Places a new visible-light camera: a copy of the current one when
+    // that is visible-light, else from the visible factory.
+    void addVisibleCamera();
+    // Places one with these settings (the visible page's camera). False,
+    // with the user told why, on a plan not calibrated yet.
+    bool placeVisibleCamera(const VisibleCameraSettings &settings);
 
 signals:
     // The current camera changed; a null pointer when there is none.
@@ -112,6 +129,8 @@ private:
     ipcListModel *m_model = nullptr;
     ipcListDelegate *m_delegate = nullptr;
     RecordFactory m_recordFactory;
+    VisibleFactory m_visibleFactory;
+    KXClientBaseComboBox *m_addKind = nullptr;
     // The default-name word of the language the page was last shown in.
     QString m_defaultNameWord;
 };
