@@ -3,6 +3,8 @@
 #   ./build.sh run    install what is missing, build, start the program
 #   ./build.sh test   install what is missing, build, run every test
 #                     (then again built with AddressSanitizer and UBSan)
+#   ./build.sh package  install what is missing, build, make the Debian
+#                     package in build/package
 set -eu
 cd "$(dirname "$0")"
 mode=${1:-run}
@@ -39,8 +41,13 @@ test)
         UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
         ctest --output-on-failure -j "$jobs")
     ;;
+package)
+    build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    (cd build && cpack -G DEB)
+    ls build/package/*.deb
+    ;;
 *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|package" >&2
     exit 2
     ;;
 esac

@@ -10,7 +10,9 @@ function(camsite_add_library folder)
     set(_name camsite_${folder})
     add_library(${_name} STATIC ${_src} ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
     # Its own folder; those of the libraries it depends on come with them.
-    target_include_directories(${_name} PUBLIC ${CMAKE_SOURCE_DIR}/src/${folder})
+    # The generated headers (the version) are the whole build's.
+    target_include_directories(${_name} PUBLIC ${CMAKE_SOURCE_DIR}/src/${folder}
+                               ${CMAKE_BINARY_DIR}/generated)
     # Widgets come with the libraries that need them (the kit), not with
     # every library: the plan's model and the file stay free of them.
     target_link_libraries(${_name} PUBLIC Qt5::Core Qt5::Gui ${ARGN})

@@ -1,7 +1,9 @@
 #include "aboutWidget.h"
 #include "ui_aboutWidget.h"
 
+#include "AboutTexts.h"
 #include "LanguageTable.h"
+#include "ProgramInfo.h"
 
 #include <QColor>
 
@@ -44,7 +46,9 @@ aboutWidget::aboutWidget(QWidget *parent)
 
     SetBackgroundColor(Qt::white);
     SetBaseWidth(450);
-    SetBaseHeight(220);
+    // Tall enough for the toolkit notice and the licence below it in every
+    // language and either font set.
+    SetBaseHeight(290);
 
     retranslate();
 }
@@ -53,7 +57,7 @@ aboutWidget::~aboutWidget() = default;
 
 QString aboutWidget::version()
 {
-    return QStringLiteral("V1.2.27");
+    return QStringLiteral("V") + ProgramInfo::version();
 }
 
 void aboutWidget::retranslate()
@@ -64,5 +68,7 @@ void aboutWidget::retranslate()
     ui->m_lab2->SetText(LanguageTable::text(kEntryVersion));
     ui->m_lab4->SetText(LanguageTable::text(kEntryColon));
     ui->m_labVersion->SetText(version());
-    ui->m_labillustrate->SetText(LanguageTable::text(kEntryNotice));
+    // The program's own licence follows the notice on the toolkit.
+    ui->m_labillustrate->SetText(LanguageTable::text(kEntryNotice) + QStringLiteral("\n\n")
+                                 + LanguageTable::text(AboutTexts::LicenceNotice));
 }

@@ -9,9 +9,9 @@ namespace Ui {
 class aboutWidget;
 }
 
-// The about window: program name, version and the notice on the toolkit
-// the interface is built with. Built once without parent and shown on
-// demand; its close button only hides it.
+// The about window: program name, version, the notice on the toolkit
+// the interface is built with and the program's licence. Built once
+// without parent and shown on demand; its close button only hides it.
 class aboutWidget : public KXClientBaseWidget
 {
     Q_OBJECT

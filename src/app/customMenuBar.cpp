@@ -107,9 +107,11 @@ QString customMenuBar::menuStyleSheet()
     return QString::fromLatin1(kMenuStyle);
 }
 
-QString customMenuBar::manualFileName()
+QString customMenuBar::manualFileName(const QString &code)
 {
-    return QStringLiteral("Norvale AI.pdf");
+    if (code.isEmpty() || code == QLatin1String("ENU"))
+        return QStringLiteral("Norvale AI.pdf");
+    return QStringLiteral("Norvale AI.%1.pdf").arg(code);
 }
 
 QString customMenuBar::applicationDir() const
@@ -329,11 +331,15 @@ void customMenuBar::openManual()
     QString dir = applicationDir();
     while (dir.startsWith(QLatin1Char('/')))
         dir.remove(0, 1);
-    const QUrl url(QStringLiteral("file:///") + dir + QLatin1Char('/') + manualFileName(),
-                   QUrl::TolerantMode);
+    // The manual of the language in use; the English one where that
+    // language has none.
+    QString name = manualFileName(currentLanguage);
+    if (!QFileInfo(applicationDir() + QLatin1Char('/') + name).isFile())
+        name = manualFileName();
+    const QUrl url(QStringLiteral("file:///") + dir + QLatin1Char('/') + name, QUrl::TolerantMode);
     // Without the file, or without a program for PDF files, the desktop
     // does nothing the user can see: say where the manual is instead.
-    const QString path = applicationDir() + QLatin1Char('/') + manualFileName();
+    const QString path = applicationDir() + QLatin1Char('/') + name;
     if (!QFileInfo(path).isFile() || !QDesktopServices::openUrl(url)) {
         MessagePopup::showFailure(LanguageTable::text(InterfaceTexts::ManualNotOpened)
                                       .arg(QDir::toNativeSeparators(path).toHtmlEscaped()));

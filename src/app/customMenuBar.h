@@ -53,7 +53,9 @@ public:
     // Code -> display name of every language the program knows.
     const QMap<QString, QString> &languageNames() const { return m_languageNames; }
 
-    static QString manualFileName();
+    // The manual of a language beside the program: "Norvale AI.pdf" in
+    // English, "Norvale AI.RUS.pdf" and so on in the others.
+    static QString manualFileName(const QString &code = QStringLiteral("ENU"));
     // The look of the bar's menus, for submenus the owner adds.
     static QString menuStyleSheet();
 

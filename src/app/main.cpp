@@ -7,6 +7,7 @@
 #include "CurrentLanguage.h"
 #include "FileSizeSignal.h"
 #include "LanguageTable.h"
+#include "ProgramInfo.h"
 #include "QtTranslations.h"
 #include "StartupLanguage.h"
 #include "Widget.h"
@@ -14,6 +15,19 @@
 
 int main(int argc, char *argv[])
 {
+    // --help and --version are answered before the application object,
+    // which would need a display.
+    switch (ProgramInfo::plannerRequest(argc, argv)) {
+    case ProgramInfo::Request::Help:
+        std::fputs(ProgramInfo::plannerHelpText().toLocal8Bit().constData(), stdout);
+        return 0;
+    case ProgramInfo::Request::Version:
+        std::fputs(ProgramInfo::versionText(QStringLiteral("camSitePlanner")).toLocal8Bit().constData(), stdout);
+        return 0;
+    case ProgramInfo::Request::Run:
+        break;
+    }
+
     FileSizeSignal::ignore();
     // The kit scales every control itself, one factor per screen.
     QCoreApplication::setAttribute(Qt::AA_DisableHighDpiScaling, true);

@@ -3,6 +3,7 @@
 #include "LanguageTable.h"
 #include "PaperChoice.h"
 #include "PdfTable.h"
+#include "ProgramInfo.h"
 #include "ReportFile.h"
 #include "ReportPages.h"
 #include "ReportTable.h"
@@ -120,8 +121,13 @@ void paintFooter(QPainter &painter, int vw, int pageHeight, int page, int pages)
     painter.drawLine(0, top, vw, top);
     painter.setFont(smallFont());
     painter.setPen(Qt::black);
-    painter.drawText(QRect(0, top + 10, vw, pageHeight - top - 10), Qt::AlignHCenter | Qt::AlignVCenter,
-                     entry(ReportText::PageOf).arg(page).arg(pages));
+    const QRect line(0, top + 10, vw, pageHeight - top - 10);
+    painter.drawText(line, Qt::AlignHCenter | Qt::AlignVCenter, entry(ReportText::PageOf).arg(page).arg(pages));
+    // Which version wrote the report, in the corner, clear of the page number.
+    painter.setPen(kMuted);
+    PdfTable::drawFittedText(painter, QRect(line.left(), line.top(), vw / 3, line.height()),
+                             Qt::AlignLeft | Qt::AlignVCenter,
+                             entry(ReportText::ProgramName) + QLatin1Char(' ') + ProgramInfo::version());
     painter.restore();
 }
 

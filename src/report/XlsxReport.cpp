@@ -1,4 +1,5 @@
 #include "XlsxReport.h"
+#include "ProgramInfo.h"
 
 #include "LanguageTable.h"
 #include "ReportFile.h"
@@ -326,7 +327,11 @@ void setUpPrinting(SheetWriter &writer, const JobDetails &job, lxw_row_t repeate
     page = page.arg(QStringLiteral("&P"), QStringLiteral("&N"));
     const QByteArray date = job.revisionDate.isValid() ? job.revisionDate.toString(Qt::ISODate).toUtf8()
                                                        : QByteArray();
-    writer.check(worksheet_set_footer(sheet, QByteArray("&C" + fit(page.toUtf8(), 120) + "&R" + date).constData()));
+    // The version that wrote the workbook at the left of the printed footer.
+    const QByteArray program = fit(headerText(ReportText::text(ReportText::ProgramName) + QLatin1Char(' ')
+                                              + ProgramInfo::version()), 80);
+    writer.check(worksheet_set_footer(
+        sheet, QByteArray("&L" + program + "&C" + fit(page.toUtf8(), 120) + "&R" + date).constData()));
 }
 
 // The job's details beside the layout, in columns J and K.

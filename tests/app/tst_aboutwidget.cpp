@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "CamsiteVersion.h"
 #include "CurrentLanguage.h"
 #include "KXClientBaseLabel.h"
 #include "LanguageTable.h"
@@ -40,6 +41,7 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::newRow("English") << QStringLiteral("ENU");
         QTest::newRow("Russian") << QStringLiteral("RUS");
+        QTest::newRow("Chinese") << QStringLiteral("CHS");
     }
 
     void texts()
@@ -57,13 +59,22 @@ private slots:
         QCOMPARE(labelText(about, "m_labName"), LanguageTable::text(48));
         QCOMPARE(labelText(about, "m_lab2"), LanguageTable::text(50));
         QCOMPARE(labelText(about, "m_lab4"), LanguageTable::text(47));
-        QCOMPARE(labelText(about, "m_labVersion"), QStringLiteral("V1.2.27"));
-        QCOMPARE(labelText(about, "m_labillustrate"), LanguageTable::text(132));
+        // The version the build was made as, from its one place in CMake.
+        QCOMPARE(labelText(about, "m_labVersion"), QStringLiteral("V" CAMSITE_VERSION));
+        // The toolkit notice, then the program's own licence.
+        QCOMPARE(labelText(about, "m_labillustrate"),
+                 LanguageTable::text(132) + QStringLiteral("\n\n") + LanguageTable::text(950));
         QVERIFY(!LanguageTable::text(132).isEmpty());
+        QVERIFY(LanguageTable::text(950).contains(QLatin1String("GPL-3.0-or-later")));
     }
+
+    void look_data() { texts_data(); }
 
     void look()
     {
+        QFETCH(QString, code);
+        LanguageTable::release();
+        LanguageTable::load(languageFile(code.toLatin1().constData()));
         aboutWidget about;
         const Qt::WindowFlags flags = about.windowFlags();
         QVERIFY(flags.testFlag(Qt::Tool));
@@ -74,7 +85,7 @@ private slots:
         about.show();
         QVERIFY(QTest::qWaitForWindowExposed(&about));
         about.SetScale(1.0);
-        QCOMPARE(about.size(), QSize(450, 220));
+        QCOMPARE(about.size(), QSize(450, 290));
         auto *bar = about.findChild<customMenuBar *>(QStringLiteral("m_menuBar"));
         QVERIFY(bar);
         QCOMPARE(bar->height(), 30);

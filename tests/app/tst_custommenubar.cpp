@@ -389,6 +389,23 @@ private slots:
         QCOMPARE(url.scheme(), QStringLiteral("file"));
         QCOMPARE(url.toLocalFile(), m_appDir.path() + QStringLiteral("/Norvale AI.pdf"));
         QCOMPARE(updates.count(), 0);
+
+        // Another language opens its own manual; one without a manual of
+        // its own gets the English one.
+        const QString russian = m_appDir.path() + QStringLiteral("/Norvale AI.RUS.pdf");
+        QVERIFY(QFile::copy(manual, russian));
+        const QString before = currentLanguage;
+        currentLanguage = QStringLiteral("RUS");
+        choose(bar, QString(), 2);
+        QCOMPARE(m_openedUrls.size(), 2);
+        QCOMPARE(m_openedUrls.last().toLocalFile(), russian);
+        currentLanguage = QStringLiteral("CHS");
+        choose(bar, QString(), 2);
+        QCOMPARE(m_openedUrls.size(), 3);
+        QCOMPARE(m_openedUrls.last().toLocalFile(), manual);
+        QVERIFY(!popup->isVisible());
+        currentLanguage = before;
+        QFile::remove(russian);
     }
 
     void doubleClick_data()

@@ -4,6 +4,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include "CamsiteVersion.h"
 #include "LanguageTable.h"
 #include "StartupLanguage.h"
 
@@ -288,6 +289,51 @@ private slots:
         QCOMPARE(LanguageTable::text(160), QString());
         LanguageTable::release();
         LanguageTable::release(); // harmless without a table
+    }
+
+    // --help and --version answer without a display and without a language
+    // file, as a manual page generator or a user on a server runs them.
+    void commandLineInfo_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<QString>("firstLine");
+        const QString planner = QStringLiteral("camSitePlanner");
+        const QString calc = QStringLiteral("camsite-calc");
+        const QString version = QStringLiteral(CAMSITE_VERSION);
+        QTest::newRow("planner --help") << planner << "--help" << "Usage: camSitePlanner [OPTION]... [FILE.camplan]";
+        QTest::newRow("planner -h") << planner << "-h" << "Usage: camSitePlanner [OPTION]... [FILE.camplan]";
+        QTest::newRow("planner --version") << planner << "--version" << planner + QLatin1Char(' ') + version;
+        QTest::newRow("planner -v") << planner << "-v" << planner + QLatin1Char(' ') + version;
+        QTest::newRow("calc --version") << calc << "--version" << calc + QLatin1Char(' ') + version;
+        QTest::newRow("calc -v") << calc << "-v" << calc + QLatin1Char(' ') + version;
+    }
+
+    void commandLineInfo()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, argument);
+        QFETCH(QString, firstLine);
+        QTemporaryDir dir;
+        // A folder with the program alone: no language files beside it.
+        const QString copy = dir.path() + QLatin1Char('/') + program;
+        QVERIFY(QFile::copy(QStringLiteral(CAMSITE_BIN_DIR "/") + program, copy));
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        p.setProcessEnvironment(env);
+        p.start(copy, {argument});
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 0);
+        const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'));
+        QCOMPARE(lines.first(), firstLine);
+        if (argument.contains(QLatin1Char('v')))
+            QVERIFY(lines.join(QLatin1Char('\n')).contains(QLatin1String("GPL-3.0-or-later")));
+        else
+            QVERIFY(lines.contains(QStringLiteral("Options:")));
     }
 };
 

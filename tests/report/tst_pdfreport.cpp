@@ -13,6 +13,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include "CamsiteVersion.h"
 #include <QPageLayout>
 #include <QPageSize>
 
@@ -252,7 +254,11 @@ void tst_PdfReport::visibleReport()
     QVERIFY(pages >= 1);
     for (int page = 1; page <= pages; ++page) {
         const QString footer = LanguageTable::text(ReportText::PageOf).arg(page).arg(pages);
-        QVERIFY2(pdfText(path, page, page).contains(footer), qPrintable(footer));
+        const QString pageText = pdfText(path, page, page);
+        QVERIFY2(pageText.contains(footer), qPrintable(footer));
+        // and the version that wrote it
+        const QString written = LanguageTable::text(ReportText::ProgramName) + QStringLiteral(" " CAMSITE_VERSION);
+        QVERIFY2(pageText.contains(written), qPrintable(written));
     }
 
     const QString text = pdfText(path);

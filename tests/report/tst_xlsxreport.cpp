@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "CamsiteVersion.h"
+
 #include <csignal>
 #include <sys/resource.h>
 
@@ -64,6 +66,7 @@ def printing(sheet):
         "titleRows": sheet.print_title_rows,
         "header": sheet.oddHeader.left.text,
         "footer": sheet.oddFooter.center.text,
+        "footerLeft": sheet.oddFooter.left.text,
     }
 print(json.dumps({
     "sheets": wb.sheetnames,
@@ -277,6 +280,8 @@ void tst_XlsxReport::layout()
     QCOMPARE(print.value("titleRows").toString(), QStringLiteral("$1:$1"));
     QCOMPARE(print.value("header").toString(), data.job.projectName);
     QCOMPARE(print.value("footer").toString(), QStringLiteral("Page &P of &N"));
+    QCOMPARE(print.value("footerLeft").toString(),
+             LanguageTable::text(ReportText::ProgramName) + QStringLiteral(" " CAMSITE_VERSION));
 
     QJsonObject cells = book.value("cells").toObject();
     const QJsonObject title = cells.take("A1").toObject();

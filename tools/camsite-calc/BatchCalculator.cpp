@@ -170,6 +170,7 @@ QString BatchCalculator::helpText()
         "  --language CODE  language of the visible error texts (default ENU), read from\n"
         "                   language/CODE.xml beside the program\n"
         "  -h, --help       show this text\n"
+        "  -v, --version    show the version and the licence\n"
         "\n"
         "camsite-calc visible: visible-light coverage. Keys:\n");
     s += fieldLines(visible.inputs());

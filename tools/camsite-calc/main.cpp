@@ -2,6 +2,7 @@
 #include "CatalogueLister.h"
 #include "FileSizeSignal.h"
 #include "PlanLister.h"
+#include "ProgramInfo.h"
 #include "ThermalCase.h"
 
 #include <QCoreApplication>
@@ -35,6 +36,12 @@ int main(int argc, char *argv[])
 
     QStringList arguments = app.arguments();
     arguments.removeFirst();
+
+    if (arguments.size() == 1
+        && (arguments.first() == QLatin1String("--version") || arguments.first() == QLatin1String("-v"))) {
+        say(out, ProgramInfo::versionText(QStringLiteral("camsite-calc")));
+        return BatchCalculator::ExitSuccess;
+    }
 
     // "plan FILE [--csv]": the cameras of a saved plan.
     if (!arguments.isEmpty() && arguments.first() == QLatin1String("plan")) {
