@@ -2,6 +2,9 @@
 #include "ui_Widget.h"
 
 #include "EditCameraFieldCommand.h"
+#include "EditVisibleCameraCommand.h"
+#include "KXClientIconPushBtn.h"
+#include "VisiblePlanTexts.h"
 #include "DocumentMenu.h"
 #include "DocumentTexts.h"
 #include "ExportFlow.h"
@@ -138,6 +141,7 @@ Widget::Widget(QWidget *parent)
     m_thermalIPCinstallWidget->setUndoStack(m_undoStack);
     // A camera added while none is selected starts from what the panel shows.
     m_thermalIPCinstallWidget->setRecordFactory([this] { return ipcInfoFromPanel(); });
+    m_thermalIPCinstallWidget->setVisibleFactory([this] { return m_lastVisibleSettings; });
 
     ipcInfo::registerMetaTypes();
     ui->stackedWidget->setCurrentIndex(0);
@@ -356,6 +360,17 @@ void Widget::applyLook()
     ui->m_btnExport->SetTextColors(Qt::white, Qt::white, Qt::white,
                                    QColor(IColorConfig::GetColor(6)));
 
+    // The visible page's camera can go onto the site plan, beside the export.
+    m_btnPlaceOnPlan = new KXClientIconPushBtn(ui->m_btnExport->parentWidget());
+    m_btnPlaceOnPlan->setObjectName(QStringLiteral("m_btnPlaceOnPlan"));
+    m_btnPlaceOnPlan->SetFont(exportFont);
+    m_btnPlaceOnPlan->SetBaseWidth(150);
+    m_btnPlaceOnPlan->SetBackgroundColors(QColor(1, 185, 209), exportHover, exportHover, exportHover);
+    m_btnPlaceOnPlan->SetTextColors(Qt::white, Qt::white, Qt::white, QColor(IColorConfig::GetColor(6)));
+    ui->horizontalLayout_export->insertWidget(ui->horizontalLayout_export->indexOf(ui->m_btnExport) + 1,
+                                              m_btnPlaceOnPlan);
+    connect(m_btnPlaceOnPlan, &QPushButton::clicked, this, &Widget::placeVisibleOnPlan);
+
     // The formats are offered in text order.
     ui->m_comboSensorSize->model()->sort(0);
     ui->m_comboSensorSize->setCurrentText(QStringLiteral("1/3''"));
@@ -477,7 +492,8 @@ void Widget::retranslate()
     ui->m_labHuman->SetText(entry(10));
     ui->m_toolBtnReset->setText(entry(40));
 
-    refillCombo(ui->m_comboType, {entry(PanelTexts::VisibleCamera), entry(PanelTexts::ThermalCamera)});
+    // The second page holds the whole site plan, thermal and visible-light.
+    refillCombo(ui->m_comboType, {entry(PanelTexts::VisibleCamera), entry(VisiblePlanTexts::SitePlanPage)});
     refillCombo(ui->m_comboModel, modeTexts());
     // Only the texts change: the mode, every input and the selection stay
     // as the user left them.
@@ -505,6 +521,7 @@ void Widget::retranslate()
     ui->m_cboxRecognition->setText(entry(146));
     ui->m_cboxIdentifcation->setText(entry(147));
     ui->m_btnExport->setText(entry(37));
+    m_btnPlaceOnPlan->setText(entry(VisiblePlanTexts::PlaceOnPlan));
 
     applyModeLabels();
 
@@ -654,6 +671,43 @@ void Widget::typeChanged(const QString &text)
         && m_currentIpc->mode < ui->m_comboModel->count())
         ui->m_comboModel->setCurrentIndex(m_currentIpc->mode);
     modelChanged(ui->m_comboModel->currentText());
+    m_btnPlaceOnPlan->setVisible(!thermal);
+
+    // Opened with a visible-light camera of the plan current, the visible
+    // page shows that camera, and its edits go to it.
+    m_linkedVisible = NoPlanId;
+    PlanModel *plan = m_thermalIPCinstallWidget->planModel();
+    const PlanId id = plan->cameraIdOf(m_currentIpc);
+    if (thermal || id == NoPlanId || plan->cameraKind(id) != PlanCamera::Visible)
+        return;
+    const VisibleCameraSettings s = plan->camera(id).visible;
+    PanelInputs p = panelInputs();
+    p.cameraType = int(VisibleCamera);
+    p.modeIndex = qBound(0, s.use - 1, 2);
+    p.sensorFormat = s.sensorFormat;
+    p.installMode = 0;
+    p.focalLength = s.focalLength;
+    p.pitchAngle = s.pitchAngle;
+    p.horizontalAngle = 0;
+    p.targetHeight = s.targetHeight;
+    p.captureDistance = s.captureDistance;
+    p.plateType = qBound(0, s.plateType - 1, 2);
+    p.minPixels = s.minPixels;
+    p.maxPixels = s.maxPixels;
+    p.resolution = QStringLiteral("%1 * %2").arg(s.resolutionWidth).arg(s.resolutionHeight);
+    p.poleHeight = s.poleHeight;
+    m_loadingVisible = true;
+    applyPanelInputs(p);
+    m_loadingVisible = false;
+    m_linkedVisible = id;
+}
+
+void Widget::placeVisibleOnPlan()
+{
+    if (!m_thermalIPCinstallWidget->placeVisibleCamera(m_lastVisibleSettings))
+        return;
+    // The plan shows where it went; the new camera is current there.
+    ui->m_comboType->setCurrentIndex(int(ThermalCamera));
 }
 
 Widget::CameraType Widget::cameraType() const
@@ -797,6 +851,43 @@ void Widget::updateScene()
 
     m_lastSceneParam = p;
     ui->m_painterWidget->setSceneParam(p);
+
+    if (cameraType() != VisibleCamera)
+        return;
+    m_lastVisibleSettings = VisibleCameraSettings::fromSceneParam(p, ui->m_comboSensorSize->currentText());
+    // The plan's camera shown here takes each edit, one undo step a field.
+    PlanModel *plan = m_thermalIPCinstallWidget->planModel();
+    if (m_loadingVisible || m_linkedVisible == NoPlanId)
+        return;
+    if (plan->cameraKind(m_linkedVisible) != PlanCamera::Visible || !plan->contains(m_linkedVisible)) {
+        m_linkedVisible = NoPlanId;
+        return;
+    }
+    const VisibleCameraSettings before = plan->camera(m_linkedVisible).visible;
+    const VisibleCameraSettings &after = m_lastVisibleSettings;
+    if (before == after)
+        return;
+    using E = EditVisibleCameraCommand;
+    E::Field field = E::Whole;
+    int changed = 0;
+    auto note = [&](bool differs, E::Field f) {
+        if (differs) {
+            field = f;
+            ++changed;
+        }
+    };
+    note(before.use != after.use, E::Use);
+    note(before.sensorFormat != after.sensorFormat || before.sensorWidth != after.sensorWidth, E::SensorFormat);
+    note(before.focalLength != after.focalLength, E::FocalLength);
+    note(before.resolutionWidth != after.resolutionWidth || before.resolutionHeight != after.resolutionHeight,
+         E::Resolution);
+    note(before.poleHeight != after.poleHeight, E::PoleHeight);
+    note(before.pitchAngle != after.pitchAngle, E::PitchAngle);
+    note(before.targetHeight != after.targetHeight, E::TargetHeight);
+    note(before.plateType != after.plateType, E::PlateType);
+    note(before.minPixels != after.minPixels || before.maxPixels != after.maxPixels, E::Pixels);
+    note(before.captureDistance != after.captureDistance, E::CaptureDistance);
+    m_undoStack->push(new E(plan, m_linkedVisible, changed == 1 ? field : E::Whole, after));
 }
 
 void Widget::updateThermalScene()

@@ -7,6 +7,8 @@
 #include "WindowBorderResizer.h"
 #include "ipcInfo.h"
 #include "sceneParam.h"
+#include "VisibleCameraSettings.h"
+#include "PlanId.h"
 
 #include <QList>
 #include <QMap>
@@ -22,6 +24,7 @@ class Widget;
 }
 
 class DocumentMenu;
+class KXClientIconPushBtn;
 class KXClientBaseLabel;
 class QAction;
 class PlanDocument;
@@ -115,6 +118,9 @@ public:
     PlanData capturePlan() const;
     void applyPlan(const PlanData &plan);
     PanelInputs panelInputs() const;
+    // The plan's visible-light camera the visible page shows, or none.
+    PlanId linkedVisibleCamera() const { return m_linkedVisible; }
+    KXClientIconPushBtn *placeOnPlanButton() const { return m_btnPlaceOnPlan; }
 
     // The document commands. Each returns whether it was carried out (not
     // cancelled, not failed).
@@ -141,6 +147,9 @@ public slots:
     void modelChanged(const QString &text);
     void typeChanged(const QString &text);
     void updateScene();
+    // "Place on the plan": the visible page's camera onto the site plan,
+    // which is then shown.
+    void placeVisibleOnPlan();
     void updateThermalScene();
     void initScene();
     void initThermalScene();
@@ -242,6 +251,14 @@ private:
     QSharedPointer<ipcInfo> m_currentIpc;
     ipcInfo m_catalogueCamera;
     sceneParam m_lastSceneParam;
+    // The visible-light page's camera as last shown, what a visible-light
+    // camera added to the plan starts from.
+    VisibleCameraSettings m_lastVisibleSettings;
+    // The plan's visible-light camera the visible page shows and edits
+    // (opened with it current), or none.
+    PlanId m_linkedVisible = NoPlanId;
+    bool m_loadingVisible = false;
+    KXClientIconPushBtn *m_btnPlaceOnPlan = nullptr;
     // Sensor format text -> active area width and height in millimetres.
     QMap<QString, QList<double>> m_sensorSizes;
     bool m_lastEditedMin = false;
