@@ -1,6 +1,7 @@
 #include "KXClientMsgPopup.h"
 #include "LanguageTable.h"
 #include "Widget.h"
+#include "VisiblePanel.h"
 #include "painterWidget.h"
 
 #include <QComboBox>
@@ -64,7 +65,7 @@ void bench_PanelEdit::focalLengthEdit()
         focal->setValue(value);
         diagram->repaint();
     }
-    QCOMPARE(m_window->lastSceneParam().focalLength, focal->value());
+    QCOMPARE(m_window->visiblePanel()->lastSceneParam().focalLength, focal->value());
 }
 
 QTEST_MAIN(bench_PanelEdit)

@@ -1,16 +1,31 @@
 #ifndef PANELTEXTS_H
 #define PANELTEXTS_H
 
-// String-table entries of the parameter panel's camera types and modes.
+// String-table entries that name the parameter panel's choices: the camera
+// types, the working modes and the items of the selectors whose meaning the
+// panel reads by position.
 namespace PanelTexts {
-constexpr int FaceCapture = 12;
-constexpr int PlateCapture = 13;
-constexpr int GeneralCamera = 14;
-constexpr int FireDetection = 114;
-constexpr int DetectRecogniseIdentify = 137;
-constexpr int SizedTarget = 138;
-constexpr int VisibleCamera = 135;
-constexpr int ThermalCamera = 136;
+constexpr int TypeVisible = 135;          // "Visible-light camera"
+// The second page holds the whole site plan, thermal and visible-light
+// cameras alike: it is named for that.
+constexpr int TypeThermal = 661;          // "Site plan"
+
+constexpr int ModeFaceCapture = 12;
+constexpr int ModePlateCapture = 13;
+constexpr int ModeGeneral = 14;
+constexpr int ModeFireDetection = 114;
+constexpr int ModeDetectRecogniseIdentify = 137;
+constexpr int ModeSizedTarget = 138;
+
+constexpr int InstallAboveLanes = 17;     // installation mode, item 0
+constexpr int InstallBesideLanes = 18;    // item 1: side mounting, with a pan
+
+constexpr int PlateEuropean = 29;         // plate types, items 0..2
+constexpr int PlateUs = 30;
+constexpr int PlateOther = 31;
+
+constexpr int DetectionPerson = 143;      // detection targets, items 0..1
+constexpr int DetectionVehicle = 144;
 } // namespace PanelTexts
 
 #endif // PANELTEXTS_H

@@ -1,24 +1,22 @@
 #include "Widget.h"
-#include "ui_Widget.h"
-
-#include "EditCameraFieldCommand.h"
-#include "EditVisibleCameraCommand.h"
 #include "KXClientIconPushBtn.h"
 #include "VisiblePlanTexts.h"
+#include "EditVisibleCameraCommand.h"
+#include "ui_Widget.h"
+
+#include "ComboRefill.h"
 #include "DocumentMenu.h"
 #include "DocumentTexts.h"
 #include "ExportFlow.h"
 #include "FileDialog.h"
 #include "IColorConfig.h"
 #include "IFontConfig.h"
-#include "IiconBase.h"
-#include "InterfaceTexts.h"
 #include "KXClientMsgPopup.h"
 #include "JobDetailsDialog.h"
 #include "MessagePopup.h"
 #include "LanguageTable.h"
 #include "LanguageLocale.h"
-#include "PanelTexts.h"
+#include "PanelMessages.h"
 #include "PlanModel.h"
 #include "PlanData.h"
 #include "PlanDocument.h"
@@ -28,18 +26,17 @@
 #include "PlanWriter.h"
 #include "ScaleRules.h"
 #include "ThermalGraphicsView.h"
+#include "ThermalPanel.h"
 #include "CurrentLanguage.h"
-#include "DiagramUnits.h"
 #include "ipcListModel.h"
 #include "ThermalReportData.h"
+#include "VisiblePanel.h"
 #include "VisibleReportData.h"
 #include "WindowFit.h"
 #include "aboutWidget.h"
 #include "CatalogueTexts.h"
 #include "ThermalModel.h"
 #include "cameraSelectedWidget.h"
-#include "colorSettingWidget.h"
-#include "ThermalGraphicsView.h"
 #include "thermalIPCinstallWidget.h"
 
 #include <QAction>
@@ -73,58 +70,24 @@ QString entry(int n)
     return LanguageTable::text(n);
 }
 
-constexpr int kPixelLimitMs = 2000;
-constexpr int kPixelCap = 1080;
 constexpr double kNoteBaseHeight = 45;
-constexpr int kEntryEmptyName = 126;
 constexpr int kEntryUndo = 220;
 constexpr int kEntryRedo = 221;
 // "The report was not written: %1" with the reason.
 constexpr int kEntryNoResultToReport = 230;
-// What a result label shows while the inputs give no result.
-const QString kNoResult = QStringLiteral("-");
 // The window's design size in units of the screen factor.
 constexpr int kWindowBaseWidth = 1280;
 constexpr int kWindowBaseHeight = 720;
-// Detector pitch of the thermal cameras the planner places, in µm.
-constexpr int kThermalPixelSize = 12;
 
-const QStringList &visibleResolutions()
-{
-    static const QStringList list = {
-        QStringLiteral("3072 * 1728"), QStringLiteral("2880 * 1620"), QStringLiteral("2592 * 1944"),
-        QStringLiteral("2048 * 1536"), QStringLiteral("3840 * 2160"), QStringLiteral("2592 * 1520"),
-        QStringLiteral("2560 * 1440"), QStringLiteral("2304 * 1296"), QStringLiteral("1920 * 1080"),
-        QStringLiteral("1280 * 960"),  QStringLiteral("1280 * 720"),  QStringLiteral("640 * 480"),
-        QStringLiteral("320 * 240"),   QStringLiteral("256 * 192"),
-    };
-    return list;
-}
-
-const QStringList &thermalResolutions()
-{
-    static const QStringList list = {QStringLiteral("256 * 192")};
-    return list;
-}
-
-// "W * H" as two integers; false unless the text has exactly one "*".
-bool splitResolution(const QString &text, int *width, int *height)
-{
-    const QStringList parts = text.split(QLatin1Char('*'));
-    if (parts.size() != 2)
-        return false;
-    *width = parts.at(0).trimmed().toInt();
-    *height = parts.at(1).trimmed().toInt();
-    return true;
-}
-
-constexpr unsigned modeBit(int mode)
+constexpr unsigned modeBit(PanelMode mode)
 {
     return 1u << mode;
 }
 
-constexpr unsigned kVisibleModes = modeBit(1) | modeBit(2) | modeBit(3);
-constexpr unsigned kThermalModes = modeBit(4) | modeBit(5) | modeBit(6);
+constexpr unsigned kVisibleModes = modeBit(ModeFaceCapture) | modeBit(ModePlateCapture)
+    | modeBit(ModeGeneral);
+constexpr unsigned kThermalModes = modeBit(ModeFireDetection) | modeBit(ModeSizedTarget)
+    | modeBit(ModeDetectRecogniseIdentify);
 
 } // namespace
 
@@ -132,7 +95,6 @@ Widget::Widget(QWidget *parent)
     : KXClientBaseWidget(parent)
     , ui(new Ui::Widget)
     , m_resizer(this)
-    , m_pixelLimitTimer(this)
 {
     ui->setupUi(this);
 
@@ -140,7 +102,7 @@ Widget::Widget(QWidget *parent)
     m_undoStack = new QUndoStack(this);
     m_thermalIPCinstallWidget->setUndoStack(m_undoStack);
     // A camera added while none is selected starts from what the panel shows.
-    m_thermalIPCinstallWidget->setRecordFactory([this] { return ipcInfoFromPanel(); });
+    m_thermalIPCinstallWidget->setRecordFactory([this] { return m_thermal->ipcInfoFromPanel(); });
     m_thermalIPCinstallWidget->setVisibleFactory([this] { return m_lastVisibleSettings; });
 
     ipcInfo::registerMetaTypes();
@@ -154,26 +116,20 @@ Widget::Widget(QWidget *parent)
     ui->m_menuBar->addMenuActions(m_documentMenu->actions());
     buildUndoActions();
 
-    applyLook();
-    m_defaultIpcName = thermalIPCinstallWidget::defaultCameraName(1);
-    ui->m_lineIpcName->setText(m_defaultIpcName);
+    m_about = new aboutWidget(nullptr);
+    m_picker = new cameraSelectedWidget(nullptr);
 
-    m_sensorSizes.insert(QStringLiteral("1/3''"), {5.088, 2.862});
-    m_sensorSizes.insert(QStringLiteral("1/2.8''"), {5.568, 3.132});
-    m_sensorSizes.insert(QStringLiteral("1/2.7''"), {5.76, 3.24});
-    m_sensorSizes.insert(QStringLiteral("1/1.8''"), {7.68, 4.32});
+    m_messages = new PanelMessages(this);
+    m_visible = new VisiblePanel(ui, m_messages, this);
+    m_thermal = new ThermalPanel(ui, m_messages, m_thermalIPCinstallWidget, m_picker, m_undoStack,
+                                 this);
+
+    applyLook();
 
     KXClientMsgPopup *popup = KXClientMsgPopup::Instance();
     popup->SetTitleBarColors(QColor(46, 58, 77), QColor(1, 185, 209));
     popup->SetBackgroundColor(Qt::white);
     popup->SetTextColor(Qt::black);
-
-    m_pixelLimitTimer.setObjectName(QStringLiteral("pixelLimitTimer"));
-    m_pixelLimitTimer.setSingleShot(true);
-    m_pixelLimitTimer.setInterval(kPixelLimitMs);
-
-    m_about = new aboutWidget(nullptr);
-    m_picker = new cameraSelectedWidget(nullptr);
 
     setWindowFlags(Qt::FramelessWindowHint);
     setMouseTracking(true);
@@ -182,16 +138,13 @@ Widget::Widget(QWidget *parent)
     retranslate();
     // The first mode is applied in full once; later retranslations change
     // texts only.
-    modelChanged(ui->m_comboModel->currentText());
-
-    m_catalogueCamera = m_picker->currentCamera();
-    ui->m_lineCamera->setText(m_catalogueCamera.model);
+    modelChanged(ui->m_comboModel->currentIndex());
 
     connectPanel();
     // Messages appear over the page, clear of the panel.
     KXClientMsgPopup::Instance()->SetAnchor(ui->stackedWidget);
     // The first figures were computed before anything listened.
-    updateScene();
+    m_visible->updateScene();
 
     m_document = new PlanDocument(m_undoStack, this);
     m_document->setPlanModel(m_thermalIPCinstallWidget->planModel());
@@ -242,7 +195,7 @@ void Widget::SetScale(double scale)
 
 bool Widget::isThermalMode() const
 {
-    return m_panelMode >= ModeFireDetection && m_panelMode <= ModeDetectRecogniseIdentify;
+    return PanelModes::isThermal(m_panelMode);
 }
 
 void Widget::applyLook()
@@ -268,7 +221,7 @@ void Widget::applyLook()
         ui->m_labL23Size,             ui->m_labW23Size,          ui->m_labLicensePlateValue,
         ui->m_labVehicleValue,        ui->m_labHumanFaceValue,   ui->m_labHumanValue,
     };
-    for (KXClientBaseLabel *label : resultCaptions() + values) {
+    for (KXClientBaseLabel *label : m_visible->resultCaptions() + values) {
         label->SetFont(resultFont);
         label->SetBaseHeight(25);
     }
@@ -369,165 +322,45 @@ void Widget::applyLook()
     m_btnPlaceOnPlan->SetTextColors(Qt::white, Qt::white, Qt::white, QColor(IColorConfig::GetColor(6)));
     ui->horizontalLayout_export->insertWidget(ui->horizontalLayout_export->indexOf(ui->m_btnExport) + 1,
                                               m_btnPlaceOnPlan);
-    connect(m_btnPlaceOnPlan, &QPushButton::clicked, this, &Widget::placeVisibleOnPlan);
 
     // The formats are offered in text order.
     ui->m_comboSensorSize->model()->sort(0);
     ui->m_comboSensorSize->setCurrentText(QStringLiteral("1/3''"));
 }
 
-QList<KXClientBaseLabel *> Widget::resultCaptions() const
-{
-    return {ui->m_labIpcScreenWidth, ui->m_labL2,      ui->m_labL1,
-            ui->m_labL23,            ui->m_labW23,     ui->m_labLicensePlate,
-            ui->m_labVehicle,        ui->m_labHumanFace, ui->m_labHuman};
-}
-
 void Widget::connectPanel()
 {
     connect(ui->m_btnSelectCamera, &QPushButton::clicked, this, &Widget::selectCameraSlot);
-    connect(ui->m_lineIpcName, &QLineEdit::editingFinished, this, &Widget::updateThermalScene);
-    connect(ui->m_dSpinBoxFirePWidth, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
-            &Widget::updateThermalScene);
-    connect(ui->m_comboDetectionTarget, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            &Widget::updateThermalScene);
-    for (QCheckBox *box : {static_cast<QCheckBox *>(ui->m_cboxDetection),
-                           static_cast<QCheckBox *>(ui->m_cboxRecognition),
-                           static_cast<QCheckBox *>(ui->m_cboxIdentifcation)}) {
-        connect(box, &QCheckBox::stateChanged, this, &Widget::updateThermalScene);
-    }
-    connect(ui->m_dSpinBoxFirePHeight, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
-            &Widget::updateThermalScene);
-    connect(ui->m_comboSensorSize, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            &Widget::initScene);
-    connect(ui->m_dSpinBoxFocalLength, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
-            &Widget::updateScene);
-    connect(ui->m_dSpinBoxTargetHeight, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
-            &Widget::updateScene);
-    connect(ui->m_painterWidget, &painterWidget::RangeValueSignal, this, &Widget::updateRangeValue);
-    connect(ui->m_painterWidget, &painterWidget::rangeUnavailable, this, &Widget::clearRangeValue);
-    connect(ui->m_painterWidget, &painterWidget::error, this, &Widget::showSceneError);
-    connect(ui->m_spinBoxLanesNum, QOverload<int>::of(&QSpinBox::valueChanged), this,
-            &Widget::updateScene);
-    connect(ui->m_dSpinBoxLanesWidth, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
-            &Widget::updateScene);
-    connect(ui->m_comboLicensePlateType, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            &Widget::updateScene);
-    // The selectors hand on the text of the new item.
+    m_thermal->connectControls();
+    m_visible->connectControls();
     connect(ui->m_comboType, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            [this](int index) { typeChanged(ui->m_comboType->itemText(index)); });
+            &Widget::typeChanged);
     connect(ui->m_comboModel, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            [this](int index) { modelChanged(ui->m_comboModel->itemText(index)); });
-    connect(ui->m_toolBtnReset, &QToolButton::clicked, this, &Widget::initScene);
-    connect(ui->m_dSpinBoxCaptureDistanceValue,
-            QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, &Widget::updateScene);
-    connect(m_thermalIPCinstallWidget, &thermalIPCinstallWidget::selectedIpcSig, this,
-            &Widget::selectedIpcSlot);
-    connect(ui->m_spinBoxMinPixels, QOverload<int>::of(&QSpinBox::valueChanged), this,
-            &Widget::minPixelsChanged);
-    connect(ui->m_spinBoxMaxPixels, QOverload<int>::of(&QSpinBox::valueChanged), this,
-            &Widget::maxPixelsChanged);
-    connect(&m_pixelLimitTimer, &QTimer::timeout, this, &Widget::settlePixelLimits);
-    connect(ui->m_comboInstallModel, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            &Widget::installModeChanged);
+            &Widget::modelChanged);
+    connect(m_btnPlaceOnPlan, &QPushButton::clicked, this, &Widget::placeVisibleOnPlan);
+    connect(m_visible, &VisiblePanel::sceneUpdated, this, &Widget::editLinkedVisible);
     connect(ui->m_menuBar, &customMenuBar::aboutReq, this, &Widget::showAbout);
     connect(ui->m_menuBar, &customMenuBar::updateLanguage, this, &Widget::languageChanged);
-    connect(KXClientMsgPopup::Instance(), &QDialog::finished, this, [this](int) {
-        m_exportPopupShown = false;
-        // A complaint that an export message pushed aside comes back once
-        // that message has gone (and only then: this runs while the next
-        // message may still be on its way in).
-        QTimer::singleShot(0, this, [this] {
-            if (!isThermalMode() && !m_sceneError.isEmpty()
-                && !KXClientMsgPopup::Instance()->isVisible()) {
-                showError(m_sceneError);
-            }
-        });
-    });
-    connect(ui->m_comboResolution, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            &Widget::resolutionChanged);
-    connect(ui->m_painterWidget, &painterWidget::IdentificationPixelValue, this,
-            &Widget::showPixelRanges);
-    connect(m_picker, &cameraSelectedWidget::selectedCameraChanged, this,
-            &Widget::catalogueCameraChanged);
-    connect(ui->m_dSpinBoxIpcHeight, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
-            &Widget::installHeightChanged);
-    connect(ui->m_spinBoxPitchAngle, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
-            &Widget::pitchAngleChanged);
-    connect(ui->m_spinBoxHorizontalAngle, QOverload<double>::of(&QDoubleSpinBox::valueChanged),
-            this, &Widget::horizontalAngleChanged);
-}
-
-QStringList Widget::modeTexts() const
-{
-    if (cameraType() == VisibleCamera)
-        return {entry(PanelTexts::FaceCapture), entry(PanelTexts::PlateCapture), entry(PanelTexts::GeneralCamera)};
-    return {entry(PanelTexts::FireDetection), entry(PanelTexts::DetectRecogniseIdentify),
-            entry(PanelTexts::SizedTarget)};
-}
-
-void Widget::refillCombo(QComboBox *combo, const QStringList &texts)
-{
-    const int index = combo->currentIndex();
-    const QSignalBlocker blocker(combo);
-    combo->clear();
-    combo->addItems(texts);
-    if (index != -1)
-        combo->setCurrentIndex(index);
 }
 
 void Widget::retranslate()
 {
-    ui->m_labIpcHeightTips2->SetText(entry(124));
-    ui->m_labTip1->SetText(entry(0));
-    ui->m_labTip2->SetText(entry(1));
-    ui->m_labIpcScreenWidth->SetText(entry(6));
-    ui->m_labL2->SetText(entry(3));
-    ui->m_labL1->SetText(entry(2));
-    ui->m_labL23->SetText(entry(4));
-    ui->m_labW23->SetText(entry(5));
-    ui->m_labLicensePlate->SetText(entry(7));
-    ui->m_labVehicle->SetText(entry(8));
-    ui->m_labHumanFace->SetText(entry(9));
-    ui->m_labHuman->SetText(entry(10));
-    ui->m_toolBtnReset->setText(entry(40));
+    m_visible->retranslate();
+    m_thermal->retranslate();
 
-    // The second page holds the whole site plan, thermal and visible-light.
-    refillCombo(ui->m_comboType, {entry(PanelTexts::VisibleCamera), entry(VisiblePlanTexts::SitePlanPage)});
-    refillCombo(ui->m_comboModel, modeTexts());
     // Only the texts change: the mode, every input and the selection stay
     // as the user left them.
-    m_panelMode = modeOf(cameraType(), ui->m_comboModel->currentIndex());
+    refillCombo(ui->m_comboType, PanelModes::typeTexts());
+    refillCombo(ui->m_comboModel,
+                PanelModes::modeTexts(PanelModes::typeAt(ui->m_comboType->currentIndex())));
     applyModeVisibility();
-    refillCombo(ui->m_comboLicensePlateType, {entry(29), entry(30), entry(31)});
-    refillCombo(ui->m_comboInstallModel, {entry(17), entry(18)});
-    refillCombo(ui->m_comboDetectionTarget, {entry(143), entry(144)});
 
     ui->m_labType->SetText(entry(134));
-    ui->m_labCamera->SetText(entry(141));
     ui->m_labModel->SetText(entry(11));
-    ui->m_labIpcName->SetText(entry(125));
-    ui->m_labSensorSize->SetText(entry(15));
-    ui->m_labInstallModel->SetText(entry(16));
-    ui->m_labFocalLength->SetText(entry(19));
-    ui->m_labTargetHeight->SetText(entry(22));
-    ui->m_labCaptureDistance->SetText(entry(23));
-    ui->m_labLanesNum->SetText(entry(24));
-    ui->m_labLanesWidth->SetText(entry(25));
-    ui->m_labLicensePlateType->SetText(entry(26));
-    ui->m_labResolution->SetText(entry(36));
-    ui->m_labDetectionTarget->SetText(entry(142));
-    ui->m_cboxDetection->setText(entry(145));
-    ui->m_cboxRecognition->setText(entry(146));
-    ui->m_cboxIdentifcation->setText(entry(147));
     ui->m_btnExport->setText(entry(37));
     m_btnPlaceOnPlan->setText(entry(VisiblePlanTexts::PlaceOnPlan));
 
     applyModeLabels();
-
-    // Captions may be cut short on a narrow window; the tool tip keeps them readable.
-    for (KXClientBaseLabel *caption : resultCaptions())
-        caption->setToolTip(caption->Text());
 
     setWindowTitle(entry(48));
 }
@@ -548,7 +381,7 @@ void Widget::applyModeLabels()
         {ui->m_labFirePWidth, {139, 139, 139, 119, 139, 139}},
         {ui->m_labFirePHeight, {140, 140, 140, 120, 140, 140}},
     };
-    const int column = std::clamp(m_panelMode, 1, 6) - 1;
+    const int column = std::clamp(int(m_panelMode), 1, 6) - 1;
     for (const ModeLabel &row : table)
         row.label->SetText(entry(row.entries[column]));
 }
@@ -570,26 +403,29 @@ void Widget::applyModeVisibility()
          kThermalModes},
         {{ui->m_labInstallModel, ui->m_comboInstallModel, ui->m_labLanesNum, ui->m_spinBoxLanesNum,
           ui->m_labLanesWidth, ui->m_dSpinBoxLanesWidth},
-         modeBit(2)},
-        {{ui->m_labHorizontAlangle, ui->m_spinBoxHorizontalAngle}, modeBit(2) | kThermalModes},
-        {{ui->m_labTargetHeight, ui->m_dSpinBoxTargetHeight}, modeBit(1) | modeBit(3)},
-        {{ui->m_labCaptureDistance, ui->m_dSpinBoxCaptureDistanceValue}, modeBit(3)},
-        {{ui->m_labLicensePlateType, ui->m_comboLicensePlateType}, modeBit(2) | modeBit(3)},
+         modeBit(ModePlateCapture)},
+        {{ui->m_labHorizontAlangle, ui->m_spinBoxHorizontalAngle},
+         modeBit(ModePlateCapture) | kThermalModes},
+        {{ui->m_labTargetHeight, ui->m_dSpinBoxTargetHeight},
+         modeBit(ModeFaceCapture) | modeBit(ModeGeneral)},
+        {{ui->m_labCaptureDistance, ui->m_dSpinBoxCaptureDistanceValue}, modeBit(ModeGeneral)},
+        {{ui->m_labLicensePlateType, ui->m_comboLicensePlateType},
+         modeBit(ModePlateCapture) | modeBit(ModeGeneral)},
         {{ui->m_labMinPixels, ui->m_spinBoxMinPixels, ui->m_labMaxPixels, ui->m_spinBoxMaxPixels},
-         modeBit(1) | modeBit(2)},
+         modeBit(ModeFaceCapture) | modeBit(ModePlateCapture)},
         {{ui->m_labFirePWidth, ui->m_dSpinBoxFirePWidth, ui->m_labFirePHeight,
           ui->m_dSpinBoxFirePHeight},
-         modeBit(4) | modeBit(5)},
+         modeBit(ModeFireDetection) | modeBit(ModeSizedTarget)},
         {{ui->m_labDetectionTarget, ui->m_comboDetectionTarget, ui->m_cboxDetection,
           ui->m_cboxRecognition, ui->m_cboxIdentifcation},
-         modeBit(6)},
+         modeBit(ModeDetectRecogniseIdentify)},
         {{ui->m_labIpcScreenWidth, ui->m_labIpcScreenWidthValue, ui->m_labL2, ui->m_labL2Size,
           ui->m_labLicensePlate, ui->m_labLicensePlateValue, ui->m_labVehicle,
           ui->m_labVehicleValue, ui->m_labHumanFace, ui->m_labHumanFaceValue, ui->m_labHuman,
           ui->m_labHumanValue},
-         modeBit(3)},
+         modeBit(ModeGeneral)},
         {{ui->m_labL23, ui->m_labL23Size, ui->m_labW23, ui->m_labW23Size},
-         modeBit(1) | modeBit(2)},
+         modeBit(ModeFaceCapture) | modeBit(ModePlateCapture)},
     };
     const unsigned current = modeBit(m_panelMode);
     for (const VisibilityRow &row : table) {
@@ -599,90 +435,42 @@ void Widget::applyModeVisibility()
     }
 }
 
-void Widget::applyResultSpacers()
+PanelMode Widget::chosenMode() const
 {
-    const bool general = m_panelMode == ModeGeneral;
-    auto setSpacer = [](QSpacerItem *spacer, bool open) {
-        if (open)
-            spacer->changeSize(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
-        else
-            spacer->changeSize(0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
-    };
-    for (QSpacerItem *spacer : {ui->horizontalSpacer_screenWidth, ui->horizontalSpacer_L2,
-                                ui->horizontalSpacer_plate, ui->horizontalSpacer_vehicle,
-                                ui->horizontalSpacer_face}) {
-        setSpacer(spacer, general);
-    }
-    for (QSpacerItem *spacer : {ui->horizontalSpacer_L23, ui->horizontalSpacer_W23})
-        setSpacer(spacer, !general);
-    ui->horizontalLayout_3->invalidate();
-    ui->horizontalLayout_4->invalidate();
-    fitResultRows();
+    return PanelModes::modeAt(PanelModes::typeAt(ui->m_comboType->currentIndex()),
+                              ui->m_comboModel->currentIndex());
 }
 
-void Widget::fitResultRows()
+void Widget::typeChanged(int index)
 {
-    const QMargins pageMargins = ui->verticalLayout_2->contentsMargins();
-    const int available =
-        ui->normalIPC_installWidget->width() - pageMargins.left() - pageMargins.right();
-    const QList<KXClientBaseLabel *> captions = resultCaptions();
-
-    for (QBoxLayout *row : {static_cast<QBoxLayout *>(ui->horizontalLayout_3),
-                            static_cast<QBoxLayout *>(ui->horizontalLayout_4)}) {
-        // The width the row needs with every caption in full.
-        const QMargins margins = row->contentsMargins();
-        int needed = margins.left() + margins.right();
-        int shown = 0;
-        for (int i = 0; i < row->count(); ++i) {
-            QLayoutItem *item = row->itemAt(i);
-            if (QWidget *widget = item->widget()) {
-                if (widget->isHidden())
-                    continue;
-                needed += widget->minimumSizeHint().width();
-                ++shown;
-            } else {
-                needed += item->minimumSize().width();
-            }
-        }
-        needed += std::max(0, shown - 1) * std::max(0, row->spacing());
-
-        // Captions stay whole while the figures fit; only when they do not
-        // are the captions cut (the tool tip keeps the whole text), so the
-        // window never has to grow past the screen for long figures.
-        const int captionMinimum = needed > available ? 1 : 0;
-        for (int i = 0; i < row->count(); ++i) {
-            auto *label = qobject_cast<KXClientBaseLabel *>(row->itemAt(i)->widget());
-            if (label && captions.contains(label))
-                label->setMinimumWidth(captionMinimum);
-        }
-    }
-}
-
-void Widget::typeChanged(const QString &text)
-{
-    Q_UNUSED(text)
+    const CameraType type = PanelModes::typeAt(index);
     const QSignalBlocker blocker(ui->m_comboModel);
     ui->m_comboModel->clear();
-    ui->m_comboModel->addItems(modeTexts());
+    ui->m_comboModel->addItems(PanelModes::modeTexts(type));
     // Back in the thermal modes a selected camera keeps its own mode; the
     // list would otherwise start at fire detection and write that into it.
-    const bool thermal = cameraType() == ThermalCamera;
-    if (thermal && m_currentIpc && m_currentIpc->mode >= 0
-        && m_currentIpc->mode < ui->m_comboModel->count())
-        ui->m_comboModel->setCurrentIndex(m_currentIpc->mode);
-    modelChanged(ui->m_comboModel->currentText());
-    m_btnPlaceOnPlan->setVisible(!thermal);
+    const QSharedPointer<ipcInfo> camera = m_thermal->currentIpc();
+    if (type == CameraType::Thermal && camera && camera->mode >= 0
+        && camera->mode < ui->m_comboModel->count())
+        ui->m_comboModel->setCurrentIndex(camera->mode);
+    modelChanged(ui->m_comboModel->currentIndex());
+    m_btnPlaceOnPlan->setVisible(type == CameraType::Visible);
+    m_linkedVisible = NoPlanId;
+    if (type == CameraType::Visible)
+        showLinkedVisible();
+}
 
+void Widget::showLinkedVisible()
+{
     // Opened with a visible-light camera of the plan current, the visible
     // page shows that camera, and its edits go to it.
-    m_linkedVisible = NoPlanId;
     PlanModel *plan = m_thermalIPCinstallWidget->planModel();
-    const PlanId id = plan->cameraIdOf(m_currentIpc);
-    if (thermal || id == NoPlanId || plan->cameraKind(id) != PlanCamera::Visible)
+    const PlanId id = plan->cameraIdOf(m_thermal->currentIpc());
+    if (id == NoPlanId || plan->cameraKind(id) != PlanCamera::Visible)
         return;
     const VisibleCameraSettings s = plan->camera(id).visible;
     PanelInputs p = panelInputs();
-    p.cameraType = int(VisibleCamera);
+    p.cameraType = PanelModes::indexOf(CameraType::Visible);
     p.modeIndex = qBound(0, s.use - 1, 2);
     p.sensorFormat = s.sensorFormat;
     p.installMode = 0;
@@ -697,7 +485,16 @@ void Widget::typeChanged(const QString &text)
     p.resolution = QStringLiteral("%1 * %2").arg(s.resolutionWidth).arg(s.resolutionHeight);
     p.poleHeight = s.poleHeight;
     m_loadingVisible = true;
-    applyPanelInputs(p);
+    // Called while the page change holds the mode selector's signals: the
+    // camera's mode is applied by hand.
+    {
+        const QSignalBlocker blocker(ui->m_comboModel);
+        ui->m_comboModel->setCurrentIndex(p.modeIndex);
+    }
+    modelChanged(p.modeIndex);
+    m_visible->applySelectors(p);
+    m_visible->applyValues(p);
+    m_visible->updateScene();
     m_loadingVisible = false;
     m_linkedVisible = id;
 }
@@ -707,159 +504,20 @@ void Widget::placeVisibleOnPlan()
     if (!m_thermalIPCinstallWidget->placeVisibleCamera(m_lastVisibleSettings))
         return;
     // The plan shows where it went; the new camera is current there.
-    ui->m_comboType->setCurrentIndex(int(ThermalCamera));
+    ui->m_comboType->setCurrentIndex(PanelModes::indexOf(CameraType::Thermal));
 }
 
-Widget::CameraType Widget::cameraType() const
+void Widget::editLinkedVisible()
 {
-    return ui->m_comboType->currentIndex() == ThermalCamera ? ThermalCamera : VisibleCamera;
-}
-
-int Widget::modeOf(int cameraType, int modeIndex)
-{
-    static const int visible[] = {ModeFaceCapture, ModePlateCapture, ModeGeneral};
-    static const int thermal[] = {ModeFireDetection, ModeDetectRecogniseIdentify, ModeSizedTarget};
-    const int index = qBound(0, modeIndex, 2);
-    return cameraType == ThermalCamera ? thermal[index] : visible[index];
-}
-
-void Widget::modelChanged(const QString &text)
-{
-    Q_UNUSED(text)
-    m_panelMode = modeOf(cameraType(), ui->m_comboModel->currentIndex());
-    const bool thermal = isThermalMode();
-    // A visible-light message is about the diagram, which is not shown now.
-    if (thermal)
-        closeSceneError();
-
-    applyModeVisibility();
-    applyModeLabels();
-
-    {
-        const QSignalBlocker blocker(ui->m_spinBoxHorizontalAngle);
-        if (thermal) {
-            ui->m_spinBoxHorizontalAngle->setEnabled(true);
-            ui->m_spinBoxHorizontalAngle->setMaximum(359.9);
-        } else {
-            ui->m_spinBoxHorizontalAngle->setValue(0);
-            ui->m_spinBoxHorizontalAngle->setEnabled(ui->m_comboInstallModel->currentIndex() == 1);
-            ui->m_spinBoxHorizontalAngle->setMaximum(45);
-        }
-    }
-
-    // Not blocked: the resolution handler has to see the new list.
-    ui->m_comboResolution->clear();
-    ui->m_comboResolution->addItems(thermal ? thermalResolutions() : visibleResolutions());
-
-    if (thermal && m_currentIpc) {
-        // The panel may have been reset by a visible-light mode meanwhile,
-        // so it shows the whole camera again, not only its target size.
-        showIpcValues(*m_currentIpc, m_panelMode == ModeFireDetection);
-        const int mode = ui->m_comboModel->currentIndex();
-        editCurrentIpc(EditCameraFieldCommand::Mode, [mode](ipcInfo &c) { c.mode = mode; });
-    } else if (thermal) {
-        initThermalScene();
-    } else {
-        initScene();
-    }
-
-    applyResultSpacers();
-    ui->stackedWidget->setCurrentIndex(thermal ? 1 : 0);
-}
-
-void Widget::initScene()
-{
-    ui->m_dSpinBoxFocalLength->setValue(12);
-    ui->m_spinBoxPitchAngle->setValue(10);
-    ui->m_dSpinBoxTargetHeight->setValue(1.6);
-    ui->m_comboResolution->setCurrentIndex(0);
-    ui->m_dSpinBoxIpcHeight->setValue(2.5);
-    ui->m_spinBoxLanesNum->setValue(1);
-    ui->m_dSpinBoxLanesWidth->setValue(3.75);
-    ui->m_comboLicensePlateType->setCurrentIndex(0);
-    {
-        const QSignalBlocker minBlocker(ui->m_spinBoxMinPixels);
-        const QSignalBlocker maxBlocker(ui->m_spinBoxMaxPixels);
-        // Range first, so the reset values are not clamped by a smaller
-        // range left behind by another resolution.
-        ui->m_spinBoxMinPixels->setRange(0, kPixelCap);
-        ui->m_spinBoxMaxPixels->setRange(0, kPixelCap);
-        ui->m_spinBoxMinPixels->setValue(120);
-        ui->m_spinBoxMaxPixels->setValue(320);
-    }
-    ui->m_dSpinBoxCaptureDistanceValue->setValue(40);
-    // The pan only exists where its field is shown.
-    if (m_panelMode == ModePlateCapture && ui->m_comboInstallModel->currentIndex() == 1)
-        ui->m_spinBoxHorizontalAngle->setValue(10);
-    updateScene();
-}
-
-void Widget::initThermalScene()
-{
-    ui->m_dSpinBoxFocalLength->setValue(m_catalogueCamera.focalLength);
-    ui->m_comboResolution->setCurrentText(QStringLiteral("%1 * %2")
-                                              .arg(m_catalogueCamera.resolutionWidth)
-                                              .arg(m_catalogueCamera.resolutionHeight));
-    ui->m_spinBoxPitchAngle->setValue(10);
-    // The rotation on the plan is a camera's own: a new one starts from the
-    // record's default, never from a pan left by a visible-light mode.
-    ui->m_spinBoxHorizontalAngle->setValue(ipcInfo().horizontalAngle);
-    ui->m_dSpinBoxIpcHeight->setValue(2.5);
-    ui->m_cboxDetection->setChecked(true);
-    ui->m_cboxIdentifcation->setChecked(true);
-    ui->m_cboxRecognition->setChecked(true);
-    ui->m_comboDetectionTarget->setCurrentIndex(0);
-    const bool fire = m_panelMode == ModeFireDetection;
-    ui->m_dSpinBoxFirePWidth->setValue(fire ? 1.0 : 0.5);
-    ui->m_dSpinBoxFirePHeight->setValue(fire ? 1.0 : 1.8);
-}
-
-void Widget::updateScene()
-{
-    sceneParam p;
-    // By item, whatever the language: pole or side mounting; the three
-    // visible-light modes (1 face, 2 plate, 3 general); the plate types.
-    p.sideMount = ui->m_comboInstallModel->currentIndex() == 1;
-    p.modelType = cameraType() == VisibleCamera ? modeOf(VisibleCamera, ui->m_comboModel->currentIndex())
-                                                : int(ModePlateCapture);
-    const int plate = ui->m_comboLicensePlateType->currentIndex();
-    p.plateType = plate == 0 ? 1 : plate == 1 ? 2 : 3;
-
-    p.minPixels = ui->m_spinBoxMinPixels->value();
-    p.maxPixels = ui->m_spinBoxMaxPixels->value();
-    if (!splitResolution(ui->m_comboResolution->currentText(), &p.resolutionWidth,
-                         &p.resolutionHeight)) {
-        p.resolutionWidth = 0;
-        p.resolutionHeight = 0;
-    }
-    p.laneCount = ui->m_spinBoxLanesNum->value();
-    p.pitchAngle = ui->m_spinBoxPitchAngle->value();
-    // A value the user cannot see must not change the result.
-    p.horizontalAngle =
-        m_panelMode == ModePlateCapture ? ui->m_spinBoxHorizontalAngle->value() : 0.0;
-    p.laneWidth = ui->m_dSpinBoxLanesWidth->value();
-    p.focalLength = ui->m_dSpinBoxFocalLength->value();
-    p.targetHeight = ui->m_dSpinBoxTargetHeight->value();
-
-    const QList<double> sensor = m_sensorSizes.value(ui->m_comboSensorSize->currentText());
-    if (sensor.size() >= 2) {
-        p.sensorWidth = sensor.at(0);
-        p.sensorHeight = sensor.at(1);
-    }
-    p.poleHeight = ui->m_dSpinBoxIpcHeight->value();
-    p.captureDistance = ui->m_dSpinBoxCaptureDistanceValue->value();
-
-    m_lastSceneParam = p;
-    ui->m_painterWidget->setSceneParam(p);
-
-    if (cameraType() != VisibleCamera)
+    if (PanelModes::typeAt(ui->m_comboType->currentIndex()) != CameraType::Visible)
         return;
-    m_lastVisibleSettings = VisibleCameraSettings::fromSceneParam(p, ui->m_comboSensorSize->currentText());
+    m_lastVisibleSettings =
+        VisibleCameraSettings::fromSceneParam(m_visible->lastSceneParam(), ui->m_comboSensorSize->currentText());
     // The plan's camera shown here takes each edit, one undo step a field.
     PlanModel *plan = m_thermalIPCinstallWidget->planModel();
     if (m_loadingVisible || m_linkedVisible == NoPlanId)
         return;
-    if (plan->cameraKind(m_linkedVisible) != PlanCamera::Visible || !plan->contains(m_linkedVisible)) {
+    if (!plan->contains(m_linkedVisible) || plan->cameraKind(m_linkedVisible) != PlanCamera::Visible) {
         m_linkedVisible = NoPlanId;
         return;
     }
@@ -890,276 +548,60 @@ void Widget::updateScene()
     m_undoStack->push(new E(plan, m_linkedVisible, changed == 1 ? field : E::Whole, after));
 }
 
-void Widget::updateThermalScene()
+void Widget::modelChanged(int index)
 {
-    // Panel edits only reach a camera selected on the plan; without one the
-    // panel just keeps the values for the next camera.
-    if (!m_currentIpc)
-        return;
+    Q_UNUSED(index)
+    m_panelMode = chosenMode();
+    m_visible->setMode(m_panelMode);
+    m_thermal->setMode(m_panelMode);
+    const bool thermal = isThermalMode();
+    // A visible-light message is about the diagram, which is not shown now.
+    if (thermal)
+        m_visible->closeSceneError();
 
-    const QString name = ui->m_lineIpcName->text();
-    if (name.isEmpty()) {
-        if (sender() == ui->m_lineIpcName) {
-            showError(entry(kEntryEmptyName));
-            return;
-        }
-        // Another field changed while the name box is still empty: the
-        // camera keeps the name it has.
-    } else {
-        closeNameError();
-    }
+    applyModeVisibility();
+    applyModeLabels();
 
-    // Which field this is decides which edits merge into one step.
-    const QObject *source = sender();
-    EditCameraFieldCommand::Field field = EditCameraFieldCommand::Name;
-    if (source == ui->m_dSpinBoxFirePWidth)
-        field = EditCameraFieldCommand::SizeWidth;
-    else if (source == ui->m_dSpinBoxFirePHeight)
-        field = EditCameraFieldCommand::SizeHeight;
-    else if (source == ui->m_comboDetectionTarget)
-        field = EditCameraFieldCommand::DetectionTarget;
-    else if (source == ui->m_cboxDetection)
-        field = EditCameraFieldCommand::ShowDetection;
-    else if (source == ui->m_cboxRecognition)
-        field = EditCameraFieldCommand::ShowRecognition;
-    else if (source == ui->m_cboxIdentifcation)
-        field = EditCameraFieldCommand::ShowIdentification;
-
-    editCurrentIpc(field, [this, &name](ipcInfo &c) {
-        if (!name.isEmpty())
-            c.name = name;
-        c.detectionTarget = ui->m_comboDetectionTarget->currentIndex();
-        c.showDetection = ui->m_cboxDetection->isChecked();
-        c.showRecognition = ui->m_cboxRecognition->isChecked();
-        c.showIdentification = ui->m_cboxIdentifcation->isChecked();
-        // The two size boxes mean the fire in fire detection and the target
-        // in sized-target mode; D/R/I uses standard targets and keeps both.
-        if (c.mode == 0) {
-            c.firePointWidth = ui->m_dSpinBoxFirePWidth->value();
-            c.firePointHeight = ui->m_dSpinBoxFirePHeight->value();
-        } else if (c.mode == 2) {
-            c.targetWidth = ui->m_dSpinBoxFirePWidth->value();
-            c.targetHeight = ui->m_dSpinBoxFirePHeight->value();
-        }
-    });
-}
-
-void Widget::editCurrentIpc(int field, const std::function<void(ipcInfo &)> &change)
-{
-    if (!m_currentIpc)
-        return;
-    ipcInfo after = *m_currentIpc;
-    change(after);
-    // A value set back to what the camera has is no step of its own.
-    if (!EditCameraFieldCommand::differs(*m_currentIpc, after))
-        return;
-    PlanModel *plan = m_thermalIPCinstallWidget->planModel();
-    m_undoStack->push(new EditCameraFieldCommand(plan, plan->cameraIdOf(m_currentIpc),
-                                                 EditCameraFieldCommand::Field(field), after));
-}
-
-void Widget::closeNameError()
-{
-    // The complaint about an empty name has no close button; it goes once
-    // the camera has a name again or another camera is chosen.
-    KXClientMsgPopup *popup = KXClientMsgPopup::Instance();
-    if (!m_exportPopupShown && popup->isVisible() && popup->Msg() == entry(kEntryEmptyName))
-        popup->ClosePopup();
-}
-
-void Widget::retranslateIpcName()
-{
-    const QSignalBlocker blocker(ui->m_lineIpcName);
-    if (m_currentIpc) {
-        // The page has given a default-named camera its new name.
-        ui->m_lineIpcName->setText(m_currentIpc->name);
-        return;
-    }
-    if (ui->m_lineIpcName->text() != m_defaultIpcName)
-        return;
-    m_defaultIpcName = thermalIPCinstallWidget::defaultCameraName(1);
-    ui->m_lineIpcName->setText(m_defaultIpcName);
-}
-
-void Widget::showIpcValues(const ipcInfo &info, bool fireSize)
-{
     {
-        const QSignalBlocker pitch(ui->m_spinBoxPitchAngle);
-        const QSignalBlocker angle(ui->m_spinBoxHorizontalAngle);
-        const QSignalBlocker height(ui->m_dSpinBoxIpcHeight);
-        const QSignalBlocker width(ui->m_dSpinBoxFirePWidth);
-        const QSignalBlocker targetHeight(ui->m_dSpinBoxFirePHeight);
-        const QSignalBlocker name(ui->m_lineIpcName);
-        ui->m_spinBoxPitchAngle->setValue(info.pitchAngle);
-        ui->m_spinBoxHorizontalAngle->setValue(info.horizontalAngle);
-        ui->m_dSpinBoxIpcHeight->setValue(info.installHeight);
-        ui->m_dSpinBoxFirePWidth->setValue(fireSize ? info.firePointWidth : info.targetWidth);
-        ui->m_dSpinBoxFirePHeight->setValue(fireSize ? info.firePointHeight : info.targetHeight);
-        ui->m_lineIpcName->setText(info.name);
+        // The pan of a visible-light camera is the rotation of a thermal one.
+        const QSignalBlocker blocker(ui->m_spinBoxHorizontalAngle);
+        if (thermal) {
+            ui->m_spinBoxHorizontalAngle->setEnabled(true);
+            ui->m_spinBoxHorizontalAngle->setMaximum(359.9);
+        } else {
+            ui->m_spinBoxHorizontalAngle->setValue(0);
+            ui->m_spinBoxHorizontalAngle->setEnabled(ui->m_comboInstallModel->currentIndex() == 1);
+            ui->m_spinBoxHorizontalAngle->setMaximum(45);
+        }
     }
 
-    ui->m_lineCamera->setText(info.model);
-    m_picker->selectCamera(info.model);
-    // The camera's own model is the one in use, with the figures it was
-    // placed with, whether or not the local catalogue knows it (or knows it
-    // with other figures).
-    m_catalogueCamera = ipcInfo();
-    ThermalModel::fromRecord(info).applyTo(m_catalogueCamera);
+    // Not blocked: the resolution handler has to see the new list.
+    ui->m_comboResolution->clear();
+    ui->m_comboResolution->addItems(thermal ? ThermalPanel::resolutions()
+                                            : VisiblePanel::resolutions());
 
-    const QSignalBlocker target(ui->m_comboDetectionTarget);
-    const QSignalBlocker detection(ui->m_cboxDetection);
-    const QSignalBlocker recognition(ui->m_cboxRecognition);
-    const QSignalBlocker identification(ui->m_cboxIdentifcation);
-    ui->m_comboDetectionTarget->setCurrentIndex(info.detectionTarget);
-    ui->m_cboxDetection->setChecked(info.showDetection);
-    ui->m_cboxRecognition->setChecked(info.showRecognition);
-    ui->m_cboxIdentifcation->setChecked(info.showIdentification);
-}
+    if (thermal)
+        m_thermal->applyMode();
+    else
+        m_visible->initScene();
 
-void Widget::selectedIpcSlot(QSharedPointer<ipcInfo> info)
-{
-    m_currentIpc = info;
-    if (!info)
-        return;
-    closeNameError();
-    // The mode combo lists visible-light modes outside the thermal modes;
-    // the camera is shown when a thermal mode is chosen again.
-    if (!isThermalMode())
-        return;
-
-    showIpcValues(*info, info->mode == 0);
-    // Not blocked: a camera of another mode switches the panel to it, and
-    // modelChanged writes the index back into the record.
-    if (info->mode >= 0 && info->mode < ui->m_comboModel->count())
-        ui->m_comboModel->setCurrentIndex(info->mode);
-}
-
-void Widget::catalogueCameraChanged()
-{
-    m_catalogueCamera = m_picker->currentCamera();
-    ui->m_lineCamera->setText(m_catalogueCamera.model);
-    if (!m_currentIpc)
-        return;
-    // The selected camera takes the new optics and keeps its place, angles,
-    // height, name and colours.
-    const ThermalModel model = ThermalModel::fromRecord(m_catalogueCamera);
-    editCurrentIpc(EditCameraFieldCommand::CatalogueModel, [&model](ipcInfo &c) {
-        model.applyTo(c);
-        if (c.pixelSize <= 0)
-            c.pixelSize = kThermalPixelSize;
-    });
-}
-
-ipcInfo Widget::ipcInfoFromPanel() const
-{
-    ipcInfo info;
-    ThermalModel::fromRecord(m_catalogueCamera).applyTo(info);
-    // A model without a pitch of its own is one of the first catalogue's.
-    if (info.pixelSize <= 0)
-        info.pixelSize = kThermalPixelSize;
-
-    info.pitchAngle = ui->m_spinBoxPitchAngle->value();
-    info.horizontalAngle = ui->m_spinBoxHorizontalAngle->value();
-    info.installHeight = ui->m_dSpinBoxIpcHeight->value();
-    info.showDetection = ui->m_cboxDetection->isChecked();
-    info.showRecognition = ui->m_cboxRecognition->isChecked();
-    info.showIdentification = ui->m_cboxIdentifcation->isChecked();
-    info.mode = ui->m_comboModel->currentIndex();
-    info.detectionTarget = ui->m_comboDetectionTarget->currentIndex();
-
-    const PlanColors colors = m_thermalIPCinstallWidget->planModel()->newCameraColors();
-    info.targetColor = colors.target;
-    info.fireColor = colors.fire;
-    info.detectionColor = colors.detection;
-    info.recognitionColor = colors.recognition;
-    info.identificationColor = colors.identification;
-
-    // The size boxes hold the fire in fire detection and the target in the
-    // other modes; the size they do not show keeps its usual value.
-    const double width = ui->m_dSpinBoxFirePWidth->value();
-    const double height = ui->m_dSpinBoxFirePHeight->value();
-    if (info.mode == 0) {
-        info.firePointWidth = width;
-        info.firePointHeight = height;
-        info.targetWidth = 0.5;
-        info.targetHeight = 1.8;
-    } else {
-        info.firePointWidth = 1.0;
-        info.firePointHeight = 1.0;
-        info.targetWidth = width;
-        info.targetHeight = height;
-    }
-    return info;
-}
-
-void Widget::updateRangeValue(qreal L1, qreal W1, qreal L2, qreal W2, qreal L3, qreal W3,
-                              qreal L4, qreal W4)
-{
-    // The units as the language writes them, a space after the figure
-    // ("2.98 м"); -1 is the engine's mark for a view without far edge.
-    ui->m_labIpcScreenWidthValue->SetText(DiagramUnits::metresRange(W1, W4));
-    ui->m_labL2Size->SetText(DiagramUnits::metres(L4));
-    ui->m_labL1Size->SetText(DiagramUnits::metres(L1));
-    ui->m_labL23Size->SetText(DiagramUnits::metresRange(L2, L3));
-    ui->m_labW23Size->SetText(DiagramUnits::metresRange(W2, W3));
-    m_hasResult = true;
-    fitResultRows();
-}
-
-void Widget::clearRangeValue()
-{
-    for (KXClientBaseLabel *label :
-         {ui->m_labIpcScreenWidthValue, ui->m_labL2Size, ui->m_labL1Size, ui->m_labL23Size,
-          ui->m_labW23Size, ui->m_labLicensePlateValue, ui->m_labVehicleValue,
-          ui->m_labHumanFaceValue, ui->m_labHumanValue}) {
-        label->SetText(kNoResult);
-    }
-    m_hasResult = false;
-    fitResultRows();
-}
-
-void Widget::showPixelRanges(QString plate, QString vehicle, QString face, QString human)
-{
-    ui->m_labLicensePlateValue->SetText(plate);
-    ui->m_labVehicleValue->SetText(vehicle);
-    ui->m_labHumanFaceValue->SetText(face);
-    ui->m_labHumanValue->SetText(human);
-    fitResultRows();
+    m_visible->applyResultSpacers();
+    ui->stackedWidget->setCurrentIndex(thermal ? 1 : 0);
 }
 
 void Widget::showError(QString error)
 {
-    if (m_exportPopupShown)
-        return;
-    KXClientMsgPopup *popup = KXClientMsgPopup::Instance();
-    if (error.isEmpty()) {
-        popup->ClosePopup();
-        return;
-    }
-    // The popup always shows the current complaint: one already on screen
-    // takes the new text where it is.
-    if (popup->isVisible() && popup->Msg() == error)
-        return;
-    MessagePopup::showPersistentFailure(error);
+    m_messages->showError(error);
 }
 
-void Widget::showSceneError(QString error)
+bool Widget::exportPopupShown() const
 {
-    // The diagram is computed in every mode so that its figures stay
-    // current, but its complaints only matter while it is shown.
-    if (isThermalMode())
-        return;
-    m_sceneError = error;
-    showError(error);
+    return m_messages->resultShown();
 }
 
-void Widget::closeSceneError()
+void Widget::setExportPopupShown(bool shown)
 {
-    KXClientMsgPopup *popup = KXClientMsgPopup::Instance();
-    if (!m_exportPopupShown && !m_sceneError.isEmpty() && popup->isVisible()
-        && popup->Msg() == m_sceneError) {
-        popup->ClosePopup();
-    }
+    m_messages->setResultShown(shown);
 }
 
 QString Widget::askExportPath(const QString &translatedFilter, QString *selectedFilter)
@@ -1171,11 +613,11 @@ QString Widget::askExportPath(const QString &translatedFilter, QString *selected
 
 void Widget::on_m_btnExport_clicked()
 {
-    if (!isThermalMode() && !m_hasResult) {
+    if (!isThermalMode() && !m_visible->hasResult()) {
         // The diagram is empty and the figures would be stale: say why
         // nothing can be reported instead of writing them.
-        MessagePopup::showFailure(entry(kEntryNoResultToReport).arg(m_sceneError));
-        m_exportPopupShown = true;
+        MessagePopup::showFailure(entry(kEntryNoResultToReport).arg(m_visible->sceneError()));
+        setExportPopupShown(true);
         return;
     }
     const QString filter = ExportFlow::fileFilter(m_panelMode);
@@ -1189,66 +631,12 @@ void Widget::on_m_btnExport_clicked()
         [this](ThermalReportData &data) { return thermalReportData(data); }, m_exportPaper);
     // Keeps geometry messages from replacing the result until it closes.
     if (outcome != ExportFlow::NotExported)
-        m_exportPopupShown = true;
+        setExportPopupShown(true);
 }
 
 VisibleReportData Widget::visibleReportData() const
 {
-    VisibleReportData d;
-    d.modelType = m_lastSceneParam.modelType;
-    d.diagram = ui->m_painterWidget->grab();
-
-    d.labModel = ui->m_labModel->text();
-    d.comboModel = ui->m_comboModel->currentText();
-    d.labSensorSize = ui->m_labSensorSize->text();
-    d.comboSensorSize = ui->m_comboSensorSize->currentText();
-    d.ipcHeight = ui->m_dSpinBoxIpcHeight->value();
-    d.focalLength = ui->m_dSpinBoxFocalLength->value();
-    d.pitchAngle = ui->m_spinBoxPitchAngle->value();
-    d.labResolution = ui->m_labResolution->text();
-    d.comboResolution = ui->m_comboResolution->currentText();
-    d.labL1 = ui->m_labL1->text();
-    d.labL1Size = ui->m_labL1Size->text();
-
-    d.targetHeight = ui->m_dSpinBoxTargetHeight->value();
-
-    d.minPixels = ui->m_spinBoxMinPixels->value();
-    d.maxPixels = ui->m_spinBoxMaxPixels->value();
-    d.labW23 = ui->m_labW23->text();
-    d.labW23Size = ui->m_labW23Size->text();
-    d.labL23 = ui->m_labL23->text();
-    d.labL23Size = ui->m_labL23Size->text();
-
-    d.labInstallModel = ui->m_labInstallModel->text();
-    d.comboInstallModel = ui->m_comboInstallModel->currentText();
-    d.labHorizontAlangle = ui->m_labHorizontAlangle->text();
-    d.horizontalAngle = ui->m_spinBoxHorizontalAngle->value();
-    d.labLanesNum = ui->m_labLanesNum->text();
-    d.lanesNum = ui->m_spinBoxLanesNum->value();
-    d.labLanesWidth = ui->m_labLanesWidth->text();
-    d.lanesWidth = ui->m_dSpinBoxLanesWidth->value();
-
-    d.labLicensePlateType = ui->m_labLicensePlateType->text();
-    d.comboLicensePlateType = ui->m_comboLicensePlateType->currentText();
-
-    d.labLicensePlate = ui->m_labLicensePlate->text();
-    d.labLicensePlateValue = ui->m_labLicensePlateValue->text();
-    d.labVehicle = ui->m_labVehicle->text();
-    d.labVehicleValue = ui->m_labVehicleValue->text();
-    d.captureDistance = ui->m_dSpinBoxCaptureDistanceValue->value();
-    d.labHumanFace = ui->m_labHumanFace->text();
-    d.labHumanFaceValue = ui->m_labHumanFaceValue->text();
-    d.labHuman = ui->m_labHuman->text();
-    d.labHumanValue = ui->m_labHumanValue->text();
-    d.labIpcScreenWidth = ui->m_labIpcScreenWidth->text();
-    d.labIpcScreenWidthValue = ui->m_labIpcScreenWidthValue->text();
-    d.labL2 = ui->m_labL2->text();
-    d.labL2Size = ui->m_labL2Size->text();
-
-    d.param = ui->m_painterWidget->sceneParameters();
-    d.result = ui->m_painterWidget->engine().result();
-    d.diagramSize = ui->m_painterWidget->size();
-    d.diagramScale = ui->m_painterWidget->CurrentScale() > 0 ? ui->m_painterWidget->CurrentScale() : 1.0;
+    VisibleReportData d = m_visible->reportData();
     d.language = currentLanguage;
     d.job = jobDetails();
     // The workbook lists the thermal plan's cameras on a sheet of their own.
@@ -1297,111 +685,6 @@ void Widget::showOverWindow(QWidget *window)
         frame.moveTop(std::max(frame.top(), available.top()));
     }
     window->move(frame.topLeft());
-}
-
-void Widget::minPixelsChanged(int value)
-{
-    if (ui->m_spinBoxMaxPixels->value() >= value) {
-        updateScene();
-        return;
-    }
-    // Give the user time to finish typing before the other limit is moved.
-    m_lastEditedMin = true;
-    if (!m_pixelLimitTimer.isActive())
-        m_pixelLimitTimer.start();
-}
-
-void Widget::maxPixelsChanged(int value)
-{
-    if (value >= ui->m_spinBoxMinPixels->value()) {
-        updateScene();
-        return;
-    }
-    m_lastEditedMin = false;
-    if (!m_pixelLimitTimer.isActive())
-        m_pixelLimitTimer.start();
-}
-
-void Widget::settlePixelLimits()
-{
-    const int minimum = ui->m_spinBoxMinPixels->value();
-    const int maximum = ui->m_spinBoxMaxPixels->value();
-    if (maximum < minimum) {
-        // What the user typed stays; the other limit moves next to it. The
-        // boxes clamp that to their ranges: should it still clash (a
-        // minimum typed at the top of the range), the typed value gives
-        // way as far as needed.
-        const QSignalBlocker minBlocker(ui->m_spinBoxMinPixels);
-        const QSignalBlocker maxBlocker(ui->m_spinBoxMaxPixels);
-        if (m_lastEditedMin) {
-            ui->m_spinBoxMaxPixels->setValue(minimum + 1);
-            if (ui->m_spinBoxMaxPixels->value() < minimum)
-                ui->m_spinBoxMinPixels->setValue(ui->m_spinBoxMaxPixels->value());
-        } else {
-            ui->m_spinBoxMinPixels->setValue(maximum - 1);
-            if (ui->m_spinBoxMinPixels->value() > maximum)
-                ui->m_spinBoxMaxPixels->setValue(ui->m_spinBoxMinPixels->value());
-        }
-    }
-    updateScene();
-}
-
-void Widget::resolutionChanged(int index)
-{
-    Q_UNUSED(index)
-    int width = 0;
-    int height = 0;
-    if (splitResolution(ui->m_comboResolution->currentText(), &width, &height)) {
-        // A wanted pixel count beyond the picture's rows cannot be met.
-        const int cap = std::min(height, kPixelCap);
-        ui->m_spinBoxMinPixels->setMaximum(cap);
-        ui->m_spinBoxMaxPixels->setMaximum(cap);
-    }
-    updateScene();
-}
-
-void Widget::installModeChanged(int index)
-{
-    ui->m_spinBoxHorizontalAngle->setEnabled(index == 1);
-    if (index == 0)
-        ui->m_spinBoxHorizontalAngle->setValue(0);
-    initScene();
-}
-
-void Widget::installHeightChanged(double value)
-{
-    if (!isThermalMode()) {
-        updateScene();
-        return;
-    }
-    // Thermal modes edit the selected camera; without one the value only
-    // waits in the panel for the next camera.
-    if (!m_currentIpc)
-        return;
-    editCurrentIpc(EditCameraFieldCommand::InstallHeight, [value](ipcInfo &c) { c.installHeight = value; });
-}
-
-void Widget::pitchAngleChanged(double value)
-{
-    if (!isThermalMode()) {
-        updateScene();
-        return;
-    }
-    if (!m_currentIpc)
-        return;
-    editCurrentIpc(EditCameraFieldCommand::PitchAngle, [value](ipcInfo &c) { c.pitchAngle = value; });
-}
-
-void Widget::horizontalAngleChanged(double value)
-{
-    if (!isThermalMode()) {
-        updateScene();
-        return;
-    }
-    if (!m_currentIpc)
-        return;
-    editCurrentIpc(EditCameraFieldCommand::HorizontalAngle,
-                   [value](ipcInfo &c) { c.horizontalAngle = value; });
 }
 
 void Widget::buildUndoActions()
@@ -1454,14 +737,14 @@ void Widget::languageChanged()
     // Re-reading the texts refills the selectors; nothing is edited.
     m_quietPanel = true;
     retranslate();
-    updateScene();
+    m_visible->updateScene();
     m_quietPanel = false;
     updateTitle();
     m_documentMenu->retranslate();
     update();
     ui->m_menuBar->retranslate();
     m_thermalIPCinstallWidget->retranslateUi();
-    retranslateIpcName();
+    m_thermal->retranslateIpcName();
     m_about->retranslate();
     m_about->update();
     m_picker->retranslateUi();
@@ -1575,7 +858,7 @@ void Widget::panelEdited()
         return;
     // With a camera selected the thermal fields edit that camera, which is
     // a plan edit of its own; otherwise they are the panel's inputs.
-    if (isThermalMode() && m_currentIpc)
+    if (isThermalMode() && m_thermal->currentIpc())
         return;
     m_document->markEdited();
 }
@@ -1603,28 +886,8 @@ PanelInputs Widget::panelInputs() const
     PanelInputs p;
     p.cameraType = std::max(0, ui->m_comboType->currentIndex());
     p.modeIndex = std::max(0, ui->m_comboModel->currentIndex());
-    p.sensorFormat = ui->m_comboSensorSize->currentText();
-    p.installMode = std::max(0, ui->m_comboInstallModel->currentIndex());
-    p.focalLength = ui->m_dSpinBoxFocalLength->value();
-    p.pitchAngle = ui->m_spinBoxPitchAngle->value();
-    p.horizontalAngle = ui->m_spinBoxHorizontalAngle->value();
-    p.targetHeight = ui->m_dSpinBoxTargetHeight->value();
-    p.captureDistance = ui->m_dSpinBoxCaptureDistanceValue->value();
-    p.laneCount = ui->m_spinBoxLanesNum->value();
-    p.laneWidth = ui->m_dSpinBoxLanesWidth->value();
-    p.plateType = std::max(0, ui->m_comboLicensePlateType->currentIndex());
-    p.minPixels = ui->m_spinBoxMinPixels->value();
-    p.maxPixels = ui->m_spinBoxMaxPixels->value();
-    p.resolution = ui->m_comboResolution->currentText();
-    p.poleHeight = ui->m_dSpinBoxIpcHeight->value();
-    p.sizeWidth = ui->m_dSpinBoxFirePWidth->value();
-    p.sizeHeight = ui->m_dSpinBoxFirePHeight->value();
-    p.detectionTarget = std::max(0, ui->m_comboDetectionTarget->currentIndex());
-    p.showDetection = ui->m_cboxDetection->isChecked();
-    p.showRecognition = ui->m_cboxRecognition->isChecked();
-    p.showIdentification = ui->m_cboxIdentifcation->isChecked();
-    p.cameraName = ui->m_lineIpcName->text();
-    p.catalogueModel = m_catalogueCamera.model;
+    m_visible->fillInputs(p);
+    m_thermal->fillInputs(p);
     return p;
 }
 
@@ -1634,48 +897,11 @@ void Widget::applyPanelInputs(const PanelInputs &p)
     // mounting resets the values below them.
     ui->m_comboType->setCurrentIndex(std::min(p.cameraType, ui->m_comboType->count() - 1));
     ui->m_comboModel->setCurrentIndex(std::min(p.modeIndex, ui->m_comboModel->count() - 1));
-    const int sensor = ui->m_comboSensorSize->findText(p.sensorFormat);
-    if (sensor >= 0)
-        ui->m_comboSensorSize->setCurrentIndex(sensor);
-    ui->m_comboInstallModel->setCurrentIndex(std::min(p.installMode, ui->m_comboInstallModel->count() - 1));
-    const int resolution = ui->m_comboResolution->findText(p.resolution);
-    if (resolution >= 0)
-        ui->m_comboResolution->setCurrentIndex(resolution);
-
-    if (!p.catalogueModel.isEmpty()) {
-        m_picker->selectCamera(p.catalogueModel);
-        const ipcInfo chosen = m_picker->currentCamera();
-        if (!chosen.model.isEmpty()) {
-            m_catalogueCamera = chosen;
-            ui->m_lineCamera->setText(chosen.model);
-        }
-    }
-
-    ui->m_dSpinBoxFocalLength->setValue(p.focalLength);
-    ui->m_spinBoxPitchAngle->setValue(p.pitchAngle);
-    ui->m_spinBoxHorizontalAngle->setValue(p.horizontalAngle);
-    ui->m_dSpinBoxTargetHeight->setValue(p.targetHeight);
-    ui->m_dSpinBoxCaptureDistanceValue->setValue(p.captureDistance);
-    ui->m_spinBoxLanesNum->setValue(p.laneCount);
-    ui->m_dSpinBoxLanesWidth->setValue(p.laneWidth);
-    ui->m_comboLicensePlateType->setCurrentIndex(std::min(p.plateType, ui->m_comboLicensePlateType->count() - 1));
-    {
-        // Both limits at once: one at a time the pair could pass through a
-        // state the 2-second settling would correct.
-        const QSignalBlocker minBlocker(ui->m_spinBoxMinPixels);
-        const QSignalBlocker maxBlocker(ui->m_spinBoxMaxPixels);
-        ui->m_spinBoxMinPixels->setValue(std::min(p.minPixels, p.maxPixels));
-        ui->m_spinBoxMaxPixels->setValue(std::max(p.minPixels, p.maxPixels));
-    }
-    ui->m_dSpinBoxIpcHeight->setValue(p.poleHeight);
-    ui->m_dSpinBoxFirePWidth->setValue(p.sizeWidth);
-    ui->m_dSpinBoxFirePHeight->setValue(p.sizeHeight);
-    ui->m_comboDetectionTarget->setCurrentIndex(std::min(p.detectionTarget, ui->m_comboDetectionTarget->count() - 1));
-    ui->m_cboxDetection->setChecked(p.showDetection);
-    ui->m_cboxRecognition->setChecked(p.showRecognition);
-    ui->m_cboxIdentifcation->setChecked(p.showIdentification);
-    ui->m_lineIpcName->setText(p.cameraName);
-    updateScene();
+    m_visible->applySelectors(p);
+    m_thermal->chooseCatalogueModel(p.catalogueModel);
+    m_visible->applyValues(p);
+    m_thermal->applyValues(p);
+    m_visible->updateScene();
 }
 
 PlanData Widget::capturePlan() const
@@ -1794,11 +1020,11 @@ bool Widget::newPlan()
     empty.metresPerPixel = PlanScale::InitialMetresPerPixel;
     empty.panel = PanelInputs();
     empty.panel.sensorFormat = QStringLiteral("1/3''");
-    empty.panel.resolution = visibleResolutions().first();
-    empty.panel.catalogueModel = m_catalogueCamera.model;
+    empty.panel.resolution = VisiblePanel::resolutions().first();
+    empty.panel.catalogueModel = m_thermal->catalogueCamera().model;
     applyPlan(empty);
     m_quietPanel = true;
-    initScene();
+    m_visible->initScene();
     m_quietPanel = false;
     m_document->setOpened(QString(), JobDetails());
     return true;
@@ -1838,7 +1064,7 @@ void Widget::tellDifferingModels(const PlanData &plan)
     QStringList quoted;
     for (const QString &name : names)
         quoted << QStringLiteral("\u201c%1\u201d").arg(name.toHtmlEscaped());
-    m_exportPopupShown = true;
+    setExportPopupShown(true);
     MessagePopup::showInfo(entry(CatalogueTexts::PlanModelsDiffer).toHtmlEscaped().arg(quoted.join(QStringLiteral(", "))), 15);
 }
 
@@ -1851,14 +1077,14 @@ void Widget::showLatePictureDamage(const QString &detail, bool partShown)
               .toHtmlEscaped();
     if (!detail.isEmpty())
         text += QStringLiteral(" (") + detail.toHtmlEscaped() + QStringLiteral(")");
-    m_exportPopupShown = true;
+    setExportPopupShown(true);
     MessagePopup::showFailure(text);
 }
 
 void Widget::showOpenFailure(const QString &path, const QString &message)
 {
     Q_UNUSED(path)
-    m_exportPopupShown = true;
+    setExportPopupShown(true);
     MessagePopup::showFailure(message);
 }
 
@@ -1870,12 +1096,12 @@ bool Widget::writePlan(const QString &path)
         text += QStringLiteral("<br>") + QFileInfo(path).fileName().toHtmlEscaped();
         if (!error.isEmpty())
             text += QStringLiteral("<br>") + error.toHtmlEscaped();
-        m_exportPopupShown = true;
+        setExportPopupShown(true);
         MessagePopup::showFailure(text);
         return false;
     }
     m_document->setSaved(QFileInfo(path).absoluteFilePath());
-    m_exportPopupShown = true;
+    setExportPopupShown(true);
     MessagePopup::showSuccess(entry(DocumentTexts::Saved).toHtmlEscaped() + QStringLiteral("<br>")
                                   + QFileInfo(path).fileName().toHtmlEscaped(),
                               3);
@@ -1943,7 +1169,7 @@ bool Widget::offerRecovery()
 bool Widget::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Resize && watched == ui->normalIPC_installWidget)
-        fitResultRows();
+        m_visible->fitResultRows();
     if (event->type() == QEvent::Wheel) {
         // A turn of the wheel over an input scrolls the panel; values only
         // change when the user means to change them.

@@ -3,21 +3,13 @@
 
 #include "JobDetails.h"
 #include "KXClientBaseWidget.h"
+#include "PanelMode.h"
 #include "PaperChoice.h"
-#include "WindowBorderResizer.h"
-#include "ipcInfo.h"
-#include "sceneParam.h"
-#include "VisibleCameraSettings.h"
 #include "PlanId.h"
+#include "VisibleCameraSettings.h"
+#include "WindowBorderResizer.h"
 
-#include <QList>
-#include <QMap>
-#include <QSharedPointer>
 #include <QString>
-#include <QStringList>
-#include <QTimer>
-
-#include <functional>
 
 namespace Ui {
 class Widget;
@@ -25,11 +17,10 @@ class Widget;
 
 class DocumentMenu;
 class KXClientIconPushBtn;
-class KXClientBaseLabel;
+class PanelMessages;
 class QAction;
 class PlanDocument;
 class QCloseEvent;
-class QComboBox;
 class QEvent;
 class QUndoStack;
 class QShowEvent;
@@ -37,6 +28,8 @@ struct WindowFit;
 class aboutWidget;
 class cameraSelectedWidget;
 class thermalIPCinstallWidget;
+class ThermalPanel;
+class VisiblePanel;
 struct PanelInputs;
 struct PlanData;
 struct ThermalReportData;
@@ -44,8 +37,10 @@ struct VisibleReportData;
 
 // The program's single main window: the title bar, the visible-light page
 // (results above the diagram) or the thermal page, and the parameter panel
-// on the right. The panel drives the diagram in the visible-light modes and
-// the selected thermal camera in the thermal modes.
+// on the right. The window switches the pages with the camera type and the
+// working mode, runs the document commands, the recovery, the export and the
+// language switch, and sizes itself for its screen. What the panel's fields
+// do belongs to its two sides, VisiblePanel and ThermalPanel.
 //
 // Destroying the window releases the string table.
 class Widget : public KXClientBaseWidget
@@ -53,43 +48,24 @@ class Widget : public KXClientBaseWidget
     Q_OBJECT
 
 public:
-    // The panel's working modes. The thermal mode combo lists its items as
-    // fire, D/R/I, sized target, so item index and mode number differ there.
-    enum PanelMode {
-        ModeFaceCapture = 1,
-        ModePlateCapture = 2,
-        ModeGeneral = 3,
-        ModeFireDetection = 4,
-        ModeSizedTarget = 5,
-        ModeDetectRecogniseIdentify = 6,
-    };
-    // The camera types, as the type combo lists them.
-    enum CameraType {
-        VisibleCamera = 0,
-        ThermalCamera = 1,
-    };
-
     explicit Widget(QWidget *parent = nullptr);
     ~Widget() override;
 
     void SetScale(double scale) override;
 
-    // Every text of the window from the string table; re-applies the mode.
+    // Every text of the window from the string table. The chosen type and
+    // mode stay as they are.
     void retranslate();
 
     int panelMode() const { return m_panelMode; }
     bool isThermalMode() const;
 
-    // What the reports read: the record last handed to the diagram, the
-    // catalogue model last chosen, and the live controls of the form.
-    const sceneParam &lastSceneParam() const { return m_lastSceneParam; }
-    const ipcInfo &catalogueCamera() const { return m_catalogueCamera; }
-    QSharedPointer<ipcInfo> currentIpc() const { return m_currentIpc; }
-    Ui::Widget *form() const { return ui; }
+    VisiblePanel *visiblePanel() const { return m_visible; }
+    ThermalPanel *thermalPanel() const { return m_thermal; }
 
     // While the export result is on screen, geometry errors must not replace it.
-    bool exportPopupShown() const { return m_exportPopupShown; }
-    void setExportPopupShown(bool shown) { m_exportPopupShown = shown; }
+    bool exportPopupShown() const;
+    void setExportPopupShown(bool shown);
 
     aboutWidget *about() const { return m_about; }
     cameraSelectedWidget *picker() const { return m_picker; }
@@ -100,10 +76,6 @@ public:
     QUndoStack *undoStack() const { return m_undoStack; }
     QAction *undoAction() const { return m_undoAction; }
     QAction *redoAction() const { return m_redoAction; }
-
-    // A new camera record from the thermal fields of the panel and the
-    // catalogue model last chosen; the thermal page numbers and names it.
-    ipcInfo ipcInfoFromPanel() const;
 
     // What the reports read from the window at the moment of the export.
     VisibleReportData visibleReportData() const;
@@ -144,21 +116,13 @@ public:
 
 public slots:
     void on_m_btnExport_clicked();
-    void modelChanged(const QString &text);
-    void typeChanged(const QString &text);
-    void updateScene();
+    // The camera type or the working mode chosen at this place of its selector.
+    void typeChanged(int index);
+    void modelChanged(int index);
     // "Place on the plan": the visible page's camera onto the site plan,
     // which is then shown.
     void placeVisibleOnPlan();
-    void updateThermalScene();
-    void initScene();
-    void initThermalScene();
-    void updateRangeValue(qreal L1, qreal W1, qreal L2, qreal W2, qreal L3, qreal W3, qreal L4,
-                          qreal W4);
     void showError(QString error);
-    // The results of a record the early checks stopped: every figure a dash.
-    void clearRangeValue();
-    void selectedIpcSlot(QSharedPointer<ipcInfo> info);
     void selectCameraSlot();
 
 protected:
@@ -182,49 +146,20 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
-    void showPixelRanges(QString plate, QString vehicle, QString face, QString human);
-    void showSceneError(QString error);
-    void minPixelsChanged(int value);
-    void maxPixelsChanged(int value);
-    void settlePixelLimits();
-    void resolutionChanged(int index);
-    void installModeChanged(int index);
-    void installHeightChanged(double value);
-    void pitchAngleChanged(double value);
-    void horizontalAngleChanged(double value);
     void languageChanged();
     void showAbout();
-    void catalogueCameraChanged();
 
 private:
     void applyLook();
     void buildUndoActions();
-    // Edits the current camera as one undoable step: change is applied to
-    // a copy of its record; nothing happens when the copy comes out equal.
-    void editCurrentIpc(int field, const std::function<void(ipcInfo &)> &change);
     void connectPanel();
+    // The working mode the two selectors show.
+    PanelMode chosenMode() const;
     void applyModeVisibility();
     void applyModeLabels();
-    void applyResultSpacers();
-    void fitResultRows();
     // Job details, metres per pixel and camera positions of a report.
     void fillThermalPlacement(ThermalReportData &data) const;
-    QStringList modeTexts() const;
-    static void refillCombo(QComboBox *combo, const QStringList &texts);
-    QList<KXClientBaseLabel *> resultCaptions() const;
-    // Shows a camera's values in the panel without writing anything back;
-    // fireSize picks which of its two sizes the size boxes show.
-    void showIpcValues(const ipcInfo &info, bool fireSize);
-    void closeNameError();
-    void closeSceneError();
-    // The mode of the mode combo's item modeIndex for a camera type; the
-    // thermal items are fire, D/R/I, sized target.
-    static int modeOf(int cameraType, int modeIndex);
-    CameraType cameraType() const;
     WindowFit fitForScreen(double scale) const;
-    // The camera name box after a language switch: the current camera's
-    // name, or the default name in the new language while it shows one.
-    void retranslateIpcName();
     // Shows a window of its own centred over this one, kept on the screen.
     void showOverWindow(QWidget *window);
     void connectDocument();
@@ -246,11 +181,11 @@ private:
     QAction *m_undoAction = nullptr;
     QAction *m_redoAction = nullptr;
     WindowBorderResizer m_resizer;
+    PanelMessages *m_messages = nullptr;
+    VisiblePanel *m_visible = nullptr;
+    ThermalPanel *m_thermal = nullptr;
 
-    int m_panelMode = ModeFaceCapture;
-    QSharedPointer<ipcInfo> m_currentIpc;
-    ipcInfo m_catalogueCamera;
-    sceneParam m_lastSceneParam;
+    PanelMode m_panelMode = ModeFaceCapture;
     // The visible-light page's camera as last shown, what a visible-light
     // camera added to the plan starts from.
     VisibleCameraSettings m_lastVisibleSettings;
@@ -259,21 +194,14 @@ private:
     PlanId m_linkedVisible = NoPlanId;
     bool m_loadingVisible = false;
     KXClientIconPushBtn *m_btnPlaceOnPlan = nullptr;
-    // Sensor format text -> active area width and height in millimetres.
-    QMap<QString, QList<double>> m_sensorSizes;
-    bool m_lastEditedMin = false;
-    QTimer m_pixelLimitTimer;
-    bool m_exportPopupShown = false;
+    // A visible-page edit of the camera it shows, through the undo stack.
+    void editLinkedVisible();
+    // Opened with a visible-light camera current: the page shows it.
+    void showLinkedVisible();
     // The paper last chosen for a thermal report, offered again.
     PaperChoice::Paper m_exportPaper = PaperChoice::Automatic;
-    // The result labels hold figures of the current inputs.
-    bool m_hasResult = false;
-    // The diagram's current complaint, empty when the inputs work.
-    QString m_sceneError;
     // The first showing has sized the window for its screen.
     bool m_sizedForScreen = false;
-    // The default camera name the name box was last given.
-    QString m_defaultIpcName;
     PlanDocument *m_document = nullptr;
     DocumentMenu *m_documentMenu = nullptr;
     // Set while a plan is put on screen or the texts are re-read, when the
@@ -282,8 +210,7 @@ private:
     qint64 m_backgroundPicturePixels = BackgroundPicturePixels;
 };
 
-// The single main window, set once it is fully built. The thermal page uses
-// it to build a new camera from the panel.
+// The single main window, set once it is fully built.
 extern Widget *mainWindow;
 
 #endif // WIDGET_H

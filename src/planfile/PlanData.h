@@ -95,7 +95,7 @@ struct PlanData
     PixelDensityTable densityLevels;
 
     PanelInputs panel;
-    int panelMode = 1;           // 1..6, see Widget::PanelMode
+    int panelMode = 1;           // 1..6, see PanelMode
 
     JobDetails job;
 

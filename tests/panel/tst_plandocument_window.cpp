@@ -18,6 +18,7 @@
 #include "cameraSelectedWidget.h"
 #include "ThermalReportData.h"
 #include "Widget.h"
+#include "ThermalPanel.h"
 #include "DocumentMenu.h"
 #include "customMenuBar.h"
 #include "customPixmapItem.h"
@@ -289,9 +290,9 @@ void tst_PlanDocumentWindow::saveAndReopenGivesSamePlan()
     QVERIFY(shown.picture);
     QCOMPARE(w->thermalPage()->planModel()->metresPerPixel(), 0.0625);
     QVERIFY(w->thermalPage()->planModel()->scale().set);
-    QCOMPARE(w->panelMode(), int(Widget::ModeDetectRecogniseIdentify));
+    QCOMPARE(w->panelMode(), int(ModeDetectRecogniseIdentify));
     // The first camera is current and the panel shows it.
-    QCOMPARE(w->currentIpc()->name, PlanFixture::camera(1).name);
+    QCOMPARE(w->thermalPanel()->currentIpc()->name, PlanFixture::camera(1).name);
 
     w->savePath = m_dir->filePath(QStringLiteral("copy.camplan"));
     QVERIFY(w->savePlanAs());
@@ -902,7 +903,7 @@ void tst_PlanDocumentWindow::planCarriesItsModels()
     QVERIFY(!popup->isVisible() || !popup->Msg().contains(foreign.name));
 
     // Its figures, computed with its own criteria.
-    QSharedPointer<ipcInfo> current = w->currentIpc();
+    QSharedPointer<ipcInfo> current = w->thermalPanel()->currentIpc();
     QVERIFY(current);
     QCOMPARE(current->pixelSize, 17);
     QCOMPARE(current->maker, foreign.maker);
@@ -935,8 +936,8 @@ void tst_PlanDocumentWindow::planCarriesItsModels()
     QVERIFY(w->openPlan(path));
     QVERIFY(popup->isVisible());
     QVERIFY2(popup->Msg().contains(foreign.name.toHtmlEscaped()), qPrintable(popup->Msg()));
-    QCOMPARE(w->currentIpc()->criteria.personDetection, 3.0);
-    QVERIFY(std::fabs(w->currentIpc()->detectionDistance - detection) < 1e-6);
+    QCOMPARE(w->thermalPanel()->currentIpc()->criteria.personDetection, 3.0);
+    QVERIFY(std::fabs(w->thermalPanel()->currentIpc()->detectionDistance - detection) < 1e-6);
     // Both are listed: the catalogue's and the plan's.
     QCOMPARE(picker->planModels().size(), 1);
     QVERIFY(w->picker()->deleteUserModel(local.name));

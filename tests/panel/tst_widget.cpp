@@ -4,6 +4,8 @@
 #include "KXClientMsgPopup.h"
 #include "LanguageTable.h"
 #include "Widget.h"
+#include "ThermalPanel.h"
+#include "VisiblePanel.h"
 #include "aboutWidget.h"
 #include "customMenuBar.h"
 #include "painterWidget.h"
@@ -157,7 +159,7 @@ void tst_Widget::selectMode(int typeIndex, int modelIndex)
 void tst_Widget::startsInFaceCapture()
 {
     QCOMPARE(mainWindow, w);
-    QCOMPARE(w->panelMode(), int(Widget::ModeFaceCapture));
+    QCOMPARE(w->panelMode(), int(ModeFaceCapture));
     // The plan's name, then the program's.
     QCOMPARE(w->windowTitle(), LanguageTable::text(176) + QStringLiteral(" \u2014 ") + LanguageTable::text(48));
     // The title bar shows the plan's name centred, with nothing hanging in front.
@@ -185,11 +187,11 @@ void tst_Widget::startsInFaceCapture()
     QCOMPARE(child<QLineEdit>("m_lineIpcName")->text(), LanguageTable::text(121) + "-1");
     QVERIFY(!child<QDoubleSpinBox>("m_spinBoxHorizontalAngle")->isEnabled());
 
-    QCOMPARE(w->lastSceneParam().modelType, 1);
-    QCOMPARE(w->lastSceneParam().focalLength, 12.0);
-    QCOMPARE(w->lastSceneParam().sensorWidth, 5.088);
-    QCOMPARE(w->lastSceneParam().resolutionWidth, 3072);
-    QCOMPARE(w->lastSceneParam().resolutionHeight, 1728);
+    QCOMPARE(w->visiblePanel()->lastSceneParam().modelType, 1);
+    QCOMPARE(w->visiblePanel()->lastSceneParam().focalLength, 12.0);
+    QCOMPARE(w->visiblePanel()->lastSceneParam().sensorWidth, 5.088);
+    QCOMPARE(w->visiblePanel()->lastSceneParam().resolutionWidth, 3072);
+    QCOMPARE(w->visiblePanel()->lastSceneParam().resolutionHeight, 1728);
 
     // The scale protocol reaches into the panel and the title bar.
     QCOMPARE(child<QWidget>("m_menuBar")->height(), 40);
@@ -201,7 +203,7 @@ void tst_Widget::startsInFaceCapture()
 void tst_Widget::plateCaptureExample()
 {
     selectMode(0, 1);
-    QCOMPARE(w->panelMode(), int(Widget::ModePlateCapture));
+    QCOMPARE(w->panelMode(), int(ModePlateCapture));
     // The sensor change resets the panel, so it comes first.
     child<QComboBox>("m_comboSensorSize")->setCurrentText("1/2.8''");
     child<QDoubleSpinBox>("m_dSpinBoxFocalLength")->setValue(10);
@@ -213,8 +215,8 @@ void tst_Widget::plateCaptureExample()
     QCOMPARE(child<QComboBox>("m_comboLicensePlateType")->currentText(), LanguageTable::text(29));
     repaintDiagram();
 
-    QCOMPARE(w->lastSceneParam().plateType, 1);
-    QCOMPARE(w->lastSceneParam().resolutionWidth, 1920);
+    QCOMPARE(w->visiblePanel()->lastSceneParam().plateType, 1);
+    QCOMPARE(w->visiblePanel()->lastSceneParam().resolutionWidth, 1920);
     QCOMPARE(text("m_labL23Size"), QStringLiteral("10.22 – 14.56 m"));
     QCOMPARE(text("m_labW23Size"), QStringLiteral("5.94 – 8.32 m"));
     QCOMPARE(text("m_labL1Size"), QStringLiteral("10.22 m"));
@@ -233,12 +235,12 @@ void tst_Widget::plateCaptureExample()
 void tst_Widget::generalCameraExample()
 {
     selectMode(0, 2);
-    QCOMPARE(w->panelMode(), int(Widget::ModeGeneral));
+    QCOMPARE(w->panelMode(), int(ModeGeneral));
     child<QComboBox>("m_comboResolution")->setCurrentText("1920 * 1080");
     repaintDiagram();
 
-    QCOMPARE(w->lastSceneParam().modelType, 3);
-    QCOMPARE(w->lastSceneParam().captureDistance, 40.0);
+    QCOMPARE(w->visiblePanel()->lastSceneParam().modelType, 3);
+    QCOMPARE(w->visiblePanel()->lastSceneParam().captureDistance, 40.0);
     QCOMPARE(text("m_labL1Size"), QStringLiteral("8.28 m"));
     QCOMPARE(text("m_labL2Size"), QStringLiteral("44.72 m"));
     QCOMPARE(text("m_labIpcScreenWidthValue"), QStringLiteral("3.51 – 18.96 m"));
@@ -251,7 +253,7 @@ void tst_Widget::generalCameraExample()
 
 void tst_Widget::noFarEdge()
 {
-    w->updateRangeValue(1.5, 2.25, 3, 4, 5, 6, -1, -1);
+    w->visiblePanel()->updateRangeValue(1.5, 2.25, 3, 4, 5, 6, -1, -1);
     const QString infinity = LanguageTable::text(41);
     QCOMPARE(text("m_labL2Size"), infinity);
     QCOMPARE(text("m_labIpcScreenWidthValue"), QStringLiteral("2.25 \u2013 ") + infinity + " m");
@@ -260,7 +262,7 @@ void tst_Widget::noFarEdge()
     QCOMPARE(text("m_labW23Size"), QStringLiteral("4.00 – 6.00 m"));
 
     // Only exactly -1 marks the missing edge.
-    w->updateRangeValue(0, 0, 0, 0, 0, 0, -1.004, 7);
+    w->visiblePanel()->updateRangeValue(0, 0, 0, 0, 0, 0, -1.004, 7);
     QCOMPARE(text("m_labL2Size"), QStringLiteral("-1.00 m"));
 }
 
@@ -290,7 +292,7 @@ void tst_Widget::resultRowsFit()
     child<QComboBox>("m_comboResolution")->setCurrentText("1920 * 1080");
     repaintDiagram();
     if (!figures.isEmpty()) {
-        QMetaObject::invokeMethod(w, "showPixelRanges", Q_ARG(QString, figures),
+        QMetaObject::invokeMethod(w->visiblePanel(), "showPixelRanges", Q_ARG(QString, figures),
                                   Q_ARG(QString, figures), Q_ARG(QString, figures),
                                   Q_ARG(QString, figures));
     }
@@ -434,7 +436,7 @@ void tst_Widget::modes()
         QVERIFY(child<QCheckBox>("m_cboxRecognition")->isChecked());
         QVERIFY(child<QCheckBox>("m_cboxIdentifcation")->isChecked());
     } else {
-        QCOMPARE(w->lastSceneParam().modelType, mode);
+        QCOMPARE(w->visiblePanel()->lastSceneParam().modelType, mode);
     }
 }
 
@@ -468,15 +470,15 @@ void tst_Widget::pixelLimitSettles()
     (editMin ? minBox : maxBox)->setValue(value);
     // The clash stays on screen while the user may still be typing.
     QCOMPARE((editMin ? minBox : maxBox)->value(), value);
-    QCOMPARE(w->lastSceneParam().minPixels, 120);
-    QCOMPARE(w->lastSceneParam().maxPixels, 320);
+    QCOMPARE(w->visiblePanel()->lastSceneParam().minPixels, 120);
+    QCOMPARE(w->visiblePanel()->lastSceneParam().maxPixels, 320);
 
     QSpinBox *moved = editMin ? maxBox : minBox;
     QTRY_COMPARE_WITH_TIMEOUT(moved->value(), editMin ? expectedMax : expectedMin, 4000);
     QCOMPARE(minBox->value(), expectedMin);
     QCOMPARE(maxBox->value(), expectedMax);
-    QCOMPARE(w->lastSceneParam().minPixels, expectedMin);
-    QCOMPARE(w->lastSceneParam().maxPixels, expectedMax);
+    QCOMPARE(w->visiblePanel()->lastSceneParam().minPixels, expectedMin);
+    QCOMPARE(w->visiblePanel()->lastSceneParam().maxPixels, expectedMax);
 }
 
 void tst_Widget::twoClashesSettleOnce()
@@ -498,7 +500,7 @@ void tst_Widget::twoClashesSettleOnce()
     // minimum moves.
     QTRY_COMPARE_WITH_TIMEOUT(minBox->value(), 99, 4000);
     QCOMPARE(maxBox->value(), 100);
-    QCOMPARE(w->lastSceneParam().minPixels, 99);
+    QCOMPARE(w->visiblePanel()->lastSceneParam().minPixels, 99);
     QVERIFY(!timer->isActive());
 
     QTest::qWait(2200);
@@ -539,7 +541,7 @@ void tst_Widget::resolutionCapsPixelLimits()
         QCOMPARE(minBox->value(), 120);
         QCOMPARE(maxBox->value(), std::min(320, cap));
     }
-    QCOMPARE(w->lastSceneParam().resolutionHeight, height);
+    QCOMPARE(w->visiblePanel()->lastSceneParam().resolutionHeight, height);
 }
 
 void tst_Widget::sensorChangeResets()
@@ -569,7 +571,7 @@ void tst_Widget::sensorChangeResets()
     QCOMPARE(child<QSpinBox>("m_spinBoxMinPixels")->value(), 120);
     QCOMPARE(child<QSpinBox>("m_spinBoxMaxPixels")->value(), 320);
 
-    const sceneParam &p = w->lastSceneParam();
+    const sceneParam &p = w->visiblePanel()->lastSceneParam();
     QCOMPARE(p.sensorWidth, 7.68);
     QCOMPARE(p.sensorHeight, 4.32);
     QCOMPARE(p.focalLength, 12.0);
@@ -585,24 +587,24 @@ void tst_Widget::installationMode()
     auto *pan = child<QDoubleSpinBox>("m_spinBoxHorizontalAngle");
     QCOMPARE(install->currentIndex(), 0);
     QVERIFY(!pan->isEnabled());
-    QVERIFY(!w->lastSceneParam().sideMount);
+    QVERIFY(!w->visiblePanel()->lastSceneParam().sideMount);
     child<QDoubleSpinBox>("m_dSpinBoxFocalLength")->setValue(30);
 
     install->setCurrentIndex(1);
     QVERIFY(pan->isEnabled());
     QCOMPARE(pan->value(), 10.0);
     QCOMPARE(child<QDoubleSpinBox>("m_dSpinBoxFocalLength")->value(), 12.0);
-    QVERIFY(w->lastSceneParam().sideMount);
-    QCOMPARE(w->lastSceneParam().horizontalAngle, 10.0);
+    QVERIFY(w->visiblePanel()->lastSceneParam().sideMount);
+    QCOMPARE(w->visiblePanel()->lastSceneParam().horizontalAngle, 10.0);
 
     pan->setValue(15);
-    QCOMPARE(w->lastSceneParam().horizontalAngle, 15.0);
+    QCOMPARE(w->visiblePanel()->lastSceneParam().horizontalAngle, 15.0);
 
     install->setCurrentIndex(0);
     QVERIFY(!pan->isEnabled());
     QCOMPARE(pan->value(), 0.0);
-    QVERIFY(!w->lastSceneParam().sideMount);
-    QCOMPARE(w->lastSceneParam().horizontalAngle, 0.0);
+    QVERIFY(!w->visiblePanel()->lastSceneParam().sideMount);
+    QCOMPARE(w->visiblePanel()->lastSceneParam().horizontalAngle, 0.0);
 }
 
 void tst_Widget::languageSwitch_data()
@@ -670,9 +672,9 @@ void tst_Widget::languageSwitch()
     QCOMPARE(child<QComboBox>("m_comboResolution")->currentIndex(), resolution);
     QCOMPARE(child<QStackedWidget>("stackedWidget")->currentIndex(), mode < 4 ? 0 : 1);
     if (mode < 4) {
-        QCOMPARE(w->lastSceneParam().modelType, mode);
-        QCOMPARE(w->lastSceneParam().plateType, 3);
-        QCOMPARE(w->lastSceneParam().focalLength, 33.0);
+        QCOMPARE(w->visiblePanel()->lastSceneParam().modelType, mode);
+        QCOMPARE(w->visiblePanel()->lastSceneParam().plateType, 3);
+        QCOMPARE(w->visiblePanel()->lastSceneParam().focalLength, 33.0);
     }
 }
 
@@ -867,13 +869,13 @@ void tst_Widget::hiddenPanIgnored()
     selectMode(0, 1);
     child<QComboBox>("m_comboInstallModel")->setCurrentIndex(1);
     QCOMPARE(child<QDoubleSpinBox>("m_spinBoxHorizontalAngle")->value(), 10.0);
-    QCOMPARE(w->lastSceneParam().horizontalAngle, 10.0);
+    QCOMPARE(w->visiblePanel()->lastSceneParam().horizontalAngle, 10.0);
 
     // The general camera shows no pan field, so no pan enters its figures.
     selectMode(0, 2);
     QVERIFY(child<QWidget>("m_spinBoxHorizontalAngle")->isHidden());
-    QCOMPARE(w->lastSceneParam().horizontalAngle, 0.0);
-    sceneParam straight = w->lastSceneParam();
+    QCOMPARE(w->visiblePanel()->lastSceneParam().horizontalAngle, 0.0);
+    sceneParam straight = w->visiblePanel()->lastSceneParam();
     CoverageEngine engine;
     const CoverageResult expected = engine.compute(straight);
     QCOMPARE(text("m_labL1Size"), QString::number(expected.L1, 'f', 2) + " m");
@@ -881,14 +883,14 @@ void tst_Widget::hiddenPanIgnored()
     // Nor does a face-capture camera, even after a direct edit of the box.
     selectMode(0, 0);
     child<QDoubleSpinBox>("m_spinBoxHorizontalAngle")->setValue(20);
-    QCOMPARE(w->lastSceneParam().horizontalAngle, 0.0);
+    QCOMPARE(w->visiblePanel()->lastSceneParam().horizontalAngle, 0.0);
 
     // A new thermal camera's rotation is its own, not the visible pan.
     selectMode(0, 1);
     child<QComboBox>("m_comboInstallModel")->setCurrentIndex(1);
     selectMode(1, 0);
     QCOMPARE(child<QDoubleSpinBox>("m_spinBoxHorizontalAngle")->value(), 0.0);
-    QCOMPARE(w->ipcInfoFromPanel().horizontalAngle, 0.0);
+    QCOMPARE(w->thermalPanel()->ipcInfoFromPanel().horizontalAngle, 0.0);
 }
 
 void tst_Widget::resultsFollowInputsUnpainted()
@@ -904,9 +906,9 @@ void tst_Widget::resultsFollowInputsUnpainted()
     child<QDoubleSpinBox>("m_dSpinBoxCaptureDistanceValue")->setValue(7);
 
     CoverageEngine engine;
-    const CoverageResult expected = engine.compute(w->lastSceneParam());
+    const CoverageResult expected = engine.compute(w->visiblePanel()->lastSceneParam());
     QVERIFY(expected.computed);
-    QCOMPARE(w->lastSceneParam().focalLength, 4.0);
+    QCOMPARE(w->visiblePanel()->lastSceneParam().focalLength, 4.0);
     QCOMPARE(text("m_labL1Size"), QString::number(expected.L1, 'f', 2) + " m");
     QCOMPARE(text("m_labLicensePlateValue"),
              DiagramUnits::pixelRange(expected.plateFar, expected.plateNear));
@@ -915,7 +917,7 @@ void tst_Widget::resultsFollowInputsUnpainted()
     // diagram there, e.g. the catalogue camera's focal length).
     diagram->setMaximumHeight(QWIDGETSIZE_MAX);
     selectMode(1, 0);
-    const CoverageResult thermal = engine.compute(w->lastSceneParam());
+    const CoverageResult thermal = engine.compute(w->visiblePanel()->lastSceneParam());
     if (thermal.computed)
         QCOMPARE(text("m_labL1Size"), QString::number(thermal.L1, 'f', 2) + " m");
 }

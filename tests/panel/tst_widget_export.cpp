@@ -5,6 +5,7 @@
 #include "ThermalGraphicsView.h"
 #include "ThermalGraphicsView.h"
 #include "Widget.h"
+#include "ThermalPanel.h"
 #include "ipcListModel.h"
 #include "thermalIPCinstallWidget.h"
 
@@ -367,7 +368,7 @@ void tst_WidgetExport::nothingWritten()
     if (type == 1) {
         QTest::mouseClick(w->thermalPage()->findChild<QPushButton *>(QStringLiteral("m_btnAdd")),
                           Qt::LeftButton);
-        QVERIFY(w->currentIpc());
+        QVERIFY(w->thermalPanel()->currentIpc());
     }
     KXClientMsgPopup::Instance()->ClosePopup();
     exportTo(file.isEmpty() ? QString() : dir->filePath(file));
@@ -412,7 +413,7 @@ void tst_WidgetExport::suffixFromDialog()
     if (type == 1) {
         QTest::mouseClick(w->thermalPage()->findChild<QPushButton *>(QStringLiteral("m_btnAdd")),
                           Qt::LeftButton);
-        QVERIFY(w->currentIpc());
+        QVERIFY(w->thermalPanel()->currentIpc());
     }
     w->chosenFilter = filter;
     exportTo(dir->filePath(typed));

@@ -5,6 +5,8 @@
 #include "ThermalGraphicsView.h"
 #include "ThermalRangeCalculator.h"
 #include "Widget.h"
+#include "ThermalPanel.h"
+#include "VisiblePanel.h"
 #include "cameraSelectedModel.h"
 #include "cameraSelectedWidget.h"
 #include "colorSettingWidget.h"
@@ -191,7 +193,7 @@ void tst_WidgetThermal::thermalStartValues()
     selectThermal(modelIndex);
 
     QCOMPARE(w->panelMode(), mode);
-    QVERIFY(!w->currentIpc());
+    QVERIFY(!w->thermalPanel()->currentIpc());
     QCOMPARE(child<QStackedWidget>("stackedWidget")->currentIndex(), 1);
     QVERIFY(w->thermalPage()->isVisible());
     QCOMPARE(child<QDoubleSpinBox>("m_spinBoxPitchAngle")->value(), 10.0);
@@ -203,7 +205,7 @@ void tst_WidgetThermal::thermalStartValues()
         QVERIFY2(child<QCheckBox>(box)->isChecked(), box);
     // The hidden optics follow the catalogue model.
     QCOMPARE(child<QDoubleSpinBox>("m_dSpinBoxFocalLength")->value(),
-             w->catalogueCamera().focalLength);
+             w->thermalPanel()->catalogueCamera().focalLength);
     QCOMPARE(child<QComboBox>("m_comboResolution")->currentText(), QStringLiteral("256 * 192"));
     QCOMPARE(child<QLineEdit>("m_lineCamera")->text(), QStringLiteral("256*192@3.2mm"));
 }
@@ -237,7 +239,7 @@ void tst_WidgetThermal::addedCameraFromPanel()
     const Record camera = addCamera();
     QVERIFY(camera);
     QCOMPARE(selected.count(), 1);
-    QCOMPARE(w->currentIpc(), camera);
+    QCOMPARE(w->thermalPanel()->currentIpc(), camera);
 
     const ipcInfo &c = *camera;
     QCOMPARE(c.name, QStringLiteral("Camera-1"));
@@ -297,7 +299,7 @@ void tst_WidgetThermal::selectionLoadsCamera()
     const ipcInfo secondBefore = *second;
 
     w->thermalPage()->view()->setCurrentIpc(first);
-    QCOMPARE(w->currentIpc(), first);
+    QCOMPARE(w->thermalPanel()->currentIpc(), first);
     QCOMPARE(child<QDoubleSpinBox>("m_spinBoxPitchAngle")->value(), 10.0);
     QCOMPARE(child<QDoubleSpinBox>("m_spinBoxHorizontalAngle")->value(), 0.0);
     QCOMPARE(child<QDoubleSpinBox>("m_dSpinBoxIpcHeight")->value(), 2.5);
@@ -323,8 +325,8 @@ void tst_WidgetThermal::selectionLoadsCamera()
     }
 
     // A cleared selection only forgets the camera; the panel keeps showing it.
-    w->selectedIpcSlot(Record());
-    QVERIFY(!w->currentIpc());
+    w->thermalPanel()->selectedIpcSlot(Record());
+    QVERIFY(!w->thermalPanel()->currentIpc());
     QCOMPARE(child<QDoubleSpinBox>("m_spinBoxPitchAngle")->value(), 25.0);
 }
 
@@ -337,7 +339,7 @@ void tst_WidgetThermal::selectionSwitchesMode()
     QCOMPARE(sized->mode, 2);
     QCOMPARE(sized->targetWidth, 0.7);
 
-    w->selectedIpcSlot(Record());
+    w->thermalPanel()->selectedIpcSlot(Record());
     selectThermal(0);
     QCOMPARE(w->panelMode(), 4);
     QSignalSpy refreshed(w->thermalPage()->listModel(), &QAbstractItemModel::dataChanged);
@@ -507,10 +509,10 @@ void tst_WidgetThermal::visibleModeLeavesCameraAlone()
     child<QComboBox>("m_comboType")->setCurrentIndex(0);
     QCOMPARE(w->panelMode(), 1);
     child<QDoubleSpinBox>("m_spinBoxPitchAngle")->setValue(12);
-    QCOMPARE(w->lastSceneParam().pitchAngle, 12.0);
+    QCOMPARE(w->visiblePanel()->lastSceneParam().pitchAngle, 12.0);
     QCOMPARE(camera->pitchAngle, 30.0);
     QCOMPARE(camera->horizontalAngle, 120.0);
-    QCOMPARE(w->currentIpc(), camera);
+    QCOMPARE(w->thermalPanel()->currentIpc(), camera);
 
     // Back in the thermal modes the panel shows the camera as it is.
     child<QComboBox>("m_comboType")->setCurrentIndex(1);
@@ -546,7 +548,7 @@ void tst_WidgetThermal::typeRoundTripKeepsMode()
     // The camera is as it was, and the panel shows it in its own mode.
     QCOMPARE(w->panelMode(), panelMode);
     QCOMPARE(child<QComboBox>("m_comboModel")->currentIndex(), modelIndex);
-    QCOMPARE(w->currentIpc(), camera);
+    QCOMPARE(w->thermalPanel()->currentIpc(), camera);
     QCOMPARE(camera->mode, before.mode);
     QCOMPARE(camera->firePointWidth, before.firePointWidth);
     QCOMPARE(camera->targetWidth, before.targetWidth);
@@ -561,7 +563,7 @@ void tst_WidgetThermal::noCameraEditsNothing()
     selectThermal(0);
     const Record camera = addCamera();
     w->thermalPage()->view()->removeIpc(camera);
-    QVERIFY(!w->currentIpc());
+    QVERIFY(!w->thermalPanel()->currentIpc());
     const ipcInfo before = *camera;
 
     child<QDoubleSpinBox>("m_spinBoxPitchAngle")->setValue(40);
@@ -587,7 +589,7 @@ void tst_WidgetThermal::pickerChoosesModel()
     // Nothing selected: the choice is kept for the next camera.
     doubleClickPickerRow(1);
     QVERIFY(picker->isHidden());
-    QCOMPARE(w->catalogueCamera().model, QStringLiteral("256*192@7mm"));
+    QCOMPARE(w->thermalPanel()->catalogueCamera().model, QStringLiteral("256*192@7mm"));
     QCOMPARE(child<QLineEdit>("m_lineCamera")->text(), QStringLiteral("256*192@7mm"));
     const Record camera = addCamera();
     QCOMPARE(camera->model, QStringLiteral("256*192@7mm"));
@@ -600,7 +602,7 @@ void tst_WidgetThermal::pickerChoosesModel()
     w->selectCameraSlot();
     QVERIFY(QTest::qWaitForWindowExposed(picker));
     doubleClickPickerRow(0);
-    QCOMPARE(w->catalogueCamera().model, QStringLiteral("256*192@3.2mm"));
+    QCOMPARE(w->thermalPanel()->catalogueCamera().model, QStringLiteral("256*192@3.2mm"));
     QCOMPARE(child<QLineEdit>("m_lineCamera")->text(), QStringLiteral("256*192@3.2mm"));
     QCOMPARE(camera->model, QStringLiteral("256*192@3.2mm"));
     QCOMPARE(camera->focalLength, 3.2);
@@ -618,14 +620,14 @@ void tst_WidgetThermal::pickerChoosesModel()
     auto other = Record::create(*camera);
     other->model = QStringLiteral("256*192@7mm");
     other->focalLength = 7.0;
-    w->selectedIpcSlot(other);
-    QCOMPARE(w->catalogueCamera().model, QStringLiteral("256*192@7mm"));
+    w->thermalPanel()->selectedIpcSlot(other);
+    QCOMPARE(w->thermalPanel()->catalogueCamera().model, QStringLiteral("256*192@7mm"));
     QCOMPARE(picker->currentCamera().model, QStringLiteral("256*192@7mm"));
     QCOMPARE(child<QLineEdit>("m_lineCamera")->text(), QStringLiteral("256*192@7mm"));
 
     // A model of another pitch and lens: the camera takes its pitch and its
     // criteria too, and its ranges follow.
-    w->selectedIpcSlot(camera);
+    w->thermalPanel()->selectedIpcSlot(camera);
     w->selectCameraSlot();
     QVERIFY(QTest::qWaitForWindowExposed(picker));
     const int generic = picker->tableModel()->rowOf(QStringLiteral("640*512-17um@25mm"));
@@ -665,7 +667,7 @@ void tst_WidgetThermal::languageSwitch()
     QVERIFY(header != englishHeader);
     // The mode is applied again to the selected camera, which keeps its values.
     QCOMPARE(w->panelMode(), 4);
-    QCOMPARE(w->currentIpc(), camera);
+    QCOMPARE(w->thermalPanel()->currentIpc(), camera);
     // The camera's default name is a text of the program and follows.
     QCOMPARE(camera->name, QString::fromUtf8("Камера-1"));
     QCOMPARE(child<QLineEdit>("m_lineIpcName")->text(), QString::fromUtf8("Камера-1"));

@@ -5,7 +5,9 @@
 #include "ThermalGraphicsView.h"
 #include "PlanDocument.h"
 #include "ThermalGraphicsView.h"
+#include "VisiblePanel.h"
 #include "Widget.h"
+#include "ThermalPanel.h"
 #include "cameraSelectedWidget.h"
 #include "ipcGraphicsItem.h"
 #include "ipcInfo.h"
@@ -120,7 +122,7 @@ void tst_WidgetUndo::visiblePageCameraOnThePlan()
     child<QDoubleSpinBox>("m_dSpinBoxFocalLength")->setValue(8);
     child<QDoubleSpinBox>("m_dSpinBoxIpcHeight")->setValue(4.5);
     QCoreApplication::processEvents();
-    const sceneParam page = w->lastSceneParam();
+    const sceneParam page = w->visiblePanel()->lastSceneParam();
     auto *place = child<QPushButton>("m_btnPlaceOnPlan");
     QVERIFY(place->isVisible());
     QCOMPARE(place->text(), LanguageTable::text(VisiblePlanTexts::PlaceOnPlan));
@@ -143,8 +145,8 @@ void tst_WidgetUndo::visiblePageCameraOnThePlan()
     child<QComboBox>("m_comboType")->setCurrentIndex(0);
     QCOMPARE(w->linkedVisibleCamera(), id);
     QCOMPARE(child<QDoubleSpinBox>("m_dSpinBoxFocalLength")->value(), 8.0);
-    QCOMPARE(w->lastSceneParam().focalLength, 8.0);
-    QCOMPARE(w->lastSceneParam().modelType, page.modelType);
+    QCOMPARE(w->visiblePanel()->lastSceneParam().focalLength, 8.0);
+    QCOMPARE(w->visiblePanel()->lastSceneParam().modelType, page.modelType);
 
     // An edit there is the camera's, one undo step for steps of one field.
     QUndoStack *stack = w->findChild<QUndoStack *>();
@@ -213,7 +215,7 @@ void tst_WidgetUndo::undoShowsTheEditedCamera()
     height->setValue(12);
     const Record second = addCamera();
     QVERIFY(second != first);
-    QCOMPARE(w->currentIpc(), second);
+    QCOMPARE(w->thermalPanel()->currentIpc(), second);
     height->setValue(3);
     QCOMPARE(second->installHeight, 3.0);
 
@@ -223,11 +225,11 @@ void tst_WidgetUndo::undoShowsTheEditedCamera()
     stack->undo();
     QCOMPARE(second->installHeight, 12.0);
     stack->undo();
-    QCOMPARE(w->currentIpc(), first);
+    QCOMPARE(w->thermalPanel()->currentIpc(), first);
     QCOMPARE(w->thermalPage()->listModel()->rowCount(), 1);
     stack->undo();
     QCOMPARE(first->installHeight, 2.5);
-    QCOMPARE(w->currentIpc(), first);
+    QCOMPARE(w->thermalPanel()->currentIpc(), first);
     QCOMPARE(height->value(), 2.5);
 }
 
@@ -246,7 +248,7 @@ void tst_WidgetUndo::modeUndoPushesNothing()
     stack->undo();
     QCOMPARE(camera->mode, 0);
     QCOMPARE(mode->currentIndex(), 0);
-    QCOMPARE(w->panelMode(), int(Widget::ModeFireDetection));
+    QCOMPARE(w->panelMode(), int(ModeFireDetection));
     QCOMPARE(stack->count(), steps);
     QVERIFY(stack->canRedo());
     stack->redo();
