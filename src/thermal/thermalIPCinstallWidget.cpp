@@ -70,7 +70,13 @@ thermalIPCinstallWidget::thermalIPCinstallWidget(QWidget *parent)
     m_addKind = new KXClientBaseComboBox(ui->m_ipListWidget);
     m_addKind->setObjectName(QStringLiteral("m_comboAddKind"));
     m_addKind->addItems({QString(), QString()});
-    m_addKind->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_addKind->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    // Whatever the language's words, the list keeps its width: the box
+    // takes what the button leaves.
+    m_addKind->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_addKind->setMinimumContentsLength(4);
+    m_addKind->SetBaseWidth(105);
+    m_addKind->SetBaseHeight(25);
     ui->horizontalLayout_3->insertWidget(1, m_addKind, 1);
     {
         QMargins margins = ui->horizontalLayout_3->contentsMargins();
