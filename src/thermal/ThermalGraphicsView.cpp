@@ -147,6 +147,10 @@ ThermalGraphicsView::ThermalGraphicsView(QWidget *parent)
     // Plans read back with a drawing under them draw it with the plan's
     // renderer.
     DrawingRenderer::installForSitePictures();
+    // The mouse is followed without a button held, for the pixel density
+    // under it.
+    setMouseTracking(true);
+    viewport()->setMouseTracking(true);
     m_scene = new ThermalGraphicsScene(this);
     m_backgroundItem = new sitePictureItem;
     m_scaleLine = new lineGraphicsItem;

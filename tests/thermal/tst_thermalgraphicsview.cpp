@@ -34,6 +34,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUndoStack>
+#include <QToolTip>
 #include <QtTest>
 
 #include <cmath>
@@ -1272,6 +1273,10 @@ void tst_ThermalGraphicsView::visibleCameraDrawnByFootprint()
     QVERIFY(v.densityTextAt(point).contains(PlanUnits::pixelsPerMetre(ppm)));
     QVERIFY(v.densityTextAt(point).contains(QStringLiteral("Gate")));
     QVERIFY(v.densityTextAt(gate.position + QPointF(0, -120)).isEmpty());
+    // And shown under the mouse, with no button held.
+    moveMouse(v.viewport(), v.mapFromScene(point), Qt::NoButton);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QVERIFY(QToolTip::text().contains(QStringLiteral("Gate")));
 
     // A table of the user's own redraws its bands.
     PixelDensityTable own;
