@@ -40,6 +40,9 @@ camsite_install_link(../${CAMSITE_INSTALL_DIR}/camSitePlanner ${CMAKE_INSTALL_BI
 # Architecture-independent files in share, linked in beside the programs.
 install(FILES ${CAMSITE_LANGUAGE_FILES} DESTINATION ${CAMSITE_SHARE_DIR}/language)
 camsite_install_link(../../${CAMSITE_SHARE_DIR}/language ${CAMSITE_INSTALL_DIR}/language)
+# The example plan the File menu opens.
+install(FILES ${CAMSITE_EXAMPLE_FILES} DESTINATION ${CAMSITE_SHARE_DIR}/examples)
+camsite_install_link(../../${CAMSITE_SHARE_DIR}/examples ${CAMSITE_INSTALL_DIR}/examples)
 foreach(_manual ${CAMSITE_MANUALS})
     get_filename_component(_name "${_manual}" NAME)
     install(FILES "${_manual}" DESTINATION ${CAMSITE_SHARE_DIR})

@@ -1,5 +1,7 @@
 #include "DocumentMenu.h"
 
+#include "CoverageTexts.h"
+
 #include "DocumentTexts.h"
 #include "LanguageTable.h"
 #include "customMenuBar.h"
@@ -30,6 +32,8 @@ DocumentMenu::DocumentMenu(QWidget *window)
     m_save->setObjectName(QStringLiteral("savePlanAction"));
     m_saveAs = make(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &DocumentMenu::saveAsRequested);
     m_saveAs->setObjectName(QStringLiteral("savePlanAsAction"));
+    m_example = make(QKeySequence(), &DocumentMenu::openExampleRequested);
+    m_example->setObjectName(QStringLiteral("openExampleAction"));
     m_jobDetails = make(QKeySequence(), &DocumentMenu::jobDetailsRequested);
     m_jobDetails->setObjectName(QStringLiteral("jobDetailsAction"));
 
@@ -49,7 +53,7 @@ DocumentMenu::~DocumentMenu()
 
 QList<QAction *> DocumentMenu::actions() const
 {
-    return {m_new, m_open, m_save, m_saveAs, m_recent, m_jobDetails};
+    return {m_new, m_open, m_save, m_saveAs, m_recent, m_example, m_jobDetails};
 }
 
 void DocumentMenu::retranslate()
@@ -59,6 +63,7 @@ void DocumentMenu::retranslate()
     m_save->setText(LanguageTable::text(DocumentTexts::MenuSave));
     m_saveAs->setText(LanguageTable::text(DocumentTexts::MenuSaveAs));
     m_recent->setText(LanguageTable::text(DocumentTexts::MenuRecent));
+    m_example->setText(LanguageTable::text(CoverageTexts::OpenExample));
     m_jobDetails->setText(LanguageTable::text(DocumentTexts::MenuJobDetails));
     fillRecentMenu();
 }

@@ -28,6 +28,7 @@ public:
     QAction *saveAction() const { return m_save; }
     QAction *saveAsAction() const { return m_saveAs; }
     QAction *recentAction() const { return m_recent; }
+    QAction *exampleAction() const { return m_example; }
     QAction *jobDetailsAction() const { return m_jobDetails; }
     QMenu *recentMenu() const { return m_recentMenu; }
 
@@ -40,6 +41,7 @@ signals:
     void saveRequested();
     void saveAsRequested();
     void openRecentRequested(const QString &path);
+    void openExampleRequested();
     void clearRecentRequested();
     void jobDetailsRequested();
 
@@ -51,6 +53,7 @@ private:
     QAction *m_save = nullptr;
     QAction *m_saveAs = nullptr;
     QAction *m_recent = nullptr;
+    QAction *m_example = nullptr;
     QAction *m_jobDetails = nullptr;
     // Without a parent, like the title bar's own menus, so it does not take
     // on the window's style sheet.

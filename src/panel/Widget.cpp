@@ -658,6 +658,8 @@ void Widget::fillThermalPlacement(ThermalReportData &data) const
     // The picture may reach past the site picture, to items placed beyond
     // it; the positions are still measured from the site picture's corner.
     data.takePlan(*m_thermalIPCinstallWidget->planModel(), view->planArea().topLeft());
+    data.fillCoverage(*m_thermalIPCinstallWidget->planModel());
+    data.fillPerimeters(*m_thermalIPCinstallWidget->planModel());
     const QRectF area = view->printedArea();
     if (!data.plan.isNull() && area.width() > 0)
         data.planPixelsPerUnit = data.plan.width() / area.width();
@@ -815,6 +817,10 @@ void Widget::connectDocument()
     connect(menu, &DocumentMenu::saveRequested, this, [this] { savePlan(); });
     connect(menu, &DocumentMenu::saveAsRequested, this, [this] { savePlanAs(); });
     connect(menu, &DocumentMenu::openRecentRequested, this, [this](const QString &path) { openPlan(path); });
+    // The example plan lies beside the program, as the language files do.
+    connect(menu, &DocumentMenu::openExampleRequested, this, [this] {
+        openPlan(QCoreApplication::applicationDirPath() + QStringLiteral("/examples/Depot.camplan"));
+    });
     connect(menu, &DocumentMenu::clearRecentRequested, m_document, &PlanDocument::clearRecentFiles);
     connect(menu, &DocumentMenu::jobDetailsRequested, this, [this] { editJobDetails(); });
     connect(m_thermalIPCinstallWidget->view(), &ThermalGraphicsView::sitePictureDamaged, this,

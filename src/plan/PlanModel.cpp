@@ -2,6 +2,7 @@
 
 #include "ThermalRangeCalculator.h"
 
+#include <algorithm>
 #include <cmath>
 
 PlanModel::PlanModel(QObject *parent)
@@ -300,6 +301,24 @@ bool PlanModel::setShapePoints(PlanId id, const QPolygonF &points)
     if (it == m_shapes.end())
         return false;
     it->points = points;
+    if (!quiet())
+        emit shapeChanged(id);
+    return true;
+}
+
+bool PlanModel::setShapeMarks(PlanId id, const CoverageMarks &marks)
+{
+    const auto it = m_shapes.find(id);
+    if (it == m_shapes.end())
+        return false;
+    CoverageMarks kept = marks;
+    kept.coverArea = kept.coverArea && it->kind == PlanShape::Polygon;
+    if (!(kept.height >= CoverageMarks::MinHeight))
+        kept.height = CoverageMarks::MinHeight;
+    kept.height = std::min(kept.height, CoverageMarks::MaxHeight);
+    if (it->marks == kept)
+        return true;
+    it->marks = kept;
     if (!quiet())
         emit shapeChanged(id);
     return true;

@@ -110,6 +110,10 @@ public:
     // --- lines and polygons
     PlanShape shape(PlanId id) const;
     bool setShapePoints(PlanId id, const QPolygonF &points);
+    // Obstacle, height, area to cover and name. An area mark on a line is
+    // dropped (only polygons enclose ground). False when there is no such
+    // shape.
+    bool setShapeMarks(PlanId id, const CoverageMarks &marks);
 
     // --- icons
     PlanIcon icon(PlanId id) const;

@@ -1,6 +1,7 @@
 #ifndef PLANSHAPE_H
 #define PLANSHAPE_H
 
+#include "CoverageMarks.h"
 #include "PlanId.h"
 
 #include <QColor>
@@ -27,6 +28,9 @@ struct PlanShape
     QPolygonF points;     // scene units
     QColor color = Qt::black;
     double width = 2.0;   // pen width on screen, px (lines)
+    // Whether it blocks the cameras' view, and how high; whether it is an
+    // area to cover (polygons); its name.
+    CoverageMarks marks;
 
     QLineF line() const { return points.size() >= 2 ? QLineF(points.at(0), points.at(1)) : QLineF(); }
 

@@ -53,11 +53,19 @@ void PlanData::toModel(PlanModel *model) const
     if (!picture.image.isNull() || (!picture.data.isEmpty() && !picture.shownSize.isEmpty()))
         model->setPicture(picture, picturePosition);
 
-    for (const PlanLine &line : lines)
-        model->addShape(PlanShape::makeLine(line.line, line.color, line.width));
-    for (const QPolygonF &polygon : polygons) {
-        if (!polygon.isEmpty())
-            model->addShape(PlanShape::makePolygon(polygon));
+    for (int i = 0; i < lines.size(); ++i) {
+        const PlanLine &line = lines.at(i);
+        PlanShape shape = PlanShape::makeLine(line.line, line.color, line.width);
+        shape.marks = lineMarks.value(i);
+        shape.marks.coverArea = false;
+        model->addShape(shape);
+    }
+    for (int i = 0; i < polygons.size(); ++i) {
+        if (polygons.at(i).isEmpty())
+            continue;
+        PlanShape shape = PlanShape::makePolygon(polygons.at(i));
+        shape.marks = polygonMarks.value(i);
+        model->addShape(shape);
     }
     for (const PlanIcon &icon : icons) {
         PlanIcon added = icon;
@@ -100,6 +108,8 @@ void PlanData::fromModel(const PlanModel &model)
     cameras.clear();
     lines.clear();
     polygons.clear();
+    lineMarks.clear();
+    polygonMarks.clear();
     icons.clear();
     // Each kind in plan order; cameras in the order they were added, which
     // is the camera list's.
@@ -116,8 +126,10 @@ void PlanData::fromModel(const PlanModel &model)
                 saved.color = shape.color;
                 saved.width = shape.width;
                 lines.append(saved);
+                lineMarks.append(shape.marks);
             } else {
                 polygons.append(shape.points);
+                polygonMarks.append(shape.marks);
             }
             break;
         }

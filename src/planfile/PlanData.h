@@ -1,6 +1,7 @@
 #ifndef PLANDATA_H
 #define PLANDATA_H
 
+#include "CoverageMarks.h"
 #include "JobDetails.h"
 #include "PlanCamera.h"
 #include "PlanColors.h"
@@ -82,6 +83,10 @@ struct PlanData
     QList<PlanCamera> cameras;
     QList<PlanLine> lines;
     QList<QPolygonF> polygons;
+    // What each line and polygon means for the coverage, index by index:
+    // either empty (nothing marked) or one entry per line (per polygon).
+    QList<CoverageMarks> lineMarks;
+    QList<CoverageMarks> polygonMarks;
     QList<PlanIcon> icons;
     PlanColors colors;
     // Cameras handed out so far on the page; numbers are never reused.

@@ -189,6 +189,7 @@ public:
             [&] { readIcons(plan.icons); },
             [&] { readVisibleCameras(plan.cameras); },
             [&] { readDensityLevels(plan.densityLevels); },
+            [&] { readMarks(plan); },
         };
         for (const auto &step : steps) {
             if (failed())
@@ -237,16 +238,14 @@ private:
                 return;
             }
         }
-        if (m_version >= VisibleSinceVersion) {
-            for (const char *name : {"visible_cameras", "density_levels"}) {
-                if (!tables.contains(QLatin1String(name))) {
-                    fail(PlanReader::BadValue, QLatin1String(name));
-                    return;
-                }
-            }
-        }
+        // Plans of this version saved before visible-light cameras came have
+        // neither table: all their cameras are thermal, their levels the
+        // standard ones.
+        m_hasVisibleCameras = m_version >= VisibleSinceVersion && tables.contains(QStringLiteral("visible_cameras"));
+        m_hasDensityLevels = m_version >= VisibleSinceVersion && tables.contains(QStringLiteral("density_levels"));
         if (m_version >= ModelsSince && !tables.contains(QStringLiteral("models")))
             fail(PlanReader::BadValue, QStringLiteral("models"));
+        m_hasMarks = m_version >= MarksSince && tables.contains(QStringLiteral("shape_marks"));
     }
 
     int rowCount(const QString &table, int max)
@@ -699,7 +698,7 @@ private:
     // cameras. A row for no camera, or twice for one, is damage.
     void readVisibleCameras(QList<PlanCamera> &cameras)
     {
-        if (m_version < VisibleSinceVersion)
+        if (!m_hasVisibleCameras)
             return;
         rowCount(QStringLiteral("visible_cameras"), MaxCameras);
         if (failed())
@@ -752,7 +751,7 @@ private:
     void readDensityLevels(PixelDensityTable &table)
     {
         table = PixelDensityTable::standardTable();
-        if (m_version < VisibleSinceVersion)
+        if (!m_hasDensityLevels)
             return;
         rowCount(QStringLiteral("density_levels"), PixelDensityTable::MaxLevels);
         if (failed())
@@ -772,11 +771,80 @@ private:
             fail(PlanReader::BadValue, QStringLiteral("density_levels"));
     }
 
+    // The coverage marks of lines and polygons (version 3 on). A shape
+    // without a row is a plain measurement; a row for a shape the plan does
+    // not have, or a second row for one, is damage.
+    void readMarks(PlanData &plan)
+    {
+        if (!m_hasMarks)
+            return;
+        const int rows = rowCount(QStringLiteral("shape_marks"), MaxLines + MaxPolygonVertices);
+        if (failed())
+            return;
+        // The perimeter mark came with the same version as the others, a
+        // little later: a table without its column marks no perimeter.
+        bool hasPerimeter = false;
+        {
+            QSqlQuery columns = run(QStringLiteral("PRAGMA table_info(shape_marks)"));
+            while (!failed() && columns.next())
+                hasPerimeter = hasPerimeter || columns.value(1).toString() == QLatin1String("perimeter");
+            if (failed())
+                return;
+        }
+        QSqlQuery q = run(QStringLiteral("SELECT shape_kind, seq, name, obstacle, full_height, height, cover_area, %1 "
+                                         "FROM shape_marks ORDER BY shape_kind, seq")
+                              .arg(hasPerimeter ? QStringLiteral("perimeter") : QStringLiteral("0")));
+        QList<CoverageMarks> lineMarks, polygonMarks;
+        QSet<qint64> seen;
+        int read = 0;
+        while (!failed() && q.next()) {
+            const int kind = intValue(q.value(0), QStringLiteral("shape_marks.shape_kind"), ShapeLine, ShapePolygon);
+            const int count = kind == ShapePolygon ? plan.polygons.size() : plan.lines.size();
+            const int seq = intValue(q.value(1), QStringLiteral("shape_marks.seq"), 0, 1e9);
+            if (failed())
+                return;
+            if (seq >= count || seen.contains(qint64(kind) << 32 | seq)) {
+                fail(PlanReader::Damaged, QStringLiteral("shape_marks.seq"));
+                return;
+            }
+            seen.insert(qint64(kind) << 32 | seq);
+            CoverageMarks m;
+            m.name = textValue(q.value(2), QStringLiteral("shape_marks.name"));
+            m.obstacle = intValue(q.value(3), QStringLiteral("shape_marks.obstacle"), 0, 1) != 0;
+            m.fullHeight = intValue(q.value(4), QStringLiteral("shape_marks.full_height"), 0, 1) != 0;
+            m.height = realValue(q.value(5), QStringLiteral("shape_marks.height"), CoverageMarks::MinHeight,
+                                 CoverageMarks::MaxHeight);
+            m.coverArea = kind == ShapePolygon
+                && intValue(q.value(6), QStringLiteral("shape_marks.cover_area"), 0, 1) != 0;
+            m.perimeter = intValue(q.value(7), QStringLiteral("shape_marks.perimeter"), 0, 1) != 0;
+            QList<CoverageMarks> &list = kind == ShapePolygon ? polygonMarks : lineMarks;
+            while (list.size() < seq)
+                list.append(CoverageMarks());
+            list.append(m);
+            ++read;
+        }
+        if (failed())
+            return;
+        if (read != rows) {
+            fail(PlanReader::Damaged, QStringLiteral("shape_marks"));
+            return;
+        }
+        while (!lineMarks.isEmpty() && lineMarks.size() < plan.lines.size())
+            lineMarks.append(CoverageMarks());
+        while (!polygonMarks.isEmpty() && polygonMarks.size() < plan.polygons.size())
+            polygonMarks.append(CoverageMarks());
+        plan.lineMarks = lineMarks;
+        plan.polygonMarks = polygonMarks;
+    }
+
     QSqlDatabase &m_db;
     int m_version;
     QHash<qlonglong, int> m_cameraSeqs;
+    bool m_hasVisibleCameras = false;
+    bool m_hasDensityLevels = false;
     qint64 m_decodePixelsUpTo;
     QHash<qlonglong, ThermalModel> m_models;
+    bool m_hasMarks = false;
 };
 
 } // namespace

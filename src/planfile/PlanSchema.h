@@ -23,14 +23,20 @@ constexpr int ApplicationId = 0x4353504C;
 //      drawing_denominator).
 //   3: the plan carries the models its cameras use (table models, and
 //      cameras.model_id), so it opens with its own figures anywhere; and
+//      lines and polygons carry their coverage marks (table shape_marks:
+//      obstacle and its height, area to cover, perimeter, name); and
 //      visible-light cameras (a row of visible_cameras beside the camera's
 //      row of cameras) with the plan's pixel-density levels
 //      (density_levels).
 constexpr int CurrentVersion = 3;
 // The first version with the models table.
 constexpr int ModelsSince = 3;
+// The first version with coverage marks.
+constexpr int MarksSince = 3;
 // The first version with visible-light cameras and density levels.
 constexpr int VisibleSinceVersion = 3;
+// Values of shape_marks.shape_kind.
+enum ShapeKindValue { ShapeLine = 0, ShapePolygon = 1 };
 
 // Values of plan.scale_source.
 enum ScaleSourceValue { SourceUnset = 0, SourceLine = 1, SourceDrawing = 2 };

@@ -1,5 +1,7 @@
 #include "PlanWriter.h"
 
+#include <algorithm>
+
 #include "PlanData.h"
 #include "PlanSchema.h"
 
@@ -133,7 +135,37 @@ public:
                                    "seq INTEGER NOT NULL, x REAL NOT NULL, y REAL NOT NULL, "
                                    "PRIMARY KEY (polygon, seq)) WITHOUT ROWID"))
             && exec(QStringLiteral("CREATE TABLE icons(seq INTEGER PRIMARY KEY, kind INTEGER NOT NULL, "
-                                   "x REAL NOT NULL, y REAL NOT NULL, text TEXT NOT NULL)"));
+                                   "x REAL NOT NULL, y REAL NOT NULL, text TEXT NOT NULL)"))
+            && exec(QStringLiteral("CREATE TABLE shape_marks(shape_kind INTEGER NOT NULL, "
+                                   "seq INTEGER NOT NULL, name TEXT NOT NULL, obstacle INTEGER NOT NULL, "
+                                   "full_height INTEGER NOT NULL, height REAL NOT NULL, "
+                                   "cover_area INTEGER NOT NULL, perimeter INTEGER NOT NULL DEFAULT 0, "
+                                   "PRIMARY KEY (shape_kind, seq)) WITHOUT ROWID"));
+    }
+
+    // One row for each line or polygon with a mark or a name.
+    bool writeMarks(int kind, const QList<CoverageMarks> &marks)
+    {
+        QSqlQuery q(m_db);
+        if (!q.prepare(QStringLiteral("INSERT INTO shape_marks(shape_kind, seq, name, obstacle, full_height, "
+                                      "height, cover_area, perimeter) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")))
+            return fail(q);
+        for (int i = 0; i < marks.size(); ++i) {
+            const CoverageMarks &m = marks.at(i);
+            if (m.isPlain())
+                continue;
+            q.bindValue(0, kind);
+            q.bindValue(1, i);
+            q.bindValue(2, textOf(m.name));
+            q.bindValue(3, m.obstacle ? 1 : 0);
+            q.bindValue(4, m.fullHeight ? 1 : 0);
+            q.bindValue(5, std::clamp(m.height, CoverageMarks::MinHeight, CoverageMarks::MaxHeight));
+            q.bindValue(6, kind == ShapePolygon && m.coverArea ? 1 : 0);
+            q.bindValue(7, m.perimeter ? 1 : 0);
+            if (!q.exec())
+                return fail(q);
+        }
+        return true;
     }
 
     bool writeKeyValues(const QString &table, const QList<QPair<QString, QVariant>> &values)
@@ -446,8 +478,11 @@ public:
             return false;
         }
         const bool ok = writeSchema() && writePlan(plan) && writePanel(plan.panel) && writePicture(plan)
-            && writeModels(plan.cameras) && writeCameras(plan.cameras) && writeLines(plan.lines) && writePolygons(plan.polygons)
-            && writeIcons(plan.icons) && writeDensityLevels(plan.densityLevels);
+            && writeModels(plan.cameras) && writeCameras(plan.cameras) && writeLines(plan.lines)
+            && writePolygons(plan.polygons) && writeIcons(plan.icons)
+            && writeMarks(ShapeLine, plan.lineMarks.mid(0, plan.lines.size()))
+            && writeMarks(ShapePolygon, plan.polygonMarks.mid(0, plan.polygons.size()))
+            && writeDensityLevels(plan.densityLevels);
         if (!ok) {
             m_db.rollback();
             return false;

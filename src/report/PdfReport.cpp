@@ -1,7 +1,9 @@
 #include "PdfReport.h"
 
 #include "LanguageTable.h"
+#include "CoverageTexts.h"
 #include "PaperChoice.h"
+#include "PerimeterTexts.h"
 #include "PdfTable.h"
 #include "ProgramInfo.h"
 #include "ReportFile.h"
@@ -838,6 +840,35 @@ bool PdfReport::exportThermalPdf(const ThermalReportData &data, const QString &p
         blocks.last().section = entry(ReportText::CameraSummary);
         addTable(blocks, 1, data.summaryTable(), margin, std::min(vw - 2 * margin, vw * 2 / 3), 0);
 
+        // The coverage of the areas to cover, when the plan marks any.
+        if (data.hasAreas) {
+            blocks.append(captionBlock(&writer, margin, vw - 2 * margin, entry(CoverageTexts::SectionTitle), 60));
+            blocks.last().section = entry(CoverageTexts::SectionTitle);
+            if (data.coverage.isEmpty())
+                blocks.append(paragraph(&writer, vw, entry(CoverageTexts::LevelUnused), 10));
+            else
+                addTable(blocks, 2, data.coverageTable(), margin, vw - 2 * margin, 0);
+            blocks.append(paragraph(&writer, vw, entry(CoverageTexts::TableNote), 10));
+            for (const QString &note : data.coverageNotes)
+                blocks.append(paragraph(&writer, vw, note, 10));
+        }
+
+        // The perimeters: covered length per level, then every gap.
+        if (data.hasPerimeters) {
+            blocks.append(captionBlock(&writer, margin, vw - 2 * margin, entry(PerimeterTexts::SectionTitle), 60));
+            blocks.last().section = entry(PerimeterTexts::SectionTitle);
+            if (data.perimeters.isEmpty())
+                blocks.append(paragraph(&writer, vw, entry(CoverageTexts::LevelUnused), 10));
+            else
+                addTable(blocks, 2, data.perimeterTable(), margin, vw - 2 * margin, 0);
+            if (!data.perimeterGaps.isEmpty()) {
+                blocks.append(captionBlock(&writer, margin, vw - 2 * margin, entry(PerimeterTexts::GapListTitle), 30));
+                addTable(blocks, 2, data.gapTable(), margin, vw - 2 * margin, 0);
+            }
+            blocks.append(paragraph(&writer, vw, entry(PerimeterTexts::TableNote), 10));
+            for (const QString &note : data.perimeterNotes)
+                blocks.append(paragraph(&writer, vw, note, 10));
+        }
         blocks.append(captionBlock(&writer, 0, vw, entry(ReportText::NotesSection), 60));
         blocks.last().section = entry(ReportText::NotesSection);
         blocks.append(paragraph(&writer, vw, entry(ReportText::Note), 10));

@@ -1,8 +1,15 @@
 #include "ThermalReportData.h"
 
+#include "CoverageAnalysis.h"
+#include "CoveragePlanInput.h"
+#include "CoverageTexts.h"
 #include "InterfaceTexts.h"
-#include "PlanModel.h"
 #include "LanguageTable.h"
+#include "PerimeterCheck.h"
+#include "PerimeterPlanInput.h"
+#include "PerimeterTexts.h"
+#include "PlanModel.h"
+#include "VisibilityScene.h"
 #include "ReportText.h"
 #include "VisiblePlanTexts.h"
 
@@ -344,4 +351,159 @@ void ThermalReportData::takePlan(const PlanModel &model, const QPointF &origin)
         footprints.append(model.footprint(id));
     }
     job = model.job();
+}
+
+void ThermalReportData::fillCoverage(const PlanModel &model)
+{
+    coverage.clear();
+    coverageNotes.clear();
+    const CoveragePlanInput in = CoveragePlanInput::fromModel(model);
+    hasAreas = !in.areas.empty();
+    if (!hasAreas || !model.scale().usable())
+        return;
+    CoverageAnalysis analysis;
+    analysis.setObstacles(in.obstacles);
+    analysis.setCameras(in.cameras);
+    analysis.setAreas(in.areas);
+    analysis.run();
+    auto areaName = [&](int a) {
+        const CoveragePlanInput::Source &src = in.areaSources[a];
+        return src.name.isEmpty() ? entry(CoverageTexts::DefaultAreaName).arg(src.number) : src.name;
+    };
+    for (const CoverageAnalysis::AreaIssue &issue : analysis.areaIssues()) {
+        const int text = issue.problem == CoverageAnalysis::AreaProblem::SelfCrossing
+            ? CoverageTexts::AreaCrossesItself
+            : CoverageTexts::AreaHasNoGround;
+        coverageNotes.append(entry(text).arg(areaName(issue.area)));
+    }
+    for (int a = 0; a < int(in.areas.size()); ++a) {
+        for (int l = 0; l < VisibilityLevelCount; ++l) {
+            if (!analysis.levelUsed(levelAt(l)))
+                continue;
+            const CoverageFigures &f = analysis.figures(a, levelAt(l));
+            coverage.append({areaName(a), levelAt(l), f.ground, f.covered, f.percent(), f.multiple, f.uncovered});
+        }
+    }
+}
+
+QStringList ThermalReportData::coverageHeaderTexts()
+{
+    QStringList texts;
+    for (int n : {CoverageTexts::ColumnArea, CoverageTexts::ColumnLevel, CoverageTexts::ColumnGround,
+                  CoverageTexts::ColumnCovered, CoverageTexts::ColumnPercent, CoverageTexts::ColumnMultiple,
+                  CoverageTexts::ColumnUncovered})
+        texts.append(entry(n));
+    return texts;
+}
+
+ReportTable ThermalReportData::coverageTable() const
+{
+    ReportTable t;
+    t.heading = coverageHeaderTexts();
+    t.weights = {6, 5, 4, 4, 3, 5, 4};
+    t.rowHeight = 70;
+    t.headingHeight = 100;
+    t.captionFill = QColor(255, 255, 255, 200);
+    t.cellFill = QColor(255, 255, 255, 200);
+    // Whole square metres, as a plan is drawn; the share to 0.1 %.
+    auto m2 = [](double v) { return QString::number(v, 'f', 0); };
+    for (const CoverageRow &r : coverage)
+        t.rows.append({r.area, entry(CoverageTexts::levelText(r.level)), m2(r.ground), m2(r.covered),
+                       QString::number(r.percent, 'f', 1), m2(r.multiple), m2(r.uncovered)});
+    return t;
+}
+
+void ThermalReportData::fillPerimeters(const PlanModel &model)
+{
+    perimeters.clear();
+    perimeterGaps.clear();
+    perimeterNotes.clear();
+    const PerimeterPlanInput in = PerimeterPlanInput::fromModel(model);
+    hasPerimeters = !in.lines.empty();
+    if (!hasPerimeters)
+        return;
+    const VisibilityScene scene(in.obstacles);
+    PerimeterCheck check;
+    check.run(scene, in.cameras, in.lines);
+    const QVector<PlanId> cameraIds = model.cameraIds();
+    for (size_t p = 0; p < in.perimeters.size(); ++p) {
+        const PerimeterPlanInput::Perimeter &per = in.perimeters[p];
+        const QString name = per.name.isEmpty() ? entry(PerimeterTexts::DefaultName).arg(per.number) : per.name;
+        const PerimeterCheck::LineResult &r = check.lines()[p];
+        if (r.problem != PerimeterPath::Problem::None)
+            continue;
+        for (int l = 0; l < VisibilityLevelCount; ++l) {
+            const PerimeterCheck::LevelResult &lr = r.levels[size_t(l)];
+            if (!lr.used)
+                continue;
+            perimeters.append({name, levelAt(l), r.length, lr.covered, lr.percent, int(lr.gaps.size())});
+            for (const PerimeterCheck::Gap &g : lr.gaps)
+                perimeterGaps.append({name, levelAt(l), g.start, g.end, g.length, PerimeterTexts::reasonText(g.reason)});
+        }
+        QStringList unwatched;
+        for (const PerimeterCheck::BlindZone &z : check.blindZones()) {
+            if (z.line == int(p) && !z.watched() && z.camera < cameraIds.size())
+                unwatched.append(model.camera(cameraIds[z.camera]).info.name);
+        }
+        if (!unwatched.isEmpty())
+            perimeterNotes.append(name + ": " + entry(PerimeterTexts::UnwatchedCameras).arg(unwatched.join(", ")));
+        QStringList corners;
+        for (const PerimeterCheck::Corner &k : r.corners) {
+            if (k.flagged())
+                corners.append(QString::number(k.chainage, 'f', 1));
+        }
+        if (!corners.isEmpty())
+            perimeterNotes.append(name + ": " + entry(PerimeterTexts::OpenCorners).arg(corners.join(", ")));
+    }
+}
+
+QStringList ThermalReportData::perimeterHeaderTexts()
+{
+    QStringList texts;
+    for (int n : {PerimeterTexts::Perimeter, CoverageTexts::ColumnLevel, PerimeterTexts::ColumnLength,
+                  PerimeterTexts::ColumnCovered, PerimeterTexts::ColumnPercent, PerimeterTexts::ColumnGaps})
+        texts.append(entry(n));
+    return texts;
+}
+
+QStringList ThermalReportData::gapHeaderTexts()
+{
+    QStringList texts;
+    for (int n : {PerimeterTexts::Perimeter, CoverageTexts::ColumnLevel, PerimeterTexts::ColumnFrom,
+                  PerimeterTexts::ColumnTo, PerimeterTexts::ColumnGapLength, PerimeterTexts::ColumnReason})
+        texts.append(entry(n));
+    return texts;
+}
+
+ReportTable ThermalReportData::perimeterTable() const
+{
+    ReportTable t;
+    t.heading = perimeterHeaderTexts();
+    t.weights = {6, 5, 4, 4, 3, 3};
+    t.rowHeight = 70;
+    t.headingHeight = 100;
+    t.captionFill = QColor(255, 255, 255, 200);
+    t.cellFill = QColor(255, 255, 255, 200);
+    // Lengths to the decimetre, as chainage is read on site; the share to 0.1 %.
+    auto m = [](double v) { return QString::number(v, 'f', 1); };
+    for (const PerimeterRow &r : perimeters)
+        t.rows.append({r.perimeter, entry(CoverageTexts::levelText(r.level)), m(r.length), m(r.covered),
+                       QString::number(r.percent, 'f', 1), QString::number(r.gaps)});
+    return t;
+}
+
+ReportTable ThermalReportData::gapTable() const
+{
+    ReportTable t;
+    t.heading = gapHeaderTexts();
+    t.weights = {6, 5, 3, 3, 3, 7};
+    t.rowHeight = 70;
+    t.headingHeight = 100;
+    t.captionFill = QColor(255, 255, 255, 200);
+    t.cellFill = QColor(255, 255, 255, 200);
+    auto m = [](double v) { return QString::number(v, 'f', 1); };
+    for (const GapRow &g : perimeterGaps)
+        t.rows.append({g.perimeter, entry(CoverageTexts::levelText(g.level)), m(g.from), m(g.to), m(g.length),
+                       entry(g.reasonText)});
+    return t;
 }

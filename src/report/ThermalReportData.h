@@ -6,6 +6,7 @@
 #include "PlanCamera.h"
 #include "ReportTable.h"
 #include "VisibleFootprint.h"
+#include "VisibilityLevel.h"
 #include "ipcInfo.h"
 
 #include <QColor>
@@ -63,6 +64,62 @@ struct ThermalReportData
     // The working mode of a visible-light camera, as the visible page names it.
     static QString useText(int use);
 
+    // How much of each area to cover the cameras cover, one row per area
+    // and level some camera works at (the figures of the plan's model at
+    // the export).
+    struct CoverageRow
+    {
+        QString area;
+        VisibilityLevel level = VisibilityLevel::Detection;
+        double ground = 0;    // m²
+        double covered = 0;   // m²
+        double percent = 0;
+        double multiple = 0;  // m², by two or more cameras
+        double uncovered = 0; // m²
+    };
+    QVector<CoverageRow> coverage;
+    // Whether the plan marks any area to cover at all.
+    bool hasAreas = false;
+    // Areas repaired or left out, in words.
+    QStringList coverageNotes;
+
+    // The protection of each perimeter: one row per perimeter and level
+    // some camera works at, and one per gap (chainage along the perimeter).
+    struct PerimeterRow
+    {
+        QString perimeter;
+        VisibilityLevel level = VisibilityLevel::Detection;
+        double length = 0;  // m
+        double covered = 0; // m
+        double percent = 0;
+        int gaps = 0;
+    };
+    struct GapRow
+    {
+        QString perimeter;
+        VisibilityLevel level = VisibilityLevel::Detection;
+        double from = 0; // chainage, m
+        double to = 0;
+        double length = 0;
+        int reasonText = 0; // string-table entry
+    };
+    QVector<PerimeterRow> perimeters;
+    QVector<GapRow> perimeterGaps;
+    bool hasPerimeters = false;
+    // Unwatched blind zones, corners seen round by no camera, lines that
+    // cannot be measured, in words.
+    QStringList perimeterNotes;
+
+    void fillPerimeters(const class PlanModel &model);
+    static QStringList perimeterHeaderTexts();
+    static QStringList gapHeaderTexts();
+    ReportTable perimeterTable() const;
+    ReportTable gapTable() const;
+
+    // Works out the coverage rows from the plan (nothing without a scale).
+    void fillCoverage(const class PlanModel &model);
+    static QStringList coverageHeaderTexts();
+    ReportTable coverageTable() const;
     // Where the plan's scale comes from (the view's ScaleSource: 0 not
     // calibrated, 1 a measured line, 2 the drawing's printed scale) and,
     // for a drawing, its 1:N.

@@ -1,6 +1,9 @@
 #include "XlsxReport.h"
 #include "ProgramInfo.h"
 
+#include "CoverageTexts.h"
+#include "PerimeterTexts.h"
+
 #include "LanguageTable.h"
 #include "ReportFile.h"
 #include "ReportText.h"
@@ -283,6 +286,88 @@ QByteArray diagramPng(const QPixmap &diagram)
     if (!image.save(&buffer, "PNG"))
         return QByteArray();
     return png;
+}
+
+// The coverage of the areas to cover: one row per area and level, the
+// square metres as numbers.
+void writeCoverage(SheetWriter &writer, const ThermalReportData &t)
+{
+    const QStringList headings = ThermalReportData::coverageHeaderTexts();
+    const double widths[] = {24, 18, 14, 14, 12, 18, 14};
+    for (int j = 0; j < headings.size(); ++j) {
+        worksheet_set_column(writer.sheet(), lxw_col_t(j), lxw_col_t(j), widths[j], nullptr);
+        writer.heading(0, lxw_col_t(j), headings.at(j));
+    }
+    worksheet_set_row(writer.sheet(), 0, 45, nullptr);
+    lxw_row_t row = 1;
+    for (const ThermalReportData::CoverageRow &r : t.coverage) {
+        writer.value(row, 0, r.area);
+        writer.value(row, 1, entry(CoverageTexts::levelText(r.level)));
+        writer.number(row, 2, r.ground, 0);
+        writer.number(row, 3, r.covered, 0);
+        writer.number(row, 4, r.percent, 1);
+        writer.number(row, 5, r.multiple, 0);
+        writer.number(row, 6, r.uncovered, 0);
+        ++row;
+    }
+    ++row;
+    worksheet_set_row(writer.sheet(), row, 45, nullptr);
+    writer.note(row, 0, lxw_col_t(headings.size() - 1), entry(CoverageTexts::TableNote));
+    for (const QString &note : t.coverageNotes) {
+        ++row;
+        writer.note(row, 0, lxw_col_t(headings.size() - 1), note);
+    }
+    worksheet_freeze_panes(writer.sheet(), 1, 0);
+}
+
+// The perimeters: one row per perimeter and level, then one per gap, the
+// lengths and chainages as numbers.
+void writePerimeters(SheetWriter &writer, const ThermalReportData &t)
+{
+    const QStringList headings = ThermalReportData::perimeterHeaderTexts();
+    const double widths[] = {24, 18, 14, 14, 12, 10};
+    for (int j = 0; j < headings.size(); ++j) {
+        worksheet_set_column(writer.sheet(), lxw_col_t(j), lxw_col_t(j), widths[j], nullptr);
+        writer.heading(0, lxw_col_t(j), headings.at(j));
+    }
+    worksheet_set_row(writer.sheet(), 0, 45, nullptr);
+    lxw_row_t row = 1;
+    for (const ThermalReportData::PerimeterRow &r : t.perimeters) {
+        writer.value(row, 0, r.perimeter);
+        writer.value(row, 1, entry(CoverageTexts::levelText(r.level)));
+        writer.number(row, 2, r.length, 1);
+        writer.number(row, 3, r.covered, 1);
+        writer.number(row, 4, r.percent, 1);
+        writer.number(row, 5, r.gaps, 0);
+        ++row;
+    }
+    if (!t.perimeterGaps.isEmpty()) {
+        row += 1;
+        writer.note(row, 0, lxw_col_t(headings.size() - 1), entry(PerimeterTexts::GapListTitle));
+        ++row;
+        const QStringList gapHeadings = ThermalReportData::gapHeaderTexts();
+        for (int j = 0; j < gapHeadings.size(); ++j)
+            writer.heading(row, lxw_col_t(j), gapHeadings.at(j));
+        worksheet_set_row(writer.sheet(), row, 45, nullptr);
+        ++row;
+        for (const ThermalReportData::GapRow &g : t.perimeterGaps) {
+            writer.value(row, 0, g.perimeter);
+            writer.value(row, 1, entry(CoverageTexts::levelText(g.level)));
+            writer.number(row, 2, g.from, 1);
+            writer.number(row, 3, g.to, 1);
+            writer.number(row, 4, g.length, 1);
+            writer.value(row, 5, entry(g.reasonText));
+            ++row;
+        }
+    }
+    ++row;
+    worksheet_set_row(writer.sheet(), row, 60, nullptr);
+    writer.note(row, 0, lxw_col_t(headings.size() - 1), entry(PerimeterTexts::TableNote));
+    for (const QString &note : t.perimeterNotes) {
+        ++row;
+        writer.note(row, 0, lxw_col_t(headings.size() - 1), note);
+    }
+    worksheet_freeze_panes(writer.sheet(), 1, 0);
 }
 
 // Builds the workbook into the file at scratch; true when it is complete.
@@ -615,6 +700,34 @@ bool buildWorkbook(const VisibleReportData &data, const QString &scratch)
         writeVisibleCameras(cameras, data.thermal);
         setUpPrinting(cameras, data.thermal.job, 0);
         ok = ok && cameras.ok();
+    }
+    if (data.thermal.hasAreas) {
+        const QByteArray name = XlsxReport::sheetName(entry(CoverageTexts::Coverage)).toUtf8();
+        lxw_worksheet *sheet3 = workbook_add_worksheet(workbook, name.constData());
+        if (!sheet3)
+            sheet3 = workbook_add_worksheet(workbook, nullptr);
+        if (!sheet3) {
+            workbook_close(workbook);
+            return false;
+        }
+        SheetWriter coverage(workbook, sheet3);
+        writeCoverage(coverage, data.thermal);
+        setUpPrinting(coverage, data.thermal.job, 0);
+        ok = ok && coverage.ok();
+    }
+    if (data.thermal.hasPerimeters) {
+        const QByteArray name = XlsxReport::sheetName(entry(PerimeterTexts::Perimeter)).toUtf8();
+        lxw_worksheet *sheet4 = workbook_add_worksheet(workbook, name.constData());
+        if (!sheet4)
+            sheet4 = workbook_add_worksheet(workbook, nullptr);
+        if (!sheet4) {
+            workbook_close(workbook);
+            return false;
+        }
+        SheetWriter perimeter(workbook, sheet4);
+        writePerimeters(perimeter, data.thermal);
+        setUpPrinting(perimeter, data.thermal.job, 0);
+        ok = ok && perimeter.ok();
     }
 
     const lxw_error closed = workbook_close(workbook);

@@ -72,6 +72,9 @@ public:
     void setMarkScale(qreal scale) { m_markScale = scale; }
     qreal markScale() const { return m_markScale; }
     qreal zoom() const { return m_zoom; }
+    // The zoom the next drawing is made for, without laying anything out
+    // (zoomChanged lays out for a zoom).
+    void setZoom(qreal zoom) { m_zoom = zoom; }
 
 signals:
     // The user took hold of the item.

@@ -117,7 +117,7 @@ QPixmap PlanPrinter::render(bool withScaleBar)
     // back as it was afterwards.
     QList<QPair<QGraphicsItem *, QPointF>> hidden;
     for (QGraphicsItem *control : std::initializer_list<QGraphicsItem *>{
-             v.m_toolBarProxy, v.m_colorPanelProxy, v.m_scaleInputProxy, v.m_deleteButtonProxy,
+             v.m_toolBarProxy, v.m_colorPanelProxy, v.m_scaleInputProxy, v.m_deleteButtonProxy, v.m_marksProxy,
              v.m_scaleLine, v.m_drawingGuide }) {
         if (control->isVisible()) {
             hidden.append({ control, control->pos() });

@@ -99,7 +99,8 @@ void PlanViewPicture::dropPicture()
 QVector<QGraphicsItem *> PlanViewPicture::overlays() const
 {
     // Bottom to top, as the scene stacks them.
-    QVector<QGraphicsItem *> items{ v->m_toolBarProxy, v->m_colorPanelProxy, v->m_scaleInputProxy, v->m_deleteButtonProxy };
+    QVector<QGraphicsItem *> items{ v->m_toolBarProxy, v->m_colorPanelProxy, v->m_scaleInputProxy, v->m_deleteButtonProxy,
+                                    v->m_marksProxy };
     if (v->m_scaleBar)
         items.prepend(v->m_scaleBar);
     return items;

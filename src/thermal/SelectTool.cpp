@@ -100,4 +100,6 @@ void SelectTool::release(QMouseEvent *event, const QPointF &p)
         return;
     v->m_focusedItem = planItem;
     ThermalGraphicsView::placeProxy(v->m_deleteButtonProxy, p);
+    // A line or polygon also offers its marks (obstacle, area, name).
+    v->showMarksPanel(planItem, p);
 }

@@ -1,5 +1,9 @@
 #include "ThermalGraphicsScene.h"
 
+#include "GeosContext.h"
+#include "VisibilityScene.h"
+#include "ipcGraphicsItem.h"
+
 
 #include <QGraphicsItem>
 #include <QLine>
@@ -108,4 +112,29 @@ void ThermalGraphicsScene::drawBackground(QPainter *painter, const QRectF &rect)
     painter->setPen(QPen(QBrush(Qt::gray), m_gridPenWidth, Qt::SolidLine));
     painter->drawLines(lines);
     painter->restore();
+}
+
+ThermalGraphicsScene::~ThermalGraphicsScene() = default;
+
+GeosContext &ThermalGraphicsScene::geosContext()
+{
+    if (!m_geos)
+        m_geos = std::make_unique<GeosContext>();
+    return *m_geos;
+}
+
+void ThermalGraphicsScene::setObstacles(const std::vector<VisibilityObstacle> &obstacles, double metresPerPixel)
+{
+    const bool had = m_visibility != nullptr;
+    if (obstacles.empty() || !(metresPerPixel > 0.0))
+        m_visibility.reset();
+    else
+        m_visibility = std::make_unique<VisibilityScene>(obstacles);
+    m_metresPerPixel = metresPerPixel;
+    if (!had && !m_visibility)
+        return;
+    for (QGraphicsItem *item : items()) {
+        if (auto *camera = dynamic_cast<ipcGraphicsItem *>(item))
+            camera->refreshSightClip();
+    }
 }

@@ -4,6 +4,12 @@
 #include <QGraphicsScene>
 
 #include <functional>
+#include <memory>
+#include <vector>
+
+class GeosContext;
+class VisibilityScene;
+struct VisibilityObstacle;
 
 // The site plan: a white sheet with a 40-unit grid that helps the user
 // draw before a site picture is loaded. Loading a picture switches the grid
@@ -16,6 +22,16 @@ public:
     static constexpr int GridStep = 40;
 
     explicit ThermalGraphicsScene(QObject *parent = nullptr);
+    ~ThermalGraphicsScene() override;
+
+    // The obstacles of the plan (metres, y up) and its scale: each camera
+    // draws its bands only where it sees past them. Setting them redraws
+    // every camera's bands.
+    void setObstacles(const std::vector<VisibilityObstacle> &obstacles, double metresPerPixel);
+    // Null while the plan has no obstacle.
+    const VisibilityScene *visibility() const { return m_visibility.get(); }
+    double obstacleScale() const { return m_metresPerPixel; }
+    GeosContext &geosContext();
 
     bool gridVisible() const { return m_gridVisible; }
     void setGridVisible(bool visible);
@@ -43,6 +59,9 @@ protected:
                    const QStyleOptionGraphicsItem options[], QWidget *widget = nullptr) override;
 
 private:
+    std::unique_ptr<VisibilityScene> m_visibility;
+    std::unique_ptr<GeosContext> m_geos;
+    double m_metresPerPixel = 0.0;
     bool m_gridVisible = true;
     qreal m_gridPenWidth = 1.0;
     // Set only while renderPart() runs.

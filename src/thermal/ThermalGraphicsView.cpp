@@ -1,6 +1,16 @@
 #include "ThermalGraphicsView.h"
 
+#include "CoveragePlanInput.h"
+#include "CoverageTexts.h"
+#include "CoverageTracker.h"
+#include "GeosGeometry.h"
+#include "InterfaceTexts.h"
+#include "VisibilityProbe.h"
+
+#include <QGraphicsPathItem>
 #include <QToolTip>
+#include "EditShapeMarksCommand.h"
+#include "ShapeMarksPanel.h"
 
 #include "DrawingScale.h"
 #include "DrawingTexts.h"
@@ -13,7 +23,6 @@
 #include "LanguageTable.h"
 #include "PlanMarks.h"
 #include "PlanModel.h"
-#include "InterfaceTexts.h"
 #include "PlanUnits.h"
 #include "VisiblePlanTexts.h"
 #include "ThermalGraphicsScene.h"
@@ -22,6 +31,7 @@
 #include "planPictureJob.h"
 #include "customPixmapItem.h"
 #include "ipcCoverageItem.h"
+#include "PerimeterOverlay.h"
 #include "ipcGraphicsItem.h"
 #include "ipcInfo.h"
 #include "lineGraphicsItem.h"
@@ -175,6 +185,8 @@ ThermalGraphicsView::ThermalGraphicsView(QWidget *parent)
 
     initialise();
     connectModel();
+    m_perimeterOverlay = new PerimeterOverlay(m_model, m_scene, this);
+    m_perimeterOverlay->setLabelScale(PlanMarks::unitsPerScreenPixel(m_zoom));
     m_colorPanel->setPlanModel(m_model);
 
     connect(m_toolBar, &toolWidget::operationSig, this, &ThermalGraphicsView::operationSlot);
@@ -202,6 +214,10 @@ ThermalGraphicsView::~ThermalGraphicsView()
     m_items.clear();
     m_itemById.clear();
     m_model->disconnect(this);
+    // Items off the plan are in no scene; they go here.
+    for (const auto &parked : qAsConst(m_parked))
+        delete graphicsItem(parked.second);
+    m_parked.clear();
     m_currentIpcItem = nullptr;
     m_focusedItem = nullptr;
     m_toolBar->disconnect(this);
@@ -260,6 +276,35 @@ void ThermalGraphicsView::initialise()
     m_deleteButtonProxy = m_scene->addWidget(m_deleteButton);
     m_deleteButtonProxy->setZValue(5);
     m_deleteButtonProxy->hide();
+    m_marksPanel = new ShapeMarksPanel;
+    m_marksProxy = m_scene->addWidget(m_marksPanel);
+    m_marksProxy->setZValue(5);
+    m_marksProxy->hide();
+    connect(m_marksPanel, &ShapeMarksPanel::marksEdited, this, [this](const CoverageMarks &marks) {
+        if (m_model->typeOf(m_marksShape) != PlanModel::ShapeItem)
+            return;
+        const CoverageMarks now = m_model->shape(m_marksShape).marks;
+        if (now == marks)
+            return;
+        m_undoStack->push(new EditShapeMarksCommand(m_model, m_marksShape, now, marks));
+        if ((marks.coverArea && !now.coverArea) || (marks.obstacle && !now.obstacle))
+            tellShapeRepairs(m_marksShape);
+    });
+
+    // The uncovered ground, hatched over the bands and under the shapes.
+    m_uncoveredItem = new QGraphicsPathItem;
+    m_uncoveredItem->setZValue(PlanLayer::Coverage + 0.25);
+    m_uncoveredItem->setBrush(QBrush(QColor(205, 30, 40, 190), Qt::BDiagPattern));
+    QPen outline(QColor(205, 30, 40));
+    outline.setCosmetic(true);
+    m_uncoveredItem->setPen(outline);
+    m_uncoveredItem->setAcceptedMouseButtons(Qt::NoButton);
+    m_uncoveredItem->setVisible(false);
+    m_scene->addItem(m_uncoveredItem);
+    m_coverageTimer.setSingleShot(true);
+    m_coverageTimer.setInterval(30);
+    connect(&m_coverageTimer, &QTimer::timeout, this, &ThermalGraphicsView::updateCoverage);
+    connect(m_toolBar, &toolWidget::uncoveredLevelSig, this, &ThermalGraphicsView::setUncoveredLevel);
 
     // Over the plan, under the floating controls; hidden until calibrated.
     m_scaleBar->setZValue(PlanLayer::Controls - 0.5);
@@ -407,8 +452,11 @@ void ThermalGraphicsView::applyZoomToItems(qreal zoom, qreal markScale)
         item->zoomChanged(zoom);
     }
     const qreal k = PlanMarks::unitsPerScreenPixel(zoom);
+    if (m_perimeterOverlay)
+        m_perimeterOverlay->setLabelScale(k);
     m_scaleInputProxy->setScale(k);
     m_deleteButtonProxy->setScale(k);
+    m_marksProxy->setScale(k);
 }
 
 void ThermalGraphicsView::zoomBy(qreal factor, const QPointF &centre)
@@ -1020,6 +1068,7 @@ void ThermalGraphicsView::removeIpc(QSharedPointer<ipcInfo> info)
     if (ipcGraphicsItem *camera = ipcItemFor(info)) {
         m_focusedItem = camera;
         m_deleteButtonProxy->hide();
+    m_marksProxy->hide();
         pushDelete(camera);
     }
 }
@@ -1058,6 +1107,7 @@ void ThermalGraphicsView::focusSlot()
 void ThermalGraphicsView::deleteItem()
 {
     m_deleteButtonProxy->hide();
+    m_marksProxy->hide();
     if (!m_focusedItem)
         return;
     pushDelete(m_focusedItem);
@@ -1132,20 +1182,23 @@ void ThermalGraphicsView::showKind(ipcGraphicsItem *camera, PlanId id) const
 
 GraphicsItemBase *ThermalGraphicsView::makeItem(PlanId id)
 {
-    GraphicsItemBase *item = nullptr;
+    GraphicsItemBase *item = takeParked(id);
     switch (m_model->typeOf(id)) {
     case PlanModel::CameraItem: {
         const PlanCamera c = m_model->camera(id);
         const QSharedPointer<ipcInfo> record = m_model->cameraRecord(id);
-        auto *camera = static_cast<ipcGraphicsItem *>(item);
-        if (camera && camera->info() != record) {
-            delete camera;
-            camera = nullptr;
-        }
+        auto *camera = item && item->isIpc ? static_cast<ipcGraphicsItem *>(item) : nullptr;
         if (!camera)
+            delete graphicsItem(item);
+        if (camera)
+            camera->setInfo(record);
+        else
             camera = new ipcGraphicsItem(record);
         camera->planId = id;
-        prepareItem(camera);
+        // Laid out once, by the drawing for this view's scale and zoom.
+        camera->setMetresPerPixel(m_model->metresPerPixel());
+        camera->setMarkScale(m_markScale);
+        camera->setZoom(m_zoom);
         showKind(camera, id);
         camera->setPos(c.position);
         camera->setTextFlip(c.textFlip);
@@ -1203,6 +1256,9 @@ void ThermalGraphicsView::modelItemAdded(PlanId id, int index)
         return;
     m_itemById.insert(id, item);
     insertPlanItem(item, index);
+    if (m_model->typeOf(id) == PlanModel::ShapeItem && m_model->shape(id).marks.obstacle)
+        refreshObstacles();
+    scheduleCoverage();
 }
 
 void ThermalGraphicsView::modelItemRemoved(PlanId id, int)
@@ -1212,8 +1268,205 @@ void ThermalGraphicsView::modelItemRemoved(PlanId id, int)
         return;
     takePlanItem(item);
     // The step that took the thing off keeps what it takes to bring it
-    // back; the item is made again then.
-    delete graphicsItem(item);
+    // back; the item waits for it a while.
+    const bool shape = item->isShape;
+    park(id, item);
+    if (shape)
+        refreshObstacles();
+    scheduleCoverage();
+}
+
+void ThermalGraphicsView::refreshObstacles()
+{
+    auto *plan = qobject_cast<ThermalGraphicsScene *>(scene());
+    if (!plan)
+        return;
+    const CoveragePlanInput in = CoveragePlanInput::fromModel(*m_model);
+    plan->setObstacles(in.obstacles, m_model->scale().usable() ? m_model->metresPerPixel() : 0.0);
+    scheduleCoverage();
+}
+
+void ThermalGraphicsView::tellShapeRepairs(PlanId id)
+{
+    // A marked polygon that crosses itself counts with the parts it
+    // encloses, one that encloses nothing not at all; the outline as drawn
+    // stays on the plan either way, and the user is told which.
+    if (m_model->typeOf(id) != PlanModel::ShapeItem)
+        return;
+    const PlanShape shape = m_model->shape(id);
+    if (shape.kind != PlanShape::Polygon || (!shape.marks.coverArea && !shape.marks.obstacle))
+        return;
+    auto *plan = qobject_cast<ThermalGraphicsScene *>(scene());
+    if (!plan)
+        return;
+    CoveragePolygon outline;
+    outline.outer = shape.points;
+    const GeosGeometry g = GeosGeometry::polygon(plan->geosContext(), outline);
+    const bool crosses = !g.isEmpty() && !g.isValid();
+    const bool empty = g.isEmpty() || (crosses ? g.madeValid().polygonalPart().area() : g.area()) <= 0.0;
+    if (!crosses && !empty)
+        return;
+    int number = 0, n = 0;
+    for (PlanId other : m_model->shapeIds()) {
+        const CoverageMarks &m = m_model->shape(other).marks;
+        if (shape.marks.coverArea ? m.coverArea : m.obstacle)
+            ++n;
+        if (other == id) {
+            number = n;
+            break;
+        }
+    }
+    QString name = shape.marks.name;
+    if (name.isEmpty())
+        name = LanguageTable::text(shape.marks.coverArea ? CoverageTexts::DefaultAreaName
+                                                         : CoverageTexts::DefaultObstacleName).arg(number);
+    int text = CoverageTexts::ObstacleCrossesItself;
+    if (shape.marks.coverArea)
+        text = empty ? CoverageTexts::AreaHasNoGround : CoverageTexts::AreaCrossesItself;
+    MessagePopup::showInfo(LanguageTable::text(text).arg(name).toHtmlEscaped());
+}
+
+void ThermalGraphicsView::showMarksPanel(GraphicsItemBase *item, const QPointF &p)
+{
+    m_marksProxy->hide();
+    if (!item || !item->isShape || m_model->typeOf(item->planId) != PlanModel::ShapeItem)
+        return;
+    const PlanShape shape = m_model->shape(item->planId);
+    m_marksShape = item->planId;
+    m_marksPanel->setMarks(shape.marks, shape.kind == PlanShape::Polygon);
+    const qreal k = m_deleteButtonProxy->scale();
+    m_marksProxy->setScale(k);
+    QPointF at = p + QPointF(0, m_deleteButtonProxy->boundingRect().height() * k + 4 * k);
+    // Kept inside the view, so none of it is cut off at the plan's edge.
+    const QRectF shown = mapToScene(viewport()->rect()).boundingRect();
+    const QSizeF size = m_marksProxy->boundingRect().size() * k;
+    at.setX(std::max(shown.left(), std::min(at.x(), shown.right() - size.width())));
+    at.setY(std::max(shown.top(), std::min(at.y(), shown.bottom() - size.height())));
+    placeProxy(m_marksProxy, at);
+}
+
+void ThermalGraphicsView::scheduleCoverage()
+{
+    if (m_uncoveredLevel >= 0)
+        m_coverageTimer.start();
+}
+
+void ThermalGraphicsView::setUncoveredLevel(int level)
+{
+    m_uncoveredLevel = level >= 0 && level < VisibilityLevelCount ? level : -1;
+    updateCoverage();
+    if (m_uncoveredLevel < 0)
+        QToolTip::hideText();
+}
+
+void ThermalGraphicsView::updateCoverage()
+{
+    m_coverageTimer.stop();
+    if (m_uncoveredLevel < 0 || !m_model->scale().usable()) {
+        m_uncoveredItem->setVisible(false);
+        return;
+    }
+    if (!m_coverage)
+        m_coverage = std::make_unique<CoverageTracker>();
+    m_coverage->update(CoveragePlanInput::fromModel(*m_model));
+    const CoverageAnalysis &analysis = m_coverage->analysis();
+    const double s = m_model->metresPerPixel();
+    QPainterPath path;
+    path.setFillRule(Qt::OddEvenFill);
+    for (int a = 0; a < int(analysis.areas().size()); ++a) {
+        for (const CoveragePolygon &p : analysis.uncovered(a, levelAt(m_uncoveredLevel))) {
+            auto ring = [&](const QPolygonF &metres) {
+                QPolygonF scenePoints;
+                for (const QPointF &m : metres)
+                    scenePoints.append(QPointF(m.x() / s, -m.y() / s));
+                if (scenePoints.size() >= 3) {
+                    scenePoints.append(scenePoints.first());
+                    path.addPolygon(scenePoints);
+                }
+            };
+            ring(p.outer);
+            for (const QPolygonF &h : p.holes)
+                ring(h);
+        }
+    }
+    m_uncoveredItem->setPath(path);
+    m_uncoveredItem->setVisible(!path.isEmpty());
+}
+
+QString ThermalGraphicsView::probeText(const QPointF &scenePoint)
+{
+    if (!m_coverage || m_coverageTimer.isActive())
+        updateCoverage();
+    if (!m_coverage)
+        return QString();
+    const CoveragePlanInput &in = m_coverage->input();
+    const VisibilityProbe::Answer answer =
+        VisibilityProbe::probe(m_coverage->analysis().scene(), in.cameras, in.toMetres(scenePoint));
+    auto obstacleName = [&](int id) {
+        if (id < 0 || id >= in.obstacleSources.size())
+            return QString();
+        const CoveragePlanInput::Source &src = in.obstacleSources[id];
+        return src.name.isEmpty() ? LanguageTable::text(CoverageTexts::DefaultObstacleName).arg(src.number) : src.name;
+    };
+    QStringList lines;
+    if (answer.insideObstacle >= 0)
+        lines << LanguageTable::text(CoverageTexts::ProbeInside).arg(obstacleName(answer.insideObstacle));
+    for (const VisibilityProbe::CameraAnswer &c : answer.cameras) {
+        const VisibilityCamera &camera = in.cameras[size_t(c.camera)];
+        const QString name = LanguageTable::text(InterfaceTexts::CameraLabel)
+                                 .arg(in.cameraSources[c.camera].number).arg(in.cameraSources[c.camera].name);
+        QStringList seen;
+        const VisibilityProbe::LevelAnswer *why = nullptr;
+        for (const VisibilityProbe::LevelAnswer &l : c.levels) {
+            if (l.reason == VisibilityProbe::Reason::Seen)
+                seen << LanguageTable::text(CoverageTexts::levelText(l.level));
+            else if (!why || l.level == VisibilityLevel::Detection || l.level == VisibilityLevel::Fire
+                     || l.level == VisibilityLevel::SizedTarget)
+                why = &l;
+        }
+        if (!seen.isEmpty()) {
+            lines << LanguageTable::text(CoverageTexts::ProbeSees).arg(name, seen.join(QStringLiteral(", ")));
+            continue;
+        }
+        // Cameras far beyond their reach are left out: the point is simply not theirs.
+        if (!why || (why->reason == VisibilityProbe::Reason::OutOfRange && c.distance > 1.5 * camera.farthest()))
+            continue;
+        QString reason;
+        switch (why->reason) {
+        case VisibilityProbe::Reason::OutOfRange: reason = LanguageTable::text(CoverageTexts::ReasonOutOfRange); break;
+        case VisibilityProbe::Reason::BlindZone: reason = LanguageTable::text(CoverageTexts::ReasonBlindZone); break;
+        case VisibilityProbe::Reason::OutsideField: reason = LanguageTable::text(CoverageTexts::ReasonOutsideField); break;
+        case VisibilityProbe::Reason::BehindObstacle:
+            reason = LanguageTable::text(CoverageTexts::ReasonBehind).arg(obstacleName(why->obstacle));
+            break;
+        default: break;
+        }
+        if (why->reason == VisibilityProbe::Reason::OutsideField && c.distance > camera.farthest())
+            continue;
+        lines << LanguageTable::text(CoverageTexts::ProbeDoesNotSee).arg(name, reason);
+    }
+    if (lines.isEmpty() || (answer.insideObstacle >= 0 && lines.size() == 1 && answer.cameras.empty()))
+        lines << LanguageTable::text(CoverageTexts::ProbeNoCamera);
+    return lines.join(QLatin1Char('\n'));
+}
+
+void ThermalGraphicsView::park(PlanId id, GraphicsItemBase *item)
+{
+    // The record is the step's to keep, not the item's.
+    if (item->isIpc)
+        static_cast<ipcGraphicsItem *>(item)->setInfo(QSharedPointer<ipcInfo>());
+    m_parked.prepend({id, item});
+    while (m_parked.size() > ParkedItems)
+        delete graphicsItem(m_parked.takeLast().second);
+}
+
+GraphicsItemBase *ThermalGraphicsView::takeParked(PlanId id)
+{
+    for (int i = 0; i < m_parked.size(); ++i) {
+        if (m_parked.at(i).first == id)
+            return m_parked.takeAt(i).second;
+    }
+    return nullptr;
 }
 
 void ThermalGraphicsView::modelCameraChanged(PlanId id)
@@ -1228,6 +1481,7 @@ void ThermalGraphicsView::modelCameraChanged(PlanId id)
         camera->setTextFlip(c.textFlip);
     showKind(camera, id);
     camera->updateItem();
+    scheduleCoverage();
     emit ipcEditedSig(camera->info());
 }
 
@@ -1247,6 +1501,8 @@ void ThermalGraphicsView::modelShapeChanged(PlanId id)
             polygon->setPolygon(shape.points);
     }
     item->setFocused(focused);
+    refreshObstacles();
+    tellShapeRepairs(id);
 }
 
 void ThermalGraphicsView::modelIconChanged(PlanId id)
@@ -1265,6 +1521,7 @@ void ThermalGraphicsView::modelScaleChanged()
         item->updateItem();
     }
     placeScaleBar();
+    refreshObstacles();
 }
 
 void ThermalGraphicsView::modelPictureChanged()
@@ -1300,6 +1557,9 @@ void ThermalGraphicsView::dropAllItems()
         m_scene->removeItem(graphics);
         delete graphics;
     }
+    for (const auto &parked : qAsConst(m_parked))
+        delete graphicsItem(parked.second);
+    m_parked.clear();
 }
 
 void ThermalGraphicsView::modelReset()
@@ -1317,6 +1577,7 @@ void ThermalGraphicsView::modelReset()
         insertPlanItem(item, -1, true);
     }
     placeScaleBar();
+    refreshObstacles();
     emit planReset();
 }
 
@@ -1430,6 +1691,7 @@ int ThermalGraphicsView::takePlanItem(GraphicsItemBase *item)
     if (m_focusedItem == item) {
         m_focusedItem = nullptr;
         m_deleteButtonProxy->hide();
+    m_marksProxy->hide();
     }
     if (m_currentIpcItem == item)
         m_currentIpcItem = nullptr;
@@ -1463,6 +1725,7 @@ void ThermalGraphicsView::abandonTool()
     m_panAnchor = QPoint(0, 0);
     m_panViewRect = QRectF();
     m_deleteButtonProxy->hide();
+    m_marksProxy->hide();
     m_focusedItem = nullptr;
 }
 
@@ -1553,6 +1816,7 @@ void ThermalGraphicsView::keyPressEvent(QKeyEvent *event)
     if (event->key() == Qt::Key_Delete && plain && !controlHasKeys
         && m_mouseState == StateIdle && !scene()->mouseGrabberItem()) {
         m_deleteButtonProxy->hide();
+    m_marksProxy->hide();
         pushDelete(selectedPlanItem());
         m_focusedItem = nullptr;
         event->accept();
@@ -1681,6 +1945,7 @@ void ThermalGraphicsView::retranslateUi()
     // so a language switch reaches it only through here.
     m_colorPanel->retranslateUi();
     m_deleteButton->setText(LanguageTable::text(TextDelete));
+    m_marksPanel->retranslateUi();
     placeScaleBar();
 }
 
@@ -1689,12 +1954,20 @@ void ThermalGraphicsView::retranslateUi()
 bool ThermalGraphicsView::isFloatingControl(const QGraphicsItem *item) const
 {
     return item == m_toolBarProxy || item == m_colorPanelProxy || item == m_scaleInputProxy
-        || item == m_deleteButtonProxy;
+        || item == m_deleteButtonProxy || item == m_marksProxy;
 }
 
 QGraphicsItem *ThermalGraphicsView::topItemAt(const QPointF &scenePoint) const
 {
-    QGraphicsItem *hit = m_scene->itemAt(scenePoint, QTransform());
+    // The perimeters' colours and chainages lie over the plan but are no
+    // part of it: a click goes through them.
+    QGraphicsItem *hit = nullptr;
+    for (QGraphicsItem *item : m_scene->items(scenePoint, Qt::IntersectsItemShape, Qt::DescendingOrder, QTransform())) {
+        if (!m_perimeterOverlay || !m_perimeterOverlay->owns(item)) {
+            hit = item;
+            break;
+        }
+    }
     if (!hit)
         return nullptr;
     hit = hit->topLevelItem();
@@ -1754,6 +2027,7 @@ void ThermalGraphicsView::mousePressEvent(QMouseEvent *event)
     if (m_deleteButtonProxy->isVisible() && hit != m_deleteButtonProxy) {
         m_focusedItem = nullptr;
         m_deleteButtonProxy->hide();
+    m_marksProxy->hide();
     }
 
     for (GraphicsItemBase *item : qAsConst(m_items)) {
@@ -1780,6 +2054,12 @@ void ThermalGraphicsView::mousePressEvent(QMouseEvent *event)
 void ThermalGraphicsView::mouseMoveEvent(QMouseEvent *event)
 {
     const QPointF p = mapToScene(event->pos());
+    // While a level's uncovered ground is shown, the mouse probes it.
+    if (m_uncoveredLevel >= 0 && event->buttons() == Qt::NoButton && m_mouseState == StateIdle) {
+        const QString text = probeText(p);
+        if (!text.isEmpty())
+            QToolTip::showText(event->globalPos(), text, viewport());
+    }
     if (m_controlPress && (event->buttons() & Qt::LeftButton)) {
         QGraphicsView::mouseMoveEvent(event);
         return;
@@ -1919,6 +2199,7 @@ void ThermalGraphicsView::clearPlan()
     m_mouseState = StateIdle;
     m_scaleInputProxy->hide();
     m_deleteButtonProxy->hide();
+    m_marksProxy->hide();
     m_toolBarProxy->setEnabled(true);
     m_scaleLine->setVisible(false);
     m_drawingGuide->reset();

@@ -68,6 +68,10 @@ struct ipcInfo;
 // model tells so. What the user does with the mouse and the keys becomes
 // an undoable command on the model, which the view then shows. The view
 // itself keeps the viewport, the zoom, the tools and the selection.
+class CoverageTracker;
+class QGraphicsPathItem;
+class ShapeMarksPanel;
+class PerimeterOverlay;
 class ThermalGraphicsView : public QGraphicsView, public IWidgetBase
 {
     Q_OBJECT
@@ -166,6 +170,7 @@ public:
 
     // What the plan holds. The view's own, for as long as the view lives.
     PlanModel *planModel() const { return m_model; }
+    PerimeterOverlay *perimeterOverlay() const { return m_perimeterOverlay; }
     // The item on the scene that draws the plan thing of id; null when none.
     GraphicsItemBase *itemFor(PlanId id) const { return m_itemById.value(id); }
     // The ground pixel density each visible-light camera gives at a scene
@@ -293,6 +298,17 @@ public:
     QGraphicsProxyWidget *scaleInputProxy() const { return m_scaleInputProxy; }
     KXClientIconPushBtn *deleteButton() const { return m_deleteButton; }
     QGraphicsProxyWidget *deleteButtonProxy() const { return m_deleteButtonProxy; }
+    QGraphicsProxyWidget *marksPanelProxy() const { return m_marksProxy; }
+    // The uncovered ground of the areas to cover at the level chosen in
+    // the tool bar (hidden while none is), and what the probe under the
+    // mouse says at a scene point.
+    QGraphicsPathItem *uncoveredItem() const { return m_uncoveredItem; }
+    void setUncoveredLevel(int level);
+    int uncoveredLevel() const { return m_uncoveredLevel; }
+    // Brings the coverage figures and the hatching up to date at once.
+    void updateCoverage();
+    QString probeText(const QPointF &scenePoint);
+    ShapeMarksPanel *marksPanel() const { return m_marksPanel; }
     const QList<GraphicsItemBase *> &items() const { return m_items; }
 
     // The view repaints the plan from a picture of it kept at screen
@@ -390,6 +406,8 @@ private:
     void modelItemRemoved(PlanId id, int index);
     void modelCameraChanged(PlanId id);
     void modelShapeChanged(PlanId id);
+    // Hands the plan's obstacles to the scene, so the bands are clipped.
+    void refreshObstacles();
     void modelIconChanged(PlanId id);
     void modelScaleChanged();
     void modelPictureChanged();
@@ -423,6 +441,10 @@ private:
     QString scaleCaption() const;
     void showScaleInput(const QPointF &at);
     static void placeProxy(QGraphicsProxyWidget *proxy, const QPointF &scenePoint);
+    // Beside the delete button of a right-clicked line or polygon.
+    void showMarksPanel(GraphicsItemBase *item, const QPointF &scenePoint);
+    // Says when a marked polygon crosses itself or encloses nothing.
+    void tellShapeRepairs(PlanId id);
     void applyZoomToItems();
     void applyZoomToItems(qreal zoom, qreal markScale);
     // Multiplies the zoom by factor and centres on centre (scene).
@@ -485,6 +507,11 @@ private:
     QGraphicsProxyWidget *m_scaleInputProxy = nullptr;
     KXClientIconPushBtn *m_deleteButton = nullptr;
     QGraphicsProxyWidget *m_deleteButtonProxy = nullptr;
+    // The marks of the shape last right-clicked, beside its delete button.
+    ShapeMarksPanel *m_marksPanel = nullptr;
+    PerimeterOverlay *m_perimeterOverlay = nullptr;
+    QGraphicsProxyWidget *m_marksProxy = nullptr;
+    PlanId m_marksShape = 0;
     QList<GraphicsItemBase *> m_items;
     // The item the user took hold of last (see selectedPlanItem).
     GraphicsItemBase *m_selectedItem = nullptr;
@@ -509,6 +536,13 @@ private:
     PlanModel *m_model = nullptr;
     QHash<PlanId, GraphicsItemBase *> m_itemById;
     QString m_densityText;
+    // The items of the things taken off the plan last, newest first, kept
+    // (off the scene, holding no record) so that an undo or redo that
+    // brings a thing back finds its item made.
+    static constexpr int ParkedItems = 32;
+    QList<QPair<PlanId, GraphicsItemBase *>> m_parked;
+    GraphicsItemBase *takeParked(PlanId id);
+    void park(PlanId id, GraphicsItemBase *item);
     // The pictures shown lately, by their image's cache key: an undo of a
     // new picture shows the one before again without converting it.
     QList<QPair<qint64, QPixmap>> m_shownPictures;
@@ -538,6 +572,14 @@ private:
     std::unique_ptr<PolygonTool> m_polygonTool;
     std::unique_ptr<CalibrateTool> m_calibrateTool;
     std::unique_ptr<PlanPrinter> m_printer;
+
+    // The plan's coverage, kept current while a level's uncovered ground
+    // is shown, and that ground hatched.
+    std::unique_ptr<CoverageTracker> m_coverage;
+    QGraphicsPathItem *m_uncoveredItem = nullptr;
+    int m_uncoveredLevel = -1;
+    QTimer m_coverageTimer;
+    void scheduleCoverage();
 };
 
 #endif // THERMALGRAPHICSVIEW_H

@@ -100,12 +100,35 @@ void customEllipseItem::paint(QPainter *painter, const QStyleOptionGraphicsItem 
     buildPaths();
     painter->setPen(m_pen);
     painter->setBrush(m_brush);
-    painter->drawPath(m_bandPath);
+    painter->drawPath(drawnPath());
+}
+
+QPainterPath customEllipseItem::drawnPath() const
+{
+    buildPaths();
+    if (!m_clipped)
+        return m_bandPath;
+    if (!m_drawnValid) {
+        m_drawnPath = m_bandPath.intersected(m_visible);
+        m_drawnValid = true;
+    }
+    return m_drawnPath;
+}
+
+void customEllipseItem::setVisibleArea(const QPainterPath &path, bool clip)
+{
+    if (!clip && !m_clipped)
+        return;
+    m_visible = path;
+    m_clipped = clip;
+    m_drawnValid = false;
+    update();
 }
 
 void customEllipseItem::invalidatePaths()
 {
     m_pathsValid = false;
+    m_drawnValid = false;
 }
 
 void customEllipseItem::buildPaths() const

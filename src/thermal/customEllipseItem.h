@@ -22,6 +22,12 @@ public:
     void setInnerRect(qreal x, qreal y, qreal w, qreal h);
     void setPen(const QPen &pen);
     void setBrush(const QBrush &brush);
+    // Only the part inside path (item coordinates) is drawn: what the
+    // camera sees past the obstacles. An empty path with clip false draws
+    // the whole band.
+    void setVisibleArea(const QPainterPath &path, bool clip);
+    bool isClipped() const { return m_clipped; }
+    QPainterPath visibleArea() const { return m_visible; }
 
     int startAngle() const { return m_startAngle; }
     int spanAngle() const { return m_spanAngle; }
@@ -29,8 +35,10 @@ public:
     QRectF innerRect() const { return m_innerRect; }
     QPen pen() const { return m_pen; }
     QBrush brush() const { return m_brush; }
-    // What paint() fills and outlines, in item coordinates.
+    // The whole band, in item coordinates.
     QPainterPath bandPath() const;
+    // What paint() fills and outlines: the band, or its visible part.
+    QPainterPath drawnPath() const;
 
     QRectF boundingRect() const override;
     QPainterPath shape() const override;
@@ -47,6 +55,10 @@ private:
     QRectF m_innerRect;
     QPen m_pen;
     QBrush m_brush;
+    QPainterPath m_visible;
+    bool m_clipped = false;
+    mutable QPainterPath m_drawnPath;
+    mutable bool m_drawnValid = false;
 
     // Built on first use after a change; zooming never touches the band, so
     // a repaint reuses them.

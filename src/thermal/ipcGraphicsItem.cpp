@@ -1,5 +1,10 @@
 #include "ipcGraphicsItem.h"
 
+#include "CoveragePlanInput.h"
+#include "ThermalGraphicsScene.h"
+#include "VisibilityCalculator.h"
+#include "VisibilityScene.h"
+
 #include "PlanUnits.h"
 #include "InterfaceTexts.h"
 #include "LanguageTable.h"
@@ -189,9 +194,11 @@ QVariant ipcGraphicsItem::itemChange(GraphicsItemChange change, const QVariant &
         break;
     case ItemPositionHasChanged:
         m_coverage->setPos(value.toPointF());
+        refreshSightClip();
         break;
     case ItemRotationHasChanged:
         m_coverage->setRotation(value.toReal());
+        refreshSightClip();
         break;
     case ItemScaleHasChanged:
         m_coverage->setScale(value.toReal());
@@ -335,6 +342,7 @@ void ipcGraphicsItem::updateItem()
     applyTextFlip();
     rotateTo(std::isfinite(c.horizontalAngle) ? c.horizontalAngle : 0.0);
     zoomChanged(zoom());
+    refreshSightClip();
 }
 
 void ipcGraphicsItem::setFootprint(const VisibleFootprint &footprint, const PixelDensityTable &levels)
@@ -637,4 +645,64 @@ QRectF ipcGraphicsItem::iconRect() const
 QRectF ipcGraphicsItem::handleRect() const
 {
     return m_rotationHandle->mapRectToParent(m_rotationHandle->boundingRect());
+}
+
+void ipcGraphicsItem::refreshSightClip()
+{
+    customEllipseItem *bands[] = {m_rangeSector, m_recognitionSector, m_detectionSector};
+    auto *plan = dynamic_cast<ThermalGraphicsScene *>(scene());
+    const VisibilityScene *obstacles = plan ? plan->visibility() : nullptr;
+    if (!obstacles || !m_info || !m_coverage) {
+        for (customEllipseItem *band : bands) {
+            if (band)
+                band->setVisibleArea(QPainterPath(), false);
+        }
+        return;
+    }
+    // The plan's scene has y down; the geometry works in metres with y up.
+    const double s = plan->obstacleScale();
+    const QPointF at = scenePos();
+    VisibilityCamera camera = CoveragePlanInput::camera(*m_info, QPointF(at.x() * s, -at.y() * s));
+    // The bands follow the item's own turn, which leads the record while
+    // the handle is dragged.
+    camera.heading = -rotation();
+    VisibilityCalculator calculator(plan->geosContext());
+    const VisibilityCalculator::Regions regions = calculator.compute(*obstacles, camera);
+    const QTransform toLocal = m_coverage->sceneTransform().inverted();
+    auto pathOf = [&](VisibilityLevel level) {
+        QPainterPath path;
+        path.setFillRule(Qt::OddEvenFill);
+        for (const CoveragePolygon &p : regions[size_t(levelIndex(level))].polygons()) {
+            auto ring = [&](const QPolygonF &metres) {
+                QPolygonF scenePoints;
+                scenePoints.reserve(metres.size() + 1);
+                for (const QPointF &m : metres)
+                    scenePoints.append(QPointF(m.x() / s, -m.y() / s));
+                if (!scenePoints.isEmpty())
+                    scenePoints.append(scenePoints.first());
+                path.addPolygon(toLocal.map(scenePoints));
+            };
+            ring(p.outer);
+            for (const QPolygonF &h : p.holes)
+                ring(h);
+        }
+        return path;
+    };
+    switch (m_info->mode) {
+    case 0:
+        m_rangeSector->setVisibleArea(pathOf(VisibilityLevel::Fire), true);
+        break;
+    case 1:
+        m_rangeSector->setVisibleArea(pathOf(VisibilityLevel::Identification), true);
+        m_recognitionSector->setVisibleArea(pathOf(VisibilityLevel::Recognition), true);
+        m_detectionSector->setVisibleArea(pathOf(VisibilityLevel::Detection), true);
+        return;
+    case 2:
+        m_rangeSector->setVisibleArea(pathOf(VisibilityLevel::SizedTarget), true);
+        break;
+    default:
+        break;
+    }
+    m_recognitionSector->setVisibleArea(QPainterPath(), false);
+    m_detectionSector->setVisibleArea(QPainterPath(), false);
 }

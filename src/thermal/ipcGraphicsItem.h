@@ -35,6 +35,8 @@ public:
     ~ipcGraphicsItem() override;
 
     QSharedPointer<ipcInfo> info() const { return m_info; }
+    // The record drawn; a null one while the item is off the plan.
+    void setInfo(QSharedPointer<ipcInfo> info) { m_info = std::move(info); }
 
     // Rotation of the range texts, 0 or 180: chosen when a turn by the
     // handle ends, so that a camera looking left reads the right way up.
@@ -62,6 +64,9 @@ public:
     void zoomChanged(qreal zoom) override;
     // Shows or hides the rotation handle.
     void setFocused(bool on) override;
+    // Clips the bands to what the camera sees past the plan's obstacles
+    // from where it stands now (live while it is dragged or turned).
+    void refreshSightClip();
 
     QRectF boundingRect() const override;
     QPainterPath shape() const override;

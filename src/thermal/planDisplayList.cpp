@@ -99,7 +99,7 @@ bool planDisplayList::collect(const QList<QGraphicsItem *> &items, const QTransf
             s.kind = icon->pictureThrough(&probe, s.toImage, &s.image, &s.at) ? Blit : Item;
         } else if (auto *band = dynamic_cast<customEllipseItem *>(item)) {
             s.kind = Path;
-            s.path = band->bandPath();
+            s.path = band->drawnPath();
             s.pen = band->pen();
             s.brush = band->brush();
         } else if (typeid(*item) == typeid(QGraphicsLineItem)) {

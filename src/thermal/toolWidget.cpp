@@ -1,10 +1,14 @@
 #include "toolWidget.h"
 #include "ui_toolWidget.h"
 
+#include "CoverageTexts.h"
+#include "KXClientBaseComboBox.h"
+#include "KXClientBaseLabel.h"
 #include "KXClientToolButton.h"
 #include "LanguageTable.h"
 
 #include <QColor>
+#include <QSignalBlocker>
 
 toolWidget::toolWidget(QWidget *parent)
     : KXClientBaseWidget(parent)
@@ -35,11 +39,30 @@ toolWidget::toolWidget(QWidget *parent)
         });
     }
 
+    // Which level's uncovered ground the plan hatches (and probes).
+    m_uncoveredLabel = new KXClientBaseLabel(this);
+    m_uncoveredLabel->SetBaseWidth(84);
+    m_uncoveredLabel->SetBaseHeight(36);
+    m_uncoveredLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_uncovered = new KXClientBaseComboBox(this);
+    m_uncovered->setObjectName(QStringLiteral("m_comboUncovered"));
+    m_uncovered->SetBaseWidth(140);
+    m_uncovered->SetBaseHeight(30);
+    for (int i = 0; i <= VisibilityLevelCount; ++i)
+        m_uncovered->addItem(QString());
+    ui->horizontalLayout->addSpacing(6);
+    ui->horizontalLayout->addWidget(m_uncoveredLabel);
+    ui->horizontalLayout->addSpacing(4);
+    ui->horizontalLayout->addWidget(m_uncovered);
+    ui->horizontalLayout->addSpacing(4);
+    connect(m_uncovered, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [this](int) { emit uncoveredLevelSig(uncoveredLevel()); });
+
     SetBackgroundColor(Qt::white);
     SetBorderColor(QColor(130, 135, 144));
     SetBorderWidth(1);
     SetBorderRadius(0);
-    SetBaseWidth(272);
+    SetBaseWidth(272 + 6 + 84 + 4 + 140 + 4);
     SetBaseHeight(36);
 
     retranslateUi();
@@ -51,4 +74,14 @@ void toolWidget::retranslateUi()
 {
     for (const Tool &tool : qAsConst(m_tools))
         tool.button->setToolTip(LanguageTable::text(tool.tooltipEntry));
+    m_uncoveredLabel->SetText(LanguageTable::text(CoverageTexts::Uncovered));
+    const QSignalBlocker blocker(m_uncovered);
+    m_uncovered->setItemText(0, LanguageTable::text(CoverageTexts::UncoveredNone));
+    for (int l = 0; l < VisibilityLevelCount; ++l)
+        m_uncovered->setItemText(l + 1, LanguageTable::text(CoverageTexts::levelText(levelAt(l))));
+}
+
+int toolWidget::uncoveredLevel() const
+{
+    return m_uncovered->currentIndex() - 1;
 }

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+class KXClientBaseComboBox;
+class KXClientBaseLabel;
 class KXClientToolButton;
 
 namespace Ui {
@@ -37,8 +39,14 @@ public:
 
     void retranslateUi();
 
+    // The level whose uncovered ground is hatched, as a VisibilityLevel
+    // index; -1 for none.
+    int uncoveredLevel() const;
+    KXClientBaseComboBox *uncoveredBox() const { return m_uncovered; }
+
 signals:
     void operationSig(int operation);
+    void uncoveredLevelSig(int level);
 
 private:
     struct Tool
@@ -51,6 +59,8 @@ private:
 
     std::unique_ptr<Ui::toolWidget> ui;
     QVector<Tool> m_tools;
+    KXClientBaseLabel *m_uncoveredLabel = nullptr;
+    KXClientBaseComboBox *m_uncovered = nullptr;
 };
 
 #endif // TOOLWIDGET_H

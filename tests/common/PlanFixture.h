@@ -77,6 +77,21 @@ inline PlanData plan()
     line.width = 3.5;
     p.lines = {line, PlanLine{QLineF(0, 0, 0, 90), Qt::black, 2.0}};
     p.polygons = {QPolygonF({QPointF(-80, -80), QPointF(-20, -80), QPointF(-20, -30), QPointF(-80, -30)})};
+    // The first line is a 2.4 m fence and a perimeter, the second a plain
+    // measurement; the polygon is a full-height building that is also an
+    // area to cover.
+    CoverageMarks fence;
+    fence.name = QStringLiteral("North fence");
+    fence.obstacle = true;
+    fence.height = 2.4;
+    fence.perimeter = true;
+    CoverageMarks store;
+    store.name = QStringLiteral("Store «B»");
+    store.obstacle = true;
+    store.fullHeight = true;
+    store.coverArea = true;
+    p.lineMarks = {fence, CoverageMarks()};
+    p.polygonMarks = {store};
     p.icons = {PlanIcon{1, QPointF(5, 5), QString()}, PlanIcon{2, QPointF(60, -10), QString()},
                PlanIcon{3, QPointF(-30, 40), QStringLiteral("North gate")}};
     p.colors = PlanColors{QColor(1, 1, 1), QColor(2, 2, 2), QColor(3, 3, 3), QColor(4, 4, 4), QColor(5, 5, 5)};

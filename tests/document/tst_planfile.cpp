@@ -118,6 +118,7 @@ private slots:
     void drawingRoundTrip();
     void scaleSourceOfOlderPlans_data();
     void scaleSourceOfOlderPlans();
+    void olderPlansHaveNoMarks();
     void plansCarryTheirModels();
     void olderPlansTakeFirstCatalogueCriteria();
     void brokenFiles_data();
@@ -231,7 +232,17 @@ void tst_PlanFile::olderPlansOpenUnchanged()
     QVERIFY(result.plan.densityLevels.isStandard());
     const PlanData fixture = PlanFixture::plan();
     compareRecords(result.plan.cameras[1].info, fixture.cameras[1].info);
+
+    // A plan of version 3 saved before visible-light cameras came opens the
+    // same way.
+    const QString three = goodFile(QStringLiteral("three.camplan"));
+    sqlite(three, QStringLiteral("DROP TABLE visible_cameras; DROP TABLE density_levels;"));
+    const PlanReader::Result older = PlanReader::read(three);
+    QVERIFY2(older.ok(), qPrintable(older.detail));
+    QCOMPARE(older.plan.cameras.size(), 2);
+    QVERIFY(older.plan.densityLevels.isStandard());
 }
+
 
 void tst_PlanFile::brokenVisibleRows_data()
 {
@@ -245,8 +256,6 @@ void tst_PlanFile::brokenVisibleRows_data()
     QTest::newRow("unknown use") << QStringLiteral("UPDATE visible_cameras SET use = 4;");
     QTest::newRow("text for a number") << QStringLiteral("UPDATE visible_cameras SET pole_height = 'tall';");
     QTest::newRow("column missing") << QStringLiteral("ALTER TABLE visible_cameras DROP COLUMN pitch_angle;");
-    QTest::newRow("settings table missing") << QStringLiteral("DROP TABLE visible_cameras;");
-    QTest::newRow("levels table missing") << QStringLiteral("DROP TABLE density_levels;");
     QTest::newRow("no levels") << QStringLiteral("DELETE FROM density_levels;");
     QTest::newRow("level of no density") << QStringLiteral("UPDATE density_levels SET pixels_per_metre = 0;");
     QTest::newRow("two levels of one density")
@@ -302,6 +311,18 @@ void tst_PlanFile::roundTripKeepsEveryValue()
     QCOMPARE(read.lines[0].width, saved.lines[0].width);
     QCOMPARE(read.lines[1].line, saved.lines[1].line);
     QCOMPARE(read.polygons, saved.polygons);
+    QCOMPARE(read.lineMarks.size(), 2);
+    QVERIFY(read.lineMarks == saved.lineMarks);
+    QVERIFY(read.polygonMarks == saved.polygonMarks);
+    QCOMPARE(sqlite(path, QStringLiteral("SELECT COUNT(*) FROM shape_marks;")), QStringLiteral("2"));
+    QCOMPARE(sqlite(path, QStringLiteral("SELECT perimeter FROM shape_marks WHERE shape_kind = 0;")), QStringLiteral("1"));
+    QVERIFY(read.lineMarks[0].perimeter && !read.polygonMarks[0].perimeter);
+    // A plan of version 3 written before perimeters were marked has no
+    // such column: it opens with no perimeter and its other marks kept.
+    QVERIFY(!sqlite(path, QStringLiteral("ALTER TABLE shape_marks DROP COLUMN perimeter;")).contains("rror"));
+    const PlanReader::Result older = PlanReader::read(path);
+    QVERIFY2(older.ok(), qPrintable(older.detail));
+    QVERIFY(!older.plan.lineMarks[0].perimeter && older.plan.lineMarks[0].obstacle);
     QCOMPARE(read.icons.size(), 3);
     for (int i = 0; i < 3; ++i) {
         QCOMPARE(read.icons[i].kind, saved.icons[i].kind);
@@ -395,6 +416,23 @@ void tst_PlanFile::scaleSourceOfOlderPlans_data()
                           "UPDATE plan SET value = 100 WHERE key = 'drawing_denominator'; "
                           "UPDATE plan SET value = 0 WHERE key = 'scale_set';")
         << int(PlanSchema::SourceUnset) << 0.0;
+}
+
+void tst_PlanFile::olderPlansHaveNoMarks()
+{
+    // A version 2 plan has no marks; one read as version 2 ignores a table
+    // of that name, as the program of version 2 would.
+    const QString path = goodFile(QStringLiteral("v2.camplan"));
+    QVERIFY(sqlite(path, QStringLiteral("PRAGMA user_version = 2;")).isEmpty());
+    PlanReader::Result result = PlanReader::read(path);
+    QVERIFY2(result.ok(), qPrintable(result.detail));
+    QVERIFY(result.plan.lineMarks.isEmpty());
+    QVERIFY(result.plan.polygonMarks.isEmpty());
+    QCOMPARE(result.plan.lines.size(), 2);
+    // Saved again, it is a version 3 plan with nothing marked.
+    QVERIFY(PlanWriter::write(result.plan, path));
+    QCOMPARE(sqlite(path, QStringLiteral("PRAGMA user_version;")), QStringLiteral("3"));
+    QCOMPARE(sqlite(path, QStringLiteral("SELECT COUNT(*) FROM shape_marks;")), QStringLiteral("0"));
 }
 
 void tst_PlanFile::scaleSourceOfOlderPlans()
@@ -562,6 +600,20 @@ void tst_PlanFile::brokenFiles_data()
                           "CREATE TABLE picture AS SELECT * FROM p2; UPDATE p2 SET id = 2; "
                           "INSERT INTO picture SELECT * FROM p2; DROP TABLE p2;")
         << none << -1 << int(PlanReader::TooLarge);
+    QTest::newRow("marks of a line the plan does not have")
+        << QStringLiteral("UPDATE shape_marks SET seq = 5 WHERE shape_kind = 0;") << none << -1
+        << int(PlanReader::Damaged);
+    QTest::newRow("marks of an unknown kind of shape")
+        << QStringLiteral("UPDATE shape_marks SET shape_kind = 2 WHERE shape_kind = 0;") << none << -1
+        << int(PlanReader::BadValue);
+    QTest::newRow("obstacle of no height")
+        << QStringLiteral("UPDATE shape_marks SET height = 0;") << none << -1 << int(PlanReader::BadValue);
+    QTest::newRow("obstacle higher than anything built")
+        << QStringLiteral("UPDATE shape_marks SET height = 1e9;") << none << -1 << int(PlanReader::BadValue);
+    QTest::newRow("obstacle height as text")
+        << QStringLiteral("UPDATE shape_marks SET height = 'tall';") << none << -1 << int(PlanReader::BadValue);
+    QTest::newRow("a perimeter mark that is neither yes nor no")
+        << QStringLiteral("UPDATE shape_marks SET perimeter = 2;") << none << -1 << int(PlanReader::BadValue);
     QTest::newRow("models table missing") << QStringLiteral("DROP TABLE models;") << none << -1
                                           << int(PlanReader::BadValue);
     QTest::newRow("camera of no model") << QStringLiteral("UPDATE cameras SET model_id = 7;") << none << -1

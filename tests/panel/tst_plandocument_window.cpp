@@ -1,3 +1,4 @@
+#include "CoverageTexts.h"
 #include "CalibrateCommand.h"
 #include "DrawingTexts.h"
 #include "FileSizeLimit.h"
@@ -769,7 +770,8 @@ void tst_PlanDocumentWindow::menuAndKeys()
     // The commands head the title bar's menu, in this order.
     QMenu *barMenu = bar->findChild<QPushButton *>(QStringLiteral("m_btnQuestion"))->menu();
     QVERIFY(barMenu);
-    QCOMPARE(barMenu->actions().mid(0, 6), menu->actions());
+    QCOMPARE(barMenu->actions().mid(0, menu->actions().size()), menu->actions());
+    QCOMPARE(menu->exampleAction()->text(), LanguageTable::text(CoverageTexts::OpenExample));
 
     // Ctrl+S on the window saves (here: asks for a name first).
     w->savePath = m_dir->filePath(QStringLiteral("keys.camplan"));

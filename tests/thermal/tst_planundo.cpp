@@ -755,11 +755,13 @@ void tst_PlanUndo::itemsOutliveNoOwner()
     QCOMPARE(m_page->view()->undoStack(), &windowStack);
     QPointer<GraphicsItemBase> polygon = first<polygonGraphicsItem>();
     deleteByButton(polygon);
-    QVERIFY(polygon.isNull()); // what brings it back is its delete step's
+    // Off the plan; its delete step brings it back.
+    QVERIFY(!polygon || !m_page->view()->items().contains(polygon));
     windowStack.undo();
     QVERIFY(first<polygonGraphicsItem>());
     windowStack.redo();
     m_page.reset();
+    QVERIFY(polygon.isNull()); // gone with the view, on the plan or not
     windowStack.undo(); // the plan is gone: nothing to do, nothing broken
     windowStack.clear();
 }

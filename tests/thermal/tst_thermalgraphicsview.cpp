@@ -7,6 +7,15 @@
 #include "ThermalGraphicsScene.h"
 #include "ThermalCameraRecord.h"
 #include "ThermalGraphicsView.h"
+#include "ShapeMarksPanel.h"
+#include "CoverageTexts.h"
+#include "KXClientBaseComboBox.h"
+#include "toolWidget.h"
+#include <QGraphicsPathItem>
+#include <QToolTip>
+
+#include <QCheckBox>
+#include <QDoubleSpinBox>
 #include "colorSettingWidget.h"
 #include "customEllipseItem.h"
 #include "customPixmapItem.h"
@@ -232,6 +241,9 @@ private slots:
     void drawingGuideAboveEverything();
     void rightClickDeleteButton_data();
     void rightClickDeleteButton();
+    void rightClickMarksObstacle();
+    void uncoveredGroundAndProbe();
+    void crossingAreaIsNamedWhenMarked();
     void deleteButtonRemovesItem();
     void cameraBandsActForTheirCamera();
     void visibleCameraDrawnByFootprint();
@@ -1166,6 +1178,148 @@ void tst_ThermalGraphicsView::rightClickDeleteButton()
     }
 }
 
+void tst_ThermalGraphicsView::rightClickMarksObstacle()
+{
+    // A right click on a line offers its marks beside the delete button;
+    // ticking "obstacle" and setting a height are undoable steps of the
+    // plan, and a camera behind the wall stops drawing its bands there.
+    PlanView &v = *m_view;
+    QWidget *vp = v.viewport();
+    PlanScale scale;
+    scale.metresPerPixel = 0.1;
+    scale.set = true;
+    v.planModel()->setScale(scale);
+    v.operationSlot(ThermalGraphicsView::OpLine);
+    click(vp, QPoint(400, 250));
+    click(vp, QPoint(400, 550));
+    v.addIpcItem(camera(QStringLiteral("Yard")));
+    ipcGraphicsItem *cam = v.currentIpcItem();
+    cam->setPos(v.mapToScene(QPoint(300, 400)));
+    QVERIFY(!cam->rangeSector()->isClipped());
+
+    click(vp, QPoint(400, 400), Qt::RightButton);
+    QVERIFY(v.deleteButtonProxy()->isVisible());
+    QVERIFY(v.marksPanelProxy()->isVisible());
+    ShapeMarksPanel *panel = v.marksPanel();
+    QVERIFY(!panel->areaBox()->isVisible()); // a line encloses no area
+    QVERIFY(!panel->heightBox()->isEnabled());
+    const PlanId line = v.focusedItem()->planId;
+    panel->obstacleBox()->setChecked(true);
+    QVERIFY(v.planModel()->shape(line).marks.obstacle);
+    QVERIFY(panel->heightBox()->isEnabled());
+    panel->heightBox()->setValue(2.5);
+    panel->heightBox()->setValue(3.0);
+    QCOMPARE(v.planModel()->shape(line).marks.height, 3.0);
+    // The two height steps are one undo step with the marking.
+    QCOMPARE(v.undoStack()->count(), 3); // line, camera, marks
+    QVERIFY(cam->rangeSector()->isClipped() || cam->detectionSector()->isClipped());
+    v.undoStack()->undo();
+    QVERIFY(!v.planModel()->shape(line).marks.obstacle);
+    QVERIFY(!cam->detectionSector()->isClipped());
+    v.undoStack()->redo();
+    QCOMPARE(v.planModel()->shape(line).marks.height, 3.0);
+    QVERIFY(cam->detectionSector()->isClipped());
+    // The wall is also a perimeter; an edit of its other marks keeps that.
+    // Edits of one shape that follow each other are one step.
+    panel->perimeterBox()->setChecked(true);
+    QVERIFY(v.planModel()->shape(line).marks.perimeter && v.planModel()->shape(line).marks.obstacle);
+    panel->fullHeightBox()->setChecked(true);
+    QVERIFY(v.planModel()->shape(line).marks.perimeter && v.planModel()->shape(line).marks.fullHeight);
+    QCOMPARE(v.undoStack()->count(), 3);
+    v.undoStack()->undo();
+    QVERIFY(!v.planModel()->shape(line).marks.perimeter);
+    v.undoStack()->redo();
+    QVERIFY(v.planModel()->shape(line).marks.perimeter);
+    // Clicking elsewhere drops the panel with the button.
+    click(vp, QPoint(700, 80));
+    QVERIFY(!v.marksPanelProxy()->isVisible());
+}
+
+void tst_ThermalGraphicsView::uncoveredGroundAndProbe()
+{
+    // A 40 m square marked as an area to cover, a camera in its middle
+    // looking all round and a full wall across it: with detection chosen in
+    // the tool bar, the ground behind the wall is hatched, and the probe
+    // names the wall there and the camera where it sees.
+    PlanView &v = *m_view;
+    PlanScale scale;
+    scale.metresPerPixel = 0.1;
+    scale.set = true;
+    v.planModel()->setScale(scale);
+    PlanShape square = PlanShape::makePolygon(QPolygonF(QRectF(0, 0, 400, 400)));
+    square.marks.coverArea = true;
+    square.marks.name = QStringLiteral("Yard");
+    v.planModel()->addShape(square);
+    PlanShape wall = PlanShape::makeLine(QLineF(250, -50, 250, 450));
+    wall.marks.obstacle = true;
+    wall.marks.fullHeight = true;
+    wall.marks.name = QStringLiteral("Store wall");
+    v.planModel()->addShape(wall);
+    ipcInfo info = *camera(QStringLiteral("Yard"));
+    info.horizontalFov = 360;
+    info.mode = 1;
+    info.pitchAngle = 30; // blind to about 5 m at 4.5 m up
+    PlanCamera c;
+    c.info = info;
+    c.position = QPointF(200, 200);
+    v.planModel()->addCamera(c);
+    QVERIFY(!v.uncoveredItem()->isVisible());
+
+    auto *combo = v.toolBar()->uncoveredBox();
+    combo->setCurrentIndex(1 + int(VisibilityLevel::Detection));
+    QCOMPARE(v.uncoveredLevel(), int(VisibilityLevel::Detection));
+    QVERIFY(v.uncoveredItem()->isVisible());
+    // The hatching lies east of the wall (and in the blind zone round the camera).
+    const QRectF hatched = v.uncoveredItem()->path().boundingRect();
+    QVERIFY2(hatched.right() <= 400.5 && hatched.left() < 400, qPrintable(QString::number(hatched.left())));
+    QVERIFY(v.uncoveredItem()->path().contains(QPointF(320, 100)));
+    QVERIFY(!v.uncoveredItem()->path().contains(QPointF(100, 100)));
+
+    const QString behind = v.probeText(QPointF(320, 100));
+    QVERIFY2(behind.contains(QStringLiteral("Store wall")), qPrintable(behind));
+    const QString seen = v.probeText(QPointF(100, 100));
+    QVERIFY2(seen.contains(LanguageTable::text(CoverageTexts::levelText(VisibilityLevel::Detection))), qPrintable(seen));
+    QVERIFY2(seen.contains(QStringLiteral("Yard")), qPrintable(seen));
+    // The same under the mouse, as a tool tip.
+    QTest::mouseMove(v.viewport(), v.mapFromScene(QPointF(320, 100)));
+    QTRY_VERIFY2(QToolTip::text().contains(QStringLiteral("Store wall")), qPrintable(QToolTip::text()));
+
+    // Moving the wall off the square uncovers nothing any more (but the blind zone).
+    PlanShape moved = v.planModel()->shape(v.planModel()->shapeIds().last());
+    moved.points = QPolygonF(QVector<QPointF>{QPointF(450, -50), QPointF(450, 450)});
+    v.planModel()->setShapePoints(moved.id, moved.points);
+    v.updateCoverage();
+    QVERIFY(!v.uncoveredItem()->path().contains(QPointF(320, 100)));
+    combo->setCurrentIndex(0);
+    QVERIFY(!v.uncoveredItem()->isVisible());
+}
+
+void tst_ThermalGraphicsView::crossingAreaIsNamedWhenMarked()
+{
+    // A polygon drawn as a bow tie and then marked as an area to cover is
+    // counted by the parts it encloses; the user is told, by its name, and
+    // the outline stays as drawn.
+    PlanView &v = *m_view;
+    QWidget *vp = v.viewport();
+    PlanScale scale;
+    scale.metresPerPixel = 0.1;
+    scale.set = true;
+    v.planModel()->setScale(scale);
+    PlanShape tie = PlanShape::makePolygon(
+        QPolygonF(QVector<QPointF>{v.mapToScene(QPoint(300, 300)), v.mapToScene(QPoint(500, 500)),
+                                   v.mapToScene(QPoint(500, 300)), v.mapToScene(QPoint(300, 500))}));
+    tie.marks.name = QStringLiteral("Loading bay");
+    const PlanId id = v.planModel()->addShape(tie);
+    click(vp, QPoint(320, 400), Qt::RightButton);
+    QVERIFY(v.marksPanelProxy()->isVisible());
+    v.marksPanel()->areaBox()->setChecked(true);
+    QVERIFY(v.planModel()->shape(id).marks.coverArea);
+    QVERIFY(KXClientMsgPopup::Instance()->isVisible());
+    QCOMPARE(KXClientMsgPopup::Instance()->Msg(),
+             LanguageTable::text(CoverageTexts::AreaCrossesItself).arg(QStringLiteral("Loading bay")).toHtmlEscaped());
+    QCOMPARE(v.planModel()->shape(id).points, tie.points);
+}
+
 void tst_ThermalGraphicsView::deleteButtonRemovesItem()
 {
     PlanView &v = *m_view;
@@ -1377,9 +1531,10 @@ void tst_ThermalGraphicsView::deletingCurrentCameraSelectsNextFirst()
     QCOMPARE(events, (QStringList{ QStringLiteral("selected none"), QStringLiteral("deleted A") }));
     QVERIFY(!v.currentIpcItem());
     QCOMPARE(v.items().size(), 1); // the car stays
-    // The item is gone with it; the undo step keeps the camera's record
-    // until the stack lets go.
-    QVERIFY(lastObject.isNull());
+    // Off the plan its item holds no share of the record; the undo step
+    // keeps the record until the stack lets go.
+    if (auto *off = qobject_cast<GraphicsItemBase *>(lastObject.data()))
+        QVERIFY(!static_cast<ipcGraphicsItem *>(off)->info());
     const QWeakPointer<ipcInfo> record = a.toWeakRef();
     a.reset();
     QVERIFY(!record.isNull());

@@ -160,21 +160,25 @@ void appendCsvText(std::string &out, const std::string &text)
 
 } // namespace
 
+bool PlanLister::readPlan(const QString &path, PlanData &plan, QIODevice *err)
+{
+    // The site picture need not be drawn.
+    const PlanReader::Result result = PlanReader::read(path, 0);
+    if (!result.ok()) {
+        const std::string message = cannotRead(path, result.problem, result.detail);
+        err->write(message.data(), qint64(message.size()));
+        return false;
+    }
+    plan = result.plan;
+    return true;
+}
+
 int PlanLister::run(const QString &path, bool csv, QIODevice *out, QIODevice *err)
 {
     // The cameras are listed; the site picture need not be drawn.
     const PlanReader::Result result = PlanReader::read(path, 0);
     if (!result.ok()) {
-        std::string message = "camsite-calc: cannot read plan ";
-        ResultWriter::appendQuoted(message, path.toStdString());
-        message += ": ";
-        message += problemText(result.problem);
-        if (!result.detail.isEmpty()) {
-            message += " (";
-            ResultWriter::appendQuoted(message, result.detail.toStdString());
-            message += ")";
-        }
-        message += '\n';
+        const std::string message = cannotRead(path, result.problem, result.detail);
         err->write(message.data(), qint64(message.size()));
         return BatchCalculator::ExitBadInput;
     }
@@ -256,6 +260,21 @@ int PlanLister::run(const QString &path, bool csv, QIODevice *out, QIODevice *er
     if (out->write(text.data(), qint64(text.size())) != qint64(text.size()))
         return BatchCalculator::ExitIoFailure;
     return BatchCalculator::ExitSuccess;
+}
+
+std::string PlanLister::cannotRead(const QString &path, int problem, const QString &detail)
+{
+    std::string message = "camsite-calc: cannot read plan ";
+    ResultWriter::appendQuoted(message, path.toStdString());
+    message += ": ";
+    message += problemText(PlanReader::Problem(problem));
+    if (!detail.isEmpty()) {
+        message += " (";
+        ResultWriter::appendQuoted(message, detail.toStdString());
+        message += ")";
+    }
+    message += '\n';
+    return message;
 }
 
 QString PlanLister::helpText()

@@ -1,6 +1,8 @@
 #include "BatchCalculator.h"
 #include "CatalogueLister.h"
+#include "CoverageExport.h"
 #include "FileSizeSignal.h"
+#include "PerimeterLister.h"
 #include "PlanLister.h"
 #include "ProgramInfo.h"
 #include "ThermalCase.h"
@@ -43,14 +45,25 @@ int main(int argc, char *argv[])
         return BatchCalculator::ExitSuccess;
     }
 
-    // "plan FILE [--csv]": the cameras of a saved plan.
+    // "plan FILE [--csv]": the cameras of a saved plan; with --coverage the
+    // coverage of its areas, with --perimeter the protection of its
+    // perimeters, with --geojson its geometry.
     if (!arguments.isEmpty() && arguments.first() == QLatin1String("plan")) {
         QString path;
         bool csv = false;
+        bool coverage = false;
+        bool perimeter = false;
+        bool geojson = false;
         for (int i = 1; i < arguments.size(); ++i) {
             const QString &a = arguments.at(i);
             if (a == QLatin1String("--csv")) {
                 csv = true;
+            } else if (a == QLatin1String("--coverage")) {
+                coverage = true;
+            } else if (a == QLatin1String("--perimeter")) {
+                perimeter = true;
+            } else if (a == QLatin1String("--geojson")) {
+                geojson = true;
             } else if (a.startsWith(QLatin1Char('-')) || !path.isEmpty()) {
                 say(err, QStringLiteral("camsite-calc: unexpected argument \"%1\" for plan\n"
                                         "Try \"camsite-calc --help\".\n").arg(a));
@@ -63,6 +76,21 @@ int main(int argc, char *argv[])
             say(err, QStringLiteral("camsite-calc: plan needs a plan file (.camplan)\n"));
             return BatchCalculator::ExitBadInput;
         }
+        if (geojson && (coverage || perimeter || csv)) {
+            say(err, QStringLiteral("camsite-calc: --geojson goes alone; --coverage, --perimeter and --csv are for "
+                                    "tables\n"));
+            return BatchCalculator::ExitBadInput;
+        }
+        if (coverage && perimeter) {
+            say(err, QStringLiteral("camsite-calc: --coverage and --perimeter are tables of their own: ask for one\n"));
+            return BatchCalculator::ExitBadInput;
+        }
+        if (geojson)
+            return CoverageExport::run(path, CoverageExport::GeoJson, &out, &err);
+        if (coverage)
+            return CoverageExport::run(path, csv ? CoverageExport::FiguresCsv : CoverageExport::Figures, &out, &err);
+        if (perimeter)
+            return PerimeterLister::run(path, csv, &out, &err);
         return PlanLister::run(path, csv, &out, &err);
     }
 
@@ -89,7 +117,8 @@ int main(int argc, char *argv[])
         return BatchCalculator::ExitBadInput;
     }
     if (options.help) {
-        say(out, BatchCalculator::helpText() + PlanLister::helpText() + CatalogueLister::helpText());
+        say(out, BatchCalculator::helpText() + PlanLister::helpText() + CoverageExport::helpText()
+                     + PerimeterLister::helpText() + CatalogueLister::helpText());
         return BatchCalculator::ExitSuccess;
     }
 

@@ -1,0 +1,78 @@
+#ifndef PERIMETEROVERLAY_H
+#define PERIMETEROVERLAY_H
+
+#include "PerimeterCheck.h"
+#include "PerimeterPlanInput.h"
+
+#include <QColor>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <vector>
+
+class PlanModel;
+class QGraphicsItem;
+class QGraphicsObject;
+class QGraphicsScene;
+
+// Draws every perimeter of the plan over its line: each stretch in the
+// colour of the best level some camera reaches there (identification,
+// recognition, detection, then the sized target and the fire), stretches
+// no camera covers in red, and the chainage at the corners and at both ends
+// of every red stretch. It follows the plan: any change of a camera, a
+// shape or the scale has the check run again a moment later, once for a
+// burst of changes.
+class PerimeterOverlay : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The red of uncovered stretches.
+    static QColor uncoveredColor() { return QColor(220, 30, 30); }
+
+    PerimeterOverlay(PlanModel *model, QGraphicsScene *scene, QObject *parent = nullptr);
+    ~PerimeterOverlay() override;
+
+    // Runs the check and redraws now.
+    void refresh();
+    // Whether the item is one the overlay draws: no part of the plan, a
+    // click goes through it to what lies beneath.
+    bool owns(const QGraphicsItem *item) const;
+    // Scene units per screen pixel: the chainages keep their size on screen.
+    void setLabelScale(qreal unitsPerPixel);
+
+    // What is drawn, for the tests: one entry per stretch of one colour.
+    struct Stretch
+    {
+        PlanId perimeter = NoPlanId;
+        double from = 0.0; // chainage, m
+        double to = 0.0;
+        int level = -1; // VisibilityLevel index; -1 uncovered
+    };
+    const std::vector<Stretch> &stretches() const { return m_stretches; }
+    const PerimeterCheck &check() const { return m_check; }
+    const PerimeterPlanInput &input() const { return m_input; }
+    int labelCount() const { return m_labels; }
+
+private:
+    void schedule();
+    void clearItems();
+    QColor colorOf(int level) const;
+
+    PlanModel *m_model;
+    QPointer<QGraphicsScene> m_scene;
+    // Everything drawn hangs from this item; the scene may take it (and
+    // them) away when it is cleared or goes first.
+    QPointer<QGraphicsObject> m_root;
+    QTimer m_timer;
+    PerimeterPlanInput m_input;
+    PerimeterCheck m_check;
+    std::vector<Stretch> m_stretches;
+    std::vector<QGraphicsItem *> m_items;
+    int m_labels = 0;
+    qreal m_labelScale = 1.0;
+    std::vector<QGraphicsItem *> m_labelItems;
+};
+
+#endif // PERIMETEROVERLAY_H

@@ -1,0 +1,91 @@
+#include "PerimeterOverlay.h"
+#include "PlanModel.h"
+#include "ThermalCameraRecord.h"
+
+#include <QGraphicsPathItem>
+#include <QGraphicsScene>
+#include <QSignalSpy>
+#include <QtTest>
+
+// The perimeter drawn over its line: stretches in the colour of the best
+// level reached, red where nothing is, chainage at the corners and at the
+// ends of red stretches; and the drawing follows the plan.
+class tst_PerimeterOverlay : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void colouredByBestLevel();
+};
+
+void tst_PerimeterOverlay::colouredByBestLevel()
+{
+    PlanModel model;
+    PlanScale scale;
+    scale.metresPerPixel = 0.1;
+    scale.set = true;
+    model.setScale(scale);
+    // A 200 m fence along the top of the plan.
+    PlanShape fence = PlanShape::makeLine(QLineF(0, 0, 2000, 0));
+    fence.marks.perimeter = true;
+    const PlanId fenceId = model.addShape(fence);
+    PlanCamera c;
+    c.info = *thermalCameraRecord(false);
+    c.info.mode = 1;
+    c.info.installHeight = 6.0;
+    c.info.pitchAngle = 10.0;
+    c.position = QPointF(0, 0);
+    const PlanId cam = model.addCamera(c);
+
+    QGraphicsScene scene;
+    PerimeterOverlay overlay(&model, &scene);
+    overlay.refresh();
+    // Blind zone red, then identification, recognition, detection, then red
+    // beyond the detection range.
+    const auto &s = overlay.stretches();
+    QCOMPARE(int(s.size()), 5);
+    QCOMPARE(s[0].level, -1);
+    QCOMPARE(s[1].level, int(VisibilityLevel::Identification));
+    QCOMPARE(s[2].level, int(VisibilityLevel::Recognition));
+    QCOMPARE(s[3].level, int(VisibilityLevel::Detection));
+    QCOMPARE(s[4].level, -1);
+    QCOMPARE(s[4].perimeter, fenceId);
+    QVERIFY(std::abs(s[3].to - std::sqrt(0.9) * 3.2 / 12.0 / 2.0 * 1000.0) < 1e-6);
+    // Both ends of the line, and the two ends of red stretches that are not those.
+    QCOMPARE(overlay.labelCount(), 2 + 2);
+    int red = 0;
+    for (QGraphicsItem *item : scene.items()) {
+        if (auto *path = dynamic_cast<QGraphicsPathItem *>(item)) {
+            red += path->pen().color().rgb() == PerimeterOverlay::uncoveredColor().rgb() ? 1 : 0;
+            QVERIFY(overlay.owns(path));
+        }
+    }
+    QCOMPARE(red, 2);
+
+    // Turning the camera away leaves the fence red, a moment later.
+    model.setCameraTurn(cam, 180.0, 180.0);
+    QTRY_COMPARE(int(overlay.stretches().size()), 1);
+    QCOMPARE(overlay.stretches()[0].level, -1);
+    // A fence no longer marked is not drawn.
+    PlanShape plain = model.shape(fenceId);
+    plain.marks.perimeter = false;
+    model.setShapeMarks(fenceId, plain.marks);
+    QTRY_VERIFY(overlay.stretches().empty());
+    QTRY_VERIFY(scene.items().isEmpty());
+    // A scene cleared under it, or gone first, leaves it nothing to delete.
+    plain.marks.perimeter = true;
+    model.setShapeMarks(fenceId, plain.marks);
+    overlay.refresh();
+    QVERIFY(!scene.items().isEmpty());
+    scene.clear();
+    overlay.refresh();
+    QVERIFY(!overlay.stretches().empty());
+    auto *other = new QGraphicsScene;
+    PerimeterOverlay second(&model, other);
+    second.refresh();
+    delete other;
+    second.refresh();
+}
+
+QTEST_MAIN(tst_PerimeterOverlay)
+#include "tst_perimeteroverlay.moc"
