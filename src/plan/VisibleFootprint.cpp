@@ -168,8 +168,24 @@ void VisibleFootprint::fillRecord(ipcInfo &info, const VisibleCameraSettings &s)
     info.coverageDistance = m_farDrawn;
     info.fireDistance = 0;
     info.targetDistance = 0;
+    // What the plan's analysis of areas and perimeters reads of a camera
+    // are its detection, recognition and identification of a standing
+    // person: a visible-light camera gives them by the levels of the same
+    // names (detect, recognise, identify), out to where each is reached;
+    // a table without such a level gives that one nothing.
+    info.mode = 1;
+    info.detectionTarget = 0;
     info.detectionDistance = 0;
     info.recognitionDistance = 0;
     info.identificationDistance = 0;
+    for (const Band &b : m_bands) {
+        const double far = b.reached ? b.farDistance : 0.0;
+        switch (b.level.standard) {
+        case PixelDensityLevel::Detect: info.detectionDistance = far; break;
+        case PixelDensityLevel::Recognise: info.recognitionDistance = far; break;
+        case PixelDensityLevel::Identify: info.identificationDistance = far; break;
+        default: break;
+        }
+    }
     info.pixelsPerMetre = pixelsPerMetreAt(m_farDrawn);
 }

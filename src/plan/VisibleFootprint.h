@@ -101,7 +101,11 @@ public:
 
     // The record's figures that other code reads of any camera (optics,
     // mounting, blind and drawn distances), filled for a visible-light
-    // camera from its settings; the thermal-only figures become 0.
+    // camera from its settings. Its detection, recognition and
+    // identification distances are those of the levels detect, recognise
+    // and identify (mode D/R/I of a person), so that the analysis of areas
+    // and perimeters counts it as it counts a thermal camera; the other
+    // thermal figures become 0.
     void fillRecord(ipcInfo &info, const VisibleCameraSettings &settings) const;
 
 private:

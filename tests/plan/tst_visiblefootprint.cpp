@@ -1,4 +1,5 @@
 #include "CoverageEngine.h"
+#include "CoveragePlanInput.h"
 #include "PixelDensityTable.h"
 #include "PlanModel.h"
 #include "VisibleFootprint.h"
@@ -335,6 +336,25 @@ void tst_VisibleFootprint::modelKeepsVisibleCameras()
     const PlanId thermal = model.addCamera(t);
     QVERIFY(!model.setVisibleSettings(thermal, higher));
     QVERIFY(!model.footprint(thermal).valid());
+
+    // The analysis of areas and perimeters reads its detect, recognise and
+    // identify levels as detection, recognition and identification.
+    model.setDensityTable(PixelDensityTable::standardTable());
+    const VisibleFootprint standard = model.footprint(id);
+    PlanCamera placed = model.camera(id);
+    placed.position = QPointF(0, 0);
+    const VisibilityCamera seen = CoveragePlanInput::camera(placed.info, QPointF());
+    // (A level not reached past the near edge gives nothing.)
+    auto reach = [&standard](int i) {
+        return standard.bands().at(i).reached ? standard.bands().at(i).farDistance : 0.0;
+    };
+    QVERIFY(reach(1) > standard.nearEdge());
+    QCOMPARE(seen.level(VisibilityLevel::Detection).farDistance, reach(1));
+    QCOMPARE(seen.level(VisibilityLevel::Recognition).farDistance, reach(3));
+    QCOMPARE(seen.level(VisibilityLevel::Identification).farDistance, reach(4));
+    QCOMPARE(seen.blindDistance, standard.nearEdge());
+    QCOMPARE(seen.fieldOfView, standard.horizontalFov());
+    QCOMPARE(seen.level(VisibilityLevel::Fire).farDistance, 0.0);
 
     model.clear();
     QVERIFY(model.densityTable().isStandard());
