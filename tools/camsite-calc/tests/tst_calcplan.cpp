@@ -2,11 +2,14 @@
 #include "PlanWriter.h"
 #include "ThermalRangeCalculator.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cmath>
 
 namespace {
 
@@ -44,6 +47,7 @@ private slots:
     void jsonLinesListEveryCamera();
     void csvHasHeadingAndRows();
     void visibleCamerasUnderTheCaseKeys();
+    void visibleFootprintsInGeoJson();
     void badInput_data();
     void badInput();
 
@@ -121,6 +125,49 @@ void tst_CalcPlan::visibleCamerasUnderTheCaseKeys()
     QCOMPARE(visible.value("far_drawn_m").toDouble(), visible.value("L4").toDouble());
     QVERIFY(visible.value("levels").toString().startsWith(QStringLiteral("Monitor 12.5 px/m to ")));
     QVERIFY(visible.value("levels").toString().endsWith(QStringLiteral("Inspect 1000 px/m not reached")));
+}
+
+void tst_CalcPlan::visibleFootprintsInGeoJson()
+{
+    PlanData plan = PlanFixture::plan();
+    PlanCamera &gate = plan.cameras[1];
+    gate.kind = PlanCamera::Visible;
+    gate.visible.focalLength = 10;
+    gate.visible.poleHeight = 3.5;
+    gate.visible.pitchAngle = 10;
+    const QString path = m_dir.filePath(QStringLiteral("geo.camplan"));
+    QVERIFY(PlanWriter::write(plan, path));
+    const Run r = calc({QStringLiteral("plan"), path, QStringLiteral("--geojson")});
+    QCOMPARE(r.exitCode, 0);
+    const QJsonArray features = QJsonDocument::fromJson(r.out).object().value("features").toArray();
+    int footprints = 0, bands = 0;
+    for (const QJsonValue &v : features) {
+        const QJsonObject f = v.toObject();
+        const QJsonObject p = f.value("properties").toObject();
+        const QString kind = p.value("kind").toString();
+        if (kind == QLatin1String("density_band"))
+            ++bands;
+        if (kind != QLatin1String("footprint"))
+            continue;
+        ++footprints;
+        // The trapezoid of its edges and widths, by the shoelace formula.
+        const QJsonArray ring = f.value("geometry").toObject().value("coordinates").toArray().at(0).toArray();
+        QCOMPARE(ring.size(), 5);
+        double twice = 0;
+        for (int i = 0; i + 1 < ring.size(); ++i) {
+            const QJsonArray a = ring.at(i).toArray(), b = ring.at(i + 1).toArray();
+            twice += a.at(0).toDouble() * b.at(1).toDouble() - b.at(0).toDouble() * a.at(1).toDouble();
+        }
+        const double L1 = p.value("L1").toDouble(), W1 = p.value("W1").toDouble();
+        const double L4 = p.value("L4").toDouble(), W4 = p.value("W4").toDouble();
+        QVERIFY(L4 > L1 && L1 > 0);
+        const double expected = (W1 + W4) / 2 * (L4 - L1);
+        QVERIFY2(std::abs(twice / 2 - expected) < 1e-6 * expected,
+                 qPrintable(QStringLiteral("%1 vs %2").arg(twice / 2).arg(expected)));
+    }
+    QCOMPARE(footprints, 1);
+    // Monitor to identify are reached, inspect is not.
+    QCOMPARE(bands, 5);
 }
 
 void tst_CalcPlan::csvHasHeadingAndRows()
