@@ -25,6 +25,7 @@ private slots:
     void initTestCase();
     void renderA1Page();
     void openA1PlanInTheView();
+    void renderA1Svg();
 
 private:
     QTemporaryDir m_dir;
@@ -100,6 +101,47 @@ void bench_DrawingOpen::openA1PlanInTheView()
     QCOMPARE(view.backgroundItem()->pixmap().size(), QSize(5786, 8192));
     qInfo("worst open: %lld ms (limit 2000 ms)", worst);
     QVERIFY2(worst <= 2000, qPrintable(QStringLiteral("%1 ms").arg(worst)));
+}
+
+// The same floor as an SVG a drawing program writes: rooms hatched through
+// a pattern clipped to each room, room numbers in lines of text, drawn by
+// librsvg at the picture limit.
+void bench_DrawingOpen::renderA1Svg()
+{
+    QByteArray svg("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"594mm\" height=\"841mm\" "
+                   "viewBox=\"0 0 1684 2384\"><defs><pattern id=\"hatch\" width=\"6\" height=\"6\" "
+                   "patternUnits=\"userSpaceOnUse\"><path d=\"M0,6 L6,0\" stroke=\"#888\" "
+                   "stroke-width=\"0.5\"/></pattern></defs>");
+    for (int row = 0; row < 30; ++row) {
+        for (int col = 0; col < 20; ++col) {
+            const double x = 80 + col * 76, y = 80 + row * 74;
+            svg += QStringLiteral("<clipPath id=\"r%1_%2\"><rect x=\"%3\" y=\"%4\" width=\"70\" "
+                                  "height=\"68\"/></clipPath>"
+                                  "<rect x=\"%3\" y=\"%4\" width=\"70\" height=\"68\" fill=\"none\" "
+                                  "stroke=\"black\" stroke-width=\"1.5\"/>"
+                                  "<rect x=\"%5\" y=\"%6\" width=\"140\" height=\"136\" fill=\"url(#hatch)\" "
+                                  "clip-path=\"url(#r%1_%2)\"/>"
+                                  "<text font-size=\"9\"><tspan x=\"%7\" y=\"%8\">R %1.%2</tspan>"
+                                  "<tspan x=\"%7\" y=\"%9\">%10 m²</tspan></text>")
+                       .arg(row).arg(col).arg(x).arg(y).arg(x - 35).arg(y - 34).arg(x + 20).arg(y + 30)
+                       .arg(y + 42).arg(12 + (row * col) % 30)
+                       .toUtf8();
+        }
+    }
+    svg += "</svg>";
+    DrawingRenderer drawing;
+    QVERIFY(drawing.open(svg, DrawingRenderer::Svg));
+    QCOMPARE(drawing.renderSize(0), QSize(5786, 8192));
+    for (const QSize size : {QSize(1446, 2048), QSize(2893, 4096)}) {
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(drawing.render(0, size).image.size(), size);
+        qInfo("%d x %d: %lld ms", size.width(), size.height(), clock.elapsed());
+    }
+    QBENCHMARK {
+        const DrawingRenderer::Picture picture = drawing.render(0);
+        QCOMPARE(picture.image.size(), QSize(5786, 8192));
+    }
 }
 
 QTEST_MAIN(bench_DrawingOpen)

@@ -1,4 +1,11 @@
 #include "BusyPlan.h"
+#include "PlanData.h"
+#include "PlanDocument.h"
+#include "PlanSchema.h"
+#include "PlanWriter.h"
+#include "ThermalCameraRecord.h"
+#include "Widget.h"
+#include "thermalIPCinstallWidget.h"
 #include "ViewDrag.h"
 #include "GraphicsItemBase.h"
 #include "LanguageTable.h"
@@ -7,6 +14,8 @@
 #include "ipcGraphicsItem.h"
 #include "ipcInfo.h"
 
+#include <QComboBox>
+#include <QElapsedTimer>
 #include <QGraphicsPixmapItem>
 #include <QImage>
 #include <QImageWriter>
@@ -68,6 +77,7 @@ private slots:
     void dragCamera();
     void renderPlan();
     void memory();
+    void openPlanAtTheLimits();
 
 private:
     void click(const QPoint &at);
@@ -384,6 +394,78 @@ void bench_SitePlan::renderPlan()
         const QPixmap plan = m_view->renderPlan();
         QVERIFY(!plan.isNull());
     }
+}
+
+// A plan with as many items as the program supports, 5,000 cameras, 20,000
+// lines, 5,000 polygons and 20,000 icons over a site of 4 km, opened in the
+// window from its file: the read, the plan shown, its first repaint and the
+// next, and the memory it takes. Runs last: it leaves a large heap.
+void bench_SitePlan::openPlanAtTheLimits()
+{
+    m_view.reset();
+    PlanData plan;
+    plan.metresPerPixel = 0.5;
+    plan.scaleSet = true;
+    plan.scaleSource = PlanSchema::SourceLine;
+    plan.viewZoom = 0.05;
+    plan.panelMode = 6;
+    plan.panel.cameraType = 1;
+    for (int i = 0; i < PlanSchema::MaxCameras; ++i) {
+        PlanCamera camera;
+        camera.info = *thermalCameraRecord(i % 2 == 0);
+        camera.info.number = i + 1;
+        camera.info.name = QStringLiteral("Camera %1").arg(i + 1);
+        camera.info.mode = i % 3;
+        camera.info.installHeight = 6;
+        camera.info.pitchAngle = 10;
+        camera.info.horizontalAngle = (i * 37) % 360;
+        camera.position = QPointF((i % 100) * 80.0, (i / 100) * 80.0);
+        plan.cameras << camera;
+    }
+    plan.cameraCount = plan.cameras.size();
+    for (int i = 0; i < PlanSchema::MaxLines; ++i) {
+        PlanLine line;
+        const QPointF at((i % 200) * 40.0, (i / 200) * 40.0);
+        line.line = QLineF(at, at + QPointF(30, 10));
+        plan.lines << line;
+    }
+    for (int i = 0; i < PlanSchema::MaxPolygons; ++i) {
+        const QPointF at((i % 100) * 80.0 + 20, (i / 100) * 80.0 + 20);
+        plan.polygons << QPolygonF({at, at + QPointF(30, 0), at + QPointF(15, 25)});
+    }
+    for (int i = 0; i < PlanSchema::MaxIcons; ++i) {
+        PlanIcon icon;
+        icon.kind = 1 + i % 3;
+        icon.position = QPointF((i % 200) * 40.0 + 20, (i / 200) * 40.0 + 20);
+        icon.text = QStringLiteral("M%1").arg(i);
+        plan.icons << icon;
+    }
+    const QString path = m_dir.filePath(QStringLiteral("limits.camplan"));
+    QString error;
+    QVERIFY2(PlanWriter::write(plan, path, &error), qPrintable(error));
+
+    Widget window;
+    window.resize(1920, 1080);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.findChild<QComboBox *>(QStringLiteral("m_comboType"))->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    // The page switch is no change worth asking about.
+    window.document()->setOpened(QString(), JobDetails());
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(window.openPlan(path));
+    const qint64 opened = clock.elapsed();
+    QWidget *viewport = window.thermalPage()->view()->viewport();
+    viewport->repaint();
+    const qint64 firstPaint = clock.elapsed();
+    clock.restart();
+    viewport->repaint();
+    const qint64 secondPaint = clock.elapsed();
+    qInfo("plan at the limits (%d cameras, %d lines, %d polygons, %d icons): opened in %lld ms, first repaint "
+          "at %lld ms, next repaint %lld ms; resident %lld kB, peak %lld kB",
+          PlanSchema::MaxCameras, PlanSchema::MaxLines, PlanSchema::MaxPolygons, PlanSchema::MaxIcons, opened,
+          firstPaint, secondPaint, statusKilobytes("VmRSS"), statusKilobytes("VmHWM"));
 }
 
 QTEST_MAIN(bench_SitePlan)

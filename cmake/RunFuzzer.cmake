@@ -1,6 +1,6 @@
 # Runs one libFuzzer target for SECONDS from its seed corpus.
 #   cmake -DFUZZER=<binary> -DSEEDS=<seed folder> -DWORK=<scratch folder>
-#         -DSECONDS=<n> -P RunFuzzer.cmake
+#         -DSECONDS=<n> [-DDICT=<dictionary>] [-DMAX_LEN=<bytes>] -P RunFuzzer.cmake
 # New inputs go to WORK/corpus, never into the seed folder in the source
 # tree; a crashing input is kept in WORK/ and named in the failure. The
 # number of runs is printed and written to WORK/runs.txt.
@@ -18,8 +18,15 @@ file(MAKE_DIRECTORY ${WORK}/corpus)
 # One input may take a minute (a huge picture reduced while it is read,
 # under the sanitizers); past that it is a hang. Memory past 2.5 GB, in one
 # allocation or in all, is a failure of the budgets.
+set(_extra)
+if(DICT)
+    list(APPEND _extra -dict=${DICT})
+endif()
+if(MAX_LEN)
+    list(APPEND _extra -max_len=${MAX_LEN})
+endif()
 execute_process(
-    COMMAND ${FUZZER} -max_total_time=${SECONDS} -timeout=60 -rss_limit_mb=2560
+    COMMAND ${FUZZER} -max_total_time=${SECONDS} -timeout=60 -rss_limit_mb=2560 ${_extra}
             -print_final_stats=1 -artifact_prefix=${WORK}/ ${WORK}/corpus ${SEEDS}
     RESULT_VARIABLE _rc
     OUTPUT_VARIABLE _out

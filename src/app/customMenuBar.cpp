@@ -318,10 +318,15 @@ void customMenuBar::switchLanguage(const QString &code)
         return;
     const QString path = QStringLiteral("%1/language/%2.xml").arg(applicationDir(), code);
     LanguageTable::release();
-    LanguageTable::load(path);
-    currentLanguage = code;
-    QtTranslations::apply(code);
+    const QString problem = LanguageTable::loadOrFallBack(path);
+    currentLanguage = problem.isEmpty() ? code : QStringLiteral("ENU");
+    QtTranslations::apply(currentLanguage);
     emit updateLanguage();
+    if (!problem.isEmpty()) {
+        MessagePopup::showFailure(LanguageTable::text(InterfaceTexts::LanguageFileBroken)
+                                      .arg(QDir::toNativeSeparators(path), problem)
+                                      .toHtmlEscaped());
+    }
 }
 
 void customMenuBar::openManual()

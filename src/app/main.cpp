@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDir>
 #include <QIcon>
 #include <QStringList>
 #include <QTimer>
@@ -6,7 +7,9 @@
 
 #include "CurrentLanguage.h"
 #include "FileSizeSignal.h"
+#include "InterfaceTexts.h"
 #include "LanguageTable.h"
+#include "MessagePopup.h"
 #include "ProgramInfo.h"
 #include "QtTranslations.h"
 #include "StartupLanguage.h"
@@ -42,10 +45,12 @@ int main(int argc, char *argv[])
                      qPrintable(QCoreApplication::applicationDirPath()));
         return 1;
     }
-    LanguageTable::load(path);
+    // A broken file (invalid text, cut short, too few entries) gives way
+    // to the English table built into the program, and the user is told.
+    const QString languageProblem = LanguageTable::loadOrFallBack(path);
     // The language in use is the file loaded, whatever was stored (nothing
     // on a first start, or a code whose file is missing).
-    currentLanguage = StartupLanguage::codeOfPath(path);
+    currentLanguage = languageProblem.isEmpty() ? StartupLanguage::codeOfPath(path) : QStringLiteral("ENU");
     QtTranslations::apply(currentLanguage);
 
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/res/installTool.ico")));
@@ -73,6 +78,13 @@ int main(int argc, char *argv[])
     {
         Widget w;
         w.show();
+        if (!languageProblem.isEmpty()) {
+            MessagePopup::showFailure(LanguageTable::text(InterfaceTexts::LanguageFileBroken)
+                                          .arg(QDir::toNativeSeparators(path), languageProblem)
+                                          .toHtmlEscaped());
+            std::fprintf(stderr, "camSitePlanner: %s: %s; the built-in English texts are shown\n",
+                         qPrintable(QDir::toNativeSeparators(path)), qPrintable(languageProblem));
+        }
         // Unsaved work of a session that ended abnormally comes first; a
         // plan named on the command line is opened when it is declined.
         bool restored = false;

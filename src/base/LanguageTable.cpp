@@ -6,6 +6,61 @@
 
 namespace {
 LanguageTable *g_table = nullptr;
+
+// The line of the first byte that is not part of well-formed UTF-8, or 0
+// when there is none. The XML reader puts a replacement character in place
+// of such bytes without a word.
+qint64 firstInvalidUtf8Line(const QByteArray &data)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(data.constData());
+    const qint64 n = data.size();
+    qint64 line = 1;
+    for (qint64 i = 0; i < n;) {
+        const unsigned char c = p[i];
+        if (c < 0x80) {
+            if (c == '\n')
+                ++line;
+            ++i;
+            continue;
+        }
+        int follow = 0;
+        unsigned int min = 0;
+        unsigned int cp = 0;
+        if ((c & 0xE0) == 0xC0) {
+            follow = 1, min = 0x80, cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            follow = 2, min = 0x800, cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            follow = 3, min = 0x10000, cp = c & 0x07;
+        } else {
+            return line;
+        }
+        for (int k = 1; k <= follow; ++k) {
+            if (i + k >= n || (p[i + k] & 0xC0) != 0x80)
+                return line;
+            cp = (cp << 6) | (p[i + k] & 0x3F);
+        }
+        // Overlong forms, surrogates and values past Unicode are not UTF-8.
+        if (cp < min || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
+            return line;
+        i += follow + 1;
+    }
+    return 0;
+}
+
+// Whether the document says it is in another encoding than UTF-8.
+bool declaresOtherEncoding(const QByteArray &data)
+{
+    const QByteArray head = data.left(200).toLower();
+    if (!head.startsWith("<?xml"))
+        return false;
+    const int end = head.indexOf("?>");
+    const int at = head.indexOf("encoding");
+    if (at < 0 || (end >= 0 && at > end))
+        return false;
+    const QByteArray rest = head.mid(at);
+    return !rest.contains("utf-8") && !rest.contains("utf8");
+}
 }
 
 void LanguageTable::load(const QString &path)
@@ -21,6 +76,7 @@ void LanguageTable::readFile(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         m_count = 0;
+        m_problem = file.errorString();
         return;
     }
     // Only the first MaxFileBytes are read: past them the file ends as if it
@@ -31,6 +87,7 @@ void LanguageTable::readFile(const QString &path)
     file.close();
     readData(data);
     if (cut) {
+        m_problem = QStringLiteral("larger than %1 bytes").arg(MaxFileBytes);
         qWarning("%s: the language file is larger than %lld bytes; reading stopped there, after %d entries",
                  qPrintable(QDir::toNativeSeparators(path)), MaxFileBytes, m_count);
     }
@@ -38,6 +95,10 @@ void LanguageTable::readFile(const QString &path)
 
 void LanguageTable::readData(const QByteArray &data)
 {
+    if (!declaresOtherEncoding(data)) {
+        if (const qint64 line = firstInvalidUtf8Line(data))
+            m_problem = QStringLiteral("line %1: bytes that are not UTF-8 text").arg(line);
+    }
     QXmlStreamReader reader(data);
     reader.readNext();
     // atEnd() is also true after the first XML error, so entries read before
@@ -47,6 +108,7 @@ void LanguageTable::readData(const QByteArray &data)
             const qint64 line = reader.lineNumber();
             QString text = reader.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
             if (text.size() > MaxEntryLength) {
+                m_problem = QStringLiteral("entry %1 is longer than %2 characters").arg(m_entries.size()).arg(MaxEntryLength);
                 qWarning("language file line %lld: entry %d is longer than %d characters; "
                          "reading stops there",
                          line, int(m_entries.size()), MaxEntryLength);
@@ -55,6 +117,12 @@ void LanguageTable::readData(const QByteArray &data)
             m_entries.append(std::move(text));
         }
         reader.readNext();
+    }
+    if (reader.hasError() && m_problem.isEmpty()) {
+        m_problem = QStringLiteral("line %1, column %2: %3")
+                        .arg(reader.lineNumber())
+                        .arg(reader.columnNumber())
+                        .arg(reader.errorString());
     }
     reader.clear();
     m_count = m_entries.size();
@@ -72,6 +140,33 @@ QString LanguageTable::text(int n)
     if (!g_table || n < 0 || n >= g_table->m_count)
         return QString();
     return g_table->m_entries.at(n);
+}
+
+QString LanguageTable::loadOrFallBack(const QString &path)
+{
+    load(path);
+    QString wrong = g_table->m_problem;
+    const int needed = builtInCount();
+    if (wrong.isEmpty() && g_table->m_count < needed)
+        wrong = QStringLiteral("%1 entries where the program reads %2").arg(g_table->m_count).arg(needed);
+    if (!wrong.isEmpty() && needed > 0)
+        load(QString::fromLatin1(BuiltInPath));
+    return wrong;
+}
+
+int LanguageTable::builtInCount()
+{
+    static const int count = [] {
+        LanguageTable table;
+        table.readFile(QString::fromLatin1(BuiltInPath));
+        return table.m_count;
+    }();
+    return count;
+}
+
+QString LanguageTable::problem()
+{
+    return g_table ? g_table->m_problem : QString();
 }
 
 int LanguageTable::count()

@@ -22,6 +22,20 @@ public:
     static void load(const QString &path);
     // The same from the bytes of a language file.
     static void loadData(const QByteArray &data);
+    // The English table compiled into the program, the one to show when a
+    // language file cannot be used.
+    static constexpr const char *BuiltInPath = ":/language/ENU.xml";
+    // Loads the file at path as load() does and checks it: a file that
+    // cannot be read, is not well-formed to its end, or has fewer entries
+    // than the built-in table is replaced by the built-in table. Returns
+    // what was wrong with the file (a short technical text), or an empty
+    // string when it is in use.
+    static QString loadOrFallBack(const QString &path);
+    // The entries of the built-in table; 0 when the program has none.
+    static int builtInCount();
+    // What the last load found wrong with its file; empty when nothing.
+    static QString problem();
+
     // Entry n, or an empty string when the loaded file does not provide it
     // (or no table is loaded).
     static QString text(int n);
@@ -40,6 +54,7 @@ private:
 
     QStringList m_entries;
     int m_count = 0;
+    QString m_problem;
 };
 
 #endif // LANGUAGETABLE_H

@@ -8,10 +8,13 @@
 #include "KXDialogBaseTitleBar.h"
 #include "ScaleRules.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -72,11 +75,13 @@ KXClientIconPushBtn *DocumentDialog::addButton(const QString &text, int code, bo
     auto *button = new KXClientIconPushBtn(this);
     button->setText(text);
     button->SetBaseHeight(32);
-    button->SetBaseWidth(110);
     button->SetMetrics(4, 4, 0, accent ? 0 : 1);
     QFont font = IFontConfig::GetFont();
     font.setPixelSize(14);
     button->SetFont(font);
+    // Wide enough for its text in every language ("Open read-only" is
+    // twice as long in Russian).
+    button->SetBaseWidth(std::max(110, QFontMetrics(font).horizontalAdvance(text) + 28));
     if (accent) {
         button->SetBackgroundColors(kAccent, kAccentDark, kAccentDark, kAccentDark);
         button->SetTextColors(Qt::white, Qt::white, Qt::white, QColor(IColorConfig::GetColor(6)));

@@ -6,11 +6,14 @@
 #include "PlanModel.h"
 #include "StartupLanguage.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QUndoStack>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -112,9 +115,43 @@ void PlanDocument::setFilePath(const QString &path)
     emit filePathChanged(path);
 }
 
+PlanDocument::DiskState PlanDocument::diskState(const QString &path)
+{
+    DiskState state;
+    struct stat st;
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return state;
+    state.known = true;
+    state.size = qint64(st.st_size);
+    state.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    state.inode = quint64(st.st_ino);
+    return state;
+}
+
+bool PlanDocument::changedOnDisk() const
+{
+    // A file that went away is not "changed": a save simply puts it back.
+    if (m_filePath.isEmpty() || !m_diskState.known)
+        return false;
+    const DiskState now = diskState(m_filePath);
+    return now.known && !(now == m_diskState);
+}
+
+void PlanDocument::setReadOnly(bool readOnly)
+{
+    if (readOnly == m_readOnly)
+        return;
+    m_readOnly = readOnly;
+    emit readOnlyChanged(readOnly);
+}
+
 void PlanDocument::setSaved(const QString &path)
 {
     m_edited = false;
+    m_diskState = diskState(path);
+    if (!m_lock.holds(path))
+        m_lock.take(path);
+    setReadOnly(false);
     if (m_undoStack)
         m_undoStack->setClean();
     setFilePath(path);
@@ -128,6 +165,12 @@ void PlanDocument::setOpened(const QString &path, const JobDetails &details)
 {
     storeJob(details);
     m_edited = false;
+    m_diskState = diskState(path);
+    // The caller took the lock before it read the file, or opens it
+    // read-only; any other is let go.
+    if (path.isEmpty() || !m_lock.holds(path))
+        m_lock.release();
+    setReadOnly(false);
     if (m_undoStack) {
         m_undoStack->clear();
         m_undoStack->setClean();
@@ -149,6 +192,13 @@ void PlanDocument::setRecovered(const QString &path, const JobDetails &details)
         m_undoStack->clear();
         m_undoStack->setClean();
     }
+    // The file the copy belonged to may have been saved since, elsewhere:
+    // its state now is the one the copy's changes would replace.
+    m_diskState = diskState(path);
+    m_lock.release();
+    if (!path.isEmpty())
+        m_lock.take(path);
+    setReadOnly(false);
     setFilePath(path);
     markEdited();
 }

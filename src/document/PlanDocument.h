@@ -2,6 +2,7 @@
 #define PLANDOCUMENT_H
 
 #include "JobDetails.h"
+#include "PlanFileLock.h"
 #include "RecoveryStore.h"
 
 #include <QObject>
@@ -60,6 +61,17 @@ public:
     // A restored recovery copy: the file it belonged to, with changes.
     void setRecovered(const QString &path, const JobDetails &details);
 
+    // A plan another running copy of the program has open is opened
+    // read-only: a save goes to another file.
+    bool isReadOnly() const { return m_readOnly; }
+    void setReadOnly(bool readOnly);
+    // The lock beside the open file; the document holds it from the
+    // moment the file is opened or saved until another one is.
+    PlanFileLock *fileLock() { return &m_lock; }
+    // Whether the file was changed on disk (by another program, another
+    // copy of this one) since it was opened or last saved here.
+    bool changedOnDisk() const;
+
     QStringList recentFiles() const;
     void addRecentFile(const QString &path);
     void removeRecentFile(const QString &path);
@@ -88,6 +100,7 @@ public:
 
 signals:
     void modifiedChanged(bool modified);
+    void readOnlyChanged(bool readOnly);
     void filePathChanged(const QString &path);
     void recentFilesChanged(const QStringList &files);
 
@@ -97,8 +110,25 @@ private:
     void setFilePath(const QString &path);
     void notifyModified();
 
+    // What the file on disk was when this document last read or wrote it.
+    struct DiskState
+    {
+        bool known = false;
+        qint64 size = 0;
+        qint64 modifiedNs = 0;
+        quint64 inode = 0;
+        bool operator==(const DiskState &o) const
+        {
+            return known == o.known && size == o.size && modifiedNs == o.modifiedNs && inode == o.inode;
+        }
+    };
+    static DiskState diskState(const QString &path);
+
     QUndoStack *m_undoStack = nullptr;
     QString m_filePath;
+    DiskState m_diskState;
+    bool m_readOnly = false;
+    PlanFileLock m_lock;
     void storeJob(const JobDetails &details);
 
     JobDetails m_jobDetails;

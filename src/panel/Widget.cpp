@@ -23,6 +23,7 @@
 #include "PlanQuestionDialog.h"
 #include "PlanReader.h"
 #include "PlanSceneBinding.h"
+#include "PlanSchema.h"
 #include "PlanWriter.h"
 #include "ScaleRules.h"
 #include "ThermalGraphicsView.h"
@@ -807,6 +808,7 @@ void Widget::connectDocument()
             || QGuiApplication::mouseButtons() != Qt::NoButton;
     });
     connect(m_document, &PlanDocument::modifiedChanged, this, [this](bool) { updateTitle(); });
+    connect(m_document, &PlanDocument::readOnlyChanged, this, [this](bool) { updateTitle(); });
     connect(m_document, &PlanDocument::filePathChanged, this, [this](const QString &) { updateTitle(); });
     connect(m_document, &PlanDocument::recentFilesChanged, m_documentMenu, &DocumentMenu::setRecentFiles);
     m_documentMenu->setRecentFiles(m_document->recentFiles());
@@ -819,7 +821,10 @@ void Widget::connectDocument()
     connect(menu, &DocumentMenu::openRecentRequested, this, [this](const QString &path) { openPlan(path); });
     // The example plan lies beside the program, as the language files do.
     connect(menu, &DocumentMenu::openExampleRequested, this, [this] {
-        openPlan(QCoreApplication::applicationDirPath() + QStringLiteral("/examples/Depot.camplan"));
+        // Opened read-only wherever it lies, so Save asks for a name of the
+        // user's own and the shipped example stays as it came.
+        if (openPlan(QCoreApplication::applicationDirPath() + QStringLiteral("/examples/Depot.camplan")))
+            m_document->setReadOnly(true);
     });
     connect(menu, &DocumentMenu::clearRecentRequested, m_document, &PlanDocument::clearRecentFiles);
     connect(menu, &DocumentMenu::jobDetailsRequested, this, [this] { editJobDetails(); });
@@ -878,6 +883,8 @@ void Widget::updateTitle()
 {
     // "plan.camplan *" while there are unsaved changes.
     QString title = m_document->displayName();
+    if (m_document->isReadOnly())
+        title += QStringLiteral(" [") + entry(DocumentTexts::ReadOnlyMark) + QStringLiteral("]");
     if (m_document->isModified())
         title += QStringLiteral(" *");
     // The bar centres it on its own, away from the program's name at the
@@ -1043,6 +1050,15 @@ bool Widget::openPlan(const QString &requested)
     const QString path = requested.isEmpty() ? askOpenPlanPath() : requested;
     if (path.isEmpty())
         return false;
+    // A plan another running copy has open is opened read-only or not at
+    // all: two copies saving one file would each lose the other's work.
+    PlanFileLock::Holder holder;
+    bool readOnly = false;
+    if (!m_document->fileLock()->holds(path) && PlanFileLock::heldElsewhere(path, &holder)) {
+        if (!askOpenInUse(QFileInfo(path).fileName(), holder))
+            return false;
+        readOnly = true;
+    }
     PlanReader::Result result = PlanReader::read(path, m_backgroundPicturePixels);
     if (!result.ok()) {
         if (result.problem == PlanReader::Unreadable)
@@ -1051,9 +1067,59 @@ bool Widget::openPlan(const QString &requested)
         return false;
     }
     applyPlan(result.plan);
-    m_document->setOpened(QFileInfo(path).absoluteFilePath(), result.plan.job);
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    if (!readOnly && !m_document->fileLock()->take(absolute))
+        readOnly = true;
+    m_document->setOpened(absolute, result.plan.job);
+    m_document->setReadOnly(readOnly);
     tellDifferingModels(result.plan);
     return true;
+}
+
+namespace {
+
+QString holderText(const QString &text, const QString &planName, const PlanFileLock::Holder &holder)
+{
+    const QString unknown = LanguageTable::text(DocumentTexts::HolderUnknown);
+    return text.arg(planName, holder.user.isEmpty() ? unknown : holder.user,
+                    holder.host.isEmpty() ? unknown : holder.host,
+                    holder.pid > 0 ? QString::number(holder.pid) : unknown);
+}
+
+} // namespace
+
+bool Widget::askOpenInUse(const QString &planName, const PlanFileLock::Holder &holder)
+{
+    PlanQuestionDialog dialog(this);
+    dialog.setTitle(entry(DocumentTexts::InUseTitle));
+    dialog.setText(holderText(entry(DocumentTexts::InUseQuestion), planName, holder));
+    dialog.addButton(entry(DocumentTexts::ButtonOpenReadOnly), 1, true);
+    dialog.addButton(entry(DocumentTexts::ButtonCancel), 0, false);
+    dialog.setRejectCode(0);
+    return dialog.ask() == 1;
+}
+
+int Widget::askReplaceChanged(const QString &planName)
+{
+    PlanQuestionDialog dialog(this);
+    dialog.setTitle(entry(DocumentTexts::ChangedTitle));
+    dialog.setText(entry(DocumentTexts::ChangedQuestion).arg(planName));
+    dialog.addButton(entry(DocumentTexts::ButtonSaveAsOther), ChangedSaveAs, true);
+    dialog.addButton(entry(DocumentTexts::ButtonReplace), ChangedReplace, false);
+    dialog.addButton(entry(DocumentTexts::ButtonCancel), ChangedCancel, false);
+    dialog.setRejectCode(ChangedCancel);
+    return dialog.ask();
+}
+
+bool Widget::askSaveReadOnlyAs(const QString &planName)
+{
+    PlanQuestionDialog dialog(this);
+    dialog.setTitle(entry(DocumentTexts::ReadOnlyTitle));
+    dialog.setText(entry(DocumentTexts::ReadOnlyQuestion).arg(planName));
+    dialog.addButton(entry(DocumentTexts::ButtonSaveAsOther), 1, true);
+    dialog.addButton(entry(DocumentTexts::ButtonCancel), 0, false);
+    dialog.setRejectCode(0);
+    return dialog.ask() == 1;
 }
 
 void Widget::tellDifferingModels(const PlanData &plan)
@@ -1096,8 +1162,29 @@ void Widget::showOpenFailure(const QString &path, const QString &message)
 
 bool Widget::writePlan(const QString &path)
 {
+    const QString name = QFileInfo(path).fileName();
+    // Another running copy has that file open: saving over it would lose
+    // the changes made there.
+    PlanFileLock::Holder holder;
+    if (!m_document->fileLock()->holds(path) && PlanFileLock::heldElsewhere(path, &holder)) {
+        setExportPopupShown(true);
+        MessagePopup::showFailure(entry(DocumentTexts::SaveFailed).toHtmlEscaped() + QStringLiteral("<br>")
+                                  + holderText(entry(DocumentTexts::SaveInUse), name, holder).toHtmlEscaped());
+        return false;
+    }
     QString error;
-    if (!PlanWriter::write(capturePlan(), path, &error)) {
+    PlanWriter::Refusal refusal = PlanWriter::NotRefused;
+    if (!PlanWriter::write(capturePlan(), path, &error, &refusal)) {
+        if (refusal == PlanWriter::ReadOnly)
+            return askSaveReadOnlyAs(name) && savePlanAs();
+        if (refusal == PlanWriter::NotPlainFile)
+            error = entry(DocumentTexts::SaveNotPlainFile);
+        if (refusal == PlanWriter::TooManyItems)
+            error = entry(DocumentTexts::ProblemTooManyItems)
+                        .arg(PlanSchema::MaxCameras)
+                        .arg(PlanSchema::MaxLines)
+                        .arg(PlanSchema::MaxPolygons)
+                        .arg(PlanSchema::MaxIcons);
         QString text = entry(DocumentTexts::SaveFailed).toHtmlEscaped();
         text += QStringLiteral("<br>") + QFileInfo(path).fileName().toHtmlEscaped();
         if (!error.isEmpty())
@@ -1116,8 +1203,18 @@ bool Widget::writePlan(const QString &path)
 
 bool Widget::savePlan()
 {
-    if (m_document->filePath().isEmpty())
+    if (m_document->filePath().isEmpty() || m_document->isReadOnly())
         return savePlanAs();
+    if (m_document->changedOnDisk()) {
+        switch (askReplaceChanged(m_document->displayName())) {
+        case ChangedReplace:
+            break;
+        case ChangedSaveAs:
+            return savePlanAs();
+        default:
+            return false;
+        }
+    }
     return writePlan(m_document->filePath());
 }
 

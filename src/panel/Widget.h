@@ -2,6 +2,7 @@
 #define WIDGET_H
 
 #include "JobDetails.h"
+#include "PlanFileLock.h"
 #include "KXClientBaseWidget.h"
 #include "PanelMode.h"
 #include "PaperChoice.h"
@@ -99,6 +100,8 @@ public:
     bool newPlan();
     // An empty path asks for one.
     bool openPlan(const QString &path = QString());
+    // Answers to "the file changed on disk since it was opened".
+    enum ChangedAnswer { ChangedCancel = 0, ChangedReplace = 1, ChangedSaveAs = 2 };
     bool savePlan();
     bool savePlanAs();
     bool editJobDetails();
@@ -140,6 +143,12 @@ protected:
     // an untitled plan.
     virtual bool askRestoreRecovery(const QString &when, const QString &planName);
     virtual bool askJobDetails(JobDetails *details);
+    // Another running copy has the plan open: true opens it read-only.
+    virtual bool askOpenInUse(const QString &planName, const PlanFileLock::Holder &holder);
+    // The file was changed on disk since it was opened: a ChangedAnswer.
+    virtual int askReplaceChanged(const QString &planName);
+    // The file is read-only: true saves under another name.
+    virtual bool askSaveReadOnlyAs(const QString &planName);
 
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;

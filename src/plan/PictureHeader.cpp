@@ -273,6 +273,8 @@ void PictureHeader::readPng(QIODevice *device)
         }
         if (type == "IDAT" && length > 0)
             data = true;
+        if (type == "tEXt" || type == "zTXt" || type == "iTXt")
+            m_textChunks = true;
         if (length > 0x7fffffff || !in.skip(qint64(length) + 4))
             break;
     }
@@ -333,6 +335,7 @@ void PictureHeader::readJpeg(QIODevice *device)
         const QByteArray scan = in.take(length - 2);
         if (scan.size() < length - 2)
             break;
+        ++m_scanCount;
         if (firstScanComponents == 0 && !scan.isEmpty())
             firstScanComponents = quint8(scan[0]);
         for (;;) {
@@ -418,8 +421,14 @@ void PictureHeader::readBmp(QIODevice *device)
         m_completeness = DataMissing;
         return;
     }
-    // Uncompressed rows are padded to whole 32-bit words; the run-length
-    // encoded kinds have no size known in advance.
+    // Run-length encoded rows have no size known in advance: the codes are
+    // walked to their end mark, as the decoder would, which otherwise
+    // leaves rows it never reached black without a word.
+    if ((compression == 1 && bits == 8) || (compression == 2 && bits == 4)) {
+        m_completeness = walkRunLengths(device, dataOffset, compression == 2);
+        return;
+    }
+    // Uncompressed rows are padded to whole 32-bit words.
     const bool uncompressed = compression == 0 || compression == 3 || compression == 6;
     if (uncompressed && bits > 0) {
         const qint64 rowBytes = (w * bits + 31) / 32 * 4;
@@ -434,6 +443,49 @@ void PictureHeader::readBmp(QIODevice *device)
         }
     }
     m_completeness = Complete;
+}
+
+PictureHeader::Completeness PictureHeader::walkRunLengths(QIODevice *device, qint64 dataOffset, bool fourBits) const
+{
+    ByteSource in(device);
+    if (!in.skip(dataOffset))
+        return DataMissing;
+    const qint64 height = m_size.height();
+    qint64 row = 0;       // rows finished
+    qint64 column = 0;
+    for (;;) {
+        const int count = in.get();
+        const int code = in.get();
+        if (count < 0 || code < 0)
+            break;
+        if (count > 0) {
+            column += count;
+            continue;
+        }
+        if (code == 0) {            // end of row
+            ++row;
+            column = 0;
+        } else if (code == 1) {     // end of picture: the rest is left empty on purpose
+            return Complete;
+        } else if (code == 2) {     // move right and down
+            const int dx = in.get();
+            const int dy = in.get();
+            if (dx < 0 || dy < 0)
+                break;
+            column += dx;
+            row += dy;
+        } else {                    // code pixels stored as they are, padded to 16 bits
+            const qint64 bytes = fourBits ? (code + 1) / 2 : code;
+            if (!in.skip(bytes + (bytes & 1)))
+                break;
+            column += code;
+        }
+        if (row >= height)
+            return Complete;
+    }
+    // As for a JPEG: codes that end before one row in a hundred are a
+    // header without its picture.
+    return row * 100 < height ? DataMissing : Truncated;
 }
 
 double PictureHeader::storedDotsPerMetre(const QByteArray &data)

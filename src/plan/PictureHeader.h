@@ -35,6 +35,11 @@ public:
     // of the whole frame (progressive, or components in separate scans):
     // that buffer has full size whatever reduction is asked for.
     bool buffersWholeFrame() const { return m_wholeFrameBytes > 0; }
+    // Scans of a JPEG (start-of-scan markers) before its end.
+    int scanCount() const { return m_scanCount; }
+    // Whether a PNG holds text chunks (tEXt, zTXt, iTXt). Nothing in the
+    // program uses them, and a compressed one may unpack to any size.
+    bool hasTextChunks() const { return m_textChunks; }
 
     // Bytes the decoder holds at once to produce the picture at shown size:
     // the decoded pixels before any reduction it cannot do while reading,
@@ -50,12 +55,15 @@ private:
     void readPng(QIODevice *device);
     void readJpeg(QIODevice *device);
     void readBmp(QIODevice *device);
+    Completeness walkRunLengths(QIODevice *device, qint64 dataOffset, bool fourBits) const;
 
     QByteArray m_format;
     QSize m_size;
     Completeness m_completeness = DataMissing;
     int m_bytesPerPixel = 4;
     qint64 m_wholeFrameBytes = 0;
+    int m_scanCount = 0;
+    bool m_textChunks = false;
 };
 
 #endif // PICTUREHEADER_H

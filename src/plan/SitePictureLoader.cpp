@@ -1,13 +1,14 @@
 #include "SitePictureLoader.h"
 
+#include "JpegDecoder.h"
 #include "PictureHeader.h"
 #include "ReducedPngDecoder.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
-#include <QMutex>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -18,73 +19,38 @@ constexpr int TextPictureUnreadable = 161;
 constexpr int TextPictureReduced = 162;
 constexpr int TextPictureTooLarge = 163;
 constexpr int TextPictureDamaged = 330;
+constexpr int TextPictureTooManyScans = 1070;
 
 QString sizeText(const QSize &size)
 {
     return QStringLiteral("%1 \u00d7 %2 px").arg(size.width()).arg(size.height());
 }
 
-// Notes the faults libjpeg finds in the coded data while a picture is
-// decoded. It reports them only as warnings and goes on, filling what it
-// could not decode with grey: coded data that ends before the frame is
-// full, or that is broken in the middle, gives no error of its own.
-//
-// Pictures are decoded on more than one thread (a plan's picture in the
-// background while the user loads another), so a warning counts for the
-// decoding on the thread that gave it, and the handler stays installed
-// while any decoding watches.
-class DecoderFaults
+// The PNG without its text chunks, which nothing here uses: Qt's reader
+// unpacks every compressed one, whatever it holds, before the first pixel.
+QByteArray withoutTextChunks(const QByteArray &png)
 {
-public:
-    explicit DecoderFaults(bool active)
-    {
-        if (!active)
-            return;
-        t_watching = true;
-        t_seen = false;
-        QMutexLocker lock(&s_mutex);
-        if (s_users++ == 0)
-            s_previous = qInstallMessageHandler(&DecoderFaults::handle);
-        m_installed = true;
+    QByteArray out;
+    out.reserve(png.size());
+    out.append(png.constData(), std::min(8, png.size()));
+    int at = 8;
+    while (at + 12 <= png.size()) {
+        const quint32 length = (quint32(quint8(png[at])) << 24) | (quint32(quint8(png[at + 1])) << 16)
+            | (quint32(quint8(png[at + 2])) << 8) | quint32(quint8(png[at + 3]));
+        if (length > quint32(png.size() - at - 12)) {
+            // A chunk cut short: kept as it is, for the decoder to find.
+            out.append(png.constData() + at, png.size() - at);
+            return out;
+        }
+        const QByteArray type = png.mid(at + 4, 4);
+        const int chunk = 12 + int(length);
+        if (type != "tEXt" && type != "zTXt" && type != "iTXt")
+            out.append(png.constData() + at, chunk);
+        at += chunk;
     }
-    ~DecoderFaults()
-    {
-        if (!m_installed)
-            return;
-        t_watching = false;
-        QMutexLocker lock(&s_mutex);
-        if (--s_users == 0)
-            qInstallMessageHandler(s_previous);
-    }
-    Q_DISABLE_COPY(DecoderFaults)
-    bool seen() const { return m_installed && t_seen; }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
-    {
-        // Extraneous bytes between segments are skipped without loss.
-        if (t_watching && type == QtWarningMsg
-            && (message.contains(QLatin1String("premature end"), Qt::CaseInsensitive)
-                || (message.startsWith(QLatin1String("Corrupt JPEG data"))
-                    && !message.contains(QLatin1String("extraneous bytes")))))
-            t_seen = true;
-        if (const QtMessageHandler previous = s_previous.load())
-            previous(type, context, message);
-    }
-
-    static thread_local bool t_watching;
-    static thread_local bool t_seen;
-    static QMutex s_mutex;
-    static int s_users;
-    static std::atomic<QtMessageHandler> s_previous;
-    bool m_installed = false;
-};
-
-thread_local bool DecoderFaults::t_watching = false;
-thread_local bool DecoderFaults::t_seen = false;
-QMutex DecoderFaults::s_mutex;
-int DecoderFaults::s_users = 0;
-std::atomic<QtMessageHandler> DecoderFaults::s_previous{ nullptr };
+    out.append(png.constData() + at, png.size() - at);
+    return out;
+}
 
 // Picture bytes whose reading fails once the decoding is no longer wanted:
 // every decoder then ends at once, as at the end of a short file.
@@ -128,6 +94,9 @@ SitePictureLoader::Result inspectHeader(const PictureHeader &header)
     const QSize shown = SitePictureLoader::shownSize(size);
     if (header.decodeBytes(shown) > SitePictureLoader::MaxDecodeBytes)
         return refused(TextPictureTooLarge, size, sizeText(size));
+    if (header.scanCount() > JpegDecoder::MaxScans)
+        return refused(TextPictureTooManyScans, size,
+                       QString::number(header.scanCount()) + QStringLiteral(" > ") + QString::number(JpegDecoder::MaxScans));
 
     SitePictureLoader::Result result;
     result.sourceSize = size;
@@ -156,22 +125,43 @@ SitePictureLoader::Result decode(QIODevice *device, const std::atomic<bool> *sto
     const bool reduced = shown != size;
 
     QImage image;
-    bool faultReported = false;
-    if (reduced && header.format() == "png" && ReducedPngDecoder::handles(device)) {
-        // Qt's own reduced reading of a PNG divides every channel of every
-        // pixel twice; this one averages on another thread as it reads.
-        image = ReducedPngDecoder::decode(device, shown, stop).image;
-    } else {
-        QImageReader reader(device, header.format());
-        // The decoder must see the same picture as the walk did; a file its
-        // reader understands differently is not trusted with the budget.
-        if (!reader.canRead() || reader.size() != size)
+    bool damageFound = false;
+    if (header.format() == "jpeg") {
+        // Read whole: the walk above has seen every byte, and the file is
+        // within the size the caller allows.
+        device->seek(0);
+        const JpegDecoder::Result decoded = JpegDecoder::decode(device->readAll(), shown, stop);
+        if (decoded.outcome == JpegDecoder::TooManyScans)
+            return refused(TextPictureTooManyScans, size);
+        if (decoded.sourceSize != size)
             return refused(TextPictureUnreadable, size);
-        if (reduced)
-            reader.setScaledSize(shown);
-        DecoderFaults faults(header.format() == "jpeg");
-        image = reader.read();
-        faultReported = faults.seen();
+        image = decoded.image;
+        damageFound = decoded.outcome == JpegDecoder::Damaged;
+    } else {
+        QBuffer stripped;
+        QIODevice *source = device;
+        if (header.hasTextChunks()) {
+            device->seek(0);
+            stripped.setData(withoutTextChunks(device->readAll()));
+            stripped.open(QIODevice::ReadOnly);
+            source = &stripped;
+        }
+        if (reduced && header.format() == "png" && ReducedPngDecoder::handles(source)) {
+            // Qt's own reduced reading of a PNG divides every channel of
+            // every pixel twice; this one averages on another thread as it
+            // reads.
+            image = ReducedPngDecoder::decode(source, shown, stop).image;
+        } else {
+            QImageReader reader(source, header.format());
+            // The decoder must see the same picture as the walk did; a file
+            // its reader understands differently is not trusted with the
+            // budget.
+            if (!reader.canRead() || reader.size() != size)
+                return refused(TextPictureUnreadable, size);
+            if (reduced)
+                reader.setScaledSize(shown);
+            image = reader.read();
+        }
     }
     if (image.isNull() || (stop && stop->load()))
         return refused(TextPictureUnreadable, size);
@@ -182,7 +172,7 @@ SitePictureLoader::Result decode(QIODevice *device, const std::atomic<bool> *sto
     result.shownSize = image.size();
     if (reduced)
         result.detail = sizeText(size) + QStringLiteral(" \u2192 ") + sizeText(image.size());
-    if (header.completeness() == PictureHeader::Truncated || faultReported) {
+    if (header.completeness() == PictureHeader::Truncated || damageFound) {
         result.status = SitePictureLoader::Damaged;
         result.messageEntry = TextPictureDamaged;
     } else if (reduced) {

@@ -47,6 +47,22 @@ constexpr int RecoveryQuestionNamed = 210;  // %1: plan file name, %2: time of t
 // A plan's site picture decoded after the plan was shown turned out damaged.
 constexpr int PictureDamagedPartShown = 291;
 constexpr int PictureDamagedNotShown = 292;
+// Plans from elsewhere and the files a save replaces.
+constexpr int ProblemForeignSchema = 1050;
+constexpr int ProblemTooManyItems = 1051;   // %1 cameras, %2 lines, %3 polygons, %4 icons
+constexpr int SaveNotPlainFile = 1052;
+constexpr int ReadOnlyQuestion = 1053;      // %1: file name
+constexpr int ReadOnlyTitle = 1054;
+constexpr int ButtonSaveAsOther = 1055;
+constexpr int InUseTitle = 1056;
+constexpr int InUseQuestion = 1057;         // %1 file, %2 user, %3 host, %4 process
+constexpr int ButtonOpenReadOnly = 1058;
+constexpr int ReadOnlyMark = 1059;
+constexpr int ChangedQuestion = 1060;       // %1: file name
+constexpr int ButtonReplace = 1061;
+constexpr int ChangedTitle = 1062;
+constexpr int SaveInUse = 1063;             // %1 file, %2 user, %3 host, %4 process
+constexpr int HolderUnknown = 1064;
 } // namespace DocumentTexts
 
 #endif // DOCUMENTTEXTS_H

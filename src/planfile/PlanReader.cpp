@@ -15,11 +15,14 @@
 #include <QImageReader>
 #include <QSet>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
 #include <QtEndian>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cmath>
@@ -167,18 +170,52 @@ int Checker::checkHeader(const QString &path)
     return version;
 }
 
+// Holds SQLite to what reading a plan needs, whatever the file asks of it:
+// no text or blob longer than the largest picture, and no more memory in
+// all than the picture and a margin. The heap limit is the library's own,
+// for the whole process, and is put back once the plan is read.
+class SqliteBounds
+{
+public:
+    explicit SqliteBounds(QSqlDatabase &db)
+    {
+        const QVariant handle = db.driver()->handle();
+        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+            m_db = *static_cast<sqlite3 *const *>(handle.constData());
+        if (m_db)
+            sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, MaxValueBytes);
+        const sqlite3_int64 previous = sqlite3_hard_heap_limit64(-1);
+        if (previous == 0 || previous > MaxReadHeapBytes) {
+            m_previous = previous;
+            m_changed = true;
+            sqlite3_hard_heap_limit64(MaxReadHeapBytes);
+        }
+    }
+    ~SqliteBounds()
+    {
+        if (m_changed)
+            sqlite3_hard_heap_limit64(m_previous);
+    }
+    Q_DISABLE_COPY(SqliteBounds)
+
+private:
+    sqlite3 *m_db = nullptr;
+    sqlite3_int64 m_previous = 0;
+    bool m_changed = false;
+};
+
 class Reader : public Checker
 {
 public:
     Reader(QSqlDatabase &db, int version, qint64 decodePixelsUpTo)
-        : m_db(db), m_version(version), m_decodePixelsUpTo(decodePixelsUpTo) {}
+        : m_db(db), m_version(version), m_decodePixelsUpTo(decodePixelsUpTo), m_tables(tables(version)) {}
 
     // Each step runs only while nothing has failed.
     void readAll(PlanData &plan)
     {
         const std::function<void()> steps[] = {
+            [&] { checkSchema(); },
             [&] { checkIntegrity(); },
-            [&] { checkTables(); },
             [&] { readPlan(plan); },
             [&] { readPanel(plan.panel); },
             [&] { readPicture(plan); },
@@ -217,54 +254,122 @@ private:
             fail(PlanReader::Damaged, q.isValid() ? q.value(0).toString().left(200) : QString());
     }
 
-    // Every table the version has must be there as a plain table: a view or
-    // trigger of the same name could make a read run without end.
-    void checkTables()
+    // The schema must be exactly the one this program writes for the file's
+    // version, before any row is read or checked: anything more could make
+    // a read run without end or take any amount of memory (a view or a
+    // trigger of the same name, a generated column that makes a gigabyte
+    // out of nothing, an index on an expression).
+    void checkSchema()
     {
-        QSqlQuery q = run(QStringLiteral("SELECT type, name FROM sqlite_master"));
-        QSet<QString> tables;
-        while (q.next()) {
+        QHash<QString, SchemaTable> expected;
+        for (const SchemaTable &table : tables(m_version))
+            expected.insert(table.name, table);
+
+        QSqlQuery q = run(QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_schema"));
+        QSet<QString> present;
+        while (!failed() && q.next()) {
             const QString type = q.value(0).toString();
-            if (type == QLatin1String("view") || type == QLatin1String("trigger")) {
-                fail(PlanReader::NotAPlan);
+            const QString name = q.value(1).toString();
+            const QString table = q.value(2).toString();
+            const QVariant sql = q.value(3);
+            // The index SQLite makes itself for a key or UNIQUE column of a
+            // known table has no statement of its own.
+            if (type == QLatin1String("index") && sql.isNull() && expected.contains(table)
+                && name.startsWith(QStringLiteral("sqlite_autoindex_") + table + QLatin1Char('_')))
+                continue;
+            const auto it = expected.find(name);
+            if (type != QLatin1String("table") || it == expected.end() || table != name
+                || sql.userType() != QMetaType::QString) {
+                fail(PlanReader::ForeignSchema, name.left(64));
                 return;
             }
-            if (type == QLatin1String("table"))
-                tables.insert(q.value(1).toString());
+            // Written with every column, or before its optional ones came.
+            if (sql.toString() != createStatement(*it)) {
+                const SchemaTable shorter = withoutOptionalColumns(*it);
+                if (sql.toString() != createStatement(shorter)) {
+                    fail(PlanReader::ForeignSchema, name.left(64));
+                    return;
+                }
+                *it = shorter;
+            }
+            present.insert(name);
         }
-        for (const char *name : {"plan", "panel", "picture", "cameras", "lines", "polygon_vertices", "icons"}) {
-            if (!tables.contains(QLatin1String(name))) {
-                fail(PlanReader::BadValue, QLatin1String(name));
+        if (failed())
+            return;
+        for (const SchemaTable &table : tables(m_version)) {
+            if (!present.contains(table.name)) {
+                if (table.optional)
+                    continue;
+                fail(PlanReader::BadValue, table.name);
                 return;
             }
+            checkColumns(expected.value(table.name));
+            if (failed())
+                return;
         }
+        // What the reader selects is what the file holds.
+        for (SchemaTable &table : m_tables)
+            table = expected.value(table.name, table);
+        m_hasMarks = m_version >= MarksSince && present.contains(QStringLiteral("shape_marks"));
         // Plans of this version saved before visible-light cameras came have
         // neither table: all their cameras are thermal, their levels the
         // standard ones.
-        m_hasVisibleCameras = m_version >= VisibleSinceVersion && tables.contains(QStringLiteral("visible_cameras"));
-        m_hasDensityLevels = m_version >= VisibleSinceVersion && tables.contains(QStringLiteral("density_levels"));
-        if (m_version >= ModelsSince && !tables.contains(QStringLiteral("models")))
-            fail(PlanReader::BadValue, QStringLiteral("models"));
-        m_hasMarks = m_version >= MarksSince && tables.contains(QStringLiteral("shape_marks"));
+        m_hasVisibleCameras = m_version >= VisibleSinceVersion && present.contains(QStringLiteral("visible_cameras"));
+        m_hasDensityLevels = m_version >= VisibleSinceVersion && present.contains(QStringLiteral("density_levels"));
     }
 
-    int rowCount(const QString &table, int max)
+    // The columns as SQLite sees them, hidden ones included.
+    void checkColumns(const SchemaTable &table)
     {
-        QSqlQuery q = run(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table));
+        QSqlQuery q = run(QStringLiteral("PRAGMA table_xinfo(%1)").arg(table.name));
+        int i = 0;
+        while (!failed() && q.next()) {
+            const QString name = q.value(1).toString();
+            if (i >= table.columns.size()) {
+                fail(PlanReader::ForeignSchema, table.name + QLatin1Char('.') + name.left(64));
+                return;
+            }
+            const SchemaColumn &c = table.columns.at(i++);
+            const bool same = name == c.name && q.value(2).toString() == c.type
+                && q.value(3).toLongLong() == (c.notNull ? 1 : 0)
+                && (c.defaultValue.isEmpty() ? q.value(4).isNull() : q.value(4).toString() == c.defaultValue)
+                && q.value(5).toLongLong() == c.keyPosition && q.value(6).toLongLong() == 0;
+            if (!same) {
+                fail(PlanReader::ForeignSchema, table.name + QLatin1Char('.') + name.left(64));
+                return;
+            }
+        }
+        if (!failed() && i != table.columns.size())
+            fail(PlanReader::ForeignSchema, table.name);
+    }
+
+    const SchemaTable *table(const char *name) const
+    {
+        for (const SchemaTable &t : m_tables) {
+            if (t.name == QLatin1String(name))
+                return &t;
+        }
+        return nullptr;
+    }
+
+    int rowCount(const QString &table, int max, PlanReader::Problem tooMany = PlanReader::TooManyItems,
+                 const QString &what = QStringLiteral("*"))
+    {
+        QSqlQuery q = run(QStringLiteral("SELECT COUNT(%1) FROM %2").arg(what, table));
         if (failed())
             return 0;
         if (!q.next())
             return fail(PlanReader::Damaged, table);
         const qlonglong n = q.value(0).toLongLong();
         if (n > max)
-            return fail(PlanReader::TooLarge, table);
+            return fail(tooMany, table);
         return int(n);
     }
 
     QHash<QString, QVariant> keyValues(const QString &table)
     {
         QHash<QString, QVariant> values;
-        rowCount(table, 1000);
+        rowCount(table, 1000, PlanReader::TooLarge);
         if (failed())
             return values;
         QSqlQuery q = run(QStringLiteral("SELECT key, value FROM %1").arg(table));
@@ -392,7 +497,7 @@ private:
 
     void readPicture(PlanData &plan)
     {
-        const int rows = rowCount(QStringLiteral("picture"), 1);
+        const int rows = rowCount(QStringLiteral("picture"), 1, PlanReader::TooLarge);
         if (rows == 0 || failed())
             return;
         // The size is asked first, so a hostile file cannot make the reader
@@ -404,7 +509,7 @@ private:
             fail(PlanReader::BadPicture);
             return;
         }
-        if (size.value(0).toLongLong() > MaxFileBytes) {
+        if (size.value(0).toLongLong() > MaxPictureBytes) {
             fail(PlanReader::TooLarge, QStringLiteral("picture"));
             return;
         }
@@ -577,7 +682,8 @@ private:
         if (failed())
             return;
         cameras.reserve(rows);
-        QSqlQuery q = run(QStringLiteral("SELECT * FROM cameras ORDER BY seq"));
+        // Only the known columns, by name.
+        QSqlQuery q = run(QStringLiteral("SELECT %1 FROM cameras ORDER BY seq").arg(columnList(*table("cameras"))));
         if (failed())
             return;
         const QSqlRecord record = q.record();
@@ -658,6 +764,8 @@ private:
     void readPolygons(QList<QPolygonF> &polygons)
     {
         rowCount(QStringLiteral("polygon_vertices"), MaxPolygonVertices);
+        rowCount(QStringLiteral("polygon_vertices"), MaxPolygons, PlanReader::TooManyItems,
+                 QStringLiteral("DISTINCT polygon"));
         if (failed())
             return;
         QSqlQuery q = run(QStringLiteral("SELECT polygon, x, y FROM polygon_vertices ORDER BY polygon, seq"));
@@ -843,6 +951,7 @@ private:
     bool m_hasVisibleCameras = false;
     bool m_hasDensityLevels = false;
     qint64 m_decodePixelsUpTo;
+    QVector<SchemaTable> m_tables;
     QHash<qlonglong, ThermalModel> m_models;
     bool m_hasMarks = false;
 };
@@ -876,6 +985,7 @@ PlanReader::Result PlanReader::read(const QString &path, qint64 decodePixelsUpTo
             result.problem = Unreadable;
             result.detail = db.lastError().databaseText();
         } else {
+            SqliteBounds bounds(db);
             Reader reader(db, version, decodePixelsUpTo);
             reader.readAll(result.plan);
             if (reader.failed()) {
@@ -917,10 +1027,21 @@ QString PlanReader::message(const QString &path, const Result &result)
     case BadPicture:
         reason = DocumentTexts::ProblemBadPicture;
         break;
+    case ForeignSchema:
+        reason = DocumentTexts::ProblemForeignSchema;
+        break;
+    case TooManyItems:
+        reason = DocumentTexts::ProblemTooManyItems;
+        break;
+    }
+    QString reasonText = LanguageTable::text(reason);
+    if (result.problem == TooManyItems) {
+        reasonText = reasonText.arg(QString::number(MaxCameras), QString::number(MaxLines),
+                                    QString::number(MaxPolygons), QString::number(MaxIcons));
     }
     QString text = LanguageTable::text(DocumentTexts::OpenFailed).toHtmlEscaped();
     text += QStringLiteral("<br>") + QFileInfo(path).fileName().toHtmlEscaped();
-    text += QStringLiteral("<br>") + LanguageTable::text(reason).toHtmlEscaped();
+    text += QStringLiteral("<br>") + reasonText.toHtmlEscaped();
     if (!result.detail.isEmpty() && result.problem != NewerVersion)
         text += QStringLiteral(" (") + result.detail.toHtmlEscaped() + QStringLiteral(")");
     return text;

@@ -28,6 +28,8 @@ public:
         Damaged,        // truncated or corrupt database
         BadValue,       // a row or value missing or out of range
         BadPicture,     // the site picture does not decode
+        ForeignSchema,  // tables other than those the program writes
+        TooManyItems,   // more cameras, lines, polygons or icons than the program supports
     };
 
     struct Result

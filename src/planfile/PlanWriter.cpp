@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -36,50 +37,6 @@ QString nextConnectionName()
 {
     static QAtomicInt counter;
     return QStringLiteral("camplan-writer-%1").arg(counter.fetchAndAddRelaxed(1));
-}
-
-QString createStatements()
-{
-    QStringList cameraColumns = {QStringLiteral("seq INTEGER PRIMARY KEY"), QStringLiteral("x REAL NOT NULL"),
-                                 QStringLiteral("y REAL NOT NULL")};
-    for (const auto &c : IntColumns)
-        cameraColumns << QStringLiteral("%1 INTEGER NOT NULL").arg(QLatin1String(c.name));
-    for (const auto &c : RealColumns)
-        cameraColumns << QStringLiteral("%1 REAL NOT NULL").arg(QLatin1String(c.name));
-    for (const auto &c : BoolColumns)
-        cameraColumns << QStringLiteral("%1 INTEGER NOT NULL").arg(QLatin1String(c.name));
-    for (const auto &c : ColorColumns)
-        cameraColumns << QStringLiteral("%1 TEXT NOT NULL").arg(QLatin1String(c.name));
-    for (const auto &c : TextColumns)
-        cameraColumns << QStringLiteral("%1 TEXT NOT NULL").arg(QLatin1String(c.name));
-    cameraColumns << QStringLiteral("model_id INTEGER NOT NULL");
-    return QStringLiteral("CREATE TABLE cameras(%1)").arg(cameraColumns.join(QStringLiteral(", ")));
-}
-
-QString createVisibleStatement()
-{
-    QStringList columns = {QStringLiteral("camera INTEGER PRIMARY KEY")};
-    for (const auto &c : VisibleIntColumns)
-        columns << QStringLiteral("%1 INTEGER NOT NULL").arg(QLatin1String(c.name));
-    for (const auto &c : VisibleRealColumns)
-        columns << QStringLiteral("%1 REAL NOT NULL").arg(QLatin1String(c.name));
-    for (const auto &c : VisibleTextColumns)
-        columns << QStringLiteral("%1 TEXT NOT NULL").arg(QLatin1String(c.name));
-    return QStringLiteral("CREATE TABLE visible_cameras(%1)").arg(columns.join(QStringLiteral(", ")));
-}
-
-QString createModels()
-{
-    QStringList columns = {QStringLiteral("id INTEGER PRIMARY KEY")};
-    for (const auto &c : ModelTextColumns)
-        columns << QStringLiteral("%1 TEXT NOT NULL").arg(QLatin1String(c.name));
-    for (const auto &c : ModelIntColumns)
-        columns << QStringLiteral("%1 INTEGER NOT NULL").arg(QLatin1String(c.name));
-    for (const auto &c : ModelRealColumns)
-        columns << QStringLiteral("%1 REAL NOT NULL").arg(QLatin1String(c.name));
-    for (const char *c : CriteriaColumns)
-        columns << QStringLiteral("%1 REAL NOT NULL").arg(QLatin1String(c));
-    return QStringLiteral("CREATE TABLE models(%1)").arg(columns.join(QStringLiteral(", ")));
 }
 
 // The model part of a camera as the file keeps it: criteria never left to
@@ -113,34 +70,14 @@ public:
 
     bool writeSchema()
     {
-        return exec(QStringLiteral("PRAGMA application_id = %1").arg(ApplicationId))
-            && exec(QStringLiteral("PRAGMA user_version = %1").arg(CurrentVersion))
-            && exec(QStringLiteral("CREATE TABLE plan(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID"))
-            && exec(QStringLiteral("CREATE TABLE panel(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID"))
-            && exec(QStringLiteral("CREATE TABLE picture(id INTEGER PRIMARY KEY CHECK (id = 1), "
-                                   "format TEXT NOT NULL, x REAL NOT NULL, y REAL NOT NULL, "
-                                   "page INTEGER NOT NULL, render_width INTEGER NOT NULL, "
-                                   "render_height INTEGER NOT NULL, dots_per_metre REAL NOT NULL, "
-                                   "file_name TEXT NOT NULL, data BLOB NOT NULL)"))
-            && exec(createModels())
-            && exec(createStatements())
-            && exec(createVisibleStatement())
-            && exec(QStringLiteral("CREATE TABLE density_levels(seq INTEGER PRIMARY KEY, "
-                                   "standard INTEGER NOT NULL, name TEXT NOT NULL, "
-                                   "pixels_per_metre REAL NOT NULL)"))
-            && exec(QStringLiteral("CREATE TABLE lines(seq INTEGER PRIMARY KEY, x1 REAL NOT NULL, "
-                                   "y1 REAL NOT NULL, x2 REAL NOT NULL, y2 REAL NOT NULL, "
-                                   "color TEXT NOT NULL, width REAL NOT NULL)"))
-            && exec(QStringLiteral("CREATE TABLE polygon_vertices(polygon INTEGER NOT NULL, "
-                                   "seq INTEGER NOT NULL, x REAL NOT NULL, y REAL NOT NULL, "
-                                   "PRIMARY KEY (polygon, seq)) WITHOUT ROWID"))
-            && exec(QStringLiteral("CREATE TABLE icons(seq INTEGER PRIMARY KEY, kind INTEGER NOT NULL, "
-                                   "x REAL NOT NULL, y REAL NOT NULL, text TEXT NOT NULL)"))
-            && exec(QStringLiteral("CREATE TABLE shape_marks(shape_kind INTEGER NOT NULL, "
-                                   "seq INTEGER NOT NULL, name TEXT NOT NULL, obstacle INTEGER NOT NULL, "
-                                   "full_height INTEGER NOT NULL, height REAL NOT NULL, "
-                                   "cover_area INTEGER NOT NULL, perimeter INTEGER NOT NULL DEFAULT 0, "
-                                   "PRIMARY KEY (shape_kind, seq)) WITHOUT ROWID"));
+        if (!exec(QStringLiteral("PRAGMA application_id = %1").arg(ApplicationId))
+            || !exec(QStringLiteral("PRAGMA user_version = %1").arg(CurrentVersion)))
+            return false;
+        for (const SchemaTable &table : tables(CurrentVersion)) {
+            if (!exec(createStatement(table)))
+                return false;
+        }
+        return true;
     }
 
     // One row for each line or polygon with a mark or a name.
@@ -512,13 +449,66 @@ bool flushToDisk(const QString &path)
 
 } // namespace
 
-bool PlanWriter::write(const PlanData &plan, const QString &path, QString *error)
+QString PlanWriter::resolveTarget(const QString &path)
+{
+    QString resolved = path;
+    // As many links in a row as the system itself follows.
+    for (int hops = 0; hops < 40; ++hops) {
+        const QFileInfo info(resolved);
+        if (!info.isSymLink())
+            return resolved;
+        resolved = info.symLinkTarget();
+        if (resolved.isEmpty())
+            return QString();
+    }
+    return QString();
+}
+
+PlanWriter::Refusal PlanWriter::checkTarget(const QString &path)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return NotRefused; // a new file
+    if (!S_ISREG(st.st_mode))
+        return NotPlainFile;
+    // The rename that puts the new file in place would pass over the
+    // file's own permissions; they are asked first. A file with no write
+    // permission for anyone is read-only even for an administrator.
+    if (::access(QFile::encodeName(path).constData(), W_OK) != 0 || (st.st_mode & 0222) == 0)
+        return ReadOnly;
+    return NotRefused;
+}
+
+bool PlanWriter::write(const PlanData &plan, const QString &requested, QString *error, Refusal *refusal)
 {
     auto setError = [error](const QString &text) {
         if (error)
             *error = text;
         return false;
     };
+    if (refusal)
+        *refusal = NotRefused;
+
+    // A file the program would refuse to open again is not written.
+    int vertices = 0;
+    for (const QPolygonF &polygon : plan.polygons)
+        vertices += polygon.size();
+    if (plan.cameras.size() > MaxCameras || plan.lines.size() > MaxLines || plan.polygons.size() > MaxPolygons
+        || vertices > MaxPolygonVertices || plan.icons.size() > MaxIcons) {
+        if (refusal)
+            *refusal = TooManyItems;
+        return setError(QStringLiteral("more items than the program supports"));
+    }
+    const QString path = resolveTarget(requested);
+    if (path.isEmpty())
+        return setError(QString::fromLocal8Bit(std::strerror(ELOOP)));
+    const Refusal refused = checkTarget(path);
+    if (refused != NotRefused) {
+        if (refusal)
+            *refusal = refused;
+        return setError(refused == ReadOnly ? QString::fromLocal8Bit(std::strerror(EACCES))
+                                            : QStringLiteral("%1: not a plain file").arg(QDir::toNativeSeparators(path)));
+    }
 
     const QFileInfo target(path);
     const QString folder = target.absolutePath();

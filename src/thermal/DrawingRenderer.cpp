@@ -5,12 +5,17 @@
 #include "SitePicture.h"
 
 #include <QPainter>
-#include <QSvgRenderer>
 #include <QVariant>
-#include <QXmlStreamReader>
 #include <QtEndian>
 
+#include <cairo.h>
+// GLib names a member "signals", which Qt defines as a keyword.
+#pragma push_macro("signals")
+#undef signals
+#include <librsvg/rsvg.h>
+#pragma pop_macro("signals")
 #include <poppler-qt5.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <atomic>
@@ -32,6 +37,8 @@ constexpr double PointsPerInch = 72.0;
 // picture limit takes a fraction of the time it would take in one piece.
 constexpr qint64 BandedPixels = 4LL * 1000 * 1000;
 constexpr int MaxBands = 4;
+// An SVG up to this size is drawn by several threads, each with a copy.
+constexpr int ParallelSvgBytes = 8 * 1024 * 1024;
 // How often the calling thread asks the abort check while the bands draw.
 constexpr std::chrono::milliseconds AbortPoll(40);
 
@@ -52,30 +59,79 @@ bool startsWithSvg(const QByteArray &head)
     return text.contains("<svg");
 }
 
-// A length attribute of the root element in metres, with CSS units: a
-// number without unit or in px is 1/96 inch. 0 for percentages, em and
-// anything else that has no size on paper.
-double svgLengthMetres(QStringRef value)
+// A length of the root element in metres. CSS pixels are 1/96 inch;
+// percentages and font-relative units have no size on paper.
+double svgLengthMetres(const RsvgLength &length)
 {
-    QString text = value.toString().trimmed();
-    static const struct { const char *unit; double metres; } units[] = {
-        { "mm", 0.001 }, { "cm", 0.01 }, { "in", MetresPerInch },
-        { "pt", MetresPerInch / 72.0 }, { "pc", MetresPerInch / 6.0 },
-        { "px", MetresPerInch / 96.0 },
-    };
-    double factor = MetresPerInch / 96.0;
-    for (const auto &u : units) {
-        if (text.endsWith(QLatin1String(u.unit))) {
-            factor = u.metres;
-            text.chop(2);
+    double factor = 0.0;
+    switch (length.unit) {
+    case RSVG_UNIT_PX: factor = MetresPerInch / 96.0; break;
+    case RSVG_UNIT_IN: factor = MetresPerInch; break;
+    case RSVG_UNIT_CM: factor = 0.01; break;
+    case RSVG_UNIT_MM: factor = 0.001; break;
+    case RSVG_UNIT_PT: factor = MetresPerInch / 72.0; break;
+    case RSVG_UNIT_PC: factor = MetresPerInch / 6.0; break;
+    default: return 0.0;
+    }
+    const double metres = length.length * factor;
+    return std::isfinite(metres) && metres > 0.0 ? metres : 0.0;
+}
+
+// Unpacks a compressed SVG, stopping past limit bytes: a file of a megabyte
+// can unpack to gigabytes. Empty on damage; *tooLarge tells the limit.
+QByteArray gunzip(const QByteArray &packed, int limit, bool *tooLarge)
+{
+    *tooLarge = false;
+    z_stream stream{};
+    if (inflateInit2(&stream, 15 + 32) != Z_OK)
+        return QByteArray();
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(packed.constData()));
+    stream.avail_in = uInt(packed.size());
+    QByteArray out;
+    int status = Z_OK;
+    while (status == Z_OK) {
+        if (out.size() >= limit) {
+            *tooLarge = true;
             break;
         }
+        const int chunk = std::min(1 << 20, limit + 1 - out.size());
+        const int before = out.size();
+        out.resize(before + chunk);
+        stream.next_out = reinterpret_cast<Bytef *>(out.data() + before);
+        stream.avail_out = uInt(chunk);
+        status = inflate(&stream, Z_NO_FLUSH);
+        out.resize(before + chunk - int(stream.avail_out));
+        if (status == Z_BUF_ERROR && stream.avail_in == 0)
+            break;
     }
-    bool ok = false;
-    const double number = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(number) || number <= 0.0)
-        return 0.0;
-    return number * factor;
+    inflateEnd(&stream);
+    if (*tooLarge || out.size() > limit) {
+        *tooLarge = true;
+        return QByteArray();
+    }
+    return status == Z_STREAM_END ? out : QByteArray();
+}
+
+struct HandleDeleter
+{
+    void operator()(RsvgHandle *handle) const { g_object_unref(handle); }
+};
+using SvgHandle = std::unique_ptr<RsvgHandle, HandleDeleter>;
+
+// librsvg reads the document without a base location, so it never loads
+// anything the file points to (other files, addresses on the network); its
+// own limits on elements and references hold.
+SvgHandle readSvg(const QByteArray &xml)
+{
+    GInputStream *stream = g_memory_input_stream_new_from_data(xml.constData(), xml.size(), nullptr);
+    GError *error = nullptr;
+    RsvgHandle *handle = rsvg_handle_new_from_stream_sync(stream, nullptr, RSVG_HANDLE_FLAGS_NONE, nullptr, &error);
+    g_object_unref(stream);
+    if (error)
+        g_error_free(error);
+    if (handle)
+        rsvg_handle_set_dpi(handle, 96.0);
+    return SvgHandle(handle);
 }
 
 bool stopRequested(const QVariant &closure)
@@ -99,6 +155,14 @@ bool abortRequested(const QVariant &closure)
 
 } // namespace
 
+// The SVG as librsvg read it, and the proportions it is drawn in.
+struct DrawingRenderer::SvgDocument
+{
+    QByteArray xml;
+    SvgHandle handle;
+    QSizeF proportions;
+};
+
 DrawingRenderer::DrawingRenderer() = default;
 DrawingRenderer::~DrawingRenderer() = default;
 
@@ -109,6 +173,9 @@ DrawingRenderer::Kind DrawingRenderer::kindOf(const QByteArray &data, const QStr
     if (data.left(1024).contains("%PDF-"))
         return Pdf;
     if (startsWithSvg(data))
+        return Svg;
+    // The one compressed kind of file a plan may be: an SVG.
+    if (data.startsWith("\x1f\x8b"))
         return Svg;
     // A picture with a misleading suffix is still a picture.
     static const char *const pictureMagic[] = { "\x89PNG", "\xFF\xD8\xFF", "BM", "GIF8" };
@@ -146,16 +213,8 @@ bool DrawingRenderer::open(const QByteArray &data, Kind kind)
     if (data.isEmpty())
         return fail(DrawingTexts::FileEmpty);
 
-    if (kind == Svg) {
-        m_svg = std::make_unique<QSvgRenderer>();
-        if (!m_svg->load(data) || !m_svg->isValid())
-            return fail(DrawingTexts::SvgUnreadable);
-        m_svgMetres = svgSizeMetres();
-        if (renderSize(0).isEmpty())
-            return fail(DrawingTexts::SvgUnreadable);
-        m_pageCount = 1;
-        return true;
-    }
+    if (kind == Svg)
+        return openSvg(data);
     if (kind != Pdf)
         return fail(DrawingTexts::NotPdf);
 
@@ -182,22 +241,58 @@ bool DrawingRenderer::open(const QByteArray &data, Kind kind)
     return true;
 }
 
-QSizeF DrawingRenderer::svgSizeMetres() const
+bool DrawingRenderer::openSvg(const QByteArray &data)
 {
-    QXmlStreamReader xml(m_data);
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        if (xml.name() != QLatin1String("svg"))
-            return QSizeF();
-        const QXmlStreamAttributes attributes = xml.attributes();
-        const double w = svgLengthMetres(attributes.value(QLatin1String("width")));
-        const double h = svgLengthMetres(attributes.value(QLatin1String("height")));
-        if (w > 0.0 && h > 0.0)
-            return QSizeF(w, h);
-        return QSizeF();
+    auto svg = std::make_unique<SvgDocument>();
+    if (data.startsWith("\x1f\x8b")) {
+        bool tooLarge = false;
+        svg->xml = gunzip(data, MaxSvgBytes, &tooLarge);
+        if (tooLarge)
+            return fail(DrawingTexts::SvgTooLarge);
+    } else {
+        svg->xml = data;
     }
-    return QSizeF();
+    if (svg->xml.isEmpty() || svg->xml.startsWith("\x1f\x8b"))
+        return fail(DrawingTexts::SvgUnreadable);
+    svg->handle = readSvg(svg->xml);
+    if (!svg->handle)
+        return fail(DrawingTexts::SvgUnreadable);
+
+    gboolean hasWidth = FALSE, hasHeight = FALSE, hasViewBox = FALSE;
+    RsvgLength width{}, height{};
+    RsvgRectangle viewBox{};
+    rsvg_handle_get_intrinsic_dimensions(svg->handle.get(), &hasWidth, &width, &hasHeight, &height, &hasViewBox,
+                                         &viewBox);
+    const double w = hasWidth ? svgLengthMetres(width) : 0.0;
+    const double h = hasHeight ? svgLengthMetres(height) : 0.0;
+    if (w > 0.0 && h > 0.0) {
+        m_svgMetres = QSizeF(w, h);
+        svg->proportions = m_svgMetres;
+    } else if (hasViewBox && viewBox.width > 0.0 && viewBox.height > 0.0) {
+        svg->proportions = QSizeF(viewBox.width, viewBox.height);
+    } else {
+        // No size of its own: the extent of what it draws.
+        RsvgRectangle viewport{0.0, 0.0, 1000.0, 1000.0};
+        RsvgRectangle ink{}, logical{};
+        GError *error = nullptr;
+        if (rsvg_handle_get_geometry_for_layer(svg->handle.get(), nullptr, &viewport, &ink, &logical, &error))
+            svg->proportions = QSizeF(ink.x + ink.width, ink.y + ink.height);
+        if (error)
+            g_error_free(error);
+    }
+    m_svg = std::move(svg);
+    const QSize size = renderSize(0);
+    if (size.isEmpty())
+        return fail(DrawingTexts::SvgUnreadable);
+    if (!usableSize(size))
+        return fail(DrawingTexts::ShapeUnusable);
+    m_pageCount = 1;
+    return true;
+}
+
+bool DrawingRenderer::usableSize(const QSize &size)
+{
+    return size.width() >= MinUsableSide && size.height() >= MinUsableSide;
 }
 
 QSizeF DrawingRenderer::pageSizeMetres(int page) const
@@ -231,14 +326,8 @@ QSize DrawingRenderer::largestSize(const QSizeF &proportions)
 
 QSize DrawingRenderer::renderSize(int page) const
 {
-    if (m_svg) {
-        if (m_svgMetres.isValid())
-            return largestSize(m_svgMetres);
-        const QRectF box = m_svg->viewBoxF();
-        if (box.width() > 0.0 && box.height() > 0.0)
-            return largestSize(box.size());
-        return largestSize(QSizeF(m_svg->defaultSize()));
-    }
+    if (m_svg)
+        return largestSize(m_svg->proportions);
     return largestSize(pageSizeMetres(page));
 }
 
@@ -247,6 +336,10 @@ DrawingRenderer::Picture DrawingRenderer::render(int page, const QSize &wanted, 
     Picture picture;
     if (page < 0 || page >= m_pageCount) {
         picture.messageEntry = DrawingTexts::PageNotDrawn;
+        return picture;
+    }
+    if (!m_svg && !usableSize(renderSize(page))) {
+        picture.messageEntry = DrawingTexts::ShapeUnusable;
         return picture;
     }
     QSize size = wanted.isEmpty() ? renderSize(page) : wanted;
@@ -263,18 +356,10 @@ DrawingRenderer::Picture DrawingRenderer::render(int page, const QSize &wanted, 
         picture.dotsPerMetre = size.width() / paper.width();
 
     if (m_svg) {
-        QImage image(size, QImage::Format_RGB32);
-        if (image.isNull()) {
-            picture.messageEntry = DrawingTexts::PageNotDrawn;
-            return picture;
-        }
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
-                               | QPainter::SmoothPixmapTransform);
-        m_svg->render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
-        painter.end();
-        picture.image = image;
+        const Picture drawn = renderSvg(size, abort);
+        picture.image = drawn.image;
+        picture.stopped = drawn.stopped;
+        picture.messageEntry = drawn.messageEntry;
         return picture;
     }
 
@@ -402,6 +487,110 @@ DrawingRenderer::Picture DrawingRenderer::renderBands(int page, const QSize &siz
         picture.messageEntry = DrawingTexts::PageNotDrawn;
         return picture;
     }
+    picture.image = image;
+    return picture;
+}
+
+// Drawn in horizontal bands, the abort check asked between them: librsvg
+// cannot be stopped inside a drawing. Every band draws the whole document
+// clipped to its rows. A drawing of moderate size is drawn by a few
+// threads at once, each with its own copy of the document read from the
+// same text; a very large one by one, so that no more than one copy of it
+// is ever held.
+DrawingRenderer::Picture DrawingRenderer::renderSvg(const QSize &size, const AbortCheck &abort) const
+{
+    Picture picture;
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) {
+        picture.messageEntry = DrawingTexts::PageNotDrawn;
+        return picture;
+    }
+    image.fill(Qt::white);
+    const qint64 pixels = qint64(size.width()) * size.height();
+    const int bandCount = int(std::clamp<qint64>(pixels / (BandedPixels / 4), 1, 16));
+    const int threadCount = m_svg->xml.size() <= ParallelSvgBytes
+        ? std::min({MaxBands, bandCount, std::max(1, int(std::thread::hardware_concurrency()))})
+        : 1;
+    uchar *const bits = image.bits();
+    const qsizetype bytesPerLine = image.bytesPerLine();
+
+    // Draws band i with the given copy of the document; false on failure.
+    auto drawBand = [&](RsvgHandle *handle, int i) {
+        const int top = size.height() * i / bandCount;
+        const int height = size.height() * (i + 1) / bandCount - top;
+        cairo_surface_t *surface = cairo_image_surface_create_for_data(bits + qsizetype(top) * bytesPerLine,
+                                                                       CAIRO_FORMAT_ARGB32, size.width(), height,
+                                                                       int(bytesPerLine));
+        cairo_t *cr = cairo_create(surface);
+        cairo_translate(cr, 0.0, -top);
+        const RsvgRectangle viewport{0.0, 0.0, double(size.width()), double(size.height())};
+        GError *error = nullptr;
+        const gboolean drawn = rsvg_handle_render_document(handle, cr, &viewport, &error);
+        const bool ok = drawn && cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+        if (error)
+            g_error_free(error);
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+        return ok;
+    };
+
+    std::atomic<bool> stop(false);
+    std::atomic<bool> failed(false);
+    if (threadCount == 1) {
+        for (int i = 0; i < bandCount && !failed; ++i) {
+            if (abort && abort()) {
+                stop = true;
+                break;
+            }
+            if (!drawBand(m_svg->handle.get(), i))
+                failed = true;
+        }
+    } else {
+        std::atomic<int> next(0);
+        std::mutex mutex;
+        std::condition_variable finished;
+        int running = threadCount;
+        std::vector<std::thread> threads;
+        threads.reserve(size_t(threadCount));
+        for (int t = 0; t < threadCount; ++t) {
+            threads.emplace_back([&]() {
+                // A copy of the document of this thread's own, read here.
+                const SvgHandle handle = readSvg(m_svg->xml);
+                if (!handle)
+                    failed = true;
+                while (handle && !stop && !failed) {
+                    const int i = next.fetch_add(1);
+                    if (i >= bandCount)
+                        break;
+                    if (!drawBand(handle.get(), i))
+                        failed = true;
+                }
+                std::lock_guard<std::mutex> lock(mutex);
+                --running;
+                finished.notify_all();
+            });
+        }
+        for (;;) {
+            std::unique_lock<std::mutex> lock(mutex);
+            if (finished.wait_for(lock, AbortPoll, [&]() { return running == 0; }))
+                break;
+            lock.unlock();
+            if (!stop && abort && abort())
+                stop = true;
+        }
+        for (std::thread &thread : threads)
+            thread.join();
+    }
+    if (stop || (abort && abort())) {
+        picture.stopped = true;
+        return picture;
+    }
+    if (failed) {
+        picture.messageEntry = DrawingTexts::PageNotDrawn;
+        return picture;
+    }
+    // Drawn over opaque white, every pixel is opaque.
+    image.reinterpretAsFormat(QImage::Format_RGB32);
     picture.image = image;
     return picture;
 }

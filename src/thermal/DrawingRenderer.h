@@ -13,7 +13,6 @@
 namespace Poppler {
 class Document;
 }
-class QSvgRenderer;
 
 // Turns a site plan handed over as a drawing (a PDF page or an SVG) into a
 // picture for the plan, and tells raster pictures from drawings. No widget
@@ -35,6 +34,13 @@ public:
     static constexpr qint64 MaxPicturePixels = 64LL * 1000 * 1000;
     // Previews in the page picker fit this square.
     static constexpr int PreviewSide = 120;
+    // A drawing drawn within the limits above must be at least this wide
+    // and tall to make a plan: a sheet of 1e9 x 500 would be a line of one
+    // pixel, and the plan would show nothing.
+    static constexpr int MinUsableSide = 64;
+    // What a compressed SVG may unpack to; the largest real floor plans are
+    // a few megabytes.
+    static constexpr int MaxSvgBytes = 64 * 1024 * 1024;
 
     // Asked now and then during a slow page; true stops the drawing.
     using AbortCheck = std::function<bool()>;
@@ -50,8 +56,12 @@ public:
     // than as a broken picture.
     static Kind kindOf(const QByteArray &data, const QString &fileName = QString());
 
-    // Reads a PDF or SVG drawing. False, with messageEntry() set, when it
-    // cannot be used: empty, not a PDF, encrypted, damaged, no pages.
+    // Reads a PDF or SVG drawing (an SVG may be compressed). False, with
+    // messageEntry() set, when it cannot be used: empty, not a PDF,
+    // encrypted, damaged, no pages, an SVG of no usable shape or one that
+    // unpacks to more than MaxSvgBytes. The SVG is read and drawn by
+    // librsvg, a full SVG renderer: real floor plans use far more of SVG
+    // than a small profile has.
     bool open(const QByteArray &data, Kind kind);
     bool isOpen() const { return m_pageCount > 0; }
     Kind kind() const { return m_kind; }
@@ -68,6 +78,8 @@ public:
     static QSize largestSize(const QSizeF &proportions);
     // The size page is drawn at for the plan.
     QSize renderSize(int page) const;
+    // Whether a picture of that size can make a plan (see MinUsableSide).
+    static bool usableSize(const QSize &size);
 
     struct Picture
     {
@@ -97,14 +109,17 @@ private:
     bool fail(int entry);
     Picture renderBands(int page, const QSize &size, double xres, double yres, int bandCount,
                         const AbortCheck &abort) const;
-    QSizeF svgSizeMetres() const;
+    Picture renderSvg(const QSize &size, const AbortCheck &abort) const;
+    bool openSvg(const QByteArray &data);
+
+    struct SvgDocument;
 
     Kind m_kind = Raster;
     QByteArray m_data;
     int m_pageCount = 0;
     int m_messageEntry = -1;
     std::unique_ptr<Poppler::Document> m_pdf;
-    std::unique_ptr<QSvgRenderer> m_svg;
+    std::unique_ptr<SvgDocument> m_svg;
     QSizeF m_svgMetres;
 };
 

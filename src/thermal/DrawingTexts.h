@@ -26,6 +26,9 @@ constexpr int ScaleFromLine = 318;       // metres, metres per pixel
 constexpr int ScaleBarDrawing = 319;     // denominator
 constexpr int ScaleBarLine = 320;
 constexpr int ScaleBarMetres = 321;     // "%1 m"
+constexpr int SvgTooLarge = 1071;        // a compressed SVG unpacks past the limit
+constexpr int ShapeUnusable = 1072;      // too long and narrow to make a plan
+constexpr int PictureProgress = 1073;    // reading a site picture
 } // namespace DrawingTexts
 
 #endif // DRAWINGTEXTS_H

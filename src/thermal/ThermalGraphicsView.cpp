@@ -72,6 +72,8 @@
 #include "RotateCameraCommand.h"
 #include "TextInputDialog.h"
 
+#include <QEventLoop>
+#include <QPushButton>
 #include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -95,6 +97,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 namespace {
 
@@ -634,7 +637,7 @@ void ThermalGraphicsView::operationSlot(int type)
 QString ThermalGraphicsView::choosePicturePath()
 {
     const QString filter = LanguageTable::text(DrawingTexts::FileFilterCaption)
-        + QStringLiteral(" (*.png *.jpeg *.jpg *.bmp *.pdf *.svg)");
+        + QStringLiteral(" (*.png *.jpeg *.jpg *.bmp *.pdf *.svg *.svgz)");
     return FileDialog::getOpenFileName(this, LanguageTable::text(TextOpenPictureCaption),
                                         pictureDialogFolder(m_lastPicturePath), filter);
 }
@@ -779,6 +782,42 @@ DrawingRenderer::Picture ThermalGraphicsView::renderPage(const DrawingRenderer &
     return drawing.render(page, QSize(), abort);
 }
 
+bool ThermalGraphicsView::runInBackground(const QString &text,
+                                          const std::function<void(const std::atomic<bool> *)> &work)
+{
+    std::atomic<bool> stop{ false };
+    std::atomic<bool> done{ false };
+    QEventLoop loop;
+    WaitCursor wait;
+    std::thread worker([&] {
+        work(&stop);
+        done = true;
+        QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
+    });
+    // A short piece of work ends unseen; until then the window is drawn
+    // but takes no input.
+    QTimer delay;
+    delay.setSingleShot(true);
+    connect(&delay, &QTimer::timeout, &loop, &QEventLoop::quit);
+    delay.start(ProgressDelayMs);
+    if (!done)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!done) {
+        // The progress window is modal: only its button takes input.
+        drawingProgressWidget progress(window());
+        progress.setText(text);
+        progress.adjustSize();
+        progress.move(window()->frameGeometry().center() - progress.rect().center());
+        connect(progress.cancelButton(), &QPushButton::clicked, &loop, [&stop] { stop = true; });
+        progress.show();
+        if (!done)
+            loop.exec();
+        progress.hide();
+    }
+    worker.join();
+    return !stop;
+}
+
 bool ThermalGraphicsView::loadBackground(const QString &path)
 {
     // The picture this one replaces must be whole for an undo to bring it
@@ -807,11 +846,14 @@ bool ThermalGraphicsView::loadBackground(const QString &path)
     QString noteDetail;
     const DrawingRenderer::Kind kind = DrawingRenderer::kindOf(source.data, path);
     if (kind == DrawingRenderer::Raster) {
+        // Decoded on a thread of its own: a large or slow picture keeps the
+        // window drawn and can be stopped.
         SitePicture::Decoded decoded;
-        {
-            WaitCursor wait;
-            decoded = SitePicture::decode(source.data, QByteArray(), 0, QSize());
-        }
+        if (!runInBackground(LanguageTable::text(DrawingTexts::PictureProgress),
+                             [&](const std::atomic<bool> *stop) {
+                                 decoded = SitePicture::decode(source.data, QByteArray(), 0, QSize(), stop);
+                             }))
+            return false;
         if (decoded.image.isNull()) {
             showPictureMessage(true, decoded.messageEntry, path, decoded.detail);
             return false;
@@ -827,7 +869,19 @@ bool ThermalGraphicsView::loadBackground(const QString &path)
     } else {
         DrawingRenderer drawing;
         bool opened = false;
-        {
+        DrawingRenderer::Picture drawn;
+        int page = 0;
+        if (kind == DrawingRenderer::Svg) {
+            // Read and drawn on a thread of its own, as one piece of work:
+            // an SVG has one page.
+            const QString text = LanguageTable::text(DrawingTexts::RenderProgress).arg(1);
+            if (!runInBackground(text, [&](const std::atomic<bool> *stop) {
+                    opened = drawing.open(source.data, kind);
+                    if (opened)
+                        drawn = drawing.render(0, QSize(), [stop] { return stop->load(); });
+                }))
+                return false;
+        } else {
             WaitCursor wait;
             opened = drawing.open(source.data, kind);
         }
@@ -835,10 +889,12 @@ bool ThermalGraphicsView::loadBackground(const QString &path)
             showPictureMessage(true, drawing.messageEntry(), path, QString());
             return false;
         }
-        const int page = drawing.pageCount() > 1 ? choosePage(drawing) : 0;
-        if (page < 0 || page >= drawing.pageCount())
-            return false;
-        const DrawingRenderer::Picture drawn = renderPage(drawing, page);
+        if (kind == DrawingRenderer::Pdf) {
+            page = drawing.pageCount() > 1 ? choosePage(drawing) : 0;
+            if (page < 0 || page >= drawing.pageCount())
+                return false;
+            drawn = renderPage(drawing, page);
+        }
         if (drawn.stopped)
             return false;
         if (drawn.image.isNull()) {

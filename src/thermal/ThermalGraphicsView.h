@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QVector>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -364,6 +365,10 @@ protected:
     // Draws the chosen page, with a progress window and a way to stop when
     // it takes long.
     virtual DrawingRenderer::Picture renderPage(const DrawingRenderer &drawing, int page);
+    // Runs work on a thread of its own while the window stays drawn; one
+    // that takes long shows the progress window with text, whose button
+    // asks work to stop (the flag it is given). False when it was stopped.
+    bool runInBackground(const QString &text, const std::function<void(const std::atomic<bool> *)> &work);
 
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;

@@ -327,6 +327,32 @@ private slots:
         QCOMPARE(settings().value(QStringLiteral("language")).toString(), QStringLiteral("RUS"));
     }
 
+    // A broken file gives the built-in English table, and the user is
+    // told which file and what is wrong.
+    void brokenLanguageFallsBackToEnglish()
+    {
+        const QString path = m_languageDir + QStringLiteral("/CHS.xml");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<language><string>\xff\xfe</string>");
+        file.close();
+        KXClientMsgPopup *popup = KXClientMsgPopup::Instance();
+        popup->ClosePopup();
+        {
+            scratchMenuBar bar(m_appDir.path());
+            bar.init(true);
+            QSignalSpy updates(&bar, &customMenuBar::updateLanguage);
+            choose(bar, QStringLiteral("CHS"));
+            QCOMPARE(updates.count(), 1);
+            QCOMPARE(currentLanguage, QStringLiteral("ENU"));
+            QCOMPARE(LanguageTable::count(), LanguageTable::builtInCount());
+            QVERIFY(popup->isVisible());
+            QVERIFY2(popup->Msg().contains(QStringLiteral("CHS.xml")), qPrintable(popup->Msg()));
+            popup->ClosePopup();
+        }
+        QFile::remove(path);
+    }
+
     void languageWithoutNames()
     {
         // A table without entries gives every language an empty name; the

@@ -33,10 +33,18 @@ private:
         f.write(xml);
     }
 
+    // As many entries as the program's own table: a file with fewer gives
+    // way to the built-in English texts.
+    static int entryCount()
+    {
+        QFile f(QStringLiteral(CAMSITE_SOURCE_DIR "/language/ENU.xml"));
+        return f.open(QIODevice::ReadOnly) ? int(f.readAll().count("<string>")) : 0;
+    }
+
     static QStringList entries(const QString &tag)
     {
         QStringList list;
-        for (int i = 0; i < 161; ++i)
+        for (int i = 0; i < entryCount(); ++i)
             list << QStringLiteral("%1-%2").arg(tag).arg(i);
         return list;
     }
@@ -274,6 +282,64 @@ private slots:
         LanguageTable::load(path);
         QCOMPARE(LanguageTable::count(), count);
         QCOMPARE(LanguageTable::text(163), QStringLiteral("entry 163"));
+        LanguageTable::release();
+    }
+
+    // A file that cannot be used as it is gives the built-in English
+    // table, and the window says which file and what is wrong with it.
+    void brokenFileFallsBackToEnglish_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("problem");   // part of the message
+
+        QByteArray good = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<language>\n";
+        for (const QString &e : entries(QStringLiteral("RUS")))
+            good += "<string>" + e.toUtf8() + "</string>\n";
+        good += "</language>\n";
+        QByteArray invalid = good;
+        invalid.replace("RUS-0<", "RUS-\xff\xfe\xc0\x80<");
+        QTest::newRow("invalid UTF-8 in entry 0") << invalid << QStringLiteral("line 3");
+        QTest::newRow("empty file") << QByteArray() << QStringLiteral("line 1");
+        QByteArray binary;
+        for (int i = 0; i < 4096; ++i)
+            binary += char((i * 7919) & 0xFF);
+        QTest::newRow("binary file") << binary << QStringLiteral("line");
+        QByteArray laughs = "<?xml version=\"1.0\"?>\n<!DOCTYPE l [<!ENTITY a \"aaaaaaaaaa\">";
+        for (int i = 1; i < 10; ++i)
+            laughs += QStringLiteral("<!ENTITY %1 \"%2\">")
+                          .arg(QChar('a' + i))
+                          .arg(QString(QStringLiteral("&%1;").arg(QChar('a' + i - 1))).repeated(10))
+                          .toLatin1();
+        laughs += "]>\n<language><string>&j;</string></language>\n";
+        QTest::newRow("billion laughs") << laughs << QStringLiteral("line");
+        QTest::newRow("cut short") << good.left(good.size() / 2) << QStringLiteral("line");
+        QTest::newRow("too few entries") << good.left(good.indexOf("RUS-100<")) + "x</string></language>"
+                                         << QStringLiteral("101 entries");
+    }
+
+    void brokenFileFallsBackToEnglish()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, problem);
+        QTemporaryDir dir;
+        const QString app = makeAppDir(dir, {});
+        QVERIFY(!app.isEmpty());
+        QFile f(app + QStringLiteral("/language/RUS.xml"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+        const Run r = run(app, dir.path() + QStringLiteral("/config"));
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.code, QStringLiteral("ENU"));
+        QVERIFY2(r.stderrText.contains(QStringLiteral("RUS.xml")) && r.stderrText.contains(problem),
+                 qPrintable(r.stderrText));
+
+        // In process: the table is the built-in one, whole.
+        const QString wrong = LanguageTable::loadOrFallBack(app + QStringLiteral("/language/RUS.xml"));
+        QVERIFY(!wrong.isEmpty());
+        QCOMPARE(LanguageTable::count(), LanguageTable::builtInCount());
+        QVERIFY(LanguageTable::builtInCount() >= 1200);
+        QVERIFY(!LanguageTable::text(1090).isEmpty());
         LanguageTable::release();
     }
 

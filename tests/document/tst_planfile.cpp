@@ -1,5 +1,7 @@
 #include "DrawingRenderer.h"
 #include "FileSizeLimit.h"
+#include "LanguageTable.h"
+#include "PictureBytes.h"
 #include "PlanFixture.h"
 #include "PlanModel.h"
 #include "PlanReader.h"
@@ -16,6 +18,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -127,8 +132,15 @@ private slots:
     void olderPlansOpenUnchanged();
     void brokenVisibleRows_data();
     void brokenVisibleRows();
+    void itemLimits_data();
+    void itemLimits();
+    void readerLeavesSqliteAsItWas();
+    void firstPlansOfVersionThreeHaveNoMarksTable();
+    void picturesFromStrangers_data();
+    void picturesFromStrangers();
     void failedSaveKeepsPreviousFile();
     void saveIntoMissingFolderFails();
+    void saveThroughLinksAndOverPlainFilesOnly();
     void messageNamesFileAndProblem();
 
 private:
@@ -221,7 +233,9 @@ void tst_PlanFile::olderPlansOpenUnchanged()
     // A plan of version 2 has neither table: its cameras are thermal and
     // its levels the standard ones.
     const QString path = goodFile(QStringLiteral("two.camplan"));
-    const QString out = sqlite(path, QStringLiteral("DROP TABLE visible_cameras; DROP TABLE density_levels; "
+    const QString out = sqlite(path, QStringLiteral("DROP TABLE models; DROP TABLE shape_marks; "
+                                                    "DROP TABLE visible_cameras; DROP TABLE density_levels; "
+                                                    "ALTER TABLE cameras DROP COLUMN model_id; "
                                                     "PRAGMA user_version = 2;"));
     QVERIFY2(!out.startsWith(QLatin1String("ERROR")), qPrintable(out));
     const PlanReader::Result result = PlanReader::read(path);
@@ -271,7 +285,10 @@ void tst_PlanFile::brokenVisibleRows()
     const QString out = sqlite(path, sql);
     QVERIFY2(!out.startsWith(QLatin1String("ERROR")), qPrintable(out));
     const PlanReader::Result result = PlanReader::read(path);
-    QCOMPARE(int(result.problem), int(PlanReader::BadValue));
+    // Refused: a value out of range, or a table not as the program writes
+    // it (the exact schema check).
+    QVERIFY2(result.problem == PlanReader::BadValue || result.problem == PlanReader::ForeignSchema,
+             qPrintable(QString::number(int(result.problem))));
     QVERIFY(result.plan.cameras.isEmpty());
 }
 
@@ -400,8 +417,10 @@ void tst_PlanFile::scaleSourceOfOlderPlans_data()
     QTest::addColumn<int>("source");
     QTest::addColumn<double>("denominator");
 
-    // The first plans did not say where their scale came from.
+    // The first plans did not say where their scale came from (nor had
+    // they the models of version 3).
     const QString versionOne = QStringLiteral(
+        "DROP TABLE models; DROP TABLE shape_marks; DROP TABLE visible_cameras; DROP TABLE density_levels; ALTER TABLE cameras DROP COLUMN model_id; "
         "DELETE FROM plan WHERE key IN ('scale_source', 'drawing_denominator'); PRAGMA user_version = 1;");
     QTest::newRow("version 1, scale set") << versionOne << int(PlanSchema::SourceLine) << 0.0;
     QTest::newRow("version 1, no scale")
@@ -420,10 +439,14 @@ void tst_PlanFile::scaleSourceOfOlderPlans_data()
 
 void tst_PlanFile::olderPlansHaveNoMarks()
 {
-    // A version 2 plan has no marks; one read as version 2 ignores a table
-    // of that name, as the program of version 2 would.
+    // A version 2 plan has no marks. Its schema is exactly that of version
+    // 2: one that says version 2 and holds the tables of version 3 is not a
+    // plan this program wrote.
     const QString path = goodFile(QStringLiteral("v2.camplan"));
     QVERIFY(sqlite(path, QStringLiteral("PRAGMA user_version = 2;")).isEmpty());
+    QCOMPARE(int(PlanReader::read(path).problem), int(PlanReader::ForeignSchema));
+    QVERIFY(sqlite(path, QStringLiteral("DROP TABLE models; DROP TABLE shape_marks; DROP TABLE visible_cameras; DROP TABLE density_levels; "
+                                        "ALTER TABLE cameras DROP COLUMN model_id;")).isEmpty());
     PlanReader::Result result = PlanReader::read(path);
     QVERIFY2(result.ok(), qPrintable(result.detail));
     QVERIFY(result.plan.lineMarks.isEmpty());
@@ -491,7 +514,8 @@ void tst_PlanFile::olderPlansTakeFirstCatalogueCriteria()
     const QString path = goodFile(QStringLiteral("v2.camplan"));
     // A plan as version 2 wrote it: no models table, no model column.
     const QString out = sqlite(path, QStringLiteral(
-        "DROP TABLE models; ALTER TABLE cameras DROP COLUMN model_id; PRAGMA user_version = 2;"));
+        "DROP TABLE models; DROP TABLE shape_marks; DROP TABLE visible_cameras; DROP TABLE density_levels; ALTER TABLE cameras DROP COLUMN model_id; "
+        "PRAGMA user_version = 2;"));
     QVERIFY2(!out.startsWith(QLatin1String("ERROR")), qPrintable(out));
     const PlanReader::Result result = PlanReader::read(path);
     QVERIFY2(result.ok(), qPrintable(result.detail));
@@ -577,7 +601,7 @@ void tst_PlanFile::brokenFiles_data()
                                        << -1 << int(PlanReader::BadValue);
     QTest::newRow("table missing") << QStringLiteral("DROP TABLE icons;") << none << -1 << int(PlanReader::BadValue);
     QTest::newRow("column missing") << QStringLiteral("ALTER TABLE cameras DROP COLUMN name;") << none << -1
-                                    << int(PlanReader::BadValue);
+                                    << int(PlanReader::ForeignSchema);
     QTest::newRow("polygon of one point") << QStringLiteral("DELETE FROM polygon_vertices WHERE seq > 0;") << none
                                           << -1 << int(PlanReader::BadValue);
     QTest::newRow("picture not decodable")
@@ -599,7 +623,7 @@ void tst_PlanFile::brokenFiles_data()
         << QStringLiteral("CREATE TABLE p2 AS SELECT * FROM picture; DROP TABLE picture; "
                           "CREATE TABLE picture AS SELECT * FROM p2; UPDATE p2 SET id = 2; "
                           "INSERT INTO picture SELECT * FROM p2; DROP TABLE p2;")
-        << none << -1 << int(PlanReader::TooLarge);
+        << none << -1 << int(PlanReader::ForeignSchema);
     QTest::newRow("marks of a line the plan does not have")
         << QStringLiteral("UPDATE shape_marks SET seq = 5 WHERE shape_kind = 0;") << none << -1
         << int(PlanReader::Damaged);
@@ -628,7 +652,108 @@ void tst_PlanFile::brokenFiles_data()
         << QStringLiteral("DROP TABLE lines; CREATE VIEW lines AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
                           "SELECT i + 1 FROM n) SELECT i AS seq, 0 AS x1, 0 AS y1, 1 AS x2, 1 AS y2, "
                           "'#000000' AS color, 2 AS width FROM n;")
-        << none << -1 << int(PlanReader::NotAPlan);
+        << none << -1 << int(PlanReader::ForeignSchema);
+    // Each of these once took gigabytes or ran for minutes; now the schema
+    // alone refuses them, before a row is read.
+    QTest::newRow("generated camera column")
+        << QStringLiteral("ALTER TABLE cameras ADD COLUMN notes TEXT GENERATED ALWAYS AS "
+                          "(hex(zeroblob(450000000))) VIRTUAL;")
+        << none << -1 << int(PlanReader::ForeignSchema);
+    QTest::newRow("generated picture data")
+        << QStringLiteral("CREATE TABLE p2 AS SELECT * FROM picture; DROP TABLE picture; "
+                          "CREATE TABLE picture(id INTEGER PRIMARY KEY CHECK (id = 1), format TEXT NOT NULL, "
+                          "x REAL NOT NULL, y REAL NOT NULL, page INTEGER NOT NULL, render_width INTEGER NOT NULL, "
+                          "render_height INTEGER NOT NULL, dots_per_metre REAL NOT NULL, file_name TEXT NOT NULL, "
+                          "data BLOB NOT NULL GENERATED ALWAYS AS (zeroblob(900000000)) VIRTUAL); "
+                          "INSERT INTO picture(id, format, x, y, page, render_width, render_height, dots_per_metre, "
+                          "file_name) SELECT id, format, x, y, page, render_width, render_height, dots_per_metre, "
+                          "file_name FROM p2; DROP TABLE p2;")
+        << none << -1 << int(PlanReader::ForeignSchema);
+    QTest::newRow("index on an expression")
+        << QStringLiteral("CREATE INDEX big ON icons(length(hex(zeroblob(100))));") << none << -1
+        << int(PlanReader::ForeignSchema);
+    QTest::newRow("trigger") << QStringLiteral("CREATE TRIGGER t AFTER INSERT ON icons BEGIN SELECT 1; END;")
+                             << none << -1 << int(PlanReader::ForeignSchema);
+    QTest::newRow("table of another program") << QStringLiteral("CREATE TABLE extra(a);") << none << -1
+                                              << int(PlanReader::ForeignSchema);
+    QTest::newRow("column with a default")
+        << QStringLiteral("CREATE TABLE i2 AS SELECT * FROM icons; DROP TABLE icons; "
+                          "CREATE TABLE icons(seq INTEGER PRIMARY KEY, kind INTEGER NOT NULL, x REAL NOT NULL, "
+                          "y REAL NOT NULL, text TEXT NOT NULL DEFAULT (hex(zeroblob(1000)))); "
+                          "INSERT INTO icons SELECT * FROM i2; DROP TABLE i2;")
+        << none << -1 << int(PlanReader::ForeignSchema);
+    QTest::newRow("key table without its key")
+        << QStringLiteral("DROP TABLE panel; CREATE TABLE panel(key TEXT, value);") << none << -1
+        << int(PlanReader::ForeignSchema);
+}
+
+void tst_PlanFile::itemLimits_data()
+{
+    QTest::addColumn<QString>("sql");   // %1: how many rows to add, %2: the first key
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<int>("present");   // rows the plan starts with
+
+    QStringList others;
+    for (const PlanSchema::SchemaTable &table : PlanSchema::tables()) {
+        if (table.name != QLatin1String("cameras"))
+            continue;
+        for (const PlanSchema::SchemaColumn &c : table.columns) {
+            if (c.name != QLatin1String("seq"))
+                others << c.name;
+        }
+    }
+    const QString numbers = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                           "WHERE i < %1) ");
+    QTest::newRow("cameras") << numbers + QStringLiteral("INSERT INTO cameras(seq, %3) SELECT i + %2, %3 FROM n, "
+                                                         "cameras WHERE seq = 0;")
+                                              .replace(QStringLiteral("%3"), others.join(QStringLiteral(", ")))
+                             << PlanSchema::MaxCameras << 1;
+    QTest::newRow("lines") << numbers + QStringLiteral("INSERT INTO lines SELECT i + %2, 0, 0, 5, 5, '#000000', 2 FROM n;")
+                           << PlanSchema::MaxLines << 0;
+    QTest::newRow("polygons") << numbers + QStringLiteral("INSERT INTO polygon_vertices SELECT i + %2, v, v, 0 "
+                                                          "FROM n, (SELECT 0 AS v UNION ALL SELECT 1);")
+                              << PlanSchema::MaxPolygons << 0;
+    QTest::newRow("icons") << numbers + QStringLiteral("INSERT INTO icons SELECT i + %2, 1, 0, 0, '' FROM n;")
+                           << PlanSchema::MaxIcons << 0;
+}
+
+// As many as the program supports open; one more is refused, with a
+// message that says so.
+void tst_PlanFile::itemLimits()
+{
+    QFETCH(QString, sql);
+    QFETCH(int, limit);
+    QFETCH(int, present);
+    const QString path = m_dir->filePath(QStringLiteral("large.camplan"));
+    PlanData plan = PlanFixture::plan();
+    plan.cameras = plan.cameras.mid(0, 1);
+    plan.lines.clear();
+    plan.polygons.clear();
+    plan.icons.clear();
+    QVERIFY(PlanWriter::write(plan, path));
+    QString out = sqlite(path, sql.arg(limit - present).arg(1000));
+    QVERIFY2(!out.startsWith(QLatin1String("ERROR")), qPrintable(out));
+    const PlanReader::Result atLimit = PlanReader::read(path);
+    QVERIFY2(atLimit.ok(), qPrintable(atLimit.detail));
+
+    out = sqlite(path, sql.arg(1).arg(1000000));
+    QVERIFY2(!out.startsWith(QLatin1String("ERROR")), qPrintable(out));
+    const PlanReader::Result over = PlanReader::read(path);
+    QCOMPARE(int(over.problem), int(PlanReader::TooManyItems));
+    // Nor does the writer make such a file.
+    PlanData large = PlanFixture::plan();
+    const QString rejected = m_dir->filePath(QStringLiteral("rejected.camplan"));
+    while (large.icons.size() <= PlanSchema::MaxIcons)
+        large.icons << PlanIcon{1, QPointF(), QString()};
+    PlanWriter::Refusal refusal = PlanWriter::NotRefused;
+    QVERIFY(!PlanWriter::write(large, rejected, nullptr, &refusal));
+    QCOMPARE(int(refusal), int(PlanWriter::TooManyItems));
+    QVERIFY(!QFileInfo::exists(rejected));
+    QVERIFY(over.plan.cameras.isEmpty());
+    LanguageTable::load(QStringLiteral(CAMSITE_BIN_DIR "/language/ENU.xml"));
+    const QString message = PlanReader::message(path, over);
+    LanguageTable::release();
+    QVERIFY2(message.contains(QStringLiteral("%1 cameras").arg(PlanSchema::MaxCameras)), qPrintable(message));
 }
 
 void tst_PlanFile::brokenFiles()
@@ -660,6 +785,78 @@ void tst_PlanFile::brokenFiles()
     QVERIFY(result.plan.cameras.isEmpty());
     QVERIFY(result.plan.picture.data.isEmpty());
     QVERIFY(result.plan.job.isEmpty());
+}
+
+// Version 3 came in steps: its first plans have the models but no table of
+// marks. They open, with nothing marked; an extra table still does not.
+void tst_PlanFile::firstPlansOfVersionThreeHaveNoMarksTable()
+{
+    const QString path = goodFile(QStringLiteral("early-v3.camplan"));
+    QVERIFY(sqlite(path, QStringLiteral("DROP TABLE shape_marks;")).isEmpty());
+    const PlanReader::Result result = PlanReader::read(path);
+    QVERIFY2(result.ok(), qPrintable(result.detail));
+    QVERIFY(result.plan.lineMarks.isEmpty());
+    QCOMPARE(result.plan.cameras.size(), 2);
+    QVERIFY(sqlite(path, QStringLiteral("CREATE TABLE shape_marks2(a);")).isEmpty());
+    QCOMPARE(int(PlanReader::read(path).problem), int(PlanReader::ForeignSchema));
+}
+
+// The memory bound is SQLite's own, for the whole process: it holds while a
+// plan is read and is put back afterwards, whatever the read found.
+void tst_PlanFile::readerLeavesSqliteAsItWas()
+{
+    const sqlite3_int64 before = sqlite3_hard_heap_limit64(-1);
+    QVERIFY(PlanReader::read(goodFile(QStringLiteral("good.camplan"))).ok());
+    QCOMPARE(sqlite3_hard_heap_limit64(-1), before);
+    const QString broken = goodFile(QStringLiteral("broken.camplan"));
+    const QString out = sqlite(broken, QStringLiteral("CREATE TRIGGER t AFTER INSERT ON icons BEGIN SELECT 1; END;"));
+    QVERIFY2(!out.startsWith(QLatin1String("ERROR")), qPrintable(out));
+    QCOMPARE(int(PlanReader::read(broken).problem), int(PlanReader::ForeignSchema));
+    QCOMPARE(sqlite3_hard_heap_limit64(-1), before);
+}
+
+void tst_PlanFile::picturesFromStrangers_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<int>("problem");
+
+    const QByteArray jpeg = PlanFixture::pictureBytes(QSize(320, 240), "jpeg");
+    QTest::newRow("jpeg") << jpeg << QByteArray("jpeg") << int(PlanReader::NoProblem);
+    // Held to the limits of the picture tool, checked or decoded.
+    QTest::newRow("jpeg of 128 scans") << manyScanJpeg(QSize(64, 64), 101) << QByteArray("jpeg")
+                                       << int(PlanReader::BadPicture);
+    QTest::newRow("jpeg cut, with an end mark and JFIF 2.01")
+        << jpeg.left(jpeg.size() / 3).replace(QByteArray("JFIF\0\1", 6), QByteArray("JFIF\0\2", 6)) + "\xff\xd9"
+        << QByteArray("jpeg") << int(PlanReader::BadPicture);
+    QTest::newRow("run-length bmp with its data missing") << runLengthBmp(8000, 8000, 5) << QByteArray("bmp")
+                                                          << int(PlanReader::BadPicture);
+    QTest::newRow("png with compressed text")
+        << withTextChunks(PlanFixture::pictureBytes(QSize(16, 16)), 20, 4 << 20) << QByteArray("png")
+        << int(PlanReader::NoProblem);
+}
+
+void tst_PlanFile::picturesFromStrangers()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(QByteArray, format);
+    QFETCH(int, problem);
+    PlanData plan = PlanFixture::plan();
+    plan.picture.data = data;
+    plan.picture.format = format;
+    const QString path = m_dir->filePath(QStringLiteral("picture.camplan"));
+    QVERIFY(PlanWriter::write(plan, path));
+    QCOMPARE(int(PlanReader::read(path).problem), problem);
+    // Checked only, as the window reads a plan with a large picture: what
+    // the checks cannot see, decoding it afterwards finds.
+    const PlanReader::Result checked = PlanReader::read(path, 0);
+    if (checked.ok() && problem != PlanReader::NoProblem) {
+        const SitePicture &p = checked.plan.picture;
+        const SitePicture::Decoded decoded = SitePicture::decode(p.data, p.format, p.page, p.renderSize);
+        QVERIFY(decoded.damaged || decoded.image.isNull());
+    } else {
+        QCOMPARE(int(checked.problem), problem);
+    }
 }
 
 void tst_PlanFile::failedSaveKeepsPreviousFile()
@@ -699,6 +896,58 @@ void tst_PlanFile::saveIntoMissingFolderFails()
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("taken.camplan")));
     QVERIFY(!PlanWriter::write(PlanFixture::plan(), m_dir->filePath(QStringLiteral("taken.camplan")), &error));
     QVERIFY(QFileInfo(m_dir->filePath(QStringLiteral("taken.camplan"))).isDir());
+}
+
+void tst_PlanFile::saveThroughLinksAndOverPlainFilesOnly()
+{
+    // A link is saved through: its target takes the plan, the link stays.
+    const QString target = goodFile(QStringLiteral("target.camplan"));
+    const QString link = m_dir->filePath(QStringLiteral("link.camplan"));
+    QVERIFY(QFile::link(QStringLiteral("target.camplan"), link));
+    PlanData changed = PlanFixture::plan();
+    changed.panel.focalLength = 20;
+    PlanWriter::Refusal refusal = PlanWriter::ReadOnly;
+    QVERIFY(PlanWriter::write(changed, link, nullptr, &refusal));
+    QCOMPARE(int(refusal), int(PlanWriter::NotRefused));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(PlanReader::read(target).plan.panel.focalLength, 20.0);
+    // A link to a file not yet there makes the file.
+    const QString dangling = m_dir->filePath(QStringLiteral("dangling.camplan"));
+    QVERIFY(QFile::link(m_dir->filePath(QStringLiteral("new.camplan")), dangling));
+    QVERIFY(PlanWriter::write(changed, dangling));
+    QVERIFY(QFileInfo(dangling).isSymLink());
+    QVERIFY(PlanReader::read(m_dir->filePath(QStringLiteral("new.camplan"))).ok());
+    // Links in a circle are refused.
+    QVERIFY(QFile::link(m_dir->filePath(QStringLiteral("b.camplan")), m_dir->filePath(QStringLiteral("a.camplan"))));
+    QVERIFY(QFile::link(m_dir->filePath(QStringLiteral("a.camplan")), m_dir->filePath(QStringLiteral("b.camplan"))));
+    QVERIFY(!PlanWriter::write(changed, m_dir->filePath(QStringLiteral("a.camplan"))));
+
+    // A pipe is no plan file, and is left in place; so is a folder.
+    const QString fifo = m_dir->filePath(QStringLiteral("pipe.camplan"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    QString error;
+    QVERIFY(!PlanWriter::write(changed, fifo, &error, &refusal));
+    QCOMPARE(int(refusal), int(PlanWriter::NotPlainFile));
+    QVERIFY(!error.isEmpty());
+    struct stat st;
+    QCOMPARE(::lstat(QFile::encodeName(fifo).constData(), &st), 0);
+    QVERIFY(S_ISFIFO(st.st_mode));
+    const QString pipeLink = m_dir->filePath(QStringLiteral("to-pipe.camplan"));
+    QVERIFY(QFile::link(fifo, pipeLink));
+    QVERIFY(!PlanWriter::write(changed, pipeLink, &error, &refusal));
+    QCOMPARE(int(refusal), int(PlanWriter::NotPlainFile));
+
+    // A file nobody may write is read-only, for an administrator too.
+    const QString locked = goodFile(QStringLiteral("locked.camplan"));
+    QVERIFY(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const QByteArray before = FileSizeLimit::contents(locked);
+    QVERIFY(!PlanWriter::write(changed, locked, &error, &refusal));
+    QCOMPARE(int(refusal), int(PlanWriter::ReadOnly));
+    QCOMPARE(FileSizeLimit::contents(locked), before);
+    QCOMPARE(QFile::permissions(locked) & QFile::WriteOwner, QFile::Permissions());
+    // No temporary file stays behind.
+    QCOMPARE(QDir(m_dir->path()).entryList({QStringLiteral(".*.camplan.*")}, QDir::Files | QDir::Hidden),
+             QStringList());
 }
 
 void tst_PlanFile::messageNamesFileAndProblem()

@@ -21,6 +21,9 @@ void check(const QByteArray &bytes, DrawingRenderer::Kind kind)
     if (!opened)
         return;
     // A few pages at most: each costs a drawing.
+    // An SVG opened can make a plan.
+    if (kind == DrawingRenderer::Svg && !DrawingRenderer::usableSize(drawing.renderSize(0)))
+        std::abort();
     const int pages = std::min(drawing.pageCount(), 3);
     for (int page = 0; page < pages; ++page) {
         const QSize full = drawing.renderSize(page);

@@ -2,6 +2,7 @@
 // read whole or a problem, never a half-read plan, within bounded memory.
 #include "DrawingRenderer.h"
 #include "PlanReader.h"
+#include "PlanSchema.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -59,6 +60,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!(result.plan.viewZoom > 0) || result.plan.metresPerPixel < 0)
         std::abort();
     if (!result.plan.picture.data.isEmpty() && result.plan.picture.image.isNull())
+        std::abort();
+    // No more items than the program supports.
+    if (result.plan.cameras.size() > PlanSchema::MaxCameras || result.plan.lines.size() > PlanSchema::MaxLines
+        || result.plan.polygons.size() > PlanSchema::MaxPolygons || result.plan.icons.size() > PlanSchema::MaxIcons)
         std::abort();
     for (const PlanCamera &camera : result.plan.cameras) {
         if (!(camera.info.focalLength > 0))

@@ -32,5 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         std::abort();
     if (result.status != SitePictureLoader::Ok && result.messageEntry < 0)
         std::abort();
+    // What is known before decoding never promises more than decoding
+    // gives: a picture refused early is never shown.
+    const SitePictureLoader::Result early
+        = SitePictureLoader::inspect(QByteArray(reinterpret_cast<const char *>(data), int(size)));
+    if (early.status == SitePictureLoader::Refused && shown)
+        std::abort();
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "CoverageTexts.h"
 #include "CalibrateCommand.h"
+#include "DocumentTexts.h"
 #include "DrawingTexts.h"
 #include "FileSizeLimit.h"
 #include "KXClientMsgPopup.h"
@@ -74,6 +75,14 @@ public:
     QString askedPlanName;
     JobDetails details;
     bool acceptDetails = false;
+    // The questions about files in use, changed or read-only.
+    bool openReadOnly = false;
+    int inUseQuestions = 0;
+    PlanFileLock::Holder askedHolder;
+    int changedAnswer = ChangedCancel;
+    int changedQuestions = 0;
+    bool saveReadOnlyAs = false;
+    int readOnlyQuestions = 0;
 
     using Widget::planFolder;
 
@@ -108,6 +117,22 @@ protected:
         ++recoveryQuestions;
         askedPlanName = planName;
         return restore;
+    }
+    bool askOpenInUse(const QString &, const PlanFileLock::Holder &holder) override
+    {
+        ++inUseQuestions;
+        askedHolder = holder;
+        return openReadOnly;
+    }
+    int askReplaceChanged(const QString &) override
+    {
+        ++changedQuestions;
+        return changedAnswer;
+    }
+    bool askSaveReadOnlyAs(const QString &) override
+    {
+        ++readOnlyQuestions;
+        return saveReadOnlyAs;
     }
     bool askJobDetails(JobDetails *d) override
     {
@@ -232,6 +257,10 @@ private slots:
     void recoveryCopyRestored();
     void runningCopiesKeepTheirOwn();
     void menuAndKeys();
+    void exampleOpensReadOnly();
+    void planOpenInAnotherCopy();
+    void fileChangedOnDiskAsksFirst();
+    void readOnlyFileOffersSaveAs();
     void undoTakesBackPointsFirst();
     void planCarriesItsModels();
 
@@ -758,6 +787,124 @@ void tst_PlanDocumentWindow::runningCopiesKeepTheirOwn()
     other.remove();
 }
 
+// A second copy of the program opening a plan the first has open is told
+// who has it and opens it read-only; saves then go to another file.
+void tst_PlanDocumentWindow::planOpenInAnotherCopy()
+{
+    const QString path = m_dir->filePath(QStringLiteral("shared.camplan"));
+    QVERIFY(PlanWriter::write(PlanFixture::plan(), path));
+    PlanFileLock other;
+    QVERIFY(other.take(path));
+    QVERIFY(QFileInfo::exists(PlanFileLock::lockPath(path)));
+
+    // Declined: nothing opens.
+    w->openReadOnly = false;
+    QVERIFY(!w->openPlan(path));
+    QCOMPARE(w->inUseQuestions, 1);
+    QCOMPARE(w->askedHolder.pid, QCoreApplication::applicationPid());
+    QVERIFY(!w->askedHolder.user.isEmpty());
+    QVERIFY(!w->askedHolder.host.isEmpty());
+    QVERIFY(w->document()->filePath().isEmpty());
+
+    w->openReadOnly = true;
+    QVERIFY(w->openPlan(path));
+    QVERIFY(w->document()->isReadOnly());
+    QVERIFY(w->windowTitle().contains(LanguageTable::text(DocumentTexts::ReadOnlyMark)));
+    const QByteArray before = FileSizeLimit::contents(path);
+    focal(w)->setValue(20);
+    w->document()->markEdited();
+    // Save asks for another name; cancelled, the shared file is untouched.
+    w->savePath.clear();
+    QVERIFY(!w->savePlan());
+    QCOMPARE(FileSizeLimit::contents(path), before);
+    // Saving as the shared file itself is refused, naming the other copy.
+    w->savePath = path;
+    QVERIFY(!w->savePlanAs());
+    QCOMPARE(FileSizeLimit::contents(path), before);
+    QVERIFY(KXClientMsgPopup::Instance()->Msg().contains(QString::number(QCoreApplication::applicationPid())));
+    // Another name: saved, and no longer read-only.
+    w->savePath = m_dir->filePath(QStringLiteral("mine.camplan"));
+    QVERIFY(w->savePlan());
+    QVERIFY(!w->document()->isReadOnly());
+    QCOMPARE(PlanReader::read(w->savePath).plan.panel.focalLength, 20.0);
+    QVERIFY(w->document()->fileLock()->holds(w->savePath));
+
+    // Once the other copy lets go, the plan opens as usual and is locked
+    // for this one.
+    other.release();
+    QVERIFY(w->openPlan(path));
+    QCOMPARE(w->inUseQuestions, 2);
+    QVERIFY(!w->document()->isReadOnly());
+    PlanFileLock::Holder holder;
+    PlanFileLock third;
+    QVERIFY(!third.take(path, &holder));
+    QCOMPARE(holder.pid, QCoreApplication::applicationPid());
+}
+
+void tst_PlanDocumentWindow::fileChangedOnDiskAsksFirst()
+{
+    applyFixture();
+    const QString path = w->document()->filePath();
+    focal(w)->setValue(20);
+    w->document()->markEdited();
+    // Another program saves over the file meanwhile.
+    PlanData theirs = PlanFixture::plan();
+    theirs.panel.focalLength = 33;
+    QVERIFY(PlanWriter::write(theirs, path));
+
+    w->changedAnswer = Widget::ChangedCancel;
+    QVERIFY(!w->savePlan());
+    QCOMPARE(w->changedQuestions, 1);
+    QCOMPARE(PlanReader::read(path).plan.panel.focalLength, 33.0);
+    QVERIFY(w->document()->isModified());
+
+    w->changedAnswer = Widget::ChangedSaveAs;
+    w->savePath = m_dir->filePath(QStringLiteral("copy.camplan"));
+    QVERIFY(w->savePlan());
+    QCOMPARE(PlanReader::read(path).plan.panel.focalLength, 33.0);
+    QCOMPARE(PlanReader::read(w->savePath).plan.panel.focalLength, 20.0);
+
+    // Saved here last, the file is as this window left it: no question.
+    focal(w)->setValue(22);
+    w->document()->markEdited();
+    QVERIFY(w->savePlan());
+    QCOMPARE(w->changedQuestions, 2);
+    QCOMPARE(PlanReader::read(w->savePath).plan.panel.focalLength, 22.0);
+
+    // Replace, when the user says so.
+    QVERIFY(PlanWriter::write(theirs, w->savePath));
+    w->changedAnswer = Widget::ChangedReplace;
+    QVERIFY(w->savePlan());
+    QCOMPARE(w->changedQuestions, 3);
+    QCOMPARE(PlanReader::read(w->savePath).plan.panel.focalLength, 22.0);
+}
+
+void tst_PlanDocumentWindow::readOnlyFileOffersSaveAs()
+{
+    applyFixture();
+    const QString path = w->document()->filePath();
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const QByteArray before = FileSizeLimit::contents(path);
+    KXClientMsgPopup::Instance()->ClosePopup();
+    focal(w)->setValue(20);
+    w->document()->markEdited();
+
+    w->saveReadOnlyAs = false;
+    QVERIFY(!w->savePlan());
+    QCOMPARE(w->readOnlyQuestions, 1);
+    QCOMPARE(FileSizeLimit::contents(path), before);
+    QVERIFY(w->document()->isModified());
+    // No word of a save that did not happen.
+    QVERIFY(!KXClientMsgPopup::Instance()->isVisible());
+
+    w->saveReadOnlyAs = true;
+    w->savePath = m_dir->filePath(QStringLiteral("writable.camplan"));
+    QVERIFY(w->savePlan());
+    QCOMPARE(FileSizeLimit::contents(path), before);
+    QCOMPARE(PlanReader::read(w->savePath).plan.panel.focalLength, 20.0);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+}
+
 void tst_PlanDocumentWindow::menuAndKeys()
 {
     customMenuBar *bar = w->findChild<customMenuBar *>(QStringLiteral("m_menuBar"));
@@ -787,6 +934,28 @@ void tst_PlanDocumentWindow::menuAndKeys()
     emit bar->updateLanguage();
     QCOMPARE(menu->saveAction()->text(), LanguageTable::text(172));
     QCOMPARE(menu->saveAction()->text(), QStringLiteral("\u0421\u043e\u0445\u0440\u0430\u043d\u0438\u0442\u044c \u043f\u043b\u0430\u043d"));
+}
+
+void tst_PlanDocumentWindow::exampleOpensReadOnly()
+{
+    // The example lies beside the program; here, beside the test.
+    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/examples");
+    QDir().mkpath(dir);
+    const QString example = dir + QStringLiteral("/Depot.camplan");
+    QFile::remove(example);
+    QVERIFY(QFile::copy(QStringLiteral(CAMSITE_SOURCE_DIR "/examples/Depot.camplan"), example));
+    const QByteArray before = FileSizeLimit::contents(example);
+
+    w->documentMenu()->exampleAction()->trigger();
+    QVERIFY(w->thermalPage()->planModel()->cameraCount() > 0);
+    QVERIFY(w->document()->isReadOnly());
+
+    // Save asks for a name of the user's own; the example stays as it came.
+    w->savePath = m_dir->filePath(QStringLiteral("my-depot.camplan"));
+    QVERIFY(w->savePlan());
+    QCOMPARE(w->document()->filePath(), w->savePath);
+    QCOMPARE(FileSizeLimit::contents(example), before);
+    QVERIFY(PlanReader::read(w->savePath).ok());
 }
 
 void tst_PlanDocumentWindow::undoTakesBackPointsFirst()

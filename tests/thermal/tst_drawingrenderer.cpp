@@ -12,6 +12,8 @@
 
 #include <cmath>
 
+#include <zlib.h>
+
 namespace {
 
 // Close enough to the colour, allowing for antialiasing and colour
@@ -45,6 +47,21 @@ const QSizeF A4Points(595, 842);
 const QSizeF WidePoints(720, 360);   // 10 x 5 inches
 const QSizeF A4LandscapePoints(842, 595);
 
+QByteArray gzip(const QByteArray &data)
+{
+    z_stream stream{};
+    deflateInit2(&stream, 9, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out(int(deflateBound(&stream, uLong(data.size()))), '\0');
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+    stream.avail_in = uInt(data.size());
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream.avail_out = uInt(out.size());
+    deflate(&stream, Z_FINISH);
+    out.truncate(int(stream.total_out));
+    deflateEnd(&stream);
+    return out;
+}
+
 } // namespace
 
 class tst_DrawingRenderer : public QObject
@@ -71,6 +88,7 @@ private slots:
     void reducedPictureKeepsItsPaperSize();
     void savedDrawingDrawsTheSameAgain();
     void slowPageCanBeStopped();
+    void fullSvgDrawing();
 
 private:
     QTemporaryDir m_dir;
@@ -101,6 +119,7 @@ void tst_DrawingRenderer::kindOf_data()
     QTest::newRow("png") << png << "site.png" << int(DrawingRenderer::Raster);
     QTest::newRow("png named pdf") << png << "site.pdf" << int(DrawingRenderer::Raster);
     QTest::newRow("junk named pdf") << QByteArray("hello") << "plan.PDF" << int(DrawingRenderer::Pdf);
+    QTest::newRow("compressed svg, no suffix") << gzip(svg) << "plan" << int(DrawingRenderer::Svg);
     QTest::newRow("junk named svg") << QByteArray("hello") << "plan.svg" << int(DrawingRenderer::Svg);
     QTest::newRow("junk named png") << QByteArray("hello") << "plan.png" << int(DrawingRenderer::Raster);
 }
@@ -260,6 +279,17 @@ void tst_DrawingRenderer::brokenFiles_data()
     QTest::newRow("svg with no size and nothing in it")
         << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"0\" height=\"0\"/>")
         << int(DrawingRenderer::Svg) << DrawingTexts::SvgUnreadable;
+    // Drawn as large as the plan shows, 8192 x 1: no plan at all.
+    QTest::newRow("svg of 1e9 x 500") << DrawingFixtures::svg(QStringLiteral("1e9"), QStringLiteral("500"))
+                                      << int(DrawingRenderer::Svg) << DrawingTexts::ShapeUnusable;
+    // 80 KB that would unpack to 65 MB.
+    QByteArray padded = DrawingFixtures::svg(QStringLiteral("10mm"), QStringLiteral("5mm"));
+    padded.insert(padded.indexOf("<rect"), QByteArray(DrawingRenderer::MaxSvgBytes + 1024, ' '));
+    QTest::newRow("compressed svg unpacking past the limit")
+        << gzip(padded) << int(DrawingRenderer::Svg) << DrawingTexts::SvgTooLarge;
+    QTest::newRow("compressed svg cut short")
+        << gzip(DrawingFixtures::svg(QStringLiteral("10mm"), QStringLiteral("5mm"))).left(40)
+        << int(DrawingRenderer::Svg) << DrawingTexts::SvgUnreadable;
 }
 
 void tst_DrawingRenderer::brokenFiles()
@@ -399,6 +429,46 @@ void tst_DrawingRenderer::slowPageCanBeStopped()
     QVERIFY(polled >= 1);
     QVERIFY(bands.stopped);
     QVERIFY(bands.image.isNull());
+}
+
+// What floor plans converted by drawing programs use and a small SVG
+// profile does not draw: a hatch pattern clipped to its room, text in lines
+// of their own, a compressed file. Nothing the file points to is loaded.
+void tst_DrawingRenderer::fullSvgDrawing()
+{
+    const QByteArray svg(
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+        "width=\"200mm\" height=\"100mm\" viewBox=\"0 0 200 100\">"
+        "<defs><clipPath id=\"room\"><rect x=\"0\" y=\"0\" width=\"100\" height=\"100\"/></clipPath>"
+        "<pattern id=\"hatch\" width=\"4\" height=\"4\" patternUnits=\"userSpaceOnUse\">"
+        "<rect width=\"4\" height=\"4\" fill=\"#c80000\"/></pattern></defs>"
+        "<rect x=\"0\" y=\"0\" width=\"200\" height=\"100\" fill=\"url(#hatch)\" clip-path=\"url(#room)\"/>"
+        "<image x=\"150\" y=\"0\" width=\"50\" height=\"50\" xlink:href=\"file:///etc/hostname\"/>"
+        "<text font-size=\"10\" fill=\"#0000c8\"><tspan x=\"120\" y=\"20\">101</tspan>"
+        "<tspan x=\"120\" y=\"80\">102</tspan></text>"
+        "</svg>");
+    for (const QByteArray &data : {svg, gzip(svg)}) {
+        DrawingRenderer drawing;
+        QVERIFY(drawing.open(data, DrawingRenderer::Svg));
+        QCOMPARE(drawing.renderSize(0), QSize(8192, 4096));
+        const QImage image = drawing.render(0, QSize(400, 200)).image;
+        QCOMPARE(image.size(), QSize(400, 200));
+        QVERIFY(near(image.pixel(100, 100), QColor(200, 0, 0)));
+        // The hatching stays inside its room.
+        QVERIFY(near(image.pixel(300, 100), Qt::white));
+        // Two room numbers, one above the other: blue in the top and in the
+        // bottom part of their column, nothing between them.
+        auto blueIn = [&](int top, int bottom) {
+            for (int y = top; y < bottom; ++y)
+                for (int x = 240; x < 300; ++x)
+                    if (qBlue(image.pixel(x, y)) > 150 && qRed(image.pixel(x, y)) < 100)
+                        return true;
+            return false;
+        };
+        QVERIFY(blueIn(10, 45));
+        QVERIFY(blueIn(140, 165));
+        QVERIFY(!blueIn(60, 120));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_DrawingRenderer)

@@ -2,6 +2,7 @@
 
 #include "PictureBytes.h"
 
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QtTest>
@@ -30,6 +31,8 @@ private slots:
     void lastPictureArrives();
     void finishHandsOverAtOnce();
     void cancelledPictureNeverArrives();
+    void goingAwayStopsASlowPicture_data();
+    void goingAwayStopsASlowPicture();
 };
 
 void tst_SitePictureDecoder::lastPictureArrives()
@@ -81,6 +84,50 @@ void tst_SitePictureDecoder::cancelledPictureNeverArrives()
     }
     QCOMPARE(spy->count(), 0);
     delete spy;
+}
+
+void tst_SitePictureDecoder::goingAwayStopsASlowPicture_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<QSize>("renderSize");
+    // Each takes seconds to decode to its end.
+    QTest::newRow("progressive jpeg") << manyScanJpeg(QSize(4000, 4000), 64) << QByteArray("jpeg") << QSize();
+    QByteArray svg("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"590mm\" height=\"840mm\" "
+                   "viewBox=\"0 0 590 840\" stroke=\"black\" stroke-width=\"0.5\">");
+    for (int i = 0; i < 5000; ++i)
+        svg += QStringLiteral("<line x1=\"%1\" y1=\"0\" x2=\"%2\" y2=\"840\"/>").arg(i % 590).arg(590 - (i * 7) % 590).toLatin1();
+    svg += "</svg>";
+    QTest::newRow("svg drawing") << svg << QByteArray("svg") << QSize(2896, 4096);
+}
+
+// A plan's picture still being decoded when the window closes stops at
+// once: the program does not stay behind, running, for minutes.
+void tst_SitePictureDecoder::goingAwayStopsASlowPicture()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(QByteArray, format);
+    QFETCH(QSize, renderSize);
+    SitePicture slow;
+    slow.data = data;
+    slow.format = format;
+    slow.renderSize = renderSize;
+    QElapsedTimer whole;
+    whole.start();
+    const SitePicture::Decoded decoded = SitePicture::decode(slow.data, slow.format, 0, slow.renderSize);
+    const qint64 full = whole.elapsed();
+    QVERIFY(!decoded.image.isNull());
+    qInfo("decoded whole in %lld ms", full);
+
+    QElapsedTimer clock;
+    {
+        SitePictureDecoder decoder;
+        decoder.start(slow);
+        QTest::qWait(100);
+        clock.start();
+    }
+    // Far less than decoding it to the end.
+    QVERIFY2(clock.elapsed() * 2 < full, qPrintable(QStringLiteral("%1 of %2 ms").arg(clock.elapsed()).arg(full)));
 }
 
 QTEST_GUILESS_MAIN(tst_SitePictureDecoder)

@@ -29,6 +29,27 @@ constexpr int TextPictureUnreadable = 161;
 constexpr int TextPictureReduced = 162;
 constexpr int TextPictureTooLarge = 163;
 constexpr int TextPictureDamaged = 330;
+constexpr int TextPictureTooManyScans = 1070;
+
+// The JPEG with a byte put in front of its first marker after the start
+// of image, which the decoder skips with a warning of its own.
+QByteArray withStrayByte(const QByteArray &jpeg)
+{
+    QByteArray out = jpeg;
+    out.insert(2, '\x00');
+    return out;
+}
+
+// The JPEG with its JFIF header saying version 2.01.
+QByteArray withJfifVersion2(QByteArray jpeg)
+{
+    const int at = jpeg.indexOf(QByteArray("JFIF\0", 5));
+    if (at > 0) {
+        jpeg[at + 5] = 2;
+        jpeg[at + 6] = 1;
+    }
+    return jpeg;
+}
 
 // A picture with detail in every part, so a grey or black lower half would
 // differ from it.
@@ -88,6 +109,7 @@ private slots:
     void hostileHeadersStayWithinMemory_data();
     void hostileHeadersStayWithinMemory();
     void pathAndBytesAgree();
+    void hostileFilesByHand();
 };
 
 void tst_SitePictureLoader::shownSize_data()
@@ -154,6 +176,30 @@ void tst_SitePictureLoader::pictures_data()
                          << TextPictureUnreadable << none;
     QTest::newRow("bmp with zero width") << bmpHeaderOnly(0, 10) + QByteArray(64, '\0') << S::Refused
                                          << TextPictureUnreadable << none;
+
+    // Damage found only by counting every warning of the decoder: the
+    // first one it gives is about something harmless.
+    const QByteArray cutWithEnd = jpeg.left(jpeg.size() / 3) + "\xff\xd9";
+    QTest::newRow("first third with an end mark, JFIF 2.01")
+        << withJfifVersion2(cutWithEnd) << S::Damaged << TextPictureDamaged << whole;
+    QTest::newRow("first third with an end mark, a stray byte")
+        << withStrayByte(cutWithEnd) << S::Damaged << TextPictureDamaged << whole;
+    QTest::newRow("whole jpeg, JFIF 2.01") << withJfifVersion2(jpeg) << S::Ok << -1 << whole;
+    QTest::newRow("whole jpeg, a stray byte") << withStrayByte(jpeg) << S::Ok << -1 << whole;
+    QTest::newRow("progressive jpeg of 128 scans")
+        << manyScanJpeg(QSize(64, 64), 101) << S::Refused << TextPictureTooManyScans << none;
+    QTest::newRow("progressive jpeg of 64 scans") << manyScanJpeg(QSize(64, 64), 64) << S::Ok << -1 << QSize(64, 64);
+    // Run-length coded BMPs are walked to their end mark.
+    QTest::newRow("run-length bmp") << runLengthBmp(300, 200) << S::Ok << -1 << QSize(300, 200);
+    QTest::newRow("run-length bmp missing its lower rows")
+        << runLengthBmp(300, 200, 120) << S::Damaged << TextPictureDamaged << QSize(300, 200);
+    // The 1,278-byte file of the report: 8000 x 8000 with a few rows coded.
+    QTest::newRow("run-length bmp of 8000 x 8000 with its data missing")
+        << runLengthBmp(8000, 8000, 5) << S::Refused << TextPictureUnreadable << none;
+    // Text chunks are left packed: 30 of 4 MB each.
+    QTest::newRow("png with compressed text") << withTextChunks(png, 30, 4 << 20) << S::Ok << -1 << whole;
+    QTest::newRow("wide png with compressed text")
+        << withTextChunks(wide, 30, 4 << 20) << S::Reduced << TextPictureReduced << QSize(8192, 54);
 
     // The 294-byte file of the report: a header with no picture behind it.
     QTest::newRow("progressive jpeg claiming 65500 x 65500")
@@ -302,6 +348,25 @@ void tst_SitePictureLoader::pathAndBytesAgree()
     const SitePictureLoader::Result missing = SitePictureLoader::load(dir.filePath(QStringLiteral("none.png")));
     QCOMPARE(int(missing.status), int(SitePictureLoader::Refused));
     QCOMPARE(missing.messageEntry, TextPictureUnreadable);
+}
+
+// The full-size files of tools/hostile/make-hostile-files.py, when
+// CAMSITE_HOSTILE_DIR names their folder: each is answered, with the time.
+void tst_SitePictureLoader::hostileFilesByHand()
+{
+    const QString dir = qEnvironmentVariable("CAMSITE_HOSTILE_DIR");
+    if (dir.isEmpty())
+        QSKIP("CAMSITE_HOSTILE_DIR not set");
+    for (const char *name : {"scans-1000.jpg", "scans-20000.jpg", "cut-jfif-2.01.jpg", "cut-stray-byte.jpg",
+                             "rle-8000-data-missing.bmp", "text-chunks.png"}) {
+        QElapsedTimer clock;
+        clock.start();
+        const SitePictureLoader::Result result = SitePictureLoader::load(dir + QLatin1Char('/') + QLatin1String(name));
+        qInfo("%s: status %d, message %d, %lld ms", name, int(result.status), result.messageEntry,
+              clock.elapsed());
+        QVERIFY(result.status == SitePictureLoader::Refused || result.status == SitePictureLoader::Damaged
+                || QByteArray(name) == "text-chunks.png");
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_SitePictureLoader)

@@ -4,6 +4,7 @@
 #include "KXClientBaseLabel.h"
 #include "KXClientMsgPopup.h"
 #include "LanguageTable.h"
+#include "PictureBytes.h"
 #include "PlanModel.h"
 #include "ScaleBar.h"
 #include "SitePicture.h"
@@ -94,6 +95,7 @@ private slots:
     void exportedPlanCarriesTheScaleBar();
     void pagePickerAnswers();
     void zoomedOutPictureKeepsThinLines();
+    void slowPageShowsProgressAndCanBeStopped_data();
     void slowPageShowsProgressAndCanBeStopped();
 
 private:
@@ -198,6 +200,8 @@ void tst_SitePlanDrawings::brokenDrawingsKeepThePlan_data()
     QTest::newRow("not a pdf") << QByteArray("not a drawing at all") << "letter.pdf" << 0 << DrawingTexts::NotPdf;
     QTest::newRow("no pages") << DrawingFixtures::pdfWithoutPages() << "blank.pdf" << 0 << DrawingTexts::PdfNoPages;
     QTest::newRow("broken svg") << QByteArray("<svg width=") << "plan.svg" << 0 << DrawingTexts::SvgUnreadable;
+    QTest::newRow("svg of 1e9 x 500") << DrawingFixtures::svg(QStringLiteral("1e9"), QStringLiteral("500"))
+                                      << "strip.svg" << 0 << DrawingTexts::ShapeUnusable;
     QTest::newRow("page picker cancelled") << m_threePages << "plan.pdf" << -1 << -1;
 }
 
@@ -510,13 +514,15 @@ void tst_SitePlanDrawings::zoomedOutPictureKeepsThinLines()
     }
 }
 
-void tst_SitePlanDrawings::slowPageShowsProgressAndCanBeStopped()
+void tst_SitePlanDrawings::slowPageShowsProgressAndCanBeStopped_data()
 {
-    // A page heavy enough to take well over the moment the progress
-    // window waits for.
-    QByteArray heavy;
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("heavy");
+    // Each heavy enough to take well over the moment the progress window
+    // waits for.
+    QByteArray pdf;
     {
-        QBuffer buffer(&heavy);
+        QBuffer buffer(&pdf);
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter writer(&buffer);
         writer.setResolution(72);
@@ -525,6 +531,24 @@ void tst_SitePlanDrawings::slowPageShowsProgressAndCanBeStopped()
         for (int i = 0; i < 150000; ++i)
             painter.drawLine(QPointF(i % 590, 0), QPointF(590 - (i * 7) % 590, 840));
     }
+    QTest::newRow("pdf page") << "heavy.pdf" << pdf;
+    QByteArray svg("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"590mm\" height=\"840mm\" "
+                   "viewBox=\"0 0 590 840\" stroke=\"black\" stroke-width=\"0.5\">");
+    for (int i = 0; i < 60000; ++i)
+        svg += QStringLiteral("<line x1=\"%1\" y1=\"0\" x2=\"%2\" y2=\"840\"/>")
+                   .arg(i % 590)
+                   .arg(590 - (i * 7) % 590)
+                   .toLatin1();
+    svg += "</svg>";
+    QTest::newRow("svg drawing") << "heavy.svg" << svg;
+    // Progressive, as many scans as a picture may have, and large.
+    QTest::newRow("progressive jpeg") << "heavy.jpg" << manyScanJpeg(QSize(6000, 6000), 64);
+}
+
+void tst_SitePlanDrawings::slowPageShowsProgressAndCanBeStopped()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, heavy);
     PlanView &v = *m_view;
     QVERIFY(v.loadBackground(write(QStringLiteral("good.svg"),
                                    DrawingFixtures::svg(QStringLiteral("100mm"), QStringLiteral("50mm")))));
@@ -547,7 +571,7 @@ void tst_SitePlanDrawings::slowPageShowsProgressAndCanBeStopped()
     watch.start();
     QElapsedTimer clock;
     clock.start();
-    QVERIFY(!v.loadBackground(write(QStringLiteral("heavy.pdf"), heavy)));
+    QVERIFY(!v.loadBackground(write(name, heavy)));
     watch.stop();
     QVERIFY(shown);
     // Stopped, not drawn to the end and thrown away.

@@ -35,6 +35,11 @@ const char *problemText(PlanReader::Problem problem)
         return "a value is missing or out of range";
     case PlanReader::BadPicture:
         return "the site picture cannot be read";
+    case PlanReader::ForeignSchema:
+        return "the file holds tables other than those of a camera plan";
+    case PlanReader::TooManyItems:
+        return "the plan is larger than the program supports (at most 5000 cameras, 20000 lines, "
+               "5000 polygons and 20000 icons)";
     }
     return "";
 }

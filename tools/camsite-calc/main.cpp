@@ -4,6 +4,7 @@
 #include "FileSizeSignal.h"
 #include "PerimeterLister.h"
 #include "PlanLister.h"
+#include "ResultWriter.h"
 #include "ProgramInfo.h"
 #include "ThermalCase.h"
 
@@ -65,8 +66,9 @@ int main(int argc, char *argv[])
             } else if (a == QLatin1String("--geojson")) {
                 geojson = true;
             } else if (a.startsWith(QLatin1Char('-')) || !path.isEmpty()) {
-                say(err, QStringLiteral("camsite-calc: unexpected argument \"%1\" for plan\n"
-                                        "Try \"camsite-calc --help\".\n").arg(a));
+                say(err, QStringLiteral("camsite-calc: unexpected argument %1 for plan\n"
+                                        "Try \"camsite-calc --help\".\n")
+                             .arg(QString::fromStdString(ResultWriter::quoted(a.toStdString()))));
                 return BatchCalculator::ExitBadInput;
             } else {
                 path = a;

@@ -783,6 +783,19 @@ void tst_BatchCalculator::messagesQuoteInputEscaped_data()
         << QByteArray("poleHeight\n\"6\nline 99: forged\"\n") << QByteArray("\"6\\nline 99: forged\"");
     QTest::newRow("csv header name with a tab") << QStringList{ "visible", "--csv" }
         << QByteArray("pole\tHeight\n6\n") << QByteArray("\"pole\\tHeight\"");
+    // Controls beyond the C0 range reach a terminal too: the C1 controls
+    // (U+009B starts a terminal command), the line and paragraph
+    // separators, DEL, and bytes that are no UTF-8 at all.
+    QTest::newRow("csv header name with U+009B") << QStringList{ "visible", "--csv" }
+        << QByteArray("pole\xc2\x9b" "31mHeight\n6\n") << QByteArray("\"pole\\u009b31mHeight\"");
+    QTest::newRow("csv header name with U+2028") << QStringList{ "visible", "--csv" }
+        << QByteArray("pole\xe2\x80\xa8Height\n6\n") << QByteArray("\"pole\\u2028Height\"");
+    QTest::newRow("csv header name with a raw 0x9b byte") << QStringList{ "visible", "--csv" }
+        << QByteArray("pole\x9b" "31mHeight\n6\n") << QByteArray("\"pole\\u009b31mHeight\"");
+    QTest::newRow("csv header name with DEL") << QStringList{ "visible", "--csv" }
+        << QByteArray("pole\x7fHeight\n6\n") << QByteArray("\"pole\\u007fHeight\"");
+    QTest::newRow("letters pass as they are") << QStringList{ "visible", "--csv" }
+        << QByteArray("p\xc3\xb4le\n6\n") << QByteArray("\"p\xc3\xb4le\"");
     // Cut between characters, never inside one: 39 ASCII bytes, then a
     // two-byte letter across the 40-byte mark.
     QTest::newRow("cut before a whole character") << QStringList{ "visible" }
@@ -801,6 +814,7 @@ void tst_BatchCalculator::messagesQuoteInputEscaped()
     QVERIFY2(r.err.size() < 300, r.err.left(300).constData());
     QVERIFY2(r.err.contains(quoted), r.err.constData());
     QVERIFY(!r.err.contains('\r') && !r.err.contains('\t'));
+    QVERIFY(!r.err.contains("\xc2\x9b") && !r.err.contains("\xe2\x80\xa8") && !r.err.contains('\x7f'));
 }
 
 void tst_BatchCalculator::programMemoryStaysBounded_data()
