@@ -4,7 +4,8 @@
 #include "PerimeterCheck.h"
 
 // String-table entries of the perimeter texts: the perimeter mark, the
-// perimeter and gap tables of the reports.
+// perimeter and gap tables of the reports, the gap list of the thermal
+// page and the placing of cameras along a perimeter.
 namespace PerimeterTexts {
 constexpr int SectionTitle = 550;    // "Perimeters"
 constexpr int Perimeter = 551;       // sheet name, column
@@ -27,6 +28,31 @@ constexpr int UnwatchedCameras = 567; // %1: camera names
 constexpr int OpenCorners = 568;     // %1: chainages
 constexpr int MarkPerimeter = 569;   // check box of a line or polygon
 constexpr int MarkPerimeterStep = 570; // undo step name
+// The gap list of the thermal page.
+constexpr int GapListLevel = 571;    // "Level:"
+constexpr int GapListNone = 572;
+constexpr int GapListCount = 573;    // "Gaps: %1"
+constexpr int PlaceButton = 574;
+// Placing cameras along a perimeter.
+constexpr int PlaceTitle = 575;
+constexpr int PlacePerimeter = 576;
+constexpr int PlaceModel = 577;
+constexpr int PlaceHeight = 578;
+constexpr int PlacePitch = 579;
+constexpr int PlaceLevel = 580;
+constexpr int PlaceOverlap = 581;
+constexpr int PlaceOk = 582;
+constexpr int PlaceCancel = 583;
+constexpr int PlaceStep = 584;       // undo step: %1 count, %2 perimeter
+constexpr int PlaceDone = 585;       // %1 count, %2 perimeter
+constexpr int PlaceUnreached = 586;  // %1: stretches
+constexpr int PlaceLineUnusable = 587; // %1: perimeter
+constexpr int PlaceLevelNotReached = 588;
+constexpr int PlaceSpacingTooShort = 589;
+constexpr int PlaceTooMany = 590;    // %1: the limit
+constexpr int PlaceUnwatched = 591;  // %1: camera names
+constexpr int PlaceAllCovered = 592;
+constexpr int PlaceNoScale = 593;
 
 inline int reasonText(PerimeterCheck::Reason reason)
 {

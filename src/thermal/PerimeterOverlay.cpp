@@ -109,6 +109,12 @@ QColor PerimeterOverlay::colorOf(int level) const
 
 void PerimeterOverlay::refresh()
 {
+    redraw();
+    emit checked();
+}
+
+void PerimeterOverlay::redraw()
+{
     m_timer.stop();
     clearItems();
     m_stretches.clear();

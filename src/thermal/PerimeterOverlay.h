@@ -55,7 +55,13 @@ public:
     const PerimeterPlanInput &input() const { return m_input; }
     int labelCount() const { return m_labels; }
 
+signals:
+    // The check ran again (and the drawing follows it): what check() and
+    // input() hold is new.
+    void checked();
+
 private:
+    void redraw();
     void schedule();
     void clearItems();
     QColor colorOf(int level) const;

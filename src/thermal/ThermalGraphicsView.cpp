@@ -472,6 +472,19 @@ void ThermalGraphicsView::zoomBy(qreal factor, const QPointF &centre)
     applyZoomToItems();
 }
 
+void ThermalGraphicsView::showPoint(const QPointF &point)
+{
+    if (!std::isfinite(point.x()) || !std::isfinite(point.y()))
+        return;
+    // Half a view of room round the point, so it can come to the middle.
+    const QRectF room = mapToScene(viewport()->rect()).boundingRect();
+    const QRectF around(point.x() - room.width(), point.y() - room.height(), 2 * room.width(), 2 * room.height());
+    if (!m_scene->sceneRect().contains(around))
+        m_scene->setSceneRect(m_scene->sceneRect().united(around));
+    centerOn(point);
+    placeOverlays();
+}
+
 void ThermalGraphicsView::zoomToShowPicture()
 {
     if (!m_backgroundItem->isVisible())

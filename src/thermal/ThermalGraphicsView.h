@@ -172,6 +172,9 @@ public:
     // What the plan holds. The view's own, for as long as the view lives.
     PlanModel *planModel() const { return m_model; }
     PerimeterOverlay *perimeterOverlay() const { return m_perimeterOverlay; }
+    // Brings a point of the plan (scene units) to the middle of the view at
+    // the zoom in use; a point beyond what the view scrolls to widens it.
+    void showPoint(const QPointF &point);
     // The item on the scene that draws the plan thing of id; null when none.
     GraphicsItemBase *itemFor(PlanId id) const { return m_itemById.value(id); }
     // The ground pixel density each visible-light camera gives at a scene

@@ -5,8 +5,13 @@
 
 #include "IColorConfig.h"
 #include "IFontConfig.h"
-#include "MessagePopup.h"
+#include "KXClientBaseComboBox.h"
 #include "LanguageTable.h"
+#include "MessagePopup.h"
+#include "PerimeterGapList.h"
+#include "PerimeterGapModel.h"
+#include "PerimeterPlaceDialog.h"
+#include "PerimeterPlacement.h"
 #include "PlanModel.h"
 #include "ThermalCatalogue.h"
 #include "ThermalGraphicsView.h"
@@ -20,8 +25,10 @@
 #include <QFont>
 #include <QPixmap>
 #include <QPointF>
+#include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -98,6 +105,16 @@ thermalIPCinstallWidget::thermalIPCinstallWidget(QWidget *parent)
     ui->m_simpleWidget->show();
 
     ThermalGraphicsView *plan = ui->graphicsView;
+    // The plan view shares its column with the gap list under it.
+    auto *planColumn = new QWidget(this);
+    auto *columnLayout = new QVBoxLayout(planColumn);
+    columnLayout->setContentsMargins(0, 0, 0, 0);
+    columnLayout->setSpacing(0);
+    delete ui->horizontalLayout->replaceWidget(plan, planColumn);
+    columnLayout->addWidget(plan, 1);
+    m_gapList = new PerimeterGapList(plan, planColumn);
+    columnLayout->addWidget(m_gapList);
+    connect(m_gapList, &PerimeterGapList::placeRequested, this, &thermalIPCinstallWidget::placeAlongPerimeter);
     connect(ui->m_btnAdd, &QPushButton::clicked, this, &thermalIPCinstallWidget::addChosenKind);
     connect(plan, &ThermalGraphicsView::deleteIpcSig, m_model, &ipcListModel::removeIpc);
     // Cameras come onto the plan through the undo stack, new or restored;
@@ -246,6 +263,76 @@ void thermalIPCinstallWidget::addIpc()
     ui->graphicsView->addIpcItem(info);
 }
 
+void thermalIPCinstallWidget::placeAlongPerimeter(quint32 perimeter)
+{
+    PlanModel *plan = planModel();
+    if (!plan->scale().usable()) {
+        showFailure(kEntryNoScale);
+        return;
+    }
+    ipcInfo record;
+    if (m_currentIpc)
+        record = *m_currentIpc;
+    else if (m_recordFactory)
+        record = m_recordFactory();
+    else
+        record = defaultRecord(plan->newCameraColors());
+
+    ThermalCatalogue catalogue;
+    catalogue.load();
+    QList<ThermalModel> models;
+    for (const ThermalCatalogue::Entry &entry : catalogue.entries())
+        models << entry.model;
+    if (models.isEmpty())
+        models = ThermalCatalogue::builtInModels();
+
+    QList<QPair<PlanId, QString>> perimeters;
+    for (const auto &p : m_gapList->model()->perimeters())
+        perimeters << qMakePair(p.first, p.second);
+    if (perimeters.isEmpty())
+        return;
+
+    PerimeterPlaceDialog dialog(this);
+    dialog.setPerimeters(perimeters);
+    dialog.setModels(models);
+    PerimeterPlaceDialog::Settings settings;
+    settings.perimeter = perimeter;
+    settings.model = record.model;
+    if (std::isfinite(record.installHeight) && record.installHeight > 0.0)
+        settings.height = record.installHeight;
+    if (std::isfinite(record.pitchAngle))
+        settings.pitch = record.pitchAngle;
+    settings.level = levelAt(qBound(0, m_gapList->levelBox()->currentIndex(), VisibilityLevelCount - 1));
+    dialog.setSettings(settings);
+    if (dialog.ask() != PerimeterPlaceDialog::Accepted)
+        return;
+    settings = dialog.settings();
+
+    PerimeterPlacement::Request request;
+    request.perimeter = settings.perimeter;
+    for (const ThermalModel &model : qAsConst(models))
+        if (model.name == settings.model)
+            request.model = model;
+    if (request.model.name.isEmpty())
+        request.model = models.constFirst();
+    request.record = record;
+    request.height = settings.height;
+    request.pitch = settings.pitch;
+    request.level = settings.level;
+    request.overlap = settings.overlap;
+    request.nameBase = LanguageTable::text(kEntryCameraName);
+    const PerimeterPlacement::Outcome outcome =
+        PerimeterPlacement::place(plan, ui->graphicsView->undoStack(), request);
+    // The list shows the level the cameras were placed for.
+    m_gapList->levelBox()->setCurrentIndex(levelIndex(settings.level));
+    if (outcome.failed)
+        MessagePopup::showFailure(outcome.message, 15);
+    else if (!outcome.unreached.isEmpty() || !outcome.unwatched.isEmpty())
+        MessagePopup::showInfo(outcome.message, 20);
+    else
+        MessagePopup::showSuccess(outcome.message);
+}
+
 void thermalIPCinstallWidget::updateCurrentIpc()
 {
     // Through the plan's model: the coverage is worked out again, the plan
@@ -326,6 +413,8 @@ void thermalIPCinstallWidget::retranslateUi()
     ui->m_btnShow->setToolTip(LanguageTable::text(kEntryShowList));
     ui->m_btnipcIcon->setToolTip(LanguageTable::text(kEntryList));
     ui->graphicsView->retranslateUi();
+    if (m_gapList)
+        m_gapList->retranslateUi();
 }
 
 bool thermalIPCinstallWidget::eventFilter(QObject *watched, QEvent *event)

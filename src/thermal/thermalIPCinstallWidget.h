@@ -17,6 +17,7 @@ class QModelIndex;
 class QUndoStack;
 class QPixmap;
 class QPointF;
+class PerimeterGapList;
 class PlanModel;
 class ThermalGraphicsView;
 class ipcListDelegate;
@@ -76,6 +77,8 @@ public:
     ThermalGraphicsView *view() const;
     // What the plan holds (the view's model).
     PlanModel *planModel() const;
+    // The gaps of the plan's perimeters, under the plan view.
+    PerimeterGapList *gapList() const { return m_gapList; }
     ipcListModel *listModel() const { return m_model; }
     ipcListDelegate *listDelegate() const { return m_delegate; }
     QSharedPointer<ipcInfo> currentIpc() const { return m_currentIpc; }
@@ -103,6 +106,9 @@ public slots:
     // Places one with these settings (the visible page's camera). False,
     // with the user told why, on a plan not calibrated yet.
     bool placeVisibleCamera(const VisibleCameraSettings &settings);
+    // The gap list's place button: asks how, then places cameras along the
+    // perimeter in one undoable step and tells what remains uncovered.
+    void placeAlongPerimeter(quint32 perimeter);
 
 signals:
     // The current camera changed; a null pointer when there is none.
@@ -128,6 +134,7 @@ private:
     QSharedPointer<ipcInfo> m_currentIpc;
     ipcListModel *m_model = nullptr;
     ipcListDelegate *m_delegate = nullptr;
+    PerimeterGapList *m_gapList = nullptr;
     RecordFactory m_recordFactory;
     VisibleFactory m_visibleFactory;
     KXClientBaseComboBox *m_addKind = nullptr;
