@@ -6,7 +6,9 @@
 // panel reads by position.
 namespace PanelTexts {
 constexpr int TypeVisible = 135;          // "Visible-light camera"
-constexpr int TypeThermal = 136;          // "Thermal camera"
+// The second page holds the whole site plan, thermal and visible-light
+// cameras alike: it is named for that.
+constexpr int TypeThermal = 661;          // "Site plan"
 
 constexpr int ModeFaceCapture = 12;
 constexpr int ModePlateCapture = 13;

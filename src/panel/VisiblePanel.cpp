@@ -287,6 +287,7 @@ void VisiblePanel::updateScene()
 
     m_lastSceneParam = p;
     ui->m_painterWidget->setSceneParam(p);
+    emit sceneUpdated();
 }
 
 void VisiblePanel::updateRangeValue(qreal L1, qreal W1, qreal L2, qreal W2, qreal L3, qreal W3,

@@ -66,6 +66,10 @@ public:
     // Closes the popup while it shows the diagram's complaint.
     void closeSceneError();
 
+signals:
+    // The diagram was handed a new record (lastSceneParam()).
+    void sceneUpdated();
+
 public slots:
     void updateScene();
     void initScene();

@@ -1,4 +1,7 @@
 #include "Widget.h"
+#include "KXClientIconPushBtn.h"
+#include "VisiblePlanTexts.h"
+#include "EditVisibleCameraCommand.h"
 #include "ui_Widget.h"
 
 #include "ComboRefill.h"
@@ -101,6 +104,7 @@ Widget::Widget(QWidget *parent)
     m_thermalIPCinstallWidget->setUndoStack(m_undoStack);
     // A camera added while none is selected starts from what the panel shows.
     m_thermalIPCinstallWidget->setRecordFactory([this] { return m_thermal->ipcInfoFromPanel(); });
+    m_thermalIPCinstallWidget->setVisibleFactory([this] { return m_lastVisibleSettings; });
 
     ipcInfo::registerMetaTypes();
     ui->stackedWidget->setCurrentIndex(0);
@@ -310,6 +314,16 @@ void Widget::applyLook()
     ui->m_btnExport->SetTextColors(Qt::white, Qt::white, Qt::white,
                                    QColor(IColorConfig::GetColor(6)));
 
+    // The visible page's camera can go onto the site plan, beside the export.
+    m_btnPlaceOnPlan = new KXClientIconPushBtn(ui->m_btnExport->parentWidget());
+    m_btnPlaceOnPlan->setObjectName(QStringLiteral("m_btnPlaceOnPlan"));
+    m_btnPlaceOnPlan->SetFont(exportFont);
+    m_btnPlaceOnPlan->SetBaseWidth(150);
+    m_btnPlaceOnPlan->SetBackgroundColors(QColor(1, 185, 209), exportHover, exportHover, exportHover);
+    m_btnPlaceOnPlan->SetTextColors(Qt::white, Qt::white, Qt::white, QColor(IColorConfig::GetColor(6)));
+    ui->horizontalLayout_export->insertWidget(ui->horizontalLayout_export->indexOf(ui->m_btnExport) + 1,
+                                              m_btnPlaceOnPlan);
+
     // The formats are offered in text order.
     ui->m_comboSensorSize->model()->sort(0);
     ui->m_comboSensorSize->setCurrentText(QStringLiteral("1/3''"));
@@ -324,6 +338,8 @@ void Widget::connectPanel()
             &Widget::typeChanged);
     connect(ui->m_comboModel, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &Widget::modelChanged);
+    connect(m_btnPlaceOnPlan, &QPushButton::clicked, this, &Widget::placeVisibleOnPlan);
+    connect(m_visible, &VisiblePanel::sceneUpdated, this, &Widget::editLinkedVisible);
     connect(ui->m_menuBar, &customMenuBar::aboutReq, this, &Widget::showAbout);
     connect(ui->m_menuBar, &customMenuBar::updateLanguage, this, &Widget::languageChanged);
 }
@@ -343,6 +359,7 @@ void Widget::retranslate()
     ui->m_labType->SetText(entry(134));
     ui->m_labModel->SetText(entry(11));
     ui->m_btnExport->setText(entry(37));
+    m_btnPlaceOnPlan->setText(entry(VisiblePlanTexts::PlaceOnPlan));
 
     applyModeLabels();
 
@@ -438,6 +455,98 @@ void Widget::typeChanged(int index)
         && camera->mode < ui->m_comboModel->count())
         ui->m_comboModel->setCurrentIndex(camera->mode);
     modelChanged(ui->m_comboModel->currentIndex());
+    m_btnPlaceOnPlan->setVisible(type == CameraType::Visible);
+    m_linkedVisible = NoPlanId;
+    if (type == CameraType::Visible)
+        showLinkedVisible();
+}
+
+void Widget::showLinkedVisible()
+{
+    // Opened with a visible-light camera of the plan current, the visible
+    // page shows that camera, and its edits go to it.
+    PlanModel *plan = m_thermalIPCinstallWidget->planModel();
+    const PlanId id = plan->cameraIdOf(m_thermal->currentIpc());
+    if (id == NoPlanId || plan->cameraKind(id) != PlanCamera::Visible)
+        return;
+    const VisibleCameraSettings s = plan->camera(id).visible;
+    PanelInputs p = panelInputs();
+    p.cameraType = PanelModes::indexOf(CameraType::Visible);
+    p.modeIndex = qBound(0, s.use - 1, 2);
+    p.sensorFormat = s.sensorFormat;
+    p.installMode = 0;
+    p.focalLength = s.focalLength;
+    p.pitchAngle = s.pitchAngle;
+    p.horizontalAngle = 0;
+    p.targetHeight = s.targetHeight;
+    p.captureDistance = s.captureDistance;
+    p.plateType = qBound(0, s.plateType - 1, 2);
+    p.minPixels = s.minPixels;
+    p.maxPixels = s.maxPixels;
+    p.resolution = QStringLiteral("%1 * %2").arg(s.resolutionWidth).arg(s.resolutionHeight);
+    p.poleHeight = s.poleHeight;
+    m_loadingVisible = true;
+    // Called while the page change holds the mode selector's signals: the
+    // camera's mode is applied by hand.
+    {
+        const QSignalBlocker blocker(ui->m_comboModel);
+        ui->m_comboModel->setCurrentIndex(p.modeIndex);
+    }
+    modelChanged(p.modeIndex);
+    m_visible->applySelectors(p);
+    m_visible->applyValues(p);
+    m_visible->updateScene();
+    m_loadingVisible = false;
+    m_linkedVisible = id;
+}
+
+void Widget::placeVisibleOnPlan()
+{
+    if (!m_thermalIPCinstallWidget->placeVisibleCamera(m_lastVisibleSettings))
+        return;
+    // The plan shows where it went; the new camera is current there.
+    ui->m_comboType->setCurrentIndex(PanelModes::indexOf(CameraType::Thermal));
+}
+
+void Widget::editLinkedVisible()
+{
+    if (PanelModes::typeAt(ui->m_comboType->currentIndex()) != CameraType::Visible)
+        return;
+    m_lastVisibleSettings =
+        VisibleCameraSettings::fromSceneParam(m_visible->lastSceneParam(), ui->m_comboSensorSize->currentText());
+    // The plan's camera shown here takes each edit, one undo step a field.
+    PlanModel *plan = m_thermalIPCinstallWidget->planModel();
+    if (m_loadingVisible || m_linkedVisible == NoPlanId)
+        return;
+    if (!plan->contains(m_linkedVisible) || plan->cameraKind(m_linkedVisible) != PlanCamera::Visible) {
+        m_linkedVisible = NoPlanId;
+        return;
+    }
+    const VisibleCameraSettings before = plan->camera(m_linkedVisible).visible;
+    const VisibleCameraSettings &after = m_lastVisibleSettings;
+    if (before == after)
+        return;
+    using E = EditVisibleCameraCommand;
+    E::Field field = E::Whole;
+    int changed = 0;
+    auto note = [&](bool differs, E::Field f) {
+        if (differs) {
+            field = f;
+            ++changed;
+        }
+    };
+    note(before.use != after.use, E::Use);
+    note(before.sensorFormat != after.sensorFormat || before.sensorWidth != after.sensorWidth, E::SensorFormat);
+    note(before.focalLength != after.focalLength, E::FocalLength);
+    note(before.resolutionWidth != after.resolutionWidth || before.resolutionHeight != after.resolutionHeight,
+         E::Resolution);
+    note(before.poleHeight != after.poleHeight, E::PoleHeight);
+    note(before.pitchAngle != after.pitchAngle, E::PitchAngle);
+    note(before.targetHeight != after.targetHeight, E::TargetHeight);
+    note(before.plateType != after.plateType, E::PlateType);
+    note(before.minPixels != after.minPixels || before.maxPixels != after.maxPixels, E::Pixels);
+    note(before.captureDistance != after.captureDistance, E::CaptureDistance);
+    m_undoStack->push(new E(plan, m_linkedVisible, changed == 1 ? field : E::Whole, after));
 }
 
 void Widget::modelChanged(int index)

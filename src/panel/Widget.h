@@ -7,6 +7,8 @@
 #include "PanelMode.h"
 #include "PlanData.h"
 #include "PaperChoice.h"
+#include "PlanId.h"
+#include "VisibleCameraSettings.h"
 #include "WindowBorderResizer.h"
 
 #include <QHash>
@@ -17,6 +19,7 @@ class Widget;
 }
 
 class DocumentMenu;
+class KXClientIconPushBtn;
 class PanelMessages;
 class QAction;
 class PlanDocument;
@@ -90,6 +93,9 @@ public:
     PlanData capturePlan() const;
     void applyPlan(const PlanData &plan);
     PanelInputs panelInputs() const;
+    // The plan's visible-light camera the visible page shows, or none.
+    PlanId linkedVisibleCamera() const { return m_linkedVisible; }
+    KXClientIconPushBtn *placeOnPlanButton() const { return m_btnPlaceOnPlan; }
 
     // The document commands. Each returns whether it was carried out (not
     // cancelled, not failed).
@@ -118,6 +124,9 @@ public slots:
     // The camera type or the working mode chosen at this place of its selector.
     void typeChanged(int index);
     void modelChanged(int index);
+    // "Place on the plan": the visible page's camera onto the site plan,
+    // which is then shown.
+    void placeVisibleOnPlan();
     void showError(QString error);
     void selectCameraSlot();
 
@@ -191,6 +200,18 @@ private:
     // The last inputs of each visible-light mode in this session, so a
     // round trip through another mode or the thermal page finds them again.
     QHash<int, PanelInputs> m_modeInputs;
+    // The visible-light page's camera as last shown, what a visible-light
+    // camera added to the plan starts from.
+    VisibleCameraSettings m_lastVisibleSettings;
+    // The plan's visible-light camera the visible page shows and edits
+    // (opened with it current), or none.
+    PlanId m_linkedVisible = NoPlanId;
+    bool m_loadingVisible = false;
+    KXClientIconPushBtn *m_btnPlaceOnPlan = nullptr;
+    // A visible-page edit of the camera it shows, through the undo stack.
+    void editLinkedVisible();
+    // Opened with a visible-light camera current: the page shows it.
+    void showLinkedVisible();
     // The paper last chosen for a thermal report, offered again.
     PaperChoice::Paper m_exportPaper = PaperChoice::Automatic;
     // The first showing has sized the window for its screen.

@@ -2,6 +2,7 @@
 #define PLANCAMERA_H
 
 #include "PlanId.h"
+#include "VisibleCameraSettings.h"
 #include "ipcInfo.h"
 
 #include <QPointF>
@@ -11,11 +12,13 @@
 // (degrees, clockwise on screen, 0 along +x).
 struct PlanCamera
 {
-    // What the camera sees with. Only thermal cameras are placed today; a
-    // visible-light camera on the plan becomes a kind of its own, with the
-    // record's optics read accordingly.
+    // What the camera sees with. A thermal camera is its record; a
+    // visible-light camera is its settings (the visible-light page's inputs),
+    // and its record carries its name, number, direction and colours, with
+    // the optics and distances the model fills from the settings.
     enum Kind {
         Thermal = 0,
+        Visible = 1,
     };
 
     ipcInfo info;
@@ -26,6 +29,7 @@ struct PlanCamera
     // The model's name for it; 0 for a camera not on a plan yet.
     PlanId id = NoPlanId;
     Kind kind = Thermal;
+    VisibleCameraSettings visible;  // Visible only
 };
 
 #endif // PLANCAMERA_H

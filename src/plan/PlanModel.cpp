@@ -101,7 +101,8 @@ PlanId PlanModel::addCamera(const PlanCamera &camera, int index, const QSharedPo
     entry.record = record && !m_byRecord.contains(record.data()) ? record
                                                                  : QSharedPointer<ipcInfo>::create();
     *entry.record = camera.info;
-    ThermalRangeCalculator::calculate(*entry.record);
+    entry.visible = camera.visible;
+    work(entry);
     entry.position = camera.position;
     entry.textFlip = camera.textFlip;
     m_byRecord.insert(entry.record.data(), id);
@@ -167,6 +168,7 @@ PlanCamera PlanModel::camera(PlanId id) const
     c.id = id;
     c.kind = it->kind;
     c.info = *it->record;
+    c.visible = it->visible;
     c.position = it->position;
     c.textFlip = it->textFlip;
     return c;
@@ -201,10 +203,65 @@ bool PlanModel::setCameraInfo(PlanId id, const ipcInfo &info)
     if (it == m_cameras.end())
         return false;
     *it->record = info;
-    ThermalRangeCalculator::calculate(*it->record);
+    work(*it);
     if (!quiet())
         emit cameraChanged(id);
     return true;
+}
+
+void PlanModel::work(CameraEntry &entry) const
+{
+    if (entry.kind == PlanCamera::Visible)
+        VisibleFootprint::compute(entry.visible, m_density).fillRecord(*entry.record, entry.visible);
+    else
+        ThermalRangeCalculator::calculate(*entry.record);
+}
+
+PlanCamera::Kind PlanModel::cameraKind(PlanId id) const
+{
+    const auto it = m_cameras.constFind(id);
+    return it == m_cameras.constEnd() ? PlanCamera::Thermal : it->kind;
+}
+
+bool PlanModel::setVisibleSettings(PlanId id, const VisibleCameraSettings &settings)
+{
+    const auto it = m_cameras.find(id);
+    if (it == m_cameras.end() || it->kind != PlanCamera::Visible)
+        return false;
+    it->visible = settings;
+    work(*it);
+    if (!quiet())
+        emit cameraChanged(id);
+    return true;
+}
+
+VisibleFootprint PlanModel::footprint(PlanId id) const
+{
+    const auto it = m_cameras.constFind(id);
+    if (it == m_cameras.constEnd() || it->kind != PlanCamera::Visible)
+        return VisibleFootprint();
+    return VisibleFootprint::compute(it->visible, m_density);
+}
+
+void PlanModel::setDensityTable(const PixelDensityTable &table)
+{
+    if (table == m_density)
+        return;
+    m_density = table;
+    QVector<PlanId> changed;
+    for (auto it = m_cameras.begin(); it != m_cameras.end(); ++it) {
+        if (it->kind == PlanCamera::Visible) {
+            work(*it);
+            changed.append(it.key());
+        }
+    }
+    if (quiet())
+        return;
+    emit densityTableChanged();
+    for (PlanId id : m_order) {
+        if (changed.contains(id))
+            emit cameraChanged(id);
+    }
 }
 
 bool PlanModel::setCameraPosition(PlanId id, const QPointF &position)
@@ -354,6 +411,7 @@ void PlanModel::clear()
     m_picturePosition = QPointF();
     m_numbered = 0;
     m_job = JobDetails();
+    m_density = PixelDensityTable::standardTable();
     endReset();
 }
 

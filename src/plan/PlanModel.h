@@ -8,7 +8,9 @@
 #include "PlanId.h"
 #include "PlanScale.h"
 #include "PlanShape.h"
+#include "PixelDensityTable.h"
 #include "SitePicture.h"
+#include "VisibleFootprint.h"
 #include "ipcInfo.h"
 
 #include <QHash>
@@ -92,6 +94,18 @@ public:
     bool setCameraPosition(PlanId id, const QPointF &position);
     // Direction (the record's horizontalAngle) and text flip together.
     bool setCameraTurn(PlanId id, qreal angle, qreal textFlip);
+    PlanCamera::Kind cameraKind(PlanId id) const;
+    // A visible-light camera's settings; its record's figures follow. False
+    // when there is no such camera or it is not a visible-light one.
+    bool setVisibleSettings(PlanId id, const VisibleCameraSettings &settings);
+    // What a visible-light camera sees, by the plan's density levels (not
+    // valid for any other camera).
+    VisibleFootprint footprint(PlanId id) const;
+
+    // --- the levels of ground pixel density visible-light cameras are
+    // judged by; a change works out every visible-light camera again.
+    const PixelDensityTable &densityTable() const { return m_density; }
+    void setDensityTable(const PixelDensityTable &table);
 
     // --- lines and polygons
     PlanShape shape(PlanId id) const;
@@ -162,6 +176,9 @@ signals:
     void pictureChanged();
     void newCameraColorsChanged();
     void jobChanged();
+    // After the visible-light cameras have been worked out again (each also
+    // tells cameraChanged).
+    void densityTableChanged();
     void reset();
     void itemShown(PlanId id);
 
@@ -170,6 +187,7 @@ private:
     {
         PlanCamera::Kind kind = PlanCamera::Thermal;
         QSharedPointer<ipcInfo> record;
+        VisibleCameraSettings visible;
         QPointF position;
         qreal textFlip = 0;
     };
@@ -177,6 +195,8 @@ private:
     PlanId takeId(PlanId wanted);
     int insertAt(PlanId id, int index);
     bool quiet() const { return m_resetting > 0; }
+    // The computed figures of a camera's record, from its kind's inputs.
+    void work(CameraEntry &entry) const;
 
     QVector<PlanId> m_order;
     QHash<PlanId, CameraEntry> m_cameras;
@@ -191,6 +211,7 @@ private:
     PlanColors m_colors = PlanColors::defaults();
     int m_numbered = 0;
     JobDetails m_job;
+    PixelDensityTable m_density;
     int m_resetting = 0;
 };
 

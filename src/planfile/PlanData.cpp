@@ -34,6 +34,7 @@ void PlanData::toModel(PlanModel *model) const
     scale.source = PlanScale::Source(scaleSource);
     scale.drawingDenominator = drawingDenominator;
     model->setScale(scale);
+    model->setDensityTable(densityLevels);
 
     PlanColors shown = model->newCameraColors();
     auto keep = [](QColor *into, const QColor &saved) {
@@ -102,6 +103,7 @@ void PlanData::fromModel(const PlanModel &model)
     cameraCount = model.camerasNumbered();
     colors = model.newCameraColors();
     job = model.job();
+    densityLevels = model.densityTable();
 
     cameras.clear();
     lines.clear();

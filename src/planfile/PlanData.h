@@ -6,6 +6,7 @@
 #include "PlanCamera.h"
 #include "PlanColors.h"
 #include "PlanIcon.h"
+#include "PixelDensityTable.h"
 #include "SitePicture.h"
 #include "ipcInfo.h"
 
@@ -93,6 +94,10 @@ struct PlanData
 
     double viewZoom = 0.512;
     QPointF viewCentre;
+
+    // The levels visible-light cameras are judged by; plans older than
+    // visible-light cameras have the standard ones.
+    PixelDensityTable densityLevels;
 
     PanelInputs panel;
     int panelMode = 1;           // 1..6, see PanelMode

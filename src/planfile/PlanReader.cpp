@@ -224,6 +224,8 @@ public:
             [&] { readLines(plan.lines); },
             [&] { readPolygons(plan.polygons); },
             [&] { readIcons(plan.icons); },
+            [&] { readVisibleCameras(plan.cameras); },
+            [&] { readDensityLevels(plan.densityLevels); },
             [&] { readMarks(plan); },
         };
         for (const auto &step : steps) {
@@ -309,6 +311,11 @@ private:
         for (SchemaTable &table : m_tables)
             table = expected.value(table.name, table);
         m_hasMarks = m_version >= MarksSince && present.contains(QStringLiteral("shape_marks"));
+        // Plans of this version saved before visible-light cameras came have
+        // neither table: all their cameras are thermal, their levels the
+        // standard ones.
+        m_hasVisibleCameras = m_version >= VisibleSinceVersion && present.contains(QStringLiteral("visible_cameras"));
+        m_hasDensityLevels = m_version >= VisibleSinceVersion && present.contains(QStringLiteral("density_levels"));
     }
 
     // The columns as SQLite sees them, hidden ones included.
@@ -686,6 +693,7 @@ private:
                 fail(PlanReader::BadValue, QStringLiteral("cameras.") + QLatin1String(name));
             return i;
         };
+        const int seq = column("seq");
         const int x = column("x");
         const int y = column("y");
         QVector<int> ints, reals, bools, colors, texts;
@@ -706,6 +714,7 @@ private:
         auto what = [](const char *name) { return QStringLiteral("cameras.") + QLatin1String(name); };
         while (!failed() && q.next()) {
             PlanCamera camera;
+            m_cameraSeqs.insert(q.value(seq).toLongLong(), cameras.size());
             camera.position = pointValue(q.value(x), q.value(y), what("position"));
             ipcInfo &info = camera.info;
             int i = 0;
@@ -793,6 +802,83 @@ private:
         }
     }
 
+    // The visible-light settings of cameras, by the seq of their row in
+    // cameras. A row for no camera, or twice for one, is damage.
+    void readVisibleCameras(QList<PlanCamera> &cameras)
+    {
+        if (!m_hasVisibleCameras)
+            return;
+        rowCount(QStringLiteral("visible_cameras"), MaxCameras);
+        if (failed())
+            return;
+        QSqlQuery q = run(QStringLiteral("SELECT * FROM visible_cameras ORDER BY camera"));
+        if (failed())
+            return;
+        const QSqlRecord record = q.record();
+        auto column = [&](const char *name) {
+            const int i = record.indexOf(QLatin1String(name));
+            if (i < 0)
+                fail(PlanReader::BadValue, QStringLiteral("visible_cameras.") + QLatin1String(name));
+            return i;
+        };
+        const int camera = column("camera");
+        QVector<int> ints, reals, texts;
+        for (const auto &c : VisibleIntColumns)
+            ints << column(c.name);
+        for (const auto &c : VisibleRealColumns)
+            reals << column(c.name);
+        for (const auto &c : VisibleTextColumns)
+            texts << column(c.name);
+        if (failed())
+            return;
+        auto what = [](const char *name) { return QStringLiteral("visible_cameras.") + QLatin1String(name); };
+        QSet<int> seen;
+        while (!failed() && q.next()) {
+            const QVariant key = q.value(camera);
+            const auto at = m_cameraSeqs.constFind(key.toLongLong());
+            if (key.userType() != QMetaType::LongLong || at == m_cameraSeqs.constEnd() || seen.contains(at.value())) {
+                fail(PlanReader::BadValue, what("camera"));
+                return;
+            }
+            seen.insert(at.value());
+            PlanCamera &c = cameras[at.value()];
+            c.kind = PlanCamera::Visible;
+            VisibleCameraSettings &v = c.visible;
+            int i = 0;
+            for (const auto &col : VisibleIntColumns)
+                v.*col.member = intValue(q.value(ints.at(i++)), what(col.name), col.min, col.max);
+            i = 0;
+            for (const auto &col : VisibleRealColumns)
+                v.*col.member = realValue(q.value(reals.at(i++)), what(col.name), col.min, col.max);
+            i = 0;
+            for (const auto &col : VisibleTextColumns)
+                v.*col.member = textValue(q.value(texts.at(i++)), what(col.name));
+        }
+    }
+
+    void readDensityLevels(PixelDensityTable &table)
+    {
+        table = PixelDensityTable::standardTable();
+        if (!m_hasDensityLevels)
+            return;
+        rowCount(QStringLiteral("density_levels"), PixelDensityTable::MaxLevels);
+        if (failed())
+            return;
+        QSqlQuery q = run(QStringLiteral("SELECT standard, name, pixels_per_metre FROM density_levels ORDER BY seq"));
+        QVector<PixelDensityLevel> levels;
+        while (!failed() && q.next()) {
+            PixelDensityLevel l;
+            l.standard = PixelDensityLevel::Standard(intValue(q.value(0), QStringLiteral("density_levels.standard"),
+                                                              PixelDensityLevel::Custom, PixelDensityLevel::Inspect));
+            l.name = textValue(q.value(1), QStringLiteral("density_levels.name"));
+            l.pixelsPerMetre = realValue(q.value(2), QStringLiteral("density_levels.pixels_per_metre"), 0,
+                                         PixelDensityTable::MaxPixelsPerMetre);
+            levels.append(l);
+        }
+        if (!failed() && !table.setLevels(levels))
+            fail(PlanReader::BadValue, QStringLiteral("density_levels"));
+    }
+
     // The coverage marks of lines and polygons (version 3 on). A shape
     // without a row is a plain measurement; a row for a shape the plan does
     // not have, or a second row for one, is damage.
@@ -861,6 +947,9 @@ private:
 
     QSqlDatabase &m_db;
     int m_version;
+    QHash<qlonglong, int> m_cameraSeqs;
+    bool m_hasVisibleCameras = false;
+    bool m_hasDensityLevels = false;
     qint64 m_decodePixelsUpTo;
     QVector<SchemaTable> m_tables;
     QHash<qlonglong, ThermalModel> m_models;

@@ -1,6 +1,8 @@
 #ifndef PLANSCHEMA_H
 #define PLANSCHEMA_H
 
+#include "PixelDensityLevel.h"
+#include "VisibleCameraSettings.h"
 #include "ThermalModel.h"
 #include "ipcInfo.h"
 
@@ -24,12 +26,17 @@ constexpr int ApplicationId = 0x4353504C;
 //   3: the plan carries the models its cameras use (table models, and
 //      cameras.model_id), so it opens with its own figures anywhere; and
 //      lines and polygons carry their coverage marks (table shape_marks:
-//      obstacle and its height, area to cover, perimeter, name).
+//      obstacle and its height, area to cover, perimeter, name); and
+//      visible-light cameras (a row of visible_cameras beside the camera's
+//      row of cameras) with the plan's pixel-density levels
+//      (density_levels).
 constexpr int CurrentVersion = 3;
 // The first version with the models table.
 constexpr int ModelsSince = 3;
 // The first version with coverage marks.
 constexpr int MarksSince = 3;
+// The first version with visible-light cameras and density levels.
+constexpr int VisibleSinceVersion = 3;
 // Values of shape_marks.shape_kind.
 enum ShapeKindValue { ShapeLine = 0, ShapePolygon = 1 };
 
@@ -135,6 +142,44 @@ constexpr const char *CriteriaColumns[ThermalCriteria::Count] = {
 };
 constexpr double MaxCriterion = 10000;
 
+// The columns of visible_cameras beyond camera (the seq of the camera's
+// row in cameras): one per setting, with the range a stored value must lie
+// in. Lens and sensor above 0: every width of the view divides by them.
+template <typename T>
+struct VisibleColumn
+{
+    const char *name;
+    T VisibleCameraSettings::*member;
+    double min;
+    double max;
+};
+
+constexpr VisibleColumn<int> VisibleIntColumns[] = {
+    {"use", &VisibleCameraSettings::use, 1, 3},
+    {"resolution_width", &VisibleCameraSettings::resolutionWidth, 1, 100000},
+    {"resolution_height", &VisibleCameraSettings::resolutionHeight, 1, 100000},
+    {"plate_type", &VisibleCameraSettings::plateType, 1, 3},
+    {"min_pixels", &VisibleCameraSettings::minPixels, 0, 100000},
+    {"max_pixels", &VisibleCameraSettings::maxPixels, 0, 100000},
+};
+
+constexpr VisibleColumn<double> VisibleRealColumns[] = {
+    {"sensor_width", &VisibleCameraSettings::sensorWidth, 1e-3, 100},
+    {"sensor_height", &VisibleCameraSettings::sensorHeight, 1e-3, 100},
+    {"focal_length", &VisibleCameraSettings::focalLength, 1e-3, 10000},
+    {"pole_height", &VisibleCameraSettings::poleHeight, 0, 10000},
+    {"pitch_angle", &VisibleCameraSettings::pitchAngle, -90, 90},
+    {"target_height", &VisibleCameraSettings::targetHeight, 0, 10000},
+    {"capture_distance", &VisibleCameraSettings::captureDistance, 0, 1e6},
+};
+
+constexpr VisibleColumn<QString> VisibleTextColumns[] = {
+    {"sensor_format", &VisibleCameraSettings::sensorFormat, 0, 0},
+};
+
+// The columns of density_levels beyond seq.
+constexpr const char *DensityLevelColumns[] = {"standard", "name", "pixels_per_metre"};
+
 // The tables of a plan file, exactly as the program writes them. The writer
 // creates them from this list and the reader accepts a file only when its
 // schema is this one for the file's version: the same tables, each with the
@@ -236,6 +281,23 @@ inline QVector<SchemaTable> tables()
     for (const char *c : CriteriaColumns)
         models.columns << column(QLatin1String(c), real, ModelsSince);
 
+    // Visible-light cameras and the plan's density levels came within
+    // version 3: files of it written before them have neither table.
+    SchemaTable visibleCameras{QStringLiteral("visible_cameras"), {keyColumn(QStringLiteral("camera"), integer)},
+                               QString(), false, VisibleSinceVersion, true};
+    for (const auto &c : VisibleIntColumns)
+        visibleCameras.columns << column(QLatin1String(c.name), integer, VisibleSinceVersion);
+    for (const auto &c : VisibleRealColumns)
+        visibleCameras.columns << column(QLatin1String(c.name), real, VisibleSinceVersion);
+    for (const auto &c : VisibleTextColumns)
+        visibleCameras.columns << column(QLatin1String(c.name), text, VisibleSinceVersion);
+    const SchemaTable densityLevels{QStringLiteral("density_levels"),
+                                    {keyColumn(QStringLiteral("seq"), integer),
+                                     column(QStringLiteral("standard"), integer, VisibleSinceVersion),
+                                     column(QStringLiteral("name"), text, VisibleSinceVersion),
+                                     column(QStringLiteral("pixels_per_metre"), real, VisibleSinceVersion)},
+                                    QString(), false, VisibleSinceVersion, true};
+
     return {
         keyValueTable("plan"),
         keyValueTable("panel"),
@@ -269,6 +331,8 @@ inline QVector<SchemaTable> tables()
           column(QStringLiteral("height"), real, MarksSince), column(QStringLiteral("cover_area"), integer, MarksSince),
           {QStringLiteral("perimeter"), integer, true, 0, QString(), MarksSince, QStringLiteral("0"), true}},
          QStringLiteral("PRIMARY KEY (shape_kind, seq)"), true, MarksSince, true},
+        visibleCameras,
+        densityLevels,
     };
 }
 

@@ -292,6 +292,58 @@ public:
             if (!q.exec())
                 return fail(q);
         }
+        return writeVisibleCameras(cameras);
+    }
+
+    bool writeVisibleCameras(const QList<PlanCamera> &cameras)
+    {
+        QStringList names = {QStringLiteral("camera")};
+        for (const auto &c : VisibleIntColumns)
+            names << QLatin1String(c.name);
+        for (const auto &c : VisibleRealColumns)
+            names << QLatin1String(c.name);
+        for (const auto &c : VisibleTextColumns)
+            names << QLatin1String(c.name);
+        QStringList marks;
+        for (int i = 0; i < names.size(); ++i)
+            marks << QStringLiteral("?");
+        QSqlQuery q(m_db);
+        if (!q.prepare(QStringLiteral("INSERT INTO visible_cameras(%1) VALUES (%2)")
+                           .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')))))
+            return fail(q);
+        for (int seq = 0; seq < cameras.size(); ++seq) {
+            if (cameras.at(seq).kind != PlanCamera::Visible)
+                continue;
+            const VisibleCameraSettings &v = cameras.at(seq).visible;
+            int i = 0;
+            q.bindValue(i++, seq);
+            for (const auto &c : VisibleIntColumns)
+                q.bindValue(i++, v.*c.member);
+            for (const auto &c : VisibleRealColumns)
+                q.bindValue(i++, v.*c.member);
+            for (const auto &c : VisibleTextColumns)
+                q.bindValue(i++, textOf(v.*c.member));
+            if (!q.exec())
+                return fail(q);
+        }
+        return true;
+    }
+
+    bool writeDensityLevels(const PixelDensityTable &table)
+    {
+        QSqlQuery q(m_db);
+        if (!q.prepare(QStringLiteral("INSERT INTO density_levels(seq, standard, name, pixels_per_metre) "
+                                      "VALUES (?, ?, ?, ?)")))
+            return fail(q);
+        for (int seq = 0; seq < table.size(); ++seq) {
+            const PixelDensityLevel &l = table.at(seq);
+            q.bindValue(0, seq);
+            q.bindValue(1, int(l.standard));
+            q.bindValue(2, textOf(l.name));
+            q.bindValue(3, l.pixelsPerMetre);
+            if (!q.exec())
+                return fail(q);
+        }
         return true;
     }
 
@@ -366,7 +418,8 @@ public:
             && writeModels(plan.cameras) && writeCameras(plan.cameras) && writeLines(plan.lines)
             && writePolygons(plan.polygons) && writeIcons(plan.icons)
             && writeMarks(ShapeLine, plan.lineMarks.mid(0, plan.lines.size()))
-            && writeMarks(ShapePolygon, plan.polygonMarks.mid(0, plan.polygons.size()));
+            && writeMarks(ShapePolygon, plan.polygonMarks.mid(0, plan.polygons.size()))
+            && writeDensityLevels(plan.densityLevels);
         if (!ok) {
             m_db.rollback();
             return false;

@@ -11,6 +11,7 @@
 #include "PlanModel.h"
 #include "VisibilityScene.h"
 #include "ReportText.h"
+#include "VisiblePlanTexts.h"
 
 namespace {
 
@@ -62,8 +63,85 @@ QStringList ThermalReportData::cameraTexts() const
     return texts;
 }
 
+bool ThermalReportData::hasVisible() const
+{
+    for (int i = 0; i < cameras.size(); ++i) {
+        if (cameras.at(i) && isVisible(i))
+            return true;
+    }
+    return false;
+}
+
+bool ThermalReportData::hasThermal() const
+{
+    for (int i = 0; i < cameras.size(); ++i) {
+        if (cameras.at(i) && !isVisible(i))
+            return true;
+    }
+    return false;
+}
+
+QString ThermalReportData::useText(int use)
+{
+    switch (use) {
+    case VisibleCameraSettings::FaceCapture: return entry(12);
+    case VisibleCameraSettings::PlateCapture: return entry(13);
+    default: return entry(14);
+    }
+}
+
+QStringList ThermalReportData::levelLines(const VisibleFootprint &fp)
+{
+    QStringList out;
+    for (const VisibleFootprint::Band &b : fp.bands()) {
+        const QString name = PixelDensityTable::nameOf(b.level);
+        const QString ppm = QString::number(b.level.pixelsPerMetre, 'g', 6);
+        out << (b.reached ? entry(VisiblePlanTexts::LevelReached).arg(name, ppm, formatValue(b.farDistance))
+                          : entry(VisiblePlanTexts::LevelNotReached).arg(name, ppm));
+    }
+    return out;
+}
+
+QStringList ThermalReportData::visibleCells(const ipcInfo &c, int index) const
+{
+    const VisibleCameraSettings &v = visibleSettings.at(index);
+    const VisibleFootprint &fp = footprints.at(index);
+    QStringList cells;
+    QStringList first{c.labelText(LanguageTable::text(InterfaceTexts::CameraLabel)),
+                      entry(VisiblePlanTexts::KindVisible)};
+    if (index < positions.size()) {
+        const QPointF p = positions.at(index);
+        first << entry(ReportText::PlanPosition).arg(formatValue(p.x()), formatValue(p.y()));
+    }
+    cells << lines(first);
+    cells << lines({line(15, v.sensorFormat), line(149, formatValue(v.focalLength)),
+                    line(148, ReportText::pixels(QStringLiteral("%1*%2").arg(v.resolutionWidth).arg(v.resolutionHeight))),
+                    line(150, formatValue(fp.horizontalFov())), line(151, formatValue(fp.verticalFov()))});
+    cells << lines({line(123, formatValue(c.horizontalAngle)), line(122, formatValue(v.pitchAngle)),
+                    line(124, formatValue(v.poleHeight))});
+    QStringList target{line(11, useText(v.use))};
+    if (v.use == VisibleCameraSettings::FaceCapture)
+        target << line(140, formatValue(v.targetHeight));
+    cells << lines(target);
+    QStringList coverage;
+    if (fp.valid()) {
+        coverage << entry(VisiblePlanTexts::NearEdgeLine).arg(formatValue(fp.nearEdge()), formatValue(fp.nearWidth()));
+        coverage << (fp.openFar() ? entry(VisiblePlanTexts::OpenFarEdgeLine)
+                                        .arg(formatValue(fp.farDrawn()), formatValue(fp.farDrawnWidth()))
+                                  : entry(VisiblePlanTexts::FarEdgeLine)
+                                        .arg(formatValue(fp.farEdge()), formatValue(fp.farWidth())));
+        coverage << levelLines(fp);
+    } else if (fp.errorEntry() != 0) {
+        coverage << entry(fp.errorEntry());
+    }
+    cells << lines(coverage);
+    return cells;
+}
+
 QStringList ThermalReportData::cameraCells(const ipcInfo &c, int index) const
 {
+    if (isVisible(index))
+        return visibleCells(c, index);
     QStringList cells;
     QStringList first{c.labelText(LanguageTable::text(InterfaceTexts::CameraLabel))};
     if (!c.model.isEmpty())
@@ -140,8 +218,17 @@ QVector<ThermalReportData::LegendEntry> ThermalReportData::legend() const
         }
         entries.append({text, opaque});
     };
-    for (const QSharedPointer<ipcInfo> &c : cameras) {
-        if (!c)
+    if (hasVisible()) {
+        for (int i = 0; i < densityLevels.size(); ++i) {
+            add(QStringLiteral("%1 (%2 %3)").arg(densityLevels.name(i),
+                                                 QString::number(densityLevels.at(i).pixelsPerMetre, 'g', 6),
+                                                 entry(VisiblePlanTexts::PixelsPerMetreUnit)),
+                densityLevels.colour(i));
+        }
+    }
+    for (int i = 0; i < cameras.size(); ++i) {
+        const QSharedPointer<ipcInfo> &c = cameras.at(i);
+        if (!c || isVisible(i))
             continue;
         switch (c->mode) {
         case 0:
@@ -172,14 +259,23 @@ ReportTable ThermalReportData::summaryTable() const
     t.weights = {3, 1};
     QStringList models;
     QVector<int> counts;
-    for (const QSharedPointer<ipcInfo> &camera : cameras) {
+    for (int i = 0; i < cameras.size(); ++i) {
+        const QSharedPointer<ipcInfo> &camera = cameras.at(i);
         if (!camera)
             continue;
-        const int at = models.indexOf(camera->model);
+        // A visible-light camera has no catalogue model: its lens and sensor
+        // stand for one.
+        const QString model = isVisible(i)
+            ? QStringLiteral("%1 %2 mm %3*%4")
+                  .arg(visibleSettings.at(i).sensorFormat, formatValue(visibleSettings.at(i).focalLength))
+                  .arg(visibleSettings.at(i).resolutionWidth)
+                  .arg(visibleSettings.at(i).resolutionHeight)
+            : camera->model;
+        const int at = models.indexOf(model);
         if (at >= 0) {
             ++counts[at];
         } else {
-            models << camera->model;
+            models << model;
             counts << 1;
         }
     }
@@ -195,11 +291,22 @@ ReportTable ThermalReportData::summaryTable() const
 
 QStringList ThermalReportData::assumptions() const
 {
-    QStringList out{entry(ReportText::ThermalNote)};
+    QStringList out;
+    if (hasThermal() || !hasVisible())
+        out << entry(ReportText::ThermalNote);
     bool modes[3] = {false, false, false};
-    for (const QSharedPointer<ipcInfo> &camera : cameras) {
-        if (camera && camera->mode >= 0 && camera->mode <= 2)
+    for (int i = 0; i < cameras.size(); ++i) {
+        const QSharedPointer<ipcInfo> &camera = cameras.at(i);
+        if (camera && !isVisible(i) && camera->mode >= 0 && camera->mode <= 2)
             modes[camera->mode] = true;
+    }
+    if (hasVisible()) {
+        QStringList levels;
+        for (int i = 0; i < densityLevels.size(); ++i)
+            levels << QStringLiteral("%1 %2 %3").arg(densityLevels.name(i),
+                                                     QString::number(densityLevels.at(i).pixelsPerMetre, 'g', 6),
+                                                     entry(VisiblePlanTexts::PixelsPerMetreUnit));
+        out << entry(VisiblePlanTexts::DensityAssumption).arg(levels.join(QStringLiteral(", ")));
     }
     if (modes[0])
         out << entry(ReportText::FireCriteria);
@@ -232,8 +339,17 @@ void ThermalReportData::takePlan(const PlanModel &model, const QPointF &origin)
     drawingDenominator = scale.drawingDenominator;
     cameras = model.cameraRecords();
     positions.clear();
-    for (PlanId id : model.cameraIds())
-        positions.append((model.camera(id).position - origin) * metresPerPixel);
+    kinds.clear();
+    visibleSettings.clear();
+    footprints.clear();
+    densityLevels = model.densityTable();
+    for (PlanId id : model.cameraIds()) {
+        const PlanCamera camera = model.camera(id);
+        positions.append((camera.position - origin) * metresPerPixel);
+        kinds.append(camera.kind);
+        visibleSettings.append(camera.visible);
+        footprints.append(model.footprint(id));
+    }
     job = model.job();
 }
 

@@ -2,7 +2,10 @@
 #define THERMALREPORTDATA_H
 
 #include "JobDetails.h"
+#include "PixelDensityTable.h"
+#include "PlanCamera.h"
 #include "ReportTable.h"
+#include "VisibleFootprint.h"
 #include "VisibilityLevel.h"
 #include "ipcInfo.h"
 
@@ -41,6 +44,25 @@ struct ThermalReportData
     double northDegrees = 0;
 
     JobDetails job;
+
+    // What each camera is, in the order of cameras (a shorter list: the
+    // rest are thermal), and for a visible-light one its settings and what
+    // it covers by the plan's density levels.
+    QVector<PlanCamera::Kind> kinds;
+    QVector<VisibleCameraSettings> visibleSettings;
+    QVector<VisibleFootprint> footprints;
+    PixelDensityTable densityLevels;
+    bool isVisible(int index) const
+    {
+        return index >= 0 && index < kinds.size() && kinds.at(index) == PlanCamera::Visible
+            && index < visibleSettings.size() && index < footprints.size();
+    }
+    bool hasVisible() const;
+    bool hasThermal() const;
+    // "Recognise (125 px/m): to 27.6 m" for each level, in the table's order.
+    static QStringList levelLines(const VisibleFootprint &footprint);
+    // The working mode of a visible-light camera, as the visible page names it.
+    static QString useText(int use);
 
     // How much of each area to cover the cameras cover, one row per area
     // and level some camera works at (the figures of the plan's model at
@@ -129,6 +151,10 @@ struct ThermalReportData
     // the report does not know leaves the target and coverage cells
     // empty, so the next camera still starts a new row.
     QStringList cameraCells(const ipcInfo &camera, int index = -1) const;
+    // The same five cells for a visible-light camera: label and kind, lens
+    // and sensor, mounting, working mode and target, and the edges, widths
+    // and levels reached.
+    QStringList visibleCells(const ipcInfo &camera, int index) const;
     ReportTable cameraTable() const;
 
     // Band colours of the placed cameras with the caption of each band,

@@ -7,6 +7,7 @@
 #include "LanguageTable.h"
 #include "ReportFile.h"
 #include "ReportText.h"
+#include "VisiblePlanTexts.h"
 #include "ThermalReportData.h"
 #include "VisibleReportData.h"
 
@@ -508,7 +509,8 @@ void writeCameras(SheetWriter &writer, const ThermalReportData &t)
     lxw_row_t row = 1;
     for (int i = 0; i < t.cameras.size(); ++i) {
         const QSharedPointer<ipcInfo> &camera = t.cameras.at(i);
-        if (!camera)
+        // Visible-light cameras have a sheet of their own.
+        if (!camera || t.isVisible(i))
             continue;
         const ipcInfo &m = *camera;
         lxw_col_t col = 0;
@@ -556,6 +558,92 @@ void writeCameras(SheetWriter &writer, const ThermalReportData &t)
     writer.check(worksheet_autofilter(writer.sheet(), 0, 0, row > 1 ? row - 1 : 1, lxw_col_t(columns.size() - 1)));
 }
 
+// The plan's visible-light cameras: one row each, their inputs, the edges
+// and widths of their footprint as the visible page has them, and how far
+// each density level of the plan reaches (empty: not reached).
+void writeVisibleCameras(SheetWriter &writer, const ThermalReportData &t)
+{
+    struct Column { QString heading; double width; };
+    const auto c = [](int n) { return ReportText::caption(entry(n)); };
+    QVector<Column> columns{
+        {entry(ReportText::NumberHeader), 6}, {c(49), 18}, {entry(VisiblePlanTexts::WorkingModeHeader), 18},
+        {entry(ReportText::PlanX), 14}, {entry(ReportText::PlanY), 14},
+        {c(123), 12}, {c(122), 10}, {c(124), 12},
+        {entry(VisiblePlanTexts::SensorFormatHeader), 12}, {c(149), 12}, {c(148), 12}, {c(150), 12}, {c(151), 12},
+        {c(140), 12},
+        {QStringLiteral("L1 (m)"), 10}, {QStringLiteral("W1 (m)"), 10}, {QStringLiteral("L4 (m)"), 10},
+        {QStringLiteral("W4 (m)"), 10}, {entry(VisiblePlanTexts::DrawnToHeader), 12},
+    };
+    for (int i = 0; i < t.densityLevels.size(); ++i) {
+        columns.append({entry(VisiblePlanTexts::LevelReachedHeader)
+                            .arg(t.densityLevels.name(i),
+                                 QString::number(t.densityLevels.at(i).pixelsPerMetre, 'g', 6)),
+                        16});
+    }
+    for (int j = 0; j < columns.size(); ++j) {
+        worksheet_set_column(writer.sheet(), lxw_col_t(j), lxw_col_t(j), columns.at(j).width, nullptr);
+        writer.heading(0, lxw_col_t(j), columns.at(j).heading);
+    }
+    worksheet_set_row(writer.sheet(), 0, 45, nullptr);
+
+    lxw_row_t row = 1;
+    for (int i = 0; i < t.cameras.size(); ++i) {
+        const QSharedPointer<ipcInfo> &camera = t.cameras.at(i);
+        if (!camera || !t.isVisible(i))
+            continue;
+        const ipcInfo &m = *camera;
+        const VisibleCameraSettings &v = t.visibleSettings.at(i);
+        const VisibleFootprint &fp = t.footprints.at(i);
+        lxw_col_t col = 0;
+        auto number = [&](double value, int decimals) { writer.number(row, col++, value, decimals); };
+        auto text = [&](const QString &value) { writer.value(row, col++, value); };
+        auto skip = [&]() { ++col; };
+        number(m.number, 0);
+        text(m.name);
+        text(ThermalReportData::useText(v.use));
+        if (i < t.positions.size()) {
+            number(t.positions.at(i).x(), 2);
+            number(t.positions.at(i).y(), 2);
+        } else {
+            skip();
+            skip();
+        }
+        number(m.horizontalAngle, 1);
+        number(v.pitchAngle, 1);
+        number(v.poleHeight, 2);
+        text(v.sensorFormat);
+        number(v.focalLength, 1);
+        text(QStringLiteral("%1*%2").arg(v.resolutionWidth).arg(v.resolutionHeight));
+        number(fp.horizontalFov(), 1);
+        number(fp.verticalFov(), 1);
+        if (v.use == VisibleCameraSettings::FaceCapture)
+            number(v.targetHeight, 2);
+        else
+            skip();
+        if (fp.valid()) {
+            number(fp.nearEdge(), 2);
+            number(fp.nearWidth(), 2);
+            if (fp.openFar()) {
+                skip();
+                skip();
+            } else {
+                number(fp.farEdge(), 2);
+                number(fp.farWidth(), 2);
+            }
+            number(fp.farDrawn(), 2);
+            for (const VisibleFootprint::Band &b : fp.bands()) {
+                if (b.reached)
+                    number(b.farDistance, 2);
+                else
+                    skip();
+            }
+        }
+        ++row;
+    }
+    worksheet_freeze_panes(writer.sheet(), 1, 0);
+    writer.check(worksheet_autofilter(writer.sheet(), 0, 0, row > 1 ? row - 1 : 1, lxw_col_t(columns.size() - 1)));
+}
+
 // Builds the workbook into the file at scratch; true when it is complete.
 bool buildWorkbook(const VisibleReportData &data, const QString &scratch)
 {
@@ -587,7 +675,7 @@ bool buildWorkbook(const VisibleReportData &data, const QString &scratch)
     setUpPrinting(writer, data.job, 0);
     bool ok = writer.ok();
 
-    if (!data.thermal.cameras.isEmpty()) {
+    if (data.thermal.hasThermal()) {
         const QByteArray secondName = XlsxReport::sheetName(entry(ReportText::ThermalSheet)).toUtf8();
         lxw_worksheet *second = workbook_add_worksheet(
             workbook, secondName == firstName ? nullptr : secondName.constData());
@@ -597,6 +685,19 @@ bool buildWorkbook(const VisibleReportData &data, const QString &scratch)
         }
         SheetWriter cameras(workbook, second);
         writeCameras(cameras, data.thermal);
+        setUpPrinting(cameras, data.thermal.job, 0);
+        ok = ok && cameras.ok();
+    }
+    if (data.thermal.hasVisible()) {
+        const QByteArray thirdName = XlsxReport::sheetName(entry(VisiblePlanTexts::VisibleSheet)).toUtf8();
+        lxw_worksheet *third = workbook_add_worksheet(
+            workbook, thirdName == firstName ? nullptr : thirdName.constData());
+        if (!third) {
+            workbook_close(workbook);
+            return false;
+        }
+        SheetWriter cameras(workbook, third);
+        writeVisibleCameras(cameras, data.thermal);
         setUpPrinting(cameras, data.thermal.job, 0);
         ok = ok && cameras.ok();
     }

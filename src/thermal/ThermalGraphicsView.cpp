@@ -23,6 +23,8 @@
 #include "LanguageTable.h"
 #include "PlanMarks.h"
 #include "PlanModel.h"
+#include "PlanUnits.h"
+#include "VisiblePlanTexts.h"
 #include "ThermalGraphicsScene.h"
 #include "colorSettingWidget.h"
 #include "planDisplayList.h"
@@ -161,6 +163,10 @@ ThermalGraphicsView::ThermalGraphicsView(QWidget *parent)
     // Plans read back with a drawing under them draw it with the plan's
     // renderer.
     DrawingRenderer::installForSitePictures();
+    // The mouse is followed without a button held, for the pixel density
+    // under it.
+    setMouseTracking(true);
+    viewport()->setMouseTracking(true);
     m_scene = new ThermalGraphicsScene(this);
     m_backgroundItem = new sitePictureItem;
     m_scaleLine = new lineGraphicsItem;
@@ -1251,10 +1257,18 @@ void ThermalGraphicsView::setCurrentItem(ipcGraphicsItem *item)
 
 void ThermalGraphicsView::addIpcItem(QSharedPointer<ipcInfo> info)
 {
+    addIpcItem(std::move(info), PlanCamera::Thermal, VisibleCameraSettings());
+}
+
+void ThermalGraphicsView::addIpcItem(QSharedPointer<ipcInfo> info, PlanCamera::Kind kind,
+                                     const VisibleCameraSettings &visible)
+{
     if (!info)
         return;
     PlanCamera camera;
     camera.info = *info;
+    camera.kind = kind;
+    camera.visible = visible;
     // A new camera goes beside the current one (or in the middle of the
     // view), never onto another camera, where their names would garble.
     QVector<QPointF> taken;
@@ -1414,6 +1428,14 @@ void ThermalGraphicsView::prepareItem(GraphicsItemBase *item) const
     item->zoomChanged(m_zoom);
 }
 
+void ThermalGraphicsView::showKind(ipcGraphicsItem *camera, PlanId id) const
+{
+    if (m_model->cameraKind(id) == PlanCamera::Visible)
+        camera->setFootprint(m_model->footprint(id), m_model->densityTable());
+    else
+        camera->clearFootprint();
+}
+
 GraphicsItemBase *ThermalGraphicsView::makeItem(PlanId id)
 {
     GraphicsItemBase *item = takeParked(id);
@@ -1433,6 +1455,7 @@ GraphicsItemBase *ThermalGraphicsView::makeItem(PlanId id)
         camera->setMetresPerPixel(m_model->metresPerPixel());
         camera->setMarkScale(m_markScale);
         camera->setZoom(m_zoom);
+        showKind(camera, id);
         camera->setPos(c.position);
         camera->setTextFlip(c.textFlip);
         camera->updateItem();
@@ -1715,6 +1738,7 @@ void ThermalGraphicsView::modelCameraChanged(PlanId id)
         camera->setPos(c.position);
     if (camera->textFlip() != c.textFlip)
         camera->setTextFlip(c.textFlip);
+    showKind(camera, id);
     camera->updateItem();
     scheduleCoverage();
     emit ipcEditedSig(camera->info());
@@ -2338,6 +2362,47 @@ void ThermalGraphicsView::mouseMoveEvent(QMouseEvent *event)
         return;
     }
     toolForState()->move(event, p);
+    if (event->buttons() == Qt::NoButton)
+        showDensityUnderMouse(p, event->globalPos());
+}
+
+QString ThermalGraphicsView::densityTextAt(const QPointF &scenePoint) const
+{
+    struct Seen
+    {
+        double density;
+        QString label;
+    };
+    QVector<Seen> seen;
+    const QString format = LanguageTable::text(InterfaceTexts::CameraLabel);
+    for (PlanId id : m_model->cameraIds()) {
+        auto *camera = static_cast<ipcGraphicsItem *>(m_itemById.value(id));
+        if (!camera || !camera->isIpc || !camera->isVisibleLight() || !camera->isVisible())
+            continue;
+        const double density = camera->pixelsPerMetreAt(scenePoint);
+        if (density > 0)
+            seen.append({density, camera->info()->labelText(format)});
+    }
+    // The camera that sees the point best first; a few at most.
+    std::sort(seen.begin(), seen.end(), [](const Seen &a, const Seen &b) { return a.density > b.density; });
+    QStringList lines;
+    for (int i = 0; i < seen.size() && i < 4; ++i) {
+        lines << LanguageTable::text(VisiblePlanTexts::DensityUnderMouse)
+                     .arg(seen.at(i).label, PlanUnits::pixelsPerMetre(seen.at(i).density));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+void ThermalGraphicsView::showDensityUnderMouse(const QPointF &scenePoint, const QPoint &globalPos)
+{
+    const QString text = densityTextAt(scenePoint);
+    if (text == m_densityText && (text.isEmpty() || QToolTip::isVisible()))
+        return;
+    m_densityText = text;
+    if (text.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(globalPos + QPoint(16, 16), text, viewport());
 }
 
 void ThermalGraphicsView::mouseReleaseEvent(QMouseEvent *event)

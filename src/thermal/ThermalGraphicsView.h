@@ -125,6 +125,9 @@ public:
     ~ThermalGraphicsView() override;
 
     void addIpcItem(QSharedPointer<ipcInfo> info);
+    // The same for a camera of the given kind (a visible-light one with
+    // its settings).
+    void addIpcItem(QSharedPointer<ipcInfo> info, PlanCamera::Kind kind, const VisibleCameraSettings &visible);
     void setCurrentIpc(QSharedPointer<ipcInfo> info);
     void removeIpc(QSharedPointer<ipcInfo> info);
     // Redraws the current camera after its record was edited.
@@ -174,6 +177,10 @@ public:
     void showPoint(const QPointF &point);
     // The item on the scene that draws the plan thing of id; null when none.
     GraphicsItemBase *itemFor(PlanId id) const { return m_itemById.value(id); }
+    // The ground pixel density each visible-light camera gives at a scene
+    // point, best first, one "No.1:Gate: 84.2 PPM" line each; empty where
+    // none sees it. Shown under the mouse.
+    QString densityTextAt(const QPointF &scenePoint) const;
     // The zoom of the view: screen pixels per scene unit.
     qreal zoom() const { return m_zoom; }
     // The screen factor the plan's own marks are drawn at.
@@ -439,6 +446,9 @@ private:
     void modelReset();
     // A new item for the plan thing of id, as the model has it now.
     GraphicsItemBase *makeItem(PlanId id);
+    // A camera drawn as what it is: a visible-light one by its footprint.
+    void showKind(ipcGraphicsItem *camera, PlanId id) const;
+    void showDensityUnderMouse(const QPointF &scenePoint, const QPoint &globalPos);
     // Sizes an item for this view: the plan's scale, the marks, the zoom.
     void prepareItem(GraphicsItemBase *item) const;
     // Puts an item made for the model onto the scene at position index of
@@ -564,6 +574,7 @@ private:
     SitePictureDecoder *m_pictureDecoder = nullptr;
     PlanModel *m_model = nullptr;
     QHash<PlanId, GraphicsItemBase *> m_itemById;
+    QString m_densityText;
     // The items of the things taken off the plan last, newest first, kept
     // (off the scene, holding no record) so that an undo or redo that
     // brings a thing back finds its item made.

@@ -9,12 +9,14 @@
 #include "PlanUnits.h"
 #include "InterfaceTexts.h"
 #include "LanguageTable.h"
+#include "VisiblePlanTexts.h"
 #include "customEllipseItem.h"
 #include "ipcCoverageItem.h"
 #include "ipcInfo.h"
 
 #include <QFont>
 #include <QGraphicsPixmapItem>
+#include <QGraphicsPolygonItem>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsSimpleTextItem>
@@ -336,11 +338,111 @@ void ipcGraphicsItem::updateItem()
     m_edgeLineRight->setRotation(h);
 
     m_blindLabel->setText(PlanUnits::metres(c.blindDistance));
+    updateFootprint();
 
     applyTextFlip();
     rotateTo(std::isfinite(c.horizontalAngle) ? c.horizontalAngle : 0.0);
     zoomChanged(zoom());
     refreshSightClip();
+}
+
+void ipcGraphicsItem::setFootprint(const VisibleFootprint &footprint, const PixelDensityTable &levels)
+{
+    m_visibleLight = true;
+    m_footprint = footprint;
+    m_bandColours.clear();
+    for (int i = 0; i < levels.size(); ++i)
+        m_bandColours.append(levels.colour(i));
+}
+
+void ipcGraphicsItem::clearFootprint()
+{
+    m_visibleLight = false;
+    m_footprint = VisibleFootprint();
+    m_bandColours.clear();
+}
+
+double ipcGraphicsItem::pixelsPerMetreAt(const QPointF &scenePoint) const
+{
+    if (!m_visibleLight)
+        return 0;
+    const double s = metresPerPixel();
+    if (!(s > 0.0) || !std::isfinite(s))
+        return 0;
+    // The group's frame is the camera's, in scene units: turned with it.
+    const QPointF local = mapFromScene(scenePoint) * s;
+    return m_footprint.pixelsPerMetreAtPoint(local);
+}
+
+// A visible-light camera shows its trapezoid and the bands of its density
+// levels instead of the thermal sectors. The polygons are children of the
+// coverage, in its frame (the camera's, turned with it), in scene units.
+void ipcGraphicsItem::updateFootprint()
+{
+    if (!m_visibleLight) {
+        delete m_outlineItem;
+        m_outlineItem = nullptr;
+        qDeleteAll(m_bandItems);
+        m_bandItems.clear();
+        return;
+    }
+    for (QGraphicsItem *thermal : std::initializer_list<QGraphicsItem *>{
+             m_blindSector, m_rangeSector, m_recognitionSector, m_detectionSector, m_edgeLineLeft,
+             m_edgeLineRight, m_recognitionLabel, m_detectionLabel })
+        thermal->setVisible(false);
+    m_identificationShown = m_recognitionShown = m_detectionShown = false;
+    m_driMode = false;
+
+    const double s = metresPerPixel();
+    const double unitsPerMetre = s > 0.0 && std::isfinite(s) ? 1.0 / s : 0.0;
+    if (!m_outlineItem) {
+        m_outlineItem = new QGraphicsPolygonItem(m_coverage);
+        m_outlineItem->setAcceptedMouseButtons(Qt::NoButton);
+        m_outlineItem->setZValue(1);
+        QPen outline(QColor(40, 40, 40), 1.5);
+        outline.setCosmetic(true);
+        m_outlineItem->setPen(outline);
+        m_outlineItem->setBrush(Qt::NoBrush);
+    }
+    const int bands = m_footprint.bands().size();
+    while (m_bandItems.size() < bands) {
+        auto *band = new QGraphicsPolygonItem(m_coverage);
+        band->setAcceptedMouseButtons(Qt::NoButton);
+        band->setPen(Qt::NoPen);
+        band->setZValue(0);
+        m_bandItems.append(band);
+    }
+    while (m_bandItems.size() > bands)
+        delete m_bandItems.takeLast();
+
+    const bool drawable = m_footprint.valid() && unitsPerMetre > 0;
+    auto scaled = [unitsPerMetre](const QPolygonF &metres) {
+        return VisibleFootprint::place(metres, QPointF(), 0, unitsPerMetre);
+    };
+    m_outlineItem->setPolygon(drawable ? scaled(m_footprint.outline()) : QPolygonF());
+    m_outlineItem->setVisible(drawable);
+    for (int i = 0; i < bands; ++i) {
+        QGraphicsPolygonItem *band = m_bandItems.at(i);
+        const QPolygonF ring = drawable ? m_footprint.bandRing(i) : QPolygonF();
+        band->setPolygon(scaled(ring));
+        band->setBrush(withBandAlpha(m_bandColours.value(i, QColor(128, 128, 128))));
+        band->setVisible(!ring.isEmpty());
+    }
+
+    // The far edge as drawn, with the density there; "open" when the view
+    // has no far edge of its own.
+    if (drawable) {
+        const QString far = m_footprint.openFar()
+            ? LanguageTable::text(VisiblePlanTexts::OpenFarEdge).arg(PlanUnits::oneDecimal(m_footprint.farDrawn()))
+            : PlanUnits::metres(m_footprint.farDrawn());
+        m_rangeLabel->setText(QStringLiteral("%1\n%2").arg(
+            far, PlanUnits::pixelsPerMetre(m_footprint.pixelsPerMetreAt(m_footprint.farDrawn()))));
+        m_rangeLabel->setData(ReferenceRadiusKey, m_footprint.farDrawn() * unitsPerMetre);
+        m_blindLabel->setText(PlanUnits::metres(m_footprint.nearEdge()));
+    }
+    m_rangeLabel->setVisible(drawable);
+    m_blindLabel->setVisible(drawable);
+    m_identificationShown = drawable;
 }
 
 void ipcGraphicsItem::zoomChanged(qreal zoom)
@@ -518,6 +620,11 @@ void ipcGraphicsItem::tidyLabels()
         return collide(m_blindLabel, range) || outer.left() < blind.right();
     };
 
+    if (m_visibleLight && !m_identificationShown) {
+        m_blindLabel->setVisible(false);
+        m_rangeLabel->setVisible(false);
+        return;
+    }
     if (!m_driMode) {
         const bool clash = meetsBlind(m_rangeLabel);
         m_blindLabel->setVisible(!clash);

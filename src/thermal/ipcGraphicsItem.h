@@ -2,6 +2,7 @@
 #define IPCGRAPHICSITEM_H
 
 #include "GraphicsItemBase.h"
+#include "VisibleFootprint.h"
 #include "planLabelItem.h"
 
 #include <QGraphicsItemGroup>
@@ -11,6 +12,7 @@
 
 class QGraphicsLineItem;
 class QGraphicsPixmapItem;
+class QGraphicsPolygonItem;
 class QGraphicsSimpleTextItem;
 class customEllipseItem;
 class ipcCoverageItem;
@@ -40,6 +42,20 @@ public:
     // handle ends, so that a camera looking left reads the right way up.
     qreal textFlip() const { return m_textFlip; }
     void setTextFlip(qreal flip);
+
+    // A visible-light camera: drawn by its ground footprint and its
+    // pixel-density bands (in the colours of levels) in place of the
+    // thermal sectors, from the next updateItem(). A footprint that is not
+    // valid draws nothing but the camera.
+    void setFootprint(const VisibleFootprint &footprint, const PixelDensityTable &levels);
+    void clearFootprint();
+    bool isVisibleLight() const { return m_visibleLight; }
+    const VisibleFootprint &footprint() const { return m_footprint; }
+    // The ground pixel density this camera gives at a scene point, 0 where
+    // it does not see (visible-light cameras only).
+    double pixelsPerMetreAt(const QPointF &scenePoint) const;
+    const QList<QGraphicsPolygonItem *> &footprintBands() const { return m_bandItems; }
+    QGraphicsPolygonItem *footprintOutline() const { return m_outlineItem; }
 
     // Rebuilds bands and labels from the record, whose computed figures the
     // plan's model keeps current.
@@ -82,6 +98,7 @@ private:
     void reportPlace();
 
     void rotateTo(qreal angle);
+    void updateFootprint();
     void placeNameLabel(qreal zoom);
     void applyTextFlip();
     void tidyLabels();
@@ -106,6 +123,12 @@ private:
     QGraphicsLineItem *m_edgeLineLeft = nullptr;
     QGraphicsLineItem *m_edgeLineRight = nullptr;
     QSharedPointer<ipcInfo> m_info;
+
+    bool m_visibleLight = false;
+    VisibleFootprint m_footprint;
+    QVector<QColor> m_bandColours;
+    QGraphicsPolygonItem *m_outlineItem = nullptr;
+    QList<QGraphicsPolygonItem *> m_bandItems;
 
     // Rotation of the range texts (0 or 180), set when a turn by the handle
     // ends so that a camera looking left does not show its texts upside down.

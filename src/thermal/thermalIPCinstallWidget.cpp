@@ -1,4 +1,6 @@
 #include "thermalIPCinstallWidget.h"
+#include "KXClientBaseComboBox.h"
+#include "VisiblePlanTexts.h"
 #include "ui_thermalIPCinstallWidget.h"
 
 #include "IColorConfig.h"
@@ -70,6 +72,25 @@ thermalIPCinstallWidget::thermalIPCinstallWidget(QWidget *parent)
     ui->m_btnAdd->SetBackgroundColors(accent, accentDark, accentDark, accentDark);
     ui->m_btnAdd->SetTextColors(Qt::white, Qt::white, Qt::white, QColor(IColorConfig::GetColor(6)));
 
+    // A camera added is thermal or visible-light, as chosen beside the
+    // button; thermal until the user picks the other.
+    m_addKind = new KXClientBaseComboBox(ui->m_ipListWidget);
+    m_addKind->setObjectName(QStringLiteral("m_comboAddKind"));
+    m_addKind->addItems({QString(), QString()});
+    m_addKind->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    // Whatever the language's words, the list keeps its width: the box
+    // takes what the button leaves.
+    m_addKind->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_addKind->setMinimumContentsLength(4);
+    m_addKind->SetBaseWidth(105);
+    m_addKind->SetBaseHeight(25);
+    ui->horizontalLayout_3->insertWidget(1, m_addKind, 1);
+    {
+        QMargins margins = ui->horizontalLayout_3->contentsMargins();
+        margins.setRight(5);
+        ui->horizontalLayout_3->setContentsMargins(margins);
+    }
+
     m_model = new ipcListModel(this);
     m_delegate = new ipcListDelegate(this);
     ui->listView->setModel(m_model);
@@ -94,7 +115,7 @@ thermalIPCinstallWidget::thermalIPCinstallWidget(QWidget *parent)
     m_gapList = new PerimeterGapList(plan, planColumn);
     columnLayout->addWidget(m_gapList);
     connect(m_gapList, &PerimeterGapList::placeRequested, this, &thermalIPCinstallWidget::placeAlongPerimeter);
-    connect(ui->m_btnAdd, &QPushButton::clicked, this, &thermalIPCinstallWidget::addIpc);
+    connect(ui->m_btnAdd, &QPushButton::clicked, this, &thermalIPCinstallWidget::addChosenKind);
     connect(plan, &ThermalGraphicsView::deleteIpcSig, m_model, &ipcListModel::removeIpc);
     // Cameras come onto the plan through the undo stack, new or restored;
     // the list follows the plan.
@@ -169,6 +190,51 @@ ipcInfo thermalIPCinstallWidget::defaultRecord(const PlanColors &colors)
     return info;
 }
 
+void thermalIPCinstallWidget::setVisibleFactory(VisibleFactory factory)
+{
+    m_visibleFactory = std::move(factory);
+}
+
+void thermalIPCinstallWidget::addChosenKind()
+{
+    if (m_addKind->currentIndex() == 1)
+        addVisibleCamera();
+    else
+        addIpc();
+}
+
+void thermalIPCinstallWidget::addVisibleCamera()
+{
+    PlanModel *plan = planModel();
+    const PlanId current = plan->cameraIdOf(m_currentIpc);
+    if (current != NoPlanId && plan->cameraKind(current) == PlanCamera::Visible)
+        placeVisibleCamera(plan->camera(current).visible);
+    else
+        placeVisibleCamera(m_visibleFactory ? m_visibleFactory() : VisibleCameraSettings());
+}
+
+bool thermalIPCinstallWidget::placeVisibleCamera(const VisibleCameraSettings &settings)
+{
+    PlanModel *plan = planModel();
+    if (!plan->scale().usable()) {
+        showFailure(kEntryNoScale);
+        return false;
+    }
+    const int number = plan->camerasNumbered() + 1;
+    plan->setCamerasNumbered(number);
+    ipcInfo record;
+    const PlanColors colours = plan->newCameraColors();
+    record.targetColor = colours.target;
+    record.fireColor = colours.fire;
+    record.detectionColor = colours.detection;
+    record.recognitionColor = colours.recognition;
+    record.identificationColor = colours.identification;
+    record.name = defaultCameraName(number);
+    record.number = number;
+    ui->graphicsView->addIpcItem(QSharedPointer<ipcInfo>::create(record), PlanCamera::Visible, settings);
+    return true;
+}
+
 void thermalIPCinstallWidget::addIpc()
 {
     PlanModel *plan = planModel();
@@ -180,7 +246,8 @@ void thermalIPCinstallWidget::addIpc()
     const int number = plan->camerasNumbered() + 1;
     plan->setCamerasNumbered(number);
     ipcInfo record;
-    if (m_currentIpc)
+    // A visible-light camera's record holds no thermal optics to copy.
+    if (m_currentIpc && plan->cameraKind(plan->cameraIdOf(m_currentIpc)) == PlanCamera::Thermal)
         record = *m_currentIpc;
     else if (m_recordFactory)
         record = m_recordFactory();
@@ -339,6 +406,9 @@ void thermalIPCinstallWidget::retranslateUi()
 
     ui->m_labList->SetText(LanguageTable::text(kEntryList));
     ui->m_btnAdd->setText(LanguageTable::text(kEntryAdd));
+    m_addKind->setItemText(0, LanguageTable::text(VisiblePlanTexts::AddKindThermal));
+    m_addKind->setItemText(1, LanguageTable::text(VisiblePlanTexts::AddKindVisible));
+    m_addKind->setToolTip(LanguageTable::text(VisiblePlanTexts::AddKindTip));
     ui->m_btnHide->setToolTip(LanguageTable::text(kEntryHideList));
     ui->m_btnShow->setToolTip(LanguageTable::text(kEntryShowList));
     ui->m_btnipcIcon->setToolTip(LanguageTable::text(kEntryList));

@@ -3,6 +3,7 @@
 
 #include "KXClientBaseWidget.h"
 #include "PlanColors.h"
+#include "VisibleCameraSettings.h"
 #include "ipcInfo.h"
 
 #include <QList>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+class KXClientBaseComboBox;
 class QModelIndex;
 class QUndoStack;
 class QPixmap;
@@ -45,6 +47,10 @@ public:
     ~thermalIPCinstallWidget() override;
 
     void setRecordFactory(RecordFactory factory);
+    // The settings a visible-light camera added while none is current
+    // starts from (the main window's: its visible-light page's inputs).
+    using VisibleFactory = std::function<VisibleCameraSettings()>;
+    void setVisibleFactory(VisibleFactory factory);
     // The stack every plan edit of the page goes through (the main
     // window's); until one is given the plan keeps a stack of its own.
     void setUndoStack(QUndoStack *stack);
@@ -86,9 +92,20 @@ public:
     // language now loaded.
     static QString defaultCameraName(int number);
 
+    // The kind the Add button places, chosen beside it.
+    KXClientBaseComboBox *addKindBox() const { return m_addKind; }
+
 public slots:
-    // The add button: places a new camera on a calibrated plan.
+    // The add button: places a new camera of the kind chosen beside it.
+    void addChosenKind();
+    // Places a new thermal camera on a calibrated plan.
     void addIpc();
+    // Places a new visible-light camera: a copy of the current one when
+    // that is visible-light, else from the visible factory.
+    void addVisibleCamera();
+    // Places one with these settings (the visible page's camera). False,
+    // with the user told why, on a plan not calibrated yet.
+    bool placeVisibleCamera(const VisibleCameraSettings &settings);
     // The gap list's place button: asks how, then places cameras along the
     // perimeter in one undoable step and tells what remains uncovered.
     void placeAlongPerimeter(quint32 perimeter);
@@ -119,6 +136,8 @@ private:
     ipcListDelegate *m_delegate = nullptr;
     PerimeterGapList *m_gapList = nullptr;
     RecordFactory m_recordFactory;
+    VisibleFactory m_visibleFactory;
+    KXClientBaseComboBox *m_addKind = nullptr;
     // The default-name word of the language the page was last shown in.
     QString m_defaultNameWord;
 };

@@ -6,6 +6,8 @@
 #include "ColourChangeCommand.h"
 #include "DeleteCameraCommand.h"
 #include "DeleteLineCommand.h"
+#include "DensityTableCommand.h"
+#include "EditVisibleCameraCommand.h"
 #include "EditCameraFieldCommand.h"
 #include "MoveCameraCommand.h"
 #include "MoveIconCommand.h"
@@ -103,6 +105,7 @@ private slots:
     void deletedCameraComesBackUnderItsId();
     void editFollowsFiguresAndMerges();
     void stepsOutliveTheirModel();
+    void visibleCameraSteps();
 
 private:
     std::unique_ptr<PlanModel> m_plan;
@@ -243,6 +246,65 @@ void tst_PlanCommands::stepsOutliveTheirModel()
     m_stack.undo();
     m_stack.redo();
     m_stack.clear();
+}
+
+void tst_PlanCommands::visibleCameraSteps()
+{
+    PlanModel *plan = m_plan.get();
+    PlanCamera gate;
+    gate.kind = PlanCamera::Visible;
+    gate.info.name = QStringLiteral("Gate");
+    gate.position = QPointF(30, 40);
+    m_stack.push(new AddCameraCommand(plan, gate));
+    const PlanId id = plan->cameraIds().last();
+    QCOMPARE(plan->cameraKind(id), PlanCamera::Visible);
+    const double blind = plan->cameraRecord(id)->blindDistance;
+    QVERIFY(blind > 0);
+
+    // Typing a pole height digit by digit is one step; the figures follow.
+    VisibleCameraSettings s = gate.visible;
+    for (double h : {1.0, 12.0, 12.5}) {
+        s.poleHeight = h;
+        m_stack.push(new EditVisibleCameraCommand(plan, id, EditVisibleCameraCommand::PoleHeight, s));
+    }
+    const int steps = m_stack.count();
+    QCOMPARE(plan->camera(id).visible.poleHeight, 12.5);
+    QCOMPARE(plan->cameraRecord(id)->installHeight, 12.5);
+    QVERIFY(plan->cameraRecord(id)->blindDistance > blind);
+    s.focalLength = 8;
+    m_stack.push(new EditVisibleCameraCommand(plan, id, EditVisibleCameraCommand::FocalLength, s));
+    QCOMPARE(m_stack.count(), steps + 1);
+    m_stack.undo();
+    m_stack.undo();
+    QCOMPARE(plan->camera(id).visible, gate.visible);
+    QCOMPARE(plan->cameraRecord(id)->blindDistance, blind);
+    m_stack.redo();
+    QCOMPARE(plan->camera(id).visible.poleHeight, 12.5);
+
+    // Deleted and brought back: the same kind and settings under the same id.
+    const VisibleCameraSettings kept = plan->camera(id).visible;
+    m_stack.push(new DeleteCameraCommand(plan, id));
+    QVERIFY(!plan->contains(id));
+    m_stack.undo();
+    QCOMPARE(plan->cameraKind(id), PlanCamera::Visible);
+    QCOMPARE(plan->camera(id).visible, kept);
+
+    // The levels table: a step of its own, the camera's figures following.
+    const double range = plan->cameraRecord(id)->coverageDistance;
+    PixelDensityTable own;
+    QVERIFY(own.setLevels({{PixelDensityLevel::Custom, QStringLiteral("yard"), 6.25}}));
+    VisibleCameraSettings open = kept;
+    open.pitchAngle = 2;  // no far edge: drawn to the lowest level
+    m_stack.push(new EditVisibleCameraCommand(plan, id, EditVisibleCameraCommand::Whole, open));
+    const double standardRange = plan->cameraRecord(id)->coverageDistance;
+    m_stack.push(new DensityTableCommand(plan, own));
+    QCOMPARE(plan->densityTable(), own);
+    QVERIFY(std::abs(plan->cameraRecord(id)->coverageDistance - 2 * standardRange) < 1e-9 * standardRange);
+    m_stack.undo();
+    QVERIFY(plan->densityTable().isStandard());
+    QCOMPARE(plan->cameraRecord(id)->coverageDistance, standardRange);
+    m_stack.undo();
+    QCOMPARE(plan->cameraRecord(id)->coverageDistance, range);
 }
 
 QTEST_GUILESS_MAIN(tst_PlanCommands)

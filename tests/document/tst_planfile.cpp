@@ -3,6 +3,7 @@
 #include "LanguageTable.h"
 #include "PictureBytes.h"
 #include "PlanFixture.h"
+#include "PlanModel.h"
 #include "PlanReader.h"
 #include "PlanSchema.h"
 #include "PlanWriter.h"
@@ -127,6 +128,10 @@ private slots:
     void olderPlansTakeFirstCatalogueCriteria();
     void brokenFiles_data();
     void brokenFiles();
+    void visibleCamerasRoundTrip();
+    void olderPlansOpenUnchanged();
+    void brokenVisibleRows_data();
+    void brokenVisibleRows();
     void itemLimits_data();
     void itemLimits();
     void readerLeavesSqliteAsItWas();
@@ -140,6 +145,7 @@ private slots:
 
 private:
     QString goodFile(const QString &name);
+    QString mixedFile(const QString &name, PlanData *saved = nullptr);
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
@@ -158,6 +164,132 @@ QString tst_PlanFile::goodFile(const QString &name)
     if (!PlanWriter::write(PlanFixture::plan(), path, &error))
         qWarning("write failed: %s", qPrintable(error));
     return path;
+}
+
+// The fixture with its second camera a visible-light one at a gate, and a
+// levels table of the user's own.
+QString tst_PlanFile::mixedFile(const QString &name, PlanData *saved)
+{
+    PlanData plan = PlanFixture::plan();
+    PlanCamera &gate = plan.cameras[1];
+    gate.kind = PlanCamera::Visible;
+    gate.visible.use = VisibleCameraSettings::PlateCapture;
+    gate.visible.sensorFormat = QStringLiteral("1/1.8''");
+    gate.visible.sensorWidth = 7.68;
+    gate.visible.sensorHeight = 4.32;
+    gate.visible.focalLength = 12.5;
+    gate.visible.resolutionWidth = 2688;
+    gate.visible.resolutionHeight = 1520;
+    gate.visible.poleHeight = 3.25;
+    gate.visible.pitchAngle = 12;
+    gate.visible.targetHeight = 0.5;
+    gate.visible.plateType = 2;
+    gate.visible.minPixels = 100;
+    gate.visible.maxPixels = 300;
+    gate.visible.captureDistance = 17;
+    plan.densityLevels.setLevels({{PixelDensityLevel::Custom, QStringLiteral("Kennzeichen"), 300},
+                                  {PixelDensityLevel::Detect, QString(), 25}});
+    const QString path = m_dir->filePath(name);
+    QString error;
+    if (!PlanWriter::write(plan, path, &error))
+        qWarning("write failed: %s", qPrintable(error));
+    if (saved)
+        *saved = plan;
+    return path;
+}
+
+void tst_PlanFile::visibleCamerasRoundTrip()
+{
+    PlanData saved;
+    const QString path = mixedFile(QStringLiteral("mixed.camplan"), &saved);
+    // One row of settings, beside the second camera's row.
+    QCOMPARE(sqlite(path, QStringLiteral("SELECT camera, use, focal_length, sensor_format FROM visible_cameras;")),
+             QStringLiteral("1|2|12.5|1/1.8''"));
+    QCOMPARE(sqlite(path, QStringLiteral("SELECT standard, name, pixels_per_metre FROM density_levels ORDER BY seq;")),
+             QStringLiteral("2||25.0\n0|Kennzeichen|300.0"));
+
+    const PlanReader::Result result = PlanReader::read(path);
+    QVERIFY2(result.ok(), qPrintable(result.detail));
+    QCOMPARE(result.plan.cameras.size(), 2);
+    QCOMPARE(result.plan.cameras[0].kind, PlanCamera::Thermal);
+    QCOMPARE(result.plan.cameras[1].kind, PlanCamera::Visible);
+    QVERIFY(result.plan.cameras[1].visible == saved.cameras[1].visible);
+    QVERIFY(result.plan.densityLevels == saved.densityLevels);
+    compareRecords(result.plan.cameras[1].info, saved.cameras[1].info);
+
+    // Into a model and back again: nothing lost.
+    PlanModel model;
+    result.plan.toModel(&model);
+    QCOMPARE(model.cameraKind(model.cameraIds().at(1)), PlanCamera::Visible);
+    QVERIFY(model.footprint(model.cameraIds().at(1)).valid());
+    PlanData back;
+    back.fromModel(model);
+    QVERIFY(back.cameras[1].visible == saved.cameras[1].visible);
+    QVERIFY(back.densityLevels == saved.densityLevels);
+}
+
+void tst_PlanFile::olderPlansOpenUnchanged()
+{
+    // A plan of version 2 has neither table: its cameras are thermal and
+    // its levels the standard ones.
+    const QString path = goodFile(QStringLiteral("two.camplan"));
+    const QString out = sqlite(path, QStringLiteral("DROP TABLE models; DROP TABLE shape_marks; "
+                                                    "DROP TABLE visible_cameras; DROP TABLE density_levels; "
+                                                    "ALTER TABLE cameras DROP COLUMN model_id; "
+                                                    "PRAGMA user_version = 2;"));
+    QVERIFY2(!out.startsWith(QLatin1String("ERROR")), qPrintable(out));
+    const PlanReader::Result result = PlanReader::read(path);
+    QVERIFY2(result.ok(), qPrintable(result.detail));
+    QCOMPARE(result.plan.cameras.size(), 2);
+    for (const PlanCamera &c : result.plan.cameras)
+        QCOMPARE(c.kind, PlanCamera::Thermal);
+    QVERIFY(result.plan.densityLevels.isStandard());
+    const PlanData fixture = PlanFixture::plan();
+    compareRecords(result.plan.cameras[1].info, fixture.cameras[1].info);
+
+    // A plan of version 3 saved before visible-light cameras came opens the
+    // same way.
+    const QString three = goodFile(QStringLiteral("three.camplan"));
+    sqlite(three, QStringLiteral("DROP TABLE visible_cameras; DROP TABLE density_levels;"));
+    const PlanReader::Result older = PlanReader::read(three);
+    QVERIFY2(older.ok(), qPrintable(older.detail));
+    QCOMPARE(older.plan.cameras.size(), 2);
+    QVERIFY(older.plan.densityLevels.isStandard());
+}
+
+
+void tst_PlanFile::brokenVisibleRows_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::newRow("settings of no camera") << QStringLiteral("UPDATE visible_cameras SET camera = 7;");
+    QTest::newRow("settings twice for one camera")
+        << QStringLiteral("CREATE TABLE t AS SELECT * FROM visible_cameras; DROP TABLE visible_cameras; "
+                          "CREATE TABLE visible_cameras AS SELECT * FROM t UNION ALL SELECT * FROM t; DROP TABLE t;");
+    QTest::newRow("no lens") << QStringLiteral("UPDATE visible_cameras SET focal_length = 0;");
+    QTest::newRow("no sensor") << QStringLiteral("UPDATE visible_cameras SET sensor_width = 0;");
+    QTest::newRow("unknown use") << QStringLiteral("UPDATE visible_cameras SET use = 4;");
+    QTest::newRow("text for a number") << QStringLiteral("UPDATE visible_cameras SET pole_height = 'tall';");
+    QTest::newRow("column missing") << QStringLiteral("ALTER TABLE visible_cameras DROP COLUMN pitch_angle;");
+    QTest::newRow("no levels") << QStringLiteral("DELETE FROM density_levels;");
+    QTest::newRow("level of no density") << QStringLiteral("UPDATE density_levels SET pixels_per_metre = 0;");
+    QTest::newRow("two levels of one density")
+        << QStringLiteral("UPDATE density_levels SET pixels_per_metre = 25;");
+    QTest::newRow("own level without a name") << QStringLiteral("UPDATE density_levels SET name = '' WHERE standard = 0;");
+    QTest::newRow("unknown standard level") << QStringLiteral("UPDATE density_levels SET standard = 9;");
+}
+
+void tst_PlanFile::brokenVisibleRows()
+{
+    QFETCH(QString, sql);
+    const QString path = mixedFile(QStringLiteral("broken-mixed.camplan"));
+    const QString out = sqlite(path, sql);
+    QVERIFY2(!out.startsWith(QLatin1String("ERROR")), qPrintable(out));
+    const PlanReader::Result result = PlanReader::read(path);
+    // Refused: a value out of range, or a table not as the program writes
+    // it (the exact schema check).
+    QVERIFY2(result.problem == PlanReader::BadValue || result.problem == PlanReader::ForeignSchema,
+             qPrintable(QString::number(int(result.problem))));
+    QVERIFY(result.plan.cameras.isEmpty());
 }
 
 void tst_PlanFile::roundTripKeepsEveryValue()
@@ -288,7 +420,7 @@ void tst_PlanFile::scaleSourceOfOlderPlans_data()
     // The first plans did not say where their scale came from (nor had
     // they the models of version 3).
     const QString versionOne = QStringLiteral(
-        "DROP TABLE models; DROP TABLE shape_marks; ALTER TABLE cameras DROP COLUMN model_id; "
+        "DROP TABLE models; DROP TABLE shape_marks; DROP TABLE visible_cameras; DROP TABLE density_levels; ALTER TABLE cameras DROP COLUMN model_id; "
         "DELETE FROM plan WHERE key IN ('scale_source', 'drawing_denominator'); PRAGMA user_version = 1;");
     QTest::newRow("version 1, scale set") << versionOne << int(PlanSchema::SourceLine) << 0.0;
     QTest::newRow("version 1, no scale")
@@ -313,7 +445,7 @@ void tst_PlanFile::olderPlansHaveNoMarks()
     const QString path = goodFile(QStringLiteral("v2.camplan"));
     QVERIFY(sqlite(path, QStringLiteral("PRAGMA user_version = 2;")).isEmpty());
     QCOMPARE(int(PlanReader::read(path).problem), int(PlanReader::ForeignSchema));
-    QVERIFY(sqlite(path, QStringLiteral("DROP TABLE models; DROP TABLE shape_marks; "
+    QVERIFY(sqlite(path, QStringLiteral("DROP TABLE models; DROP TABLE shape_marks; DROP TABLE visible_cameras; DROP TABLE density_levels; "
                                         "ALTER TABLE cameras DROP COLUMN model_id;")).isEmpty());
     PlanReader::Result result = PlanReader::read(path);
     QVERIFY2(result.ok(), qPrintable(result.detail));
@@ -382,7 +514,7 @@ void tst_PlanFile::olderPlansTakeFirstCatalogueCriteria()
     const QString path = goodFile(QStringLiteral("v2.camplan"));
     // A plan as version 2 wrote it: no models table, no model column.
     const QString out = sqlite(path, QStringLiteral(
-        "DROP TABLE models; DROP TABLE shape_marks; ALTER TABLE cameras DROP COLUMN model_id; "
+        "DROP TABLE models; DROP TABLE shape_marks; DROP TABLE visible_cameras; DROP TABLE density_levels; ALTER TABLE cameras DROP COLUMN model_id; "
         "PRAGMA user_version = 2;"));
     QVERIFY2(!out.startsWith(QLatin1String("ERROR")), qPrintable(out));
     const PlanReader::Result result = PlanReader::read(path);

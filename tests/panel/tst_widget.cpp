@@ -1,5 +1,6 @@
 #include "FontSet.h"
 #include "KXClientBaseLabel.h"
+#include "VisiblePlanTexts.h"
 #include "KXClientMsgPopup.h"
 #include "LanguageTable.h"
 #include "Widget.h"
@@ -648,7 +649,9 @@ void tst_Widget::languageSwitch()
     QVERIFY(w->windowTitle().endsWith(LanguageTable::text(48)));
     QCOMPARE(w->panelMode(), mode);
     QCOMPARE(child<QComboBox>("m_comboType")->currentIndex(), typeIndex);
-    QCOMPARE(child<QComboBox>("m_comboType")->currentText(), LanguageTable::text(135 + typeIndex));
+    // The second page is the site plan, named for what it holds.
+    QCOMPARE(child<QComboBox>("m_comboType")->currentText(),
+             LanguageTable::text(typeIndex == 0 ? 135 : VisiblePlanTexts::SitePlanPage));
     QCOMPARE(child<QComboBox>("m_comboModel")->currentIndex(), modelIndex);
     const int modelEntries[2][3] = {{12, 13, 14}, {114, 137, 138}};
     QCOMPARE(child<QComboBox>("m_comboModel")->currentText(),

@@ -1,9 +1,11 @@
 #include "KXClientMsgPopup.h"
 #include "LanguageTable.h"
 #include "PlanModel.h"
+#include "VisiblePlanTexts.h"
 #include "ThermalGraphicsView.h"
 #include "PlanDocument.h"
 #include "ThermalGraphicsView.h"
+#include "VisiblePanel.h"
 #include "Widget.h"
 #include "ThermalPanel.h"
 #include "cameraSelectedWidget.h"
@@ -65,6 +67,7 @@ private slots:
     void modelChoiceIsOneStep();
     void keysAndMenu();
     void undoAfterSaveIsAChange();
+    void visiblePageCameraOnThePlan();
 
 private:
     template <class T>
@@ -108,6 +111,54 @@ Record tst_WidgetUndo::addCamera()
     QTest::mouseClick(w->thermalPage()->findChild<QPushButton *>(QStringLiteral("m_btnAdd")),
                       Qt::LeftButton);
     return w->thermalPage()->currentIpc();
+}
+
+void tst_WidgetUndo::visiblePageCameraOnThePlan()
+{
+    // On the visible page: plate capture, 8 mm, a 4.5 m pole; placed on
+    // the plan, which is then shown with the camera current.
+    child<QComboBox>("m_comboType")->setCurrentIndex(0);
+    child<QComboBox>("m_comboModel")->setCurrentIndex(1);
+    child<QDoubleSpinBox>("m_dSpinBoxFocalLength")->setValue(8);
+    child<QDoubleSpinBox>("m_dSpinBoxIpcHeight")->setValue(4.5);
+    QCoreApplication::processEvents();
+    const sceneParam page = w->visiblePanel()->lastSceneParam();
+    auto *place = child<QPushButton>("m_btnPlaceOnPlan");
+    QVERIFY(place->isVisible());
+    QCOMPARE(place->text(), LanguageTable::text(VisiblePlanTexts::PlaceOnPlan));
+    QTest::mouseClick(place, Qt::LeftButton);
+    QCOMPARE(child<QComboBox>("m_comboType")->currentIndex(), 1);
+    QVERIFY(!place->isVisible());
+    PlanModel *plan = w->thermalPage()->planModel();
+    QCOMPARE(plan->cameraCount(), 1);
+    const PlanId id = plan->cameraIds().at(0);
+    QCOMPARE(plan->cameraKind(id), PlanCamera::Visible);
+    QCOMPARE(plan->camera(id).visible.use, 2);
+    QCOMPARE(plan->camera(id).visible.focalLength, 8.0);
+    QCOMPARE(plan->camera(id).visible.poleHeight, 4.5);
+    QCOMPARE(w->thermalPage()->currentIpc(), plan->cameraRecord(id));
+
+    // The camera current, the visible page shows it: its road diagram.
+    child<QDoubleSpinBox>("m_dSpinBoxFocalLength")->setValue(12);  // not linked yet
+    QCOMPARE(plan->camera(id).visible.focalLength, 8.0);
+    child<QComboBox>("m_comboType")->setCurrentIndex(1);
+    child<QComboBox>("m_comboType")->setCurrentIndex(0);
+    QCOMPARE(w->linkedVisibleCamera(), id);
+    QCOMPARE(child<QDoubleSpinBox>("m_dSpinBoxFocalLength")->value(), 8.0);
+    QCOMPARE(w->visiblePanel()->lastSceneParam().focalLength, 8.0);
+    QCOMPARE(w->visiblePanel()->lastSceneParam().modelType, page.modelType);
+
+    // An edit there is the camera's, one undo step for steps of one field.
+    QUndoStack *stack = w->findChild<QUndoStack *>();
+    const int steps = stack->count();
+    auto *pole = child<QDoubleSpinBox>("m_dSpinBoxIpcHeight");
+    pole->setValue(5);
+    pole->setValue(5.5);
+    QCOMPARE(plan->camera(id).visible.poleHeight, 5.5);
+    QCOMPARE(plan->cameraRecord(id)->installHeight, 5.5);
+    QCOMPARE(stack->count(), steps + 1);
+    stack->undo();
+    QCOMPARE(plan->camera(id).visible.poleHeight, 4.5);
 }
 
 void tst_WidgetUndo::fieldEditsMerge()

@@ -21,6 +21,11 @@
 #include "ReportSamples.h"
 #include "ReportText.h"
 
+#include <cmath>
+#include "PlanFixture.h"
+#include "VisiblePlanTexts.h"
+#include "PlanModel.h"
+
 namespace {
 
 QByteArray contents(const QString &path) { return FileSizeLimit::contents(path); }
@@ -71,6 +76,7 @@ print(json.dumps({
     "cells": cells,
     "print": [printing(w) for w in wb.worksheets],
     "second": rows(wb.worksheets[1]) if len(wb.worksheets) > 1 else [],
+    "third": rows(wb.worksheets[2]) if len(wb.worksheets) > 2 else [],
 }))
 )PY";
 
@@ -180,6 +186,7 @@ private slots:
     void layout_data();
     void layout();
     void thermalCamerasSheet();
+    void visibleCamerasSheet();
     void sheetName_data();
     void sheetName();
     void secondExportReplacesFirst();
@@ -359,6 +366,80 @@ void tst_XlsxReport::layout()
              LanguageTable::text(ReportText::Note));
     // Nothing else, and row 6 stays empty above the picture.
     QVERIFY2(cells.isEmpty(), qPrintable(cells.keys().join(QLatin1Char(' '))));
+}
+
+void tst_XlsxReport::visibleCamerasSheet()
+{
+    if (!m_reader)
+        QFAIL("python3-openpyxl or python3-pil is missing; debian-packages.txt lists both");
+    // Two thermal cameras and a visible-light one at a gate, from a model.
+    PlanModel plan;
+    PlanScale scale;
+    scale.metresPerPixel = 0.1;
+    scale.set = true;
+    plan.setScale(scale);
+    for (int i = 1; i <= 2; ++i) {
+        PlanCamera t;
+        t.info = PlanFixture::camera(i);
+        plan.addCamera(t);
+    }
+    PlanCamera gate;
+    gate.kind = PlanCamera::Visible;
+    gate.info.name = QStringLiteral("Gate");
+    gate.info.number = 3;
+    gate.position = QPointF(100, 50);
+    gate.visible.use = VisibleCameraSettings::PlateCapture;
+    gate.visible.focalLength = 10;
+    gate.visible.poleHeight = 3.5;
+    gate.visible.pitchAngle = 10;
+    const PlanId id = plan.addCamera(gate);
+    const VisibleFootprint fp = plan.footprint(id);
+
+    VisibleReportData data = sample(1);
+    data.thermal.takePlan(plan, QPointF());
+    const QString path = m_dir.filePath(QStringLiteral("mixed.xlsx"));
+    QVERIFY(XlsxReport::exportXlsx(data, path));
+    const QJsonObject book = readWorkbook(path);
+    QCOMPARE(book.value("sheets").toArray(),
+             QJsonArray({LanguageTable::text(135), LanguageTable::text(ReportText::ThermalSheet),
+                         LanguageTable::text(VisiblePlanTexts::VisibleSheet)}));
+    // The thermal sheet holds the thermal cameras only.
+    QCOMPARE(book.value("second").toArray().size(), 3);
+
+    const QJsonArray rows = book.value("third").toArray();
+    QCOMPARE(rows.size(), 2);
+    QStringList heading;
+    for (const QJsonValue &c : rows.at(0).toArray())
+        heading << c.toObject().value("value").toString();
+    const auto cell = [&rows, &heading](const QString &column) {
+        const int i = heading.indexOf(column);
+        return i < 0 ? QJsonObject() : rows.at(1).toArray().at(i).toObject();
+    };
+    QCOMPARE(cell(ReportText::caption(LanguageTable::text(49))).value("value").toString(), QStringLiteral("Gate"));
+    QCOMPARE(cell(QStringLiteral("L1 (m)")).value("value").toDouble(), fp.nearEdge());
+    QCOMPARE(cell(QStringLiteral("W4 (m)")).value("value").toDouble(), fp.farWidth());
+    QCOMPARE(cell(QStringLiteral("L4 (m)")).value("type").toString(), QStringLiteral("n"));
+    // Each level of the plan in a column of its own: reached to where, or empty.
+    const QString recognise = LanguageTable::text(VisiblePlanTexts::LevelReachedHeader)
+                                  .arg(LanguageTable::text(VisiblePlanTexts::LevelRecognise), QStringLiteral("125"));
+    QCOMPARE(cell(recognise).value("value").toDouble(), fp.bands().at(3).farDistance);
+    const QString inspect = LanguageTable::text(VisiblePlanTexts::LevelReachedHeader)
+                                .arg(LanguageTable::text(VisiblePlanTexts::LevelInspect), QStringLiteral("1000"));
+    QVERIFY2(heading.contains(inspect), qPrintable(heading.join('|')));
+    QVERIFY(cell(inspect).value("value").isNull());
+
+    // The report's camera table: its own cells, edges and levels.
+    const QStringList cells = data.thermal.cameraCells(*plan.cameraRecord(id), 2);
+    QCOMPARE(cells.size(), 5);
+    QVERIFY(cells.at(0).contains(LanguageTable::text(VisiblePlanTexts::KindVisible)));
+    QVERIFY2(cells.at(4).contains(LanguageTable::text(VisiblePlanTexts::NearEdgeLine)
+                                      .arg(ThermalReportData::formatValue(fp.nearEdge()),
+                                           ThermalReportData::formatValue(fp.nearWidth()))),
+             qPrintable(cells.at(4)));
+    QVERIFY(cells.at(4).contains(LanguageTable::text(VisiblePlanTexts::LevelNotReached)
+                                     .arg(LanguageTable::text(VisiblePlanTexts::LevelInspect), QStringLiteral("1000"))));
+    QVERIFY(data.thermal.assumptions().join(' ').contains(QStringLiteral("125")));
+    QCOMPARE(data.thermal.legend().size() >= plan.densityTable().size(), true);
 }
 
 void tst_XlsxReport::thermalCamerasSheet()

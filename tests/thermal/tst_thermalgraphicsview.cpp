@@ -44,6 +44,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUndoStack>
+#include <QToolTip>
 #include <QtTest>
 
 #include <cmath>
@@ -252,6 +253,7 @@ private slots:
     void crossingAreaIsNamedWhenMarked();
     void deleteButtonRemovesItem();
     void cameraBandsActForTheirCamera();
+    void visibleCameraDrawnByFootprint();
     void currentCamera();
     void deletingCurrentCameraSelectsNextFirst();
     void pictureDialogOpensInUserFolder();
@@ -1400,6 +1402,67 @@ void tst_ThermalGraphicsView::cameraBandsActForTheirCamera()
     QVERIFY(v.items().isEmpty());
     for (QGraphicsItem *left : v.planScene()->items())
         QVERIFY(left->type() != ipcCoverageItem::Type);
+}
+
+void tst_ThermalGraphicsView::visibleCameraDrawnByFootprint()
+{
+    // A visible-light camera at a gate, looking down the screen (90
+    // degrees), on a plan of 0.1 m a unit: its footprint to scale and turned,
+    // a band per density level, and the density under the mouse.
+    PlanView &v = *m_view;
+    PlanModel *plan = v.planModel();
+    PlanScale scale;
+    scale.metresPerPixel = 0.1;
+    scale.set = true;
+    scale.source = PlanScale::ScaleFromLine;
+    plan->setScale(scale);
+    PlanCamera gate;
+    gate.kind = PlanCamera::Visible;
+    gate.info.name = QStringLiteral("Gate");
+    gate.info.horizontalAngle = 90;
+    gate.position = QPointF(50, -100);
+    gate.visible.focalLength = 8;
+    gate.visible.poleHeight = 4;
+    gate.visible.pitchAngle = 15;
+    const PlanId id = plan->addCamera(gate);
+    auto *cam = static_cast<ipcGraphicsItem *>(v.itemFor(id));
+    QVERIFY(cam && cam->isVisibleLight());
+    const VisibleFootprint fp = plan->footprint(id);
+    QVERIFY(fp.valid() && !fp.openFar());
+
+    const QPolygonF expected = VisibleFootprint::place(fp.outline(), gate.position, 90, 10);
+    const QPolygonF drawn = cam->footprintOutline()->mapToScene(cam->footprintOutline()->polygon());
+    QCOMPARE(drawn.size(), 4);
+    for (int i = 0; i < 4; ++i)
+        QVERIFY2(QLineF(drawn.at(i), expected.at(i)).length() < 1e-6, qPrintable(QString::number(i)));
+    // The near edge lies below the camera on screen, L1 metres away.
+    QVERIFY(std::abs(drawn.at(0).y() - (gate.position.y() + fp.nearEdge() * 10)) < 1e-6);
+    QVERIFY(!cam->rangeSector()->isVisible() && !cam->blindSector()->isVisible());
+    QCOMPARE(cam->footprintBands().size(), plan->densityTable().size());
+
+    // Under the mouse, 12 m out on the axis: resolution over width there.
+    const QPointF point = gate.position + QPointF(0, 120);
+    const double ppm = 1920 / fp.widthAt(12);
+    QVERIFY(std::abs(cam->pixelsPerMetreAt(point) - ppm) < 1e-9 * ppm);
+    QVERIFY(v.densityTextAt(point).contains(PlanUnits::pixelsPerMetre(ppm)));
+    QVERIFY(v.densityTextAt(point).contains(QStringLiteral("Gate")));
+    QVERIFY(v.densityTextAt(gate.position + QPointF(0, -120)).isEmpty());
+    // And shown under the mouse, with no button held.
+    moveMouse(v.viewport(), v.mapFromScene(point), Qt::NoButton);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QVERIFY(QToolTip::text().contains(QStringLiteral("Gate")));
+
+    // A table of the user's own redraws its bands.
+    PixelDensityTable own;
+    QVERIFY(own.setLevels({{PixelDensityLevel::Custom, QStringLiteral("plate"), 200},
+                           {PixelDensityLevel::Custom, QStringLiteral("yard"), 40}}));
+    plan->setDensityTable(own);
+    QCOMPARE(cam->footprintBands().size(), 2);
+    QVERIFY(cam->footprintBands().at(1)->isVisible());
+
+    // Made thermal again by the file (a plan read anew): sectors back.
+    plan->removeItem(id);
+    QVERIFY(v.itemFor(id) == nullptr);
 }
 
 void tst_ThermalGraphicsView::currentCamera()

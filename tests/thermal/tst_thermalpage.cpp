@@ -10,12 +10,14 @@
 #include "ipcListDelegate.h"
 #include "ipcListModel.h"
 #include "thermalIPCinstallWidget.h"
+#include "VisiblePlanTexts.h"
 
 #include <QAbstractItemView>
 #include <QDir>
 #include <QLabel>
 #include <QListView>
 #include <QSignalSpy>
+#include <QComboBox>
 #include <QtTest>
 
 #include <memory>
@@ -94,6 +96,7 @@ private slots:
     void cleanupTestCase();
 
     void listModelRows();
+    void addChosenKind();
     void listModelHover();
 
     void startsCollapsed();
@@ -142,6 +145,44 @@ void tst_ThermalPage::cleanup()
 void tst_ThermalPage::cleanupTestCase()
 {
     LanguageTable::release();
+}
+
+void tst_ThermalPage::addChosenKind()
+{
+    auto page = makePage();
+    VisibleCameraSettings fromPage;
+    fromPage.focalLength = 6;
+    fromPage.poleHeight = 5;
+    page->setVisibleFactory([fromPage] { return fromPage; });
+    PlanModel *plan = page->planModel();
+    auto *kind = page->findChild<QComboBox *>(QStringLiteral("m_comboAddKind"));
+    QVERIFY(kind);
+    QCOMPARE(kind->currentIndex(), 0);
+    QCOMPARE(kind->itemText(1), LanguageTable::text(VisiblePlanTexts::AddKindVisible));
+
+    // Visible light chosen: the page's settings, then a copy of the current.
+    kind->setCurrentIndex(1);
+    QTest::mouseClick(child<KXClientIconPushBtn>(*page, "m_btnAdd"), Qt::LeftButton);
+    QCOMPARE(plan->cameraCount(), 1);
+    const PlanId first = plan->cameraIds().at(0);
+    QCOMPARE(plan->cameraKind(first), PlanCamera::Visible);
+    QCOMPARE(plan->camera(first).visible, fromPage);
+    QCOMPARE(page->currentIpc(), plan->cameraRecord(first));
+    VisibleCameraSettings edited = fromPage;
+    edited.pitchAngle = 33;
+    plan->setVisibleSettings(first, edited);
+    page->addChosenKind();
+    QCOMPARE(plan->camera(plan->cameraIds().at(1)).visible, edited);
+
+    // Thermal chosen with a visible-light camera current: a thermal camera
+    // of its own, not the visible one's record.
+    kind->setCurrentIndex(0);
+    page->addChosenKind();
+    const PlanId thermal = plan->cameraIds().at(2);
+    QCOMPARE(plan->cameraKind(thermal), PlanCamera::Thermal);
+    QVERIFY(plan->camera(thermal).info.horizontalFov > 0);
+    QCOMPARE(plan->camera(thermal).info.model, thermalIPCinstallWidget::defaultRecord().model);
+    QCOMPARE(page->listModel()->rowCount(), 3);
 }
 
 std::unique_ptr<thermalIPCinstallWidget> tst_ThermalPage::makePage()

@@ -1,4 +1,5 @@
 #include "CoverageExport.h"
+#include "VisibleFootprint.h"
 
 #include "BatchCalculator.h"
 #include "CoverageAnalysis.h"
@@ -51,8 +52,14 @@ void appendCsvText(std::string &out, const std::string &text)
 CoveragePlanInput inputOf(const PlanData &plan)
 {
     QList<PlanCamera> cameras = plan.cameras;
-    for (PlanCamera &c : cameras)
-        ThermalRangeCalculator::calculate(c.info);
+    // Each camera's figures from its own inputs, as the plan's model works
+    // them out: a visible-light camera's from its footprint.
+    for (PlanCamera &c : cameras) {
+        if (c.kind == PlanCamera::Visible)
+            VisibleFootprint::compute(c.visible, plan.densityLevels).fillRecord(c.info, c.visible);
+        else
+            ThermalRangeCalculator::calculate(c.info);
+    }
     QList<PlanShape> shapes;
     for (int i = 0; i < plan.lines.size(); ++i) {
         PlanShape s = PlanShape::makeLine(plan.lines.at(i).line);
@@ -224,6 +231,51 @@ std::string geoJson(const CoveragePlanInput &in, const CoverageAnalysis &analysi
         out += "},\"geometry\":{\"type\":\"Polygon\",\"coordinates\":[";
         appendRing(out, in.areas[i].polygon, false);
         out += "]}}";
+    }
+    // Each visible-light camera's ground footprint, the trapezoid between
+    // its near and far edge (L1, L4; an open view as drawn), and the band
+    // where each level of pixel density is reached.
+    const double unitsPerMetre = in.metresPerPixel > 0 ? 1.0 / in.metresPerPixel : 0.0;
+    auto inMetres = [&](const QPolygonF &local, const PlanCamera &pc) {
+        QPolygonF out;
+        for (const QPointF &p : VisibleFootprint::place(local, pc.position, pc.info.horizontalAngle, unitsPerMetre))
+            out.append(in.toMetres(p));
+        return out;
+    };
+    for (const PlanCamera &pc : plan.cameras) {
+        if (pc.kind != PlanCamera::Visible || !(unitsPerMetre > 0))
+            continue;
+        const VisibleFootprint fp = VisibleFootprint::compute(pc.visible, plan.densityLevels);
+        if (!fp.valid())
+            continue;
+        beginFeature(out, first, "footprint");
+        appendText(out, "camera", pc.info.name);
+        appendInteger(out, "camera_number", pc.info.number);
+        appendNumber(out, "L1", fp.nearEdge());
+        appendNumber(out, "W1", fp.nearWidth());
+        appendNumber(out, "L4", fp.farEdge());
+        appendNumber(out, "W4", fp.farWidth());
+        appendNumber(out, "far_drawn_m", fp.farDrawn());
+        out += "},\"geometry\":{\"type\":\"Polygon\",\"coordinates\":[";
+        appendRing(out, inMetres(fp.outline(), pc), false);
+        out += "]}}";
+        for (int b = 0; b < fp.bands().size(); ++b) {
+            const VisibleFootprint::Band &band = fp.bands().at(b);
+            if (!band.reached)
+                continue;
+            beginFeature(out, first, "density_band");
+            appendText(out, "camera", pc.info.name);
+            appendInteger(out, "camera_number", pc.info.number);
+            static const char *standardNames[] = {"", "Monitor", "Detect", "Observe", "Recognise", "Identify", "Inspect"};
+            appendText(out, "level", band.level.standard == PixelDensityLevel::Custom
+                                         ? band.level.name
+                                         : QString::fromLatin1(standardNames[int(band.level.standard)]));
+            appendNumber(out, "pixels_per_metre", band.level.pixelsPerMetre);
+            appendNumber(out, "reached_to_m", band.farDistance);
+            out += "},\"geometry\":{\"type\":\"Polygon\",\"coordinates\":[";
+            appendRing(out, inMetres(fp.bandOutline(b), pc), false);
+            out += "]}}";
+        }
     }
     for (size_t i = 0; i < in.cameras.size(); ++i) {
         for (int l = 0; l < VisibilityLevelCount; ++l) {
@@ -398,5 +450,10 @@ QString CoverageExport::helpText()
         "  uncovered (an area's uncovered ground at a level), perimeter (a fence\n"
         "  marked as one, with its length and covered length per level) and\n"
         "  perimeter_gap (an uncovered stretch at a level, with start_m, end_m and\n"
-        "  reason as --perimeter gives them).\n");
+        "  reason as --perimeter gives them); for a visible-light camera footprint\n"
+        "  (its trapezoid, with L1, W1, L4, W4 and far_drawn_m) and density_band (the\n"
+        "  ground where a level of the plan's pixel-density table is reached, with\n"
+        "  level, pixels_per_metre and reached_to_m). A visible-light camera counts\n"
+        "  in the coverage by its detect, recognise and identify levels as\n"
+        "  detection, recognition and identification.\n");
 }

@@ -6,6 +6,7 @@
 
 #include "PlanData.h"
 #include "PlanWriter.h"
+#include "VisibleFootprint.h"
 #include "ThermalRangeCalculator.h"
 
 #include <QBuffer>
@@ -107,6 +108,32 @@ struct Site
         ThermalRangeCalculator::calculate(c);
         PlanCamera pc;
         pc.info = c;
+        pc.position = at(x, y);
+        plan.cameras.append(pc);
+    }
+    // A visible-light camera at a gate or a door: a general camera of the
+    // given lens on a 1/2.8'' 1920 * 1080 sensor, looking along a direction
+    // clockwise from +x on the plan.
+    void visibleCamera(double x, double y, double direction, double height, double focal, double pitch,
+                       const QString &name)
+    {
+        PlanCamera pc;
+        pc.kind = PlanCamera::Visible;
+        pc.visible.use = VisibleCameraSettings::GeneralCamera;
+        pc.visible.focalLength = focal;
+        pc.visible.poleHeight = height;
+        pc.visible.pitchAngle = pitch;
+        pc.visible.captureDistance = 15;
+        const PlanColors colours = PlanColors::defaults();
+        pc.info.targetColor = colours.target;
+        pc.info.fireColor = colours.fire;
+        pc.info.detectionColor = colours.detection;
+        pc.info.recognitionColor = colours.recognition;
+        pc.info.identificationColor = colours.identification;
+        pc.info.horizontalAngle = direction;
+        pc.info.number = plan.cameras.size() + 1;
+        pc.info.name = name;
+        VisibleFootprint::compute(pc.visible, PixelDensityTable::standardTable()).fillRecord(pc.info, pc.visible);
         pc.position = at(x, y);
         plan.cameras.append(pc);
     }
@@ -227,6 +254,11 @@ int main(int argc, char *argv[])
     s.camera(12, 110, 0, 8, true, 1, QStringLiteral("Fence west"));
     s.camera(308, 110, 180, 8, true, 1, QStringLiteral("Fence east"));
     s.camera(160, 12, 90, 8, true, 1, QStringLiteral("Fence north"));
+    // Visible-light cameras for faces and plates at the gates and doors.
+    s.visibleCamera(150, 190, 90, 4, 6, 30, QStringLiteral("Main gate plates"));
+    s.visibleCamera(256, 36, 270, 4, 6, 30, QStringLiteral("Rear gate plates"));
+    s.visibleCamera(52, 172, 270, 3, 4, 35, QStringLiteral("Office door"));
+    s.visibleCamera(90, 78, 270, 4, 2.8, 40, QStringLiteral("Warehouse A door"));
     plan.cameraCount = plan.cameras.size();
 
     QString error;
