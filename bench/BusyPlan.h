@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #ifndef BUSYPLAN_H
 #define BUSYPLAN_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Time to write the reports of a large job: the thermal PDF of 300 cameras
 // (at most 3 s) and the visible-light workbook with a 300-camera second
 // sheet (at most 0.5 s). With a folder as argument the files are kept

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ThermalCatalogue.h"
 #include "ThermalModelFile.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "BusyPlan.h"
 #include "ColourChangeCommand.h"
 #include "DeleteLineCommand.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # camsite_add_library(folder deps...)
 # Globs src/<folder> into the static library camsite_<folder>, linked to
 # Qt Core and Gui and to the given dependencies.

@@ -153,8 +153,7 @@ if(NOT CAMSITE_SANITIZE)
 endif()
 
 # Every source carries its licence identifier (tools/add-spdx adds them).
-# Off until the identifiers are in every file.
-option(CAMSITE_CHECK_SPDX "Test that every source file carries an SPDX licence identifier" OFF)
+option(CAMSITE_CHECK_SPDX "Test that every source file carries an SPDX licence identifier" ON)
 if(CAMSITE_CHECK_SPDX)
     add_test(NAME spdx_identifiers COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/add-spdx --check)
 endif()

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs one libFuzzer target for SECONDS from its seed corpus.
 #   cmake -DFUZZER=<binary> -DSEEDS=<seed folder> -DWORK=<scratch folder>
 #         -DSECONDS=<n> [-DDICT=<dictionary>] [-DMAX_LEN=<bytes>] -P RunFuzzer.cmake

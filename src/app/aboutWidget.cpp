@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "aboutWidget.h"
 #include "ui_aboutWidget.h"
 

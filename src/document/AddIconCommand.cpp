@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "AddIconCommand.h"
 
 AddIconCommand::AddIconCommand(PlanModel *model, const PlanIcon &icon, QUndoCommand *parent)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "AddLineCommand.h"
 
 AddLineCommand::AddLineCommand(PlanModel *model, const PlanShape &line, QUndoCommand *parent)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "AddPolygonCommand.h"
 
 AddPolygonCommand::AddPolygonCommand(PlanModel *model, const PlanShape &polygon, QUndoCommand *parent)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "DeleteLineCommand.h"
 
 DeleteLineCommand::DeleteLineCommand(PlanModel *model, PlanId line, QUndoCommand *parent)

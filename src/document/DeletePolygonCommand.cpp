@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "DeletePolygonCommand.h"
 
 DeletePolygonCommand::DeletePolygonCommand(PlanModel *model, PlanId polygon, QUndoCommand *parent)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #ifndef MOVEICONCOMMAND_H
 #define MOVEICONCOMMAND_H
 

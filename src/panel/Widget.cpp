@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Widget.h"
 #include "KXClientIconPushBtn.h"
 #include "VisiblePlanTexts.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #ifndef COVERAGEMARKS_H
 #define COVERAGEMARKS_H
 

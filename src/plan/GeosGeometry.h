@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #ifndef GEOSGEOMETRY_H
 #define GEOSGEOMETRY_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #ifndef DRAWINGTEXTS_H
 #define DRAWINGTEXTS_H
 

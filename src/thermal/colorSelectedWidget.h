@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #ifndef COLORSELECTEDWIDGET_H
 #define COLORSELECTEDWIDGET_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #ifndef DRAWINGPROGRESSWIDGET_H
 #define DRAWINGPROGRESSWIDGET_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #ifndef IPCGRAPHICSITEM_H
 #define IPCGRAPHICSITEM_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "planPictureJob.h"
 
 planPictureJob::planPictureJob(const planCanvas::Key &key, const QRect &rect, const QImage &image,

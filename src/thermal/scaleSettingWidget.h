@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #ifndef SCALESETTINGWIDGET_H
 #define SCALESETTINGWIDGET_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #ifndef SCENEEXAMPLES_H
 #define SCENEEXAMPLES_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "JobDetailsDialog.h"
 #include "KXClientBaseLabel.h"
 #include "KXClientBaseLineEdit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Batch calculator, CSV input: header, quoting across lines, the limits of
 // quoted fields and long lines, and both calculations.
 #include "BatchFuzz.h"

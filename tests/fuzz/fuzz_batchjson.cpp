@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Batch calculator, JSON Lines input: every line through the parser, the
 // key checks and both calculations.
 #include "BatchFuzz.h"

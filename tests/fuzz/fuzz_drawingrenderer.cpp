@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Site plan drawings: any bytes as a PDF or an SVG, and as a picture whose
 // header may store a resolution. Opening refuses with a message or gives
 // pages; a page drawn at a given size has that size; nothing crashes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Language file loader: any bytes as a language file, then every entry read.
 #include "LanguageTable.h"
 

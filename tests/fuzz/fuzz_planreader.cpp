@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plan reader: any bytes as a plan file. The reader must answer with a plan
 // read whole or a problem, never a half-read plan, within bounded memory.
 #include "DrawingRenderer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Site picture loader: any bytes as a picture file. The loader must answer
 // within its memory budget, and a picture it shows must have a size.
 #include "SitePictureLoader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Thermal model files, as imported into the catalogue: any bytes as CSV and
 // as JSON, every valid model then written back and read again, which must
 // give the same models.

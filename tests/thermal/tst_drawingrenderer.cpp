@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "DrawingFixtures.h"
 #include "DrawingRenderer.h"
 #include "DrawingScale.h"

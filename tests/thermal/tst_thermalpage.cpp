@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "KXClientIconPushBtn.h"
 #include "KXClientMsgPopup.h"
 #include "KXClientToolButton.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every member of the widget kit side by side, at factor 1 and at factor 2.
 //
 // Without CAMSITE_GALLERY_SHOT it only checks that each member shows with a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Style sheets, fixed sizes, fonts and margins of the kit's styled controls.
 
 #include "IStyleSheetBase.h"

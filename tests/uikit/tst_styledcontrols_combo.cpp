@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Behaviour of the kit's combo box: editing mode, cursor, tool tips, popup.
 
 #include "KXClientBaseComboBox.h"

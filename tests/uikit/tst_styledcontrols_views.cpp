@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The kit's table and list views, scroll area, stacked widget and label.
 
 #include "IWidgetBase.h"

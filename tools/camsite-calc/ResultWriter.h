@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #ifndef RESULTWRITER_H
 #define RESULTWRITER_H
 

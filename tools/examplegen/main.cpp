@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The example plan: a depot of 300 m x 200 m behind a 2.4 m fence with two
 // gates, two warehouses, a workshop, an office, a guard house, a stack of
 // containers and a yard wall, watched by 25 thermal cameras, with seven

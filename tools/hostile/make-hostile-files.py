@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the hostile plans, pictures, drawings and language files the
 program must refuse or read within its bounds, at their full size. The test
 suite and the fuzz corpora keep small forms of each; these are for trying

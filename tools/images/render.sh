@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Regenerates every compiled-in PNG under res/ from its SVG source.
 # Sources live in tools/images/, except the themed images, whose SVG twins sit
 # beside their PNGs under res/darkgreen/png/ and are compiled in as well.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the user's guide into the PDF manual of one language.
 //
 // The guide is one XHTML source for every language: an element with a lang

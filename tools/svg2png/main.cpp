@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders an SVG source to a PNG of the given size; used by tools/images/render.sh
 // to regenerate the compiled-in bitmaps.
 #include <QGuiApplication>

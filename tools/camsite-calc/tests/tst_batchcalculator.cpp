@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "BatchCalculator.h"
 #include "CalculationCase.h"
 #include "CsvReader.h"
