@@ -939,13 +939,12 @@ void tst_PlanDocumentWindow::menuAndKeys()
 
 void tst_PlanDocumentWindow::exampleOpensReadOnly()
 {
-    // The example lies beside the program; here, beside the test.
-    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/examples");
-    QDir().mkpath(dir);
-    const QString example = dir + QStringLiteral("/Depot.camplan");
-    QFile::remove(example);
-    QVERIFY(QFile::copy(QStringLiteral(CAMSITE_SOURCE_DIR "/examples/Depot.camplan"), example));
+    // The example lies beside the program; here, the build puts it beside
+    // the test. Both runs of the test (two font sets) share it, so it is
+    // only read.
+    const QString example = QCoreApplication::applicationDirPath() + QStringLiteral("/examples/Depot.camplan");
     const QByteArray before = FileSizeLimit::contents(example);
+    QVERIFY(!before.isEmpty());
 
     w->documentMenu()->exampleAction()->trigger();
     QVERIFY(w->thermalPage()->planModel()->cameraCount() > 0);
