@@ -32,6 +32,20 @@ QString lines(const QStringList &parts)
     return parts.join(QLatin1Char('\n'));
 }
 
+// A table drawn over the plan's picture: its cells lightly filled, so the
+// text reads on any ground.
+ReportTable planTable(const QStringList &heading, const QVector<int> &weights, int rowHeight)
+{
+    ReportTable t;
+    t.heading = heading;
+    t.weights = weights;
+    t.rowHeight = rowHeight;
+    t.headingHeight = 100;
+    t.captionFill = QColor(255, 255, 255, 200);
+    t.cellFill = QColor(255, 255, 255, 200);
+    return t;
+}
+
 } // namespace
 
 QString ThermalReportData::formatValue(double value)
@@ -192,13 +206,7 @@ QStringList ThermalReportData::cameraCells(const ipcInfo &c, int index) const
 
 ReportTable ThermalReportData::cameraTable() const
 {
-    ReportTable t;
-    t.heading = headerTexts();
-    t.weights = {5, 5, 4, 4, 5};
-    t.rowHeight = 300;
-    t.headingHeight = 100;
-    t.captionFill = QColor(255, 255, 255, 200);
-    t.cellFill = QColor(255, 255, 255, 200);
+    ReportTable t = planTable(headerTexts(), {5, 5, 4, 4, 5}, 300);
     const QStringList cells = cameraTexts();
     for (int i = 0; i < cells.size(); i += 5)
         t.rows.append(cells.mid(i, 5));
@@ -399,13 +407,7 @@ QStringList ThermalReportData::coverageHeaderTexts()
 
 ReportTable ThermalReportData::coverageTable() const
 {
-    ReportTable t;
-    t.heading = coverageHeaderTexts();
-    t.weights = {6, 5, 4, 4, 3, 5, 4};
-    t.rowHeight = 70;
-    t.headingHeight = 100;
-    t.captionFill = QColor(255, 255, 255, 200);
-    t.cellFill = QColor(255, 255, 255, 200);
+    ReportTable t = planTable(coverageHeaderTexts(), {6, 5, 4, 4, 3, 5, 4}, 70);
     // Whole square metres, as a plan is drawn; the share to 0.1 %.
     auto m2 = [](double v) { return QString::number(v, 'f', 0); };
     for (const CoverageRow &r : coverage)
@@ -478,13 +480,7 @@ QStringList ThermalReportData::gapHeaderTexts()
 
 ReportTable ThermalReportData::perimeterTable() const
 {
-    ReportTable t;
-    t.heading = perimeterHeaderTexts();
-    t.weights = {6, 5, 4, 4, 3, 3};
-    t.rowHeight = 70;
-    t.headingHeight = 100;
-    t.captionFill = QColor(255, 255, 255, 200);
-    t.cellFill = QColor(255, 255, 255, 200);
+    ReportTable t = planTable(perimeterHeaderTexts(), {6, 5, 4, 4, 3, 3}, 70);
     // Lengths to the decimetre, as chainage is read on site; the share to 0.1 %.
     auto m = [](double v) { return QString::number(v, 'f', 1); };
     for (const PerimeterRow &r : perimeters)
@@ -495,13 +491,7 @@ ReportTable ThermalReportData::perimeterTable() const
 
 ReportTable ThermalReportData::gapTable() const
 {
-    ReportTable t;
-    t.heading = gapHeaderTexts();
-    t.weights = {6, 5, 3, 3, 3, 7};
-    t.rowHeight = 70;
-    t.headingHeight = 100;
-    t.captionFill = QColor(255, 255, 255, 200);
-    t.cellFill = QColor(255, 255, 255, 200);
+    ReportTable t = planTable(gapHeaderTexts(), {6, 5, 3, 3, 3, 7}, 70);
     auto m = [](double v) { return QString::number(v, 'f', 1); };
     for (const GapRow &g : perimeterGaps)
         t.rows.append({g.perimeter, entry(CoverageTexts::levelText(g.level)), m(g.from), m(g.to), m(g.length),

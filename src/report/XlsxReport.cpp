@@ -19,6 +19,7 @@
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <functional>
 
 #include <xlsxwriter.h>
 
@@ -676,59 +677,34 @@ bool buildWorkbook(const VisibleReportData &data, const QString &scratch)
     setUpPrinting(writer, data.job, 0);
     bool ok = writer.ok();
 
-    if (data.thermal.hasThermal()) {
-        const QByteArray secondName = XlsxReport::sheetName(entry(ReportText::ThermalSheet)).toUtf8();
-        lxw_worksheet *second = workbook_add_worksheet(
-            workbook, secondName == firstName ? nullptr : secondName.constData());
-        if (!second) {
-            workbook_close(workbook);
+    // One more sheet under the given title (a title the workbook already
+    // has, or cannot take, leaves it the default name), filled by write.
+    auto addSheet = [&](int title, const std::function<void(SheetWriter &)> &write) {
+        const QByteArray name = XlsxReport::sheetName(entry(title)).toUtf8();
+        lxw_worksheet *added = workbook_add_worksheet(workbook, name.constData());
+        if (!added)
+            added = workbook_add_worksheet(workbook, nullptr);
+        if (!added)
             return false;
-        }
-        SheetWriter cameras(workbook, second);
-        writeCameras(cameras, data.thermal);
-        setUpPrinting(cameras, data.thermal.job, 0);
-        ok = ok && cameras.ok();
-    }
-    if (data.thermal.hasVisible()) {
-        const QByteArray thirdName = XlsxReport::sheetName(entry(VisiblePlanTexts::VisibleSheet)).toUtf8();
-        lxw_worksheet *third = workbook_add_worksheet(
-            workbook, thirdName == firstName ? nullptr : thirdName.constData());
-        if (!third) {
-            workbook_close(workbook);
-            return false;
-        }
-        SheetWriter cameras(workbook, third);
-        writeVisibleCameras(cameras, data.thermal);
-        setUpPrinting(cameras, data.thermal.job, 0);
-        ok = ok && cameras.ok();
-    }
-    if (data.thermal.hasAreas) {
-        const QByteArray name = XlsxReport::sheetName(entry(CoverageTexts::Coverage)).toUtf8();
-        lxw_worksheet *sheet3 = workbook_add_worksheet(workbook, name.constData());
-        if (!sheet3)
-            sheet3 = workbook_add_worksheet(workbook, nullptr);
-        if (!sheet3) {
-            workbook_close(workbook);
-            return false;
-        }
-        SheetWriter coverage(workbook, sheet3);
-        writeCoverage(coverage, data.thermal);
-        setUpPrinting(coverage, data.thermal.job, 0);
-        ok = ok && coverage.ok();
-    }
-    if (data.thermal.hasPerimeters) {
-        const QByteArray name = XlsxReport::sheetName(entry(PerimeterTexts::Perimeter)).toUtf8();
-        lxw_worksheet *sheet4 = workbook_add_worksheet(workbook, name.constData());
-        if (!sheet4)
-            sheet4 = workbook_add_worksheet(workbook, nullptr);
-        if (!sheet4) {
-            workbook_close(workbook);
-            return false;
-        }
-        SheetWriter perimeter(workbook, sheet4);
-        writePerimeters(perimeter, data.thermal);
-        setUpPrinting(perimeter, data.thermal.job, 0);
-        ok = ok && perimeter.ok();
+        SheetWriter sheetWriter(workbook, added);
+        write(sheetWriter);
+        setUpPrinting(sheetWriter, data.thermal.job, 0);
+        ok = ok && sheetWriter.ok();
+        return true;
+    };
+    const bool added = (!data.thermal.hasThermal()
+                        || addSheet(ReportText::ThermalSheet,
+                                    [&](SheetWriter &w) { writeCameras(w, data.thermal); }))
+        && (!data.thermal.hasVisible()
+            || addSheet(VisiblePlanTexts::VisibleSheet,
+                        [&](SheetWriter &w) { writeVisibleCameras(w, data.thermal); }))
+        && (!data.thermal.hasAreas
+            || addSheet(CoverageTexts::Coverage, [&](SheetWriter &w) { writeCoverage(w, data.thermal); }))
+        && (!data.thermal.hasPerimeters
+            || addSheet(PerimeterTexts::Perimeter, [&](SheetWriter &w) { writePerimeters(w, data.thermal); }));
+    if (!added) {
+        workbook_close(workbook);
+        return false;
     }
 
     const lxw_error closed = workbook_close(workbook);

@@ -16,6 +16,7 @@
 #include "MovePolygonCommand.h"
 #include "MovePolygonVertexCommand.h"
 #include "PlanModel.h"
+#include "ThermalCameraRecord.h"
 #include "RotateCameraCommand.h"
 #include "ThermalRangeCalculator.h"
 
@@ -29,22 +30,13 @@ namespace {
 
 ipcInfo thermalCamera(const QString &name)
 {
-    ipcInfo c;
-    c.resolutionWidth = 256;
-    c.resolutionHeight = 192;
-    c.pixelSize = 12;
-    c.focalLength = 3.2;
-    c.horizontalFov = 56;
-    c.verticalFov = 42.2;
+    ipcInfo c = *thermalCameraRecord(false);
     c.pitchAngle = 10;
     c.installHeight = 6;
     c.mode = 1;
     c.firePointWidth = 1;
     c.firePointHeight = 1;
-    c.targetWidth = 0.5;
-    c.targetHeight = 1.8;
     c.name = name;
-    c.fireColor = QColor(227, 103, 119);
     return c;
 }
 

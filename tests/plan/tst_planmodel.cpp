@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PlanModel.h"
+#include "ThermalCameraRecord.h"
 #include "ThermalRangeCalculator.h"
 
 #include <QSignalSpy>
@@ -13,20 +14,12 @@ namespace {
 // can work out by hand.
 ipcInfo thermalCamera(const QString &name)
 {
-    ipcInfo c;
-    c.resolutionWidth = 256;
-    c.resolutionHeight = 192;
-    c.pixelSize = 12;
-    c.focalLength = 3.2;
-    c.horizontalFov = 56;
-    c.verticalFov = 42.2;
+    ipcInfo c = *thermalCameraRecord(false);
     c.pitchAngle = 10;
     c.installHeight = 6;
     c.mode = 1;
     c.firePointWidth = 1;
     c.firePointHeight = 1;
-    c.targetWidth = 0.5;
-    c.targetHeight = 1.8;
     c.name = name;
     return c;
 }

@@ -2,6 +2,7 @@
 #include "CoverageAnalysis.h"
 #include "CoveragePlanInput.h"
 #include "CoverageTexts.h"
+#include "ExamplePlan.h"
 #include "LanguageTable.h"
 #include "PdfReport.h"
 #include "PlanModel.h"
@@ -19,37 +20,7 @@
 // back with pdftotext and openpyxl.
 namespace {
 
-// The example plan put on a model, as opening it in the program does.
-void loadExample(PlanModel &model)
-{
-    const PlanReader::Result r = PlanReader::read(QStringLiteral(CAMSITE_SOURCE_DIR "/examples/Depot.camplan"), 0);
-    QVERIFY2(r.ok(), qPrintable(r.detail));
-    PlanScale scale;
-    scale.metresPerPixel = r.plan.metresPerPixel;
-    scale.set = r.plan.scaleSet;
-    model.setScale(scale);
-    for (const PlanCamera &c : r.plan.cameras)
-        model.addCamera(c);
-    for (int i = 0; i < r.plan.lines.size(); ++i) {
-        PlanShape s = PlanShape::makeLine(r.plan.lines[i].line);
-        s.marks = r.plan.lineMarks.value(i);
-        model.addShape(s);
-    }
-    for (int i = 0; i < r.plan.polygons.size(); ++i) {
-        PlanShape s = PlanShape::makePolygon(r.plan.polygons[i]);
-        s.marks = r.plan.polygonMarks.value(i);
-        model.addShape(s);
-    }
-}
-
-QString run(const QString &program, const QStringList &args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(60000))
-        return QString();
-    return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
-}
+using ExamplePlan::run;
 
 } // namespace
 
@@ -85,7 +56,7 @@ ThermalReportData tst_CoverageReport::exampleData()
 {
     ThermalReportData d = ReportSamples::thermal(3);
     PlanModel model;
-    loadExample(model);
+    ExamplePlan::load(model);
     d.fillCoverage(model);
     return d;
 }
@@ -93,7 +64,7 @@ ThermalReportData tst_CoverageReport::exampleData()
 void tst_CoverageReport::rowsAreThePlansFigures()
 {
     PlanModel model;
-    loadExample(model);
+    ExamplePlan::load(model);
     ThermalReportData d;
     d.fillCoverage(model);
     QVERIFY(d.hasAreas);

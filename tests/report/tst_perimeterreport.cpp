@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CoverageTexts.h"
+#include "ExamplePlan.h"
 #include "LanguageTable.h"
 #include "PdfReport.h"
 #include "PerimeterTexts.h"
@@ -22,38 +23,9 @@
 // checked against camsite-calc's figures for the same file.
 namespace {
 
-const QString Example = QStringLiteral(CAMSITE_SOURCE_DIR "/examples/Depot.camplan");
+const QString Example = ExamplePlan::path();
 
-void loadExample(PlanModel &model)
-{
-    const PlanReader::Result r = PlanReader::read(Example, 0);
-    QVERIFY2(r.ok(), qPrintable(r.detail));
-    PlanScale scale;
-    scale.metresPerPixel = r.plan.metresPerPixel;
-    scale.set = r.plan.scaleSet;
-    model.setScale(scale);
-    for (const PlanCamera &c : r.plan.cameras)
-        model.addCamera(c);
-    for (int i = 0; i < r.plan.lines.size(); ++i) {
-        PlanShape s = PlanShape::makeLine(r.plan.lines[i].line);
-        s.marks = r.plan.lineMarks.value(i);
-        model.addShape(s);
-    }
-    for (int i = 0; i < r.plan.polygons.size(); ++i) {
-        PlanShape s = PlanShape::makePolygon(r.plan.polygons[i]);
-        s.marks = r.plan.polygonMarks.value(i);
-        model.addShape(s);
-    }
-}
-
-QString run(const QString &program, const QStringList &args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(60000))
-        return QString();
-    return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
-}
+using ExamplePlan::run;
 
 } // namespace
 
@@ -89,7 +61,7 @@ ThermalReportData tst_PerimeterReport::exampleData()
 {
     ThermalReportData d = ReportSamples::thermal(3);
     PlanModel model;
-    loadExample(model);
+    ExamplePlan::load(model);
     d.fillPerimeters(model);
     return d;
 }
