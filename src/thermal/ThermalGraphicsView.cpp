@@ -346,7 +346,15 @@ void ThermalGraphicsView::initialise()
 
 void ThermalGraphicsView::scheduleLabels()
 {
-    m_labelTimer.start();
+    if (m_labelPassAutomatic)
+        m_labelTimer.start();
+}
+
+void ThermalGraphicsView::setLabelPassAutomatic(bool automatic)
+{
+    m_labelPassAutomatic = automatic;
+    if (!automatic)
+        m_labelTimer.stop();
 }
 
 void ThermalGraphicsView::arrangeLabels()

@@ -288,6 +288,10 @@ public:
     // scale bar and the controls over the plan (PlanLabelLayout). It runs
     // by itself once the plan or the view has changed; this runs it now.
     void arrangeLabels();
+    // Whether the pass runs by itself after a change (it does unless told
+    // otherwise); off, labels stay where their items put them until
+    // arrangeLabels() is called.
+    void setLabelPassAutomatic(bool automatic);
     // The same pass over bounds, keeping clear of marks (the printed plan).
     void arrangeLabelsIn(const QRectF &bounds, const QVector<QRectF> &marks, qreal gap);
     // Shows the whole plan (the site picture, every item on it) in the view.
@@ -604,6 +608,7 @@ private:
     // The scene point at the middle of the view, kept for a resize.
     QPointF m_keptCentre;
     bool m_keepCentre = false;
+    bool m_labelPassAutomatic = true;
     // The scene point a run of wheel notches keeps under the mouse.
     struct ZoomAnchor
     {

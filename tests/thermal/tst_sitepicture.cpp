@@ -131,12 +131,6 @@ private:
 
 void tst_SitePicture::initTestCase()
 {
-    // These compare the kept picture with a fresh drawing pixel by pixel.
-    // In the sanitizer build the label pass's short delay can run out
-    // between the two drawings, which moves labels under the comparison;
-    // the plain build runs every case.
-    if (qEnvironmentVariableIsSet("ASAN_OPTIONS"))
-        QSKIP("pixel comparisons race the label pass in the sanitizer build");
     LanguageTable::release();
     LanguageTable::load(QStringLiteral(CAMSITE_SOURCE_DIR "/language/ENU.xml"));
     ipcInfo::registerMetaTypes();
@@ -150,6 +144,10 @@ void tst_SitePicture::initTestCase()
 void tst_SitePicture::init()
 {
     m_view = std::make_unique<ThermalGraphicsView>();
+    // These compare the kept picture with a fresh drawing pixel by pixel;
+    // a label pass whose delay ran out between the two drawings would move
+    // labels under the comparison, on a slow or busy machine.
+    m_view->setLabelPassAutomatic(false);
     m_view->resize(800, 600);
     m_view->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
@@ -354,6 +352,10 @@ void tst_SitePicture::gridWithoutPicture()
     // A plan without a site picture shows the grid, also once a camera is
     // placed on it and the grid goes.
     m_view = std::make_unique<ThermalGraphicsView>();
+    // These compare the kept picture with a fresh drawing pixel by pixel;
+    // a label pass whose delay ran out between the two drawings would move
+    // labels under the comparison, on a slow or busy machine.
+    m_view->setLabelPassAutomatic(false);
     m_view->resize(800, 600);
     m_view->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
