@@ -27,6 +27,55 @@ PlanViewPicture::PlanViewPicture(ThermalGraphicsView *view)
     m_pictureTimer.setSingleShot(true);
     m_pictureTimer.setInterval(40);
     connect(&m_pictureTimer, &QTimer::timeout, this, &PlanViewPicture::startPictureJob);
+    connectModel();
+}
+
+void PlanViewPicture::connectModel()
+{
+    PlanModel *model = v->m_model;
+    if (!model)
+        return;
+    // Things coming or going change which items draw the plan; a change of
+    // one thing changes what its items draw; the scale and the density
+    // levels change the texts of all.
+    connect(model, &PlanModel::itemAdded, this, [this]() { m_display.forgetTops(); });
+    connect(model, &PlanModel::itemRemoved, this, [this]() { m_display.forgetTops(); });
+    connect(model, &PlanModel::reset, this, [this]() { m_display.forgetTops(); });
+    connect(model, &PlanModel::cameraChanged, this, [this](PlanId id) { m_display.invalidate(id); });
+    connect(model, &PlanModel::shapeChanged, this, [this](PlanId id) { m_display.invalidate(id); });
+    connect(model, &PlanModel::iconChanged, this, [this](PlanId id) { m_display.invalidate(id); });
+    connect(model, &PlanModel::scaleChanged, this, [this]() { m_display.invalidateAll(); });
+    connect(model, &PlanModel::densityTableChanged, this, [this]() { m_display.invalidateAll(); });
+}
+
+void PlanViewPicture::itemsRelaidOut()
+{
+    m_display.invalidateAll();
+}
+
+PlanDisplayCache *PlanViewPicture::displayCache(bool withControls)
+{
+    // The printed plan lays every item out for the sheet: drawn from the
+    // items themselves, and nothing of it kept.
+    if (withControls)
+        return nullptr;
+    if (!m_display.topsKnown()) {
+        QHash<QGraphicsItem *, PlanId> tops;
+        for (auto it = v->m_itemById.cbegin(); it != v->m_itemById.cend(); ++it) {
+            auto *item = dynamic_cast<QGraphicsItem *>(it.value());
+            if (!item || item->scene() != v->m_scene)
+                continue;
+            if (!item->parentItem())
+                tops.insert(item, it.key());
+            if (it.value()->isIpc) {
+                QGraphicsItem *coverage = static_cast<ipcGraphicsItem *>(it.value())->coverageItem();
+                if (coverage && !coverage->parentItem() && coverage->scene() == v->m_scene)
+                    tops.insert(coverage, it.key());
+            }
+        }
+        m_display.setPlanTops(tops);
+    }
+    return &m_display;
 }
 
 PlanViewPicture::~PlanViewPicture()
@@ -195,6 +244,7 @@ void PlanViewPicture::paintLiveItem(QPainter *painter)
 
 void PlanViewPicture::planChanged(const QList<QRectF> &rects)
 {
+    m_display.invalidateArea(rects);
     if (m_ignoreChanges > 0 || m_canvas.isNull() || m_pendingAll)
         return;
     noteControlPlaces();
@@ -323,7 +373,7 @@ bool PlanViewPicture::prepareLayers(QImage &image, const QTransform &sceneToImag
         v->m_scene->drawSheet(&p, source);
     }
     return list->collect(v->m_scene->items(source, Qt::IntersectsItemBoundingRect, Qt::AscendingOrder), sceneToImage,
-                         hints, inPicture(withControls));
+                         hints, inPicture(withControls), displayCache(withControls), rect);
 }
 
 std::function<bool(QGraphicsItem *)> PlanViewPicture::inPicture(bool withControls) const

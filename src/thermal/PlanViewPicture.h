@@ -2,6 +2,7 @@
 #ifndef PLANVIEWPICTURE_H
 #define PLANVIEWPICTURE_H
 
+#include "PlanDisplayCache.h"
 #include "planCanvas.h"
 
 #include <QImage>
@@ -74,6 +75,10 @@ public:
 
     // The scene's report of what changed.
     void planChanged(const QList<QRectF> &rects);
+    // Every plan item has been laid out anew (a zoom, a screen factor, the
+    // plan printed): nothing they drew before is kept.
+    void itemsRelaidOut();
+    const PlanDisplayCache &displayCache() const { return m_display; }
 
 private:
     // What floats over the plan at a fixed place on screen: the controls
@@ -110,7 +115,12 @@ private:
     QRectF liveBounds() const;
     void paintLiveItem(QPainter *painter);
 
+    // The plan's own items' looks as the plan model last told them.
+    void connectModel();
+    PlanDisplayCache *displayCache(bool withControls);
+
     ThermalGraphicsView *v;
+    PlanDisplayCache m_display;
     bool m_cacheEnabled = true;
     planCanvas m_canvas;
     // The picture at the zoom before, standing in where the new one is not

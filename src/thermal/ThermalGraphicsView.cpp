@@ -501,6 +501,7 @@ void ThermalGraphicsView::applyZoomToItems()
 
 void ThermalGraphicsView::applyZoomToItems(qreal zoom, qreal markScale)
 {
+    m_picture->itemsRelaidOut();
     m_scene->setGridPenWidth(PlanMarks::unitsPerMark(zoom, markScale));
     for (GraphicsItemBase *helper : std::initializer_list<GraphicsItemBase *>{ m_scaleLine, m_drawingGuide }) {
         helper->setMarkScale(markScale);

@@ -33,6 +33,10 @@ public:
     // Where the picture lands on a device seen through world, when the last
     // paint went through the picture and still fits world and hints.
     bool placed(const QTransform &world, QPainter::RenderHints hints, QImage *image, QPoint *at) const;
+    // The fraction of a device pixel the item's origin was at when the
+    // picture was drawn: moved by (dx, dy), the picture lands at
+    // round(dx - fraction) from where it landed.
+    QPointF fraction() const { return m_fraction; }
 
 private:
     QImage m_picture;

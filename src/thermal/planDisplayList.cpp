@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "planDisplayList.h"
 
+#include "PlanDisplayCache.h"
 #include "customEllipseItem.h"
 #include "planLabelItem.h"
 #include "sitePictureItem.h"
@@ -61,8 +62,124 @@ QStyleOptionGraphicsItem optionFor(const QGraphicsItem *item)
 
 } // namespace
 
+planDisplayList::StepResult planDisplayList::stepFor(QGraphicsItem *item, QPainter *probe,
+                                                     const QTransform &sceneToImage, Step *step)
+{
+    if (!drawsItemByItem(item))
+        return NotListed;
+    if (item->flags() & QGraphicsItem::ItemHasNoContents)
+        return NoStep;
+    const qreal opacity = item->effectiveOpacity();
+    if (opacity <= 0)
+        return NoStep;
+
+    Step &s = *step;
+    s = Step();
+    s.toImage = item->sceneTransform() * sceneToImage;
+    s.opacity = opacity;
+    s.bounds = s.toImage.mapRect(item->boundingRect()).toAlignedRect().adjusted(-EdgeMargin, -EdgeMargin,
+                                                                              EdgeMargin, EdgeMargin);
+    const bool plain = !item->isSelected() && !item->hasFocus();
+
+    if (!plain) {
+        s.kind = Item;
+    } else if (auto *label = dynamic_cast<planLabelItem *>(item)) {
+        s.kind = label->pictureThrough(probe, s.toImage, &s.image, &s.at) ? Blit : Item;
+        s.fraction = label->pictureFraction();
+    } else if (auto *icon = dynamic_cast<planPixmapItem *>(item)) {
+        s.kind = icon->pictureThrough(probe, s.toImage, &s.image, &s.at) ? Blit : Item;
+        s.fraction = icon->pictureFraction();
+    } else if (auto *band = dynamic_cast<customEllipseItem *>(item)) {
+        s.kind = Path;
+        s.path = band->drawnPath();
+        s.pen = band->pen();
+        s.brush = band->brush();
+    } else if (typeid(*item) == typeid(QGraphicsLineItem)) {
+        auto *line = static_cast<QGraphicsLineItem *>(item);
+        s.kind = Line;
+        s.line = line->line();
+        s.pen = line->pen();
+    } else if (typeid(*item) == typeid(QGraphicsPolygonItem)) {
+        auto *polygon = static_cast<QGraphicsPolygonItem *>(item);
+        s.kind = Path;
+        s.path.addPolygon(polygon->polygon());
+        s.path.closeSubpath();
+        s.path.setFillRule(polygon->fillRule());
+        s.pen = polygon->pen();
+        s.brush = polygon->brush();
+    } else if (typeid(*item) == typeid(QGraphicsEllipseItem)) {
+        auto *ellipse = static_cast<QGraphicsEllipseItem *>(item);
+        s.kind = Path;
+        const QRectF r = ellipse->rect();
+        const int span = ellipse->spanAngle();
+        if (span >= 360 * 16 || span <= -360 * 16) {
+            s.path.addEllipse(r);
+        } else {
+            s.path.moveTo(r.center());
+            s.path.arcTo(r, ellipse->startAngle() / 16.0, span / 16.0);
+            s.path.closeSubpath();
+        }
+        s.pen = ellipse->pen();
+        s.brush = ellipse->brush();
+    } else if (typeid(*item) == typeid(QGraphicsRectItem)) {
+        auto *rect = static_cast<QGraphicsRectItem *>(item);
+        s.kind = Path;
+        s.path.addRect(rect->rect());
+        s.pen = rect->pen();
+        s.brush = rect->brush();
+    } else if (typeid(*item) == typeid(QGraphicsPathItem)) {
+        auto *path = static_cast<QGraphicsPathItem *>(item);
+        s.kind = Path;
+        s.path = path->path();
+        s.pen = path->pen();
+        s.brush = path->brush();
+    } else if (auto *site = dynamic_cast<sitePictureItem *>(item)) {
+        // The copy the site picture would paint at this size, stretched
+        // over the whole picture as it does.
+        const QPixmap full = site->pixmap();
+        if (full.isNull())
+            return NoStep;
+        const QPixmap copy = site->pictureFor(QStyleOptionGraphicsItem::levelOfDetailFromTransform(s.toImage));
+        s.kind = Image;
+        s.image = copy.toImage();
+        s.toImage = QTransform::fromScale(qreal(full.width()) / copy.width(), qreal(full.height()) / copy.height())
+            * QTransform::fromTranslate(site->offset().x(), site->offset().y()) * s.toImage;
+        s.smooth = site->transformationMode() == Qt::SmoothTransformation;
+    } else if (typeid(*item) == typeid(QGraphicsPixmapItem)) {
+        auto *pixmap = static_cast<QGraphicsPixmapItem *>(item);
+        if (pixmap->pixmap().isNull())
+            return NoStep;
+        s.kind = Image;
+        s.image = pixmap->pixmap().toImage();
+        s.toImage = QTransform::fromTranslate(pixmap->offset().x(), pixmap->offset().y()) * s.toImage;
+        s.smooth = pixmap->transformationMode() == Qt::SmoothTransformation;
+    } else if (dynamic_cast<QGraphicsItemGroup *>(item)) {
+        // A group draws nothing of its own unless it is selected.
+        return NoStep;
+    } else {
+        s.kind = Item;
+    }
+    if (s.kind == Item)
+        s.item = item;
+    if (s.kind == Blit)
+        s.bounds = QRect(s.at, s.image.size());
+    return Listed;
+}
+
+void planDisplayList::append(const Step &step)
+{
+    m_steps.append(step);
+    Step &s = m_steps.last();
+    // A pen works out its dash pattern, and a transform its type, on first
+    // use and keeps them in data its copies share. Done here, on this
+    // thread, the strips' threads only ever read them.
+    s.pen.dashPattern();
+    s.toImage.type();
+}
+
 bool planDisplayList::collect(const QList<QGraphicsItem *> &items, const QTransform &sceneToImage,
-                              QPainter::RenderHints hints, const std::function<bool(QGraphicsItem *)> &takes)
+                              QPainter::RenderHints hints, const std::function<bool(QGraphicsItem *)> &takes,
+                              PlanDisplayCache *cache, const QRect &area)
 {
     m_steps.clear();
     m_hints = hints;
@@ -74,111 +191,27 @@ bool planDisplayList::collect(const QList<QGraphicsItem *> &items, const QTransf
     QPainter probe(&probeImage);
     probe.setRenderHints(hints);
 
+    if (cache)
+        cache->beginList();
     for (QGraphicsItem *item : items) {
-        if (!item->isVisible() || !takes(item->topLevelItem()))
-            continue;
-        if (!drawsItemByItem(item))
-            return false;
-        if (item->flags() & QGraphicsItem::ItemHasNoContents)
-            continue;
-        const qreal opacity = item->effectiveOpacity();
-        if (opacity <= 0)
-            continue;
-
-        Step s;
-        s.toImage = item->sceneTransform() * sceneToImage;
-        s.opacity = opacity;
-        s.bounds = s.toImage.mapRect(item->boundingRect()).toAlignedRect().adjusted(-EdgeMargin, -EdgeMargin,
-                                                                                  EdgeMargin, EdgeMargin);
-        const bool plain = !item->isSelected() && !item->hasFocus();
-
-        if (!plain) {
-            s.kind = Item;
-        } else if (auto *label = dynamic_cast<planLabelItem *>(item)) {
-            s.kind = label->pictureThrough(&probe, s.toImage, &s.image, &s.at) ? Blit : Item;
-        } else if (auto *icon = dynamic_cast<planPixmapItem *>(item)) {
-            s.kind = icon->pictureThrough(&probe, s.toImage, &s.image, &s.at) ? Blit : Item;
-        } else if (auto *band = dynamic_cast<customEllipseItem *>(item)) {
-            s.kind = Path;
-            s.path = band->drawnPath();
-            s.pen = band->pen();
-            s.brush = band->brush();
-        } else if (typeid(*item) == typeid(QGraphicsLineItem)) {
-            auto *line = static_cast<QGraphicsLineItem *>(item);
-            s.kind = Line;
-            s.line = line->line();
-            s.pen = line->pen();
-        } else if (typeid(*item) == typeid(QGraphicsPolygonItem)) {
-            auto *polygon = static_cast<QGraphicsPolygonItem *>(item);
-            s.kind = Path;
-            s.path.addPolygon(polygon->polygon());
-            s.path.closeSubpath();
-            s.path.setFillRule(polygon->fillRule());
-            s.pen = polygon->pen();
-            s.brush = polygon->brush();
-        } else if (typeid(*item) == typeid(QGraphicsEllipseItem)) {
-            auto *ellipse = static_cast<QGraphicsEllipseItem *>(item);
-            s.kind = Path;
-            const QRectF r = ellipse->rect();
-            const int span = ellipse->spanAngle();
-            if (span >= 360 * 16 || span <= -360 * 16) {
-                s.path.addEllipse(r);
-            } else {
-                s.path.moveTo(r.center());
-                s.path.arcTo(r, ellipse->startAngle() / 16.0, span / 16.0);
-                s.path.closeSubpath();
-            }
-            s.pen = ellipse->pen();
-            s.brush = ellipse->brush();
-        } else if (typeid(*item) == typeid(QGraphicsRectItem)) {
-            auto *rect = static_cast<QGraphicsRectItem *>(item);
-            s.kind = Path;
-            s.path.addRect(rect->rect());
-            s.pen = rect->pen();
-            s.brush = rect->brush();
-        } else if (typeid(*item) == typeid(QGraphicsPathItem)) {
-            auto *path = static_cast<QGraphicsPathItem *>(item);
-            s.kind = Path;
-            s.path = path->path();
-            s.pen = path->pen();
-            s.brush = path->brush();
-        } else if (auto *site = dynamic_cast<sitePictureItem *>(item)) {
-            // The copy the site picture would paint at this size, stretched
-            // over the whole picture as it does.
-            const QPixmap full = site->pixmap();
-            if (full.isNull())
+        QGraphicsItem *top = item->topLevelItem();
+        if (cache && cache->holds(top)) {
+            // What a plan item draws comes from the cache, all of it at its
+            // first item in the list.
+            if (!cache->firstInList(top) || !takes(top))
                 continue;
-            const QPixmap copy =
-                site->pictureFor(QStyleOptionGraphicsItem::levelOfDetailFromTransform(s.toImage));
-            s.kind = Image;
-            s.image = copy.toImage();
-            s.toImage = QTransform::fromScale(qreal(full.width()) / copy.width(), qreal(full.height()) / copy.height())
-                * QTransform::fromTranslate(site->offset().x(), site->offset().y()) * s.toImage;
-            s.smooth = site->transformationMode() == Qt::SmoothTransformation;
-        } else if (typeid(*item) == typeid(QGraphicsPixmapItem)) {
-            auto *pixmap = static_cast<QGraphicsPixmapItem *>(item);
-            if (pixmap->pixmap().isNull())
-                continue;
-            s.kind = Image;
-            s.image = pixmap->pixmap().toImage();
-            s.toImage = QTransform::fromTranslate(pixmap->offset().x(), pixmap->offset().y()) * s.toImage;
-            s.smooth = pixmap->transformationMode() == Qt::SmoothTransformation;
-        } else if (dynamic_cast<QGraphicsItemGroup *>(item)) {
-            // A group draws nothing of its own unless it is selected.
+            if (!cache->appendTo(this, top, sceneToImage, area, &probe))
+                return false;
             continue;
-        } else {
-            s.kind = Item;
         }
-        if (s.kind == Item)
-            s.item = item;
-        if (s.kind == Blit)
-            s.bounds = QRect(s.at, s.image.size());
-        // A pen works out its dash pattern, and a transform its type, on
-        // first use and keeps them in data its copies share. Done here, on
-        // this thread, the strips' threads only ever read them.
-        s.pen.dashPattern();
-        s.toImage.type();
-        m_steps.append(s);
+        if (!item->isVisible() || !takes(top))
+            continue;
+        Step s;
+        const StepResult r = stepFor(item, &probe, sceneToImage, &s);
+        if (r == NotListed)
+            return false;
+        if (r == Listed)
+            append(s);
     }
     return true;
 }

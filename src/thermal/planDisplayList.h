@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 
+class PlanDisplayCache;
 class QGraphicsItem;
 
 // What the items of the site plan draw, copied out of the scene so that
@@ -41,8 +42,12 @@ public:
     // False when an item cannot be drawn item by item (it clips, or has an
     // effect, or ignores the view's transform): the scene must draw the
     // whole part itself.
+    // With a cache, what the plan's own items draw is taken from it rather
+    // than from the items, each of them copied once and kept; steps wholly
+    // outside area (image pixels) are then left out.
     bool collect(const QList<QGraphicsItem *> &items, const QTransform &sceneToImage,
-                 QPainter::RenderHints hints, const std::function<bool(QGraphicsItem *)> &takes);
+                 QPainter::RenderHints hints, const std::function<bool(QGraphicsItem *)> &takes,
+                 PlanDisplayCache *cache = nullptr, const QRect &area = QRect());
 
     int size() const { return m_steps.size(); }
     // Items left to the GUI thread.
@@ -63,6 +68,7 @@ public:
                                      std::shared_ptr<const std::atomic_bool> cancelled);
 
 private:
+    friend class PlanDisplayCache;
     enum Kind { Path, Line, Image, Blit, Item };
     struct Step
     {
@@ -74,6 +80,8 @@ private:
         QBrush brush;
         QImage image;
         QPoint at;
+        // For a blit: the fraction of a pixel the picture was drawn at.
+        QPointF fraction;
         bool smooth = false;
         qreal opacity = 1;
         QRect bounds;
@@ -85,6 +93,12 @@ private:
         QRect rect;
         QVector<int> steps;
     };
+
+    enum StepResult { Listed, NoStep, NotListed };
+    // What item draws, seen through sceneToImage: a step, nothing, or
+    // nothing that can be listed (the scene must draw it itself).
+    static StepResult stepFor(QGraphicsItem *item, QPainter *probe, const QTransform &sceneToImage, Step *step);
+    void append(const Step &step);
 
     QVector<Strip> strips(const QRect &area, int first, int end) const;
     void drawStrip(QImage &image, const Strip &strip) const;

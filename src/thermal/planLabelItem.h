@@ -39,6 +39,7 @@ public:
     // painting through probe, and tells where it lands; false when the text
     // would not be drawn through a picture there.
     bool pictureThrough(QPainter *probe, const QTransform &world, QImage *image, QPoint *at);
+    QPointF pictureFraction() const { return m_picture.fraction(); }
 
 private:
     devicePicture m_picture;
@@ -63,6 +64,7 @@ public:
 
     // As planLabelItem::pictureThrough.
     bool pictureThrough(QPainter *probe, const QTransform &world, QImage *image, QPoint *at);
+    QPointF pictureFraction() const { return m_picture.fraction(); }
 
 private:
     devicePicture m_picture;

@@ -86,6 +86,7 @@ public:
         RemoveCamera,
         DrawLine,
         MoveLine,
+        SelectLine,
         DrawPolygon,
         Rescale,
         NewPicture,
@@ -277,6 +278,16 @@ void tst_SitePicture::change(Change what)
         line->setLine(QLineF(m_view->mapToScene(QPoint(80, 500)), m_view->mapToScene(QPoint(500, 90))));
         break;
     }
+    case SelectLine: {
+        // Taken hold of, the line turns red: a change of the view's, not
+        // of the plan.
+        auto *line = dynamic_cast<lineGraphicsItem *>(m_view->items().at(3));
+        QVERIFY(line);
+        m_view->operationSlot(ThermalGraphicsView::OpNone);
+        click(vp, m_view->mapFromScene(line->parentLine().pointAt(0.2)));
+        QVERIFY(line->focused);
+        break;
+    }
     case DrawPolygon:
         m_view->operationSlot(ThermalGraphicsView::OpPolygon);
         for (const QPoint &p : { QPoint(120, 150), QPoint(330, 120), QPoint(300, 260), QPoint(120, 150) })
@@ -318,12 +329,17 @@ void tst_SitePicture::repaintMatchesFreshDrawing_data()
     // Zooming shows the old picture scaled for a moment; the rows that
     // zoom compare once the view has drawn the sharp one.
     QTest::addColumn<bool>("afterPause");
+    // With the picture switched off, what the plan's items drew is still
+    // kept (their display list) and must follow every change as well.
+    QTest::addColumn<bool>("picture");
     const QMetaEnum changes = QMetaEnum::fromType<Change>();
     for (int i = 0; i < changes.keyCount(); ++i) {
         const auto what = Change(changes.value(i));
         // A new picture larger than the view opens zoomed out to show it
         // whole: a zoom as well.
-        QTest::newRow(changes.key(i)) << what << (what == ZoomIn || what == ZoomOut || what == NewPicture);
+        const bool zooms = what == ZoomIn || what == ZoomOut || what == NewPicture;
+        QTest::newRow(changes.key(i)) << what << zooms << true;
+        QTest::addRow("%s, no picture kept", changes.key(i)) << what << false << false;
     }
 }
 
@@ -331,6 +347,8 @@ void tst_SitePicture::repaintMatchesFreshDrawing()
 {
     QFETCH(Change, what);
     QFETCH(bool, afterPause);
+    QFETCH(bool, picture);
+    m_view->setPictureCacheEnabled(picture);
     const QImage before = shown();
     change(what);
     if (QTest::currentTestFailed())

@@ -1,0 +1,174 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "PlanDisplayCache.h"
+
+#include <QGraphicsItem>
+#include <QtMath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// More changes than this in one report are taken for a change of all.
+constexpr int MaxChangesTested = 256;
+
+QRectF reach(const QGraphicsItem *item)
+{
+    QRectF r = item->sceneBoundingRect();
+    for (const QGraphicsItem *child : item->childItems())
+        r |= reach(child);
+    return r;
+}
+
+} // namespace
+
+void PlanDisplayCache::setPlanTops(const QHash<QGraphicsItem *, PlanId> &tops)
+{
+    m_tops = tops;
+    m_topsKnown = true;
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        if (!m_tops.contains(it.key()))
+            it = m_entries.erase(it);
+        else
+            ++it;
+    }
+}
+
+void PlanDisplayCache::forgetTops()
+{
+    m_tops.clear();
+    m_entries.clear();
+    m_topsKnown = false;
+}
+
+void PlanDisplayCache::invalidate(PlanId id)
+{
+    for (Entry &e : m_entries) {
+        if (e.id == id)
+            e.valid = false;
+    }
+}
+
+void PlanDisplayCache::invalidateAll()
+{
+    for (Entry &e : m_entries)
+        e.valid = false;
+}
+
+void PlanDisplayCache::invalidateArea(const QList<QRectF> &sceneRects)
+{
+    if (sceneRects.size() > MaxChangesTested) {
+        invalidateAll();
+        return;
+    }
+    for (Entry &e : m_entries) {
+        if (!e.valid)
+            continue;
+        for (const QRectF &r : sceneRects) {
+            // A change of no area still touches what lies at its place.
+            const QRectF touched = r.isEmpty() ? r.adjusted(-1e-6, -1e-6, 1e-6, 1e-6) : r;
+            if (touched.intersects(e.sceneBounds) || e.sceneBounds.contains(r.topLeft())) {
+                e.valid = false;
+                break;
+            }
+        }
+    }
+}
+
+bool PlanDisplayCache::firstInList(QGraphicsItem *top)
+{
+    Entry &e = m_entries[top];
+    if (e.list == m_list)
+        return false;
+    e.list = m_list;
+    return true;
+}
+
+bool PlanDisplayCache::sameLinear(const QTransform &a, const QTransform &b)
+{
+    // As the device pictures judge it: well below a visible change of size
+    // or turn.
+    const qreal e = 1e-9;
+    return a.type() != QTransform::TxProject && b.type() != QTransform::TxProject
+        && std::fabs(a.m11() - b.m11()) < e && std::fabs(a.m12() - b.m12()) < e
+        && std::fabs(a.m21() - b.m21()) < e && std::fabs(a.m22() - b.m22()) < e;
+}
+
+planDisplayList::StepResult PlanDisplayCache::gather(QGraphicsItem *item, QPainter *probe,
+                                                     const QTransform &sceneToImage, Entry *entry)
+{
+    if (!item->isVisible())
+        return planDisplayList::NoStep;
+    // Children stacked behind their parent come first, as the scene draws
+    // them; the scene's list of children is in stacking order.
+    const QList<QGraphicsItem *> children = item->childItems();
+    int i = 0;
+    for (; i < children.size() && (children[i]->flags() & QGraphicsItem::ItemStacksBehindParent); ++i) {
+        if (gather(children[i], probe, sceneToImage, entry) == planDisplayList::NotListed)
+            return planDisplayList::NotListed;
+    }
+    planDisplayList::Step step;
+    const planDisplayList::StepResult own = planDisplayList::stepFor(item, probe, sceneToImage, &step);
+    if (own == planDisplayList::NotListed)
+        return own;
+    if (own == planDisplayList::Listed)
+        entry->steps.append(step);
+    for (; i < children.size(); ++i) {
+        if (gather(children[i], probe, sceneToImage, entry) == planDisplayList::NotListed)
+            return planDisplayList::NotListed;
+    }
+    return planDisplayList::Listed;
+}
+
+bool PlanDisplayCache::appendTo(planDisplayList *list, QGraphicsItem *top, const QTransform &sceneToImage,
+                                const QRect &area, QPainter *probe)
+{
+    Entry &e = m_entries[top];
+    const QPainter::RenderHints hints = probe->renderHints();
+    if (!e.valid || e.hints != hints || !sameLinear(e.built, sceneToImage)) {
+        const quint64 list = e.list;
+        e = Entry();
+        e.list = list;
+        e.id = m_tops.value(top);
+        e.built = sceneToImage;
+        e.hints = hints;
+        e.sceneBounds = reach(top);
+        if (gather(top, probe, sceneToImage, &e) == planDisplayList::NotListed) {
+            m_entries.remove(top);
+            return false;
+        }
+        // An item drawn by itself holds on to the item: made anew each
+        // time, never kept.
+        e.valid = std::none_of(e.steps.begin(), e.steps.end(),
+                               [](const planDisplayList::Step &s) { return s.kind == planDisplayList::Item; });
+    }
+
+    // The same zoom, panned: everything moves by the same shift on the
+    // device, the pictures of texts and icons to the nearest whole pixel
+    // as they would when drawn there.
+    const qreal dx = sceneToImage.dx() - e.built.dx();
+    const qreal dy = sceneToImage.dy() - e.built.dy();
+    const bool moved = dx != 0 || dy != 0;
+    const QTransform shift = QTransform::fromTranslate(dx, dy);
+    const QPoint whole(qFloor(dx), qFloor(dy));
+    for (const planDisplayList::Step &kept : qAsConst(e.steps)) {
+        if (!moved) {
+            if (area.isNull() || kept.bounds.intersects(area))
+                list->append(kept);
+            continue;
+        }
+        planDisplayList::Step s = kept;
+        if (s.kind == planDisplayList::Blit) {
+            const QPointF from(kept.toImage.dx() - kept.fraction.x(), kept.toImage.dy() - kept.fraction.y());
+            s.at += QPoint(qRound(from.x() + dx) - qRound(from.x()), qRound(from.y() + dy) - qRound(from.y()));
+            s.bounds = QRect(s.at, s.image.size());
+        } else {
+            // A fraction of a pixel more, on whichever side it falls.
+            s.bounds = kept.bounds.translated(whole).adjusted(0, 0, 1, 1);
+        }
+        s.toImage = kept.toImage * shift;
+        if (area.isNull() || s.bounds.intersects(area))
+            list->append(s);
+    }
+    return true;
+}
