@@ -2,6 +2,7 @@
 #include "CoverageAnalysis.h"
 #include "CoverageWorkPool.h"
 #include "GeosContext.h"
+#include "ObstacleDragSight.h"
 #include "VisibilityCalculator.h"
 
 #include <QElapsedTimer>
@@ -15,7 +16,8 @@
 
 // The coverage of a large site: 500 cameras, 2,000 obstacle pieces and 20
 // areas, analysed from nothing (the headline); one camera's bands while it
-// is dragged; the figures again after it is let go; and how the full
+// is dragged, and those of the cameras a dragged wall touches; the figures
+// again after a camera is let go; and how the full
 // analysis grows from 50 to 5,000 cameras on the same site.
 namespace {
 
@@ -221,6 +223,35 @@ int main()
         }
         std::sort(steps.begin(), steps.end());
         std::printf("drag step, one camera's bands: median %.2f ms, worst %.2f ms\n", median(steps), steps.back());
+    }
+
+    // A drag of an obstacle: a 30 m wall walks across the middle of the
+    // site in 1 m steps; each step takes the wall's new place and works out
+    // again, side by side, the cameras it touched before or touches now.
+    {
+        std::vector<VisibilityObstacle> obstacles = site.obstacles;
+        VisibilityObstacle wall;
+        wall.id = int(obstacles.size());
+        wall.points = QPolygonF(QVector<QPointF>{{500, 480}, {500, 510}});
+        wall.fullHeight = true;
+        obstacles.push_back(wall);
+        ObstacleDragSight sight;
+        sight.begin(obstacles, site.cameras, wall.id);
+        QPolygonF at = wall.points;
+        std::vector<double> steps;
+        std::vector<int> redone;
+        for (int k = 0; k < 300; ++k) {
+            at.translate(1.0, 0.3);
+            QElapsedTimer timer;
+            timer.start();
+            redone.push_back(int(sight.moveTo(at).size()));
+            steps.push_back(timer.nsecsElapsed() / 1e6);
+        }
+        std::sort(steps.begin(), steps.end());
+        std::sort(redone.begin(), redone.end());
+        std::printf("obstacle drag step, the bands of the cameras it touches: median %.2f ms, worst %.2f ms "
+                    "(%d cameras a step, at most %d)\n",
+                    median(steps), steps.back(), redone[redone.size() / 2], redone.back());
     }
 
     // The figures after letting go of a moved camera.

@@ -1,18 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ThermalGraphicsScene.h"
 
+#include "CoverageWorkPool.h"
 #include "GeosContext.h"
+#include "ObstacleDragSight.h"
 #include "VisibilityScene.h"
 #include "ipcGraphicsItem.h"
 
 
+#include <QDataStream>
 #include <QGraphicsItem>
+#include <QHash>
 #include <QLine>
 #include <QPainter>
 #include <QPen>
 #include <QStyleOptionGraphicsItem>
 #include <QVector>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -124,18 +129,79 @@ GeosContext &ThermalGraphicsScene::geosContext()
     return *m_geos;
 }
 
+namespace {
+
+// An obstacle by what it is, its place in the list aside.
+QByteArray obstacleKey(const VisibilityObstacle &o)
+{
+    QByteArray key;
+    QDataStream out(&key, QIODevice::WriteOnly);
+    out << o.points << o.closed << o.fullHeight << o.height;
+    return key;
+}
+
+} // namespace
+
 void ThermalGraphicsScene::setObstacles(const std::vector<VisibilityObstacle> &obstacles, double metresPerPixel)
 {
-    const bool had = m_visibility != nullptr;
-    if (obstacles.empty() || !(metresPerPixel > 0.0))
-        m_visibility.reset();
-    else
+    std::unique_ptr<VisibilityScene> before = std::move(m_visibility);
+    const double scaleBefore = m_metresPerPixel;
+    if (!obstacles.empty() && metresPerPixel > 0.0)
         m_visibility = std::make_unique<VisibilityScene>(obstacles);
     m_metresPerPixel = metresPerPixel;
-    if (!had && !m_visibility)
+    if (!before && !m_visibility)
         return;
-    for (QGraphicsItem *item : items()) {
-        if (auto *camera = dynamic_cast<ipcGraphicsItem *>(item))
-            camera->refreshSightClip();
+
+    // Only the cameras whose bands reach an obstacle that came, went or
+    // changed see anything new; with a new scale, all of them.
+    const bool all = !before || !m_visibility || scaleBefore != metresPerPixel;
+    std::vector<const VisibilityObstacle *> changed;
+    if (!all) {
+        QHash<QByteArray, int> kept;
+        for (const VisibilityObstacle &o : before->obstacles())
+            ++kept[obstacleKey(o)];
+        std::vector<const VisibilityObstacle *> added;
+        for (const VisibilityObstacle &o : obstacles) {
+            auto it = kept.find(obstacleKey(o));
+            if (it != kept.end() && it.value() > 0)
+                --it.value();
+            else
+                changed.push_back(&o);
+        }
+        for (const VisibilityObstacle &o : before->obstacles()) {
+            auto it = kept.find(obstacleKey(o));
+            if (it != kept.end() && it.value() > 0) {
+                --it.value();
+                changed.push_back(&o);
+            }
+        }
+        if (changed.empty())
+            return;
     }
+    std::vector<ipcGraphicsItem *> touched;
+    std::vector<VisibilityCamera> sights;
+    for (QGraphicsItem *item : items()) {
+        auto *camera = dynamic_cast<ipcGraphicsItem *>(item);
+        if (!camera)
+            continue;
+        const VisibilityCamera sight = camera->sightCamera(metresPerPixel);
+        if (!all && std::none_of(changed.begin(), changed.end(), [&](const VisibilityObstacle *o) {
+                return ObstacleDragSight::touches(sight, o->points, o->closed);
+            }))
+            continue;
+        if (!m_visibility) {
+            camera->refreshSightClip();
+            continue;
+        }
+        touched.push_back(camera);
+        sights.push_back(sight);
+    }
+    if (touched.empty())
+        return;
+    // Worked out side by side, shown one by one.
+    if (!m_pool)
+        m_pool = std::make_unique<CoverageWorkPool>();
+    const std::vector<ObstacleDragSight::Regions> seen = ObstacleDragSight::see(*m_pool, *m_visibility, sights);
+    for (size_t i = 0; i < touched.size(); ++i)
+        touched[i]->showSight(seen[i], metresPerPixel);
 }

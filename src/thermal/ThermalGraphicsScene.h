@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+class CoverageWorkPool;
 class GeosContext;
 class VisibilityScene;
 struct VisibilityObstacle;
@@ -27,7 +28,8 @@ public:
 
     // The obstacles of the plan (metres, y up) and its scale: each camera
     // draws its bands only where it sees past them. Setting them redraws
-    // every camera's bands.
+    // the bands of the cameras that reach an obstacle that came, went or
+    // changed (of all of them with a new scale).
     void setObstacles(const std::vector<VisibilityObstacle> &obstacles, double metresPerPixel);
     // Null while the plan has no obstacle.
     const VisibilityScene *visibility() const { return m_visibility.get(); }
@@ -62,6 +64,7 @@ protected:
 private:
     std::unique_ptr<VisibilityScene> m_visibility;
     std::unique_ptr<GeosContext> m_geos;
+    std::unique_ptr<CoverageWorkPool> m_pool;
     double m_metresPerPixel = 0.0;
     bool m_gridVisible = true;
     qreal m_gridPenWidth = 1.0;

@@ -56,6 +56,7 @@
 #include "PlanLabelLayout.h"
 #include "PlanViewTexts.h"
 #include "PlanPrinter.h"
+#include "ObstacleDragFollower.h"
 #include "PlanViewPicture.h"
 #include "PolygonTool.h"
 #include "SelectTool.h"
@@ -189,6 +190,7 @@ ThermalGraphicsView::ThermalGraphicsView(QWidget *parent)
     m_calibrateTool = std::make_unique<CalibrateTool>(this);
     m_printer = std::make_unique<PlanPrinter>(this);
     m_picture = std::make_unique<PlanViewPicture>(this);
+    m_obstacleDrag = new ObstacleDragFollower(this);
 
     initialise();
     connectModel();
@@ -2143,10 +2145,14 @@ void ThermalGraphicsView::beginDrag()
     } else if (auto *polygon = dynamic_cast<polygonGraphicsItem *>(item)) {
         m_drag.outline = polygon->scenePolygon();
     }
+    m_obstacleDrag->begin(*m_model, m_itemById, item);
 }
 
 void ThermalGraphicsView::endDrag()
 {
+    // The bands show where the obstacle was let go, whether or not the
+    // plan takes a new place for it.
+    m_obstacleDrag->finish();
     const DragStart drag = m_drag;
     m_drag = DragStart();
     GraphicsItemBase *item = drag.item.data();
@@ -2372,6 +2378,8 @@ void ThermalGraphicsView::mouseMoveEvent(QMouseEvent *event)
         return;
     }
     toolForState()->move(event, p);
+    if (m_obstacleDrag->following())
+        m_obstacleDrag->moved();
     if (event->buttons() == Qt::NoButton)
         showDensityUnderMouse(p, event->globalPos());
 }

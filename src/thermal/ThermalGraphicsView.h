@@ -71,6 +71,7 @@ struct ipcInfo;
 // an undoable command on the model, which the view then shows. The view
 // itself keeps the viewport, the zoom, the tools and the selection.
 class CoverageTracker;
+class ObstacleDragFollower;
 class QGraphicsPathItem;
 class ShapeMarksPanel;
 class PerimeterOverlay;
@@ -341,6 +342,7 @@ public:
     void updateCoverage();
     QString probeText(const QPointF &scenePoint);
     ShapeMarksPanel *marksPanel() const { return m_marksPanel; }
+    ObstacleDragFollower *obstacleDrag() const { return m_obstacleDrag; }
     const QList<GraphicsItemBase *> &items() const { return m_items; }
 
     // The view repaints the plan from a picture of it kept at screen
@@ -569,6 +571,8 @@ private:
         qreal flip = 0;
     };
     DragStart m_drag;
+    // The cameras an obstacle being dragged touches follow it.
+    ObstacleDragFollower *m_obstacleDrag = nullptr;
     QUndoStack *m_ownUndoStack = nullptr;
     QUndoStack *m_undoStack = nullptr;
     // Where the calibration's first press landed (viewport and scene): a

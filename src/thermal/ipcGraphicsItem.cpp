@@ -668,20 +668,37 @@ void ipcGraphicsItem::refreshSightClip()
         }
         return;
     }
-    // The plan's scene has y down; the geometry works in metres with y up.
     const double s = plan->obstacleScale();
+    VisibilityCalculator calculator(plan->geosContext());
+    const VisibilityCalculator::Regions regions = calculator.compute(*obstacles, sightCamera(s));
+    std::array<CoverageRegion, VisibilityLevelCount> rings;
+    for (size_t level = 0; level < regions.size(); ++level)
+        rings[level] = regions[level].polygons();
+    showSight(rings, s);
+}
+
+VisibilityCamera ipcGraphicsItem::sightCamera(double s) const
+{
+    if (!m_info)
+        return VisibilityCamera();
+    // The plan's scene has y down; the geometry works in metres with y up.
     const QPointF at = scenePos();
     VisibilityCamera camera = CoveragePlanInput::camera(*m_info, QPointF(at.x() * s, -at.y() * s));
     // The bands follow the item's own turn, which leads the record while
     // the handle is dragged.
     camera.heading = -rotation();
-    VisibilityCalculator calculator(plan->geosContext());
-    const VisibilityCalculator::Regions regions = calculator.compute(*obstacles, camera);
+    return camera;
+}
+
+void ipcGraphicsItem::showSight(const std::array<CoverageRegion, VisibilityLevelCount> &regions, double s)
+{
+    if (!m_info || !m_coverage || !(s > 0.0))
+        return;
     const QTransform toLocal = m_coverage->sceneTransform().inverted();
     auto pathOf = [&](VisibilityLevel level) {
         QPainterPath path;
         path.setFillRule(Qt::OddEvenFill);
-        for (const CoveragePolygon &p : regions[size_t(levelIndex(level))].polygons()) {
+        for (const CoveragePolygon &p : regions[size_t(levelIndex(level))]) {
             auto ring = [&](const QPolygonF &metres) {
                 QPolygonF scenePoints;
                 scenePoints.reserve(metres.size() + 1);

@@ -2,11 +2,15 @@
 #ifndef IPCGRAPHICSITEM_H
 #define IPCGRAPHICSITEM_H
 
+#include "CoveragePolygon.h"
 #include "GraphicsItemBase.h"
+#include "VisibilityCamera.h"
+#include "VisibilityLevel.h"
 #include "VisibleFootprint.h"
 #include "planLabelItem.h"
 
 #include <QGraphicsItemGroup>
+#include <array>
 #include <QPointF>
 #include <QRectF>
 #include <QSharedPointer>
@@ -68,6 +72,12 @@ public:
     // Clips the bands to what the camera sees past the plan's obstacles
     // from where it stands now (live while it is dragged or turned).
     void refreshSightClip();
+    // The camera as the sight geometry takes it, at metresPerPixel (metres,
+    // y up), turned as the item is now.
+    VisibilityCamera sightCamera(double metresPerPixel) const;
+    // The same from regions worked out elsewhere (metres, y up, at
+    // metresPerPixel), one per level, as VisibilityCalculator gives them.
+    void showSight(const std::array<CoverageRegion, VisibilityLevelCount> &regions, double metresPerPixel);
 
     QRectF boundingRect() const override;
     QPainterPath shape() const override;

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CoverageReference.h"
 #include "GeosContext.h"
+#include "CoverageWorkPool.h"
 #include "GeosGeometry.h"
+#include "ObstacleDragSight.h"
 #include "VisibilityCalculator.h"
 #include "VisibilityScene.h"
 
@@ -76,6 +78,7 @@ QRectF boxAround(const VisibilityCamera &c)
 } // namespace
 
 Q_DECLARE_METATYPE(Scene)
+Q_DECLARE_METATYPE(VisibilityCamera)
 
 class tst_Visibility : public QObject
 {
@@ -88,6 +91,9 @@ private slots:
     void byHand();
     void regionIsValidPolygon();
     void nonFiniteCameraSeesNothing();
+    void obstacleTouchesCamera_data();
+    void obstacleTouchesCamera();
+    void draggedObstacleKeepsEveryCameraCurrent();
 };
 
 void tst_Visibility::againstReference_data()
@@ -267,6 +273,107 @@ void tst_Visibility::nonFiniteCameraSeesNothing()
     QVERIFY(calculator.computeLevel(scene, c, VisibilityLevel::Detection).isEmpty());
     c = camera(QPointF(0, 0), 0, 90, 6, 1, 30, qQNaN());
     QVERIFY(calculator.computeLevel(scene, c, VisibilityLevel::Detection).area() > 0.0);
+}
+
+void tst_Visibility::obstacleTouchesCamera_data()
+{
+    QTest::addColumn<VisibilityCamera>("cam");
+    QTest::addColumn<QPolygonF>("outline");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<bool>("touches");
+    const VisibilityCamera east = camera(QPointF(0, 0), 0, 60, 6, 3, 40);
+    auto line = [](QPointF a, QPointF b) { return QPolygonF(QVector<QPointF>{a, b}); };
+    QTest::newRow("in the field") << east << line({20, -5}, {20, 5}) << false << true;
+    QTest::newRow("beyond the farthest band") << east << line({41, -5}, {41, 5}) << false << false;
+    QTest::newRow("behind the camera") << east << line({-10, -5}, {-10, 5}) << false << false;
+    QTest::newRow("beside the field") << east << line({5, 20}, {15, 25}) << false << false;
+    // Both ends outside the field, across it.
+    QTest::newRow("across the field") << east << line({10, -30}, {10, 30}) << false << true;
+    // In the blind zone a wall still blocks what lies behind it.
+    QTest::newRow("in the blind zone") << east << line({2, -0.5}, {2, 0.5}) << false << true;
+    QTest::newRow("a chord of the far circle") << east << line({39, -30}, {39, 30}) << false << true;
+    QTest::newRow("zero length, in the field") << east << line({30, 1}, {30, 1}) << false << true;
+    QTest::newRow("zero length, out of range") << east << line({50, 1}, {50, 1}) << false << false;
+    const QPolygonF around({{-100, -100}, {100, -100}, {100, 100}, {-100, 100}});
+    QTest::newRow("camera inside a building") << east << around << true << true;
+    QTest::newRow("the same outline as a wall") << east << around << false << false;
+    QTest::newRow("all round") << camera(QPointF(0, 0), 0, 360, 6, 1, 40) << line({-10, -5}, {-10, 5}) << false
+                               << true;
+    // A field wider than a half turn: the piece straight behind the camera
+    // is outside it, one behind and to the side is in.
+    const VisibilityCamera wide = camera(QPointF(0, 0), 0, 300, 6, 1, 40);
+    QTest::newRow("wide field, behind") << wide << line({-20, -1}, {-20, 1}) << false << false;
+    QTest::newRow("wide field, to the side") << wide << line({-10, 15}, {-10, 25}) << false << true;
+    QTest::newRow("not a finite point") << east << line({qQNaN(), 0}, {20, 0}) << false << false;
+}
+
+void tst_Visibility::obstacleTouchesCamera()
+{
+    QFETCH(VisibilityCamera, cam);
+    QFETCH(QPolygonF, outline);
+    QFETCH(bool, closed);
+    QFETCH(bool, touches);
+    QCOMPARE(ObstacleDragSight::touches(cam, outline, closed), touches);
+}
+
+void tst_Visibility::draggedObstacleKeepsEveryCameraCurrent()
+{
+    // Cameras all over a yard of walls while one wall and one building
+    // are dragged across it: after every step each camera's regions, the
+    // ones worked out again and the ones left alone, are what a camera
+    // worked out from nothing sees with the obstacles where they are now.
+    QRandomGenerator rng(11);
+    std::vector<VisibilityObstacle> obs;
+    for (int i = 0; i < 60; ++i) {
+        const QPointF a(rng.bounded(200.0), rng.bounded(200.0));
+        obs.push_back(wall({a, a + QPointF(rng.bounded(30.0) - 15.0, rng.bounded(30.0) - 15.0)},
+                           1.0 + rng.bounded(6.0), i % 2 == 0));
+    }
+    obs.push_back(wall({{20, 20}, {40, 24}}, 2.0, false));
+    obs.push_back(building({{150, 150}, {165, 150}, {165, 170}, {150, 170}}));
+    std::vector<VisibilityCamera> cams;
+    for (int i = 0; i < 40; ++i) {
+        const double fov = i % 5 == 0 ? 360.0 : 20.0 + rng.bounded(200.0);
+        cams.push_back(camera(QPointF(rng.bounded(200.0), rng.bounded(200.0)), rng.bounded(360.0), fov,
+                              3.0 + rng.bounded(8.0), rng.bounded(4.0), 15.0 + rng.bounded(50.0),
+                              rng.bounded(2.0)));
+    }
+    GeosContext context;
+    VisibilityCalculator fresh(context);
+    const auto areaOf = [](const CoverageRegion &region) { return regionArea(region); };
+
+    for (int dragged : {int(obs.size()) - 2, int(obs.size()) - 1}) {
+        CoverageWorkPool pool(4);
+        std::vector<ObstacleDragSight::Regions> shown =
+            ObstacleDragSight::see(pool, VisibilityScene(obs), cams);
+        ObstacleDragSight sight(4);
+        QVERIFY(sight.begin(obs, cams, dragged));
+        QPolygonF at = obs[size_t(dragged)].points;
+        int redone = 0;
+        for (int step = 0; step < 12; ++step) {
+            at.translate(11.0, 9.0);
+            const std::vector<int> &changed = sight.moveTo(at);
+            redone += int(changed.size());
+            for (int i : changed)
+                shown[size_t(i)] = sight.regions(i);
+            std::vector<VisibilityObstacle> now = obs;
+            now[size_t(dragged)].points = at;
+            const VisibilityScene scene(now);
+            for (size_t c = 0; c < cams.size(); ++c) {
+                const VisibilityCalculator::Regions expected = fresh.compute(scene, cams[c]);
+                for (size_t level = 0; level < expected.size(); ++level) {
+                    const double want = expected[level].area();
+                    const double got = areaOf(shown[c][level]);
+                    QVERIFY2(std::fabs(want - got) <= 1e-6 * std::max(1.0, want),
+                             qPrintable(QStringLiteral("obstacle %1, step %2, camera %3: %4 m² shown, %5 m² seen")
+                                            .arg(dragged).arg(step).arg(c).arg(got).arg(want)));
+                }
+            }
+        }
+        // Far fewer than every camera at every step.
+        QVERIFY2(redone < 12 * int(cams.size()) / 2, qPrintable(QString::number(redone)));
+        QVERIFY(redone > 0);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_Visibility)

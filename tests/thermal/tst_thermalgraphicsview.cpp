@@ -8,6 +8,7 @@
 #include "ThermalGraphicsScene.h"
 #include "ThermalCameraRecord.h"
 #include "ThermalGraphicsView.h"
+#include "ObstacleDragFollower.h"
 #include "ShapeMarksPanel.h"
 #include "CoverageTexts.h"
 #include "KXClientBaseComboBox.h"
@@ -250,6 +251,7 @@ private slots:
     void rightClickDeleteButton_data();
     void rightClickDeleteButton();
     void rightClickMarksObstacle();
+    void draggedObstacleClipsBandsLive();
     void uncoveredGroundAndProbe();
     void crossingAreaIsNamedWhenMarked();
     void deleteButtonRemovesItem();
@@ -1197,6 +1199,62 @@ void tst_ThermalGraphicsView::rightClickDeleteButton()
     } else {
         QVERIFY(!v.focusedItem());
     }
+}
+
+void tst_ThermalGraphicsView::draggedObstacleClipsBandsLive()
+{
+    // A building dragged in front of one camera: that camera's bands follow
+    // it while the mouse is still down, a camera looking the other way is
+    // not worked out again, and the plan takes the new place on release,
+    // with the bands as they were shown.
+    PlanView &v = *m_view;
+    QWidget *vp = v.viewport();
+    PlanScale scale;
+    scale.metresPerPixel = 0.1;
+    scale.set = true;
+    v.planModel()->setScale(scale);
+    v.addIpcItem(camera(QStringLiteral("Yard")));
+    ipcGraphicsItem *yard = v.currentIpcItem();
+    yard->setPos(v.mapToScene(QPoint(250, 400)));
+    v.addIpcItem(camera(QStringLiteral("Gate")));
+    ipcGraphicsItem *gate = v.currentIpcItem();
+    gate->setPos(v.mapToScene(QPoint(700, 150)));
+    QVERIFY(yard->info()->horizontalAngle == 0 && gate->info()->horizontalAngle == 0);
+
+    QPolygonF square;
+    for (const QPoint &p : { QPoint(400, 380), QPoint(440, 380), QPoint(440, 420), QPoint(400, 420) })
+        square << v.mapToScene(p);
+    PlanShape building = PlanShape::makePolygon(square);
+    building.marks.obstacle = true;
+    building.marks.fullHeight = true;
+    const PlanId id = v.planModel()->addShape(building);
+    QVERIFY(yard->detectionSector()->isClipped());
+    const QPainterPath before = yard->detectionSector()->visibleArea();
+    const QPainterPath gateBefore = gate->detectionSector()->visibleArea();
+
+    v.operationSlot(ThermalGraphicsView::OpNone);
+    QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, QPoint(420, 400));
+    QVERIFY(v.obstacleDrag()->following());
+    ViewDrag::dragMove(vp, QPoint(420, 430));
+    ViewDrag::dragMove(vp, QPoint(420, 470));
+    QTRY_VERIFY(yard->detectionSector()->visibleArea() != before);
+    QCOMPARE(v.obstacleDrag()->lastCameraCount(), 1);
+    QCOMPARE(gate->detectionSector()->visibleArea(), gateBefore);
+    QCOMPARE(v.planModel()->shape(id).points, square);
+
+    QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, QPoint(420, 470));
+    QVERIFY(!v.obstacleDrag()->following());
+    const QPointF moved = v.mapToScene(QPoint(420, 470)) - v.mapToScene(QPoint(420, 400));
+    QCOMPARE(v.planModel()->shape(id).points, square.translated(moved));
+    const QPainterPath released = yard->detectionSector()->visibleArea();
+    QVERIFY(released != before);
+    // What the plan works out for the new place is what the drag showed.
+    yard->refreshSightClip();
+    QCOMPARE(yard->detectionSector()->visibleArea(), released);
+
+    v.undoStack()->undo();
+    QCOMPARE(v.planModel()->shape(id).points, square);
+    QCOMPARE(yard->detectionSector()->visibleArea(), before);
 }
 
 void tst_ThermalGraphicsView::rightClickMarksObstacle()
