@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LineTool.h"
 
-#include "AddLineCommand.h"
 #include "ThermalGraphicsView.h"
 #include "polygonAssistedDrawingItem.h"
 
@@ -36,7 +35,7 @@ void LineTool::release(QMouseEvent *event, const QPointF &p)
         const QLineF guideLine = guide->takeLine();
         if (!guideLine.isNull()) {
             const QLineF sceneLine(guide->mapToScene(guideLine.p1()), guide->mapToScene(guideLine.p2()));
-            v->m_undoStack->push(new AddLineCommand(v->m_model, PlanShape::makeLine(sceneLine)));
+            emit v->shapeFinished(PlanShape::makeLine(sceneLine));
         }
         guide->setVisible(false);
         guide->reset();

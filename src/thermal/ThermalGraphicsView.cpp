@@ -57,11 +57,10 @@
 #include "PlanViewTexts.h"
 #include "PlanPrinter.h"
 #include "ObstacleDragFollower.h"
+#include "PlanEditRecorder.h"
 #include "PlanViewPicture.h"
 #include "PolygonTool.h"
 #include "SelectTool.h"
-#include "AddLineCommand.h"
-#include "AddPolygonCommand.h"
 #include "CalibrateCommand.h"
 #include "ColourChangeCommand.h"
 #include "DeleteCameraCommand.h"
@@ -69,12 +68,6 @@
 #include "DeleteLineCommand.h"
 #include "DeletePolygonCommand.h"
 #include "LoadPictureCommand.h"
-#include "MoveCameraCommand.h"
-#include "MoveIconCommand.h"
-#include "MoveLineCommand.h"
-#include "MovePolygonCommand.h"
-#include "MovePolygonVertexCommand.h"
-#include "RotateCameraCommand.h"
 #include "TextInputDialog.h"
 
 #include <QEventLoop>
@@ -182,6 +175,8 @@ ThermalGraphicsView::ThermalGraphicsView(QWidget *parent)
     m_pictureDecoder = new SitePictureDecoder(this);
     connect(m_pictureDecoder, &SitePictureDecoder::decoded, this, &ThermalGraphicsView::sitePictureDecoded);
     m_undoStack = m_ownUndoStack;
+    m_recorder = new PlanEditRecorder(m_model, m_undoStack, this);
+    setRecordsOwnEdits(true);
     m_scaleBar = new scaleBarItem;
     m_selectTool = std::make_unique<SelectTool>(this);
     m_iconTool = std::make_unique<IconTool>(this);
@@ -380,6 +375,22 @@ void ThermalGraphicsView::arrangeLabelsIn(const QRectF &bounds, const QVector<QR
 void ThermalGraphicsView::setUndoStack(QUndoStack *stack)
 {
     m_undoStack = stack ? stack : m_ownUndoStack;
+    m_recorder->setStack(m_undoStack);
+}
+
+void ThermalGraphicsView::setRecordsOwnEdits(bool own)
+{
+    for (const QMetaObject::Connection &link : qAsConst(m_recorderLinks))
+        disconnect(link);
+    m_recorderLinks.clear();
+    if (!own)
+        return;
+    m_recorderLinks = {
+        connect(this, &ThermalGraphicsView::itemMoved, m_recorder, &PlanEditRecorder::itemMoved),
+        connect(this, &ThermalGraphicsView::cameraTurned, m_recorder, &PlanEditRecorder::cameraTurned),
+        connect(this, &ThermalGraphicsView::shapeReshaped, m_recorder, &PlanEditRecorder::shapeReshaped),
+        connect(this, &ThermalGraphicsView::shapeFinished, m_recorder, &PlanEditRecorder::shapeFinished),
+    };
 }
 
 void ThermalGraphicsView::SetScale(double scale)
@@ -880,7 +891,7 @@ void ThermalGraphicsView::cancelTool()
 
 void ThermalGraphicsView::finishPolygon(const QPolygonF &guidePoints)
 {
-    m_undoStack->push(new AddPolygonCommand(m_model, PlanShape::makePolygon(m_drawingGuide->mapToScene(guidePoints))));
+    emit shapeFinished(PlanShape::makePolygon(m_drawingGuide->mapToScene(guidePoints)));
     m_drawingGuide->setVisible(false);
     m_drawingGuide->reset();
     m_operation = OpNone;
@@ -2160,6 +2171,8 @@ void ThermalGraphicsView::endDrag()
         return;
     const QPointF pos = graphicsItem(item)->pos();
 
+    // What the user did is told; the step is recorded where the plan's
+    // stack is kept.
     const PlanId id = item->planId;
     if (item->isIpc) {
         auto *camera = static_cast<ipcGraphicsItem *>(item);
@@ -2167,33 +2180,22 @@ void ThermalGraphicsView::endDrag()
         const qreal angle = camera->rotation();
         if (angle != drag.angle || camera->textFlip() != drag.flip) {
             const qreal from = camera->info() ? camera->info()->horizontalAngle : 0.0;
-            m_undoStack->push(new RotateCameraCommand(m_model, id, from, drag.flip, angle, camera->textFlip()));
+            emit cameraTurned(id, from, drag.flip, angle, camera->textFlip());
         } else if (pos != drag.pos) {
-            m_undoStack->push(new MoveCameraCommand(m_model, id, drag.pos, pos));
+            emit itemMoved(id, drag.pos, pos);
         }
     } else if (auto *line = dynamic_cast<lineGraphicsItem *>(item)) {
-        if (line->parentLine() != drag.line)
-            m_undoStack->push(new MoveLineCommand(m_model, id, drag.line, line->parentLine()));
+        const QLineF now = line->parentLine();
+        if (now != drag.line)
+            emit shapeReshaped(id, QPolygonF(QVector<QPointF>{ drag.line.p1(), drag.line.p2() }),
+                               QPolygonF(QVector<QPointF>{ now.p1(), now.p2() }));
     } else if (auto *polygon = dynamic_cast<polygonGraphicsItem *>(item)) {
         const QPolygonF outline = polygon->scenePolygon();
-        if (outline.size() != drag.outline.size() || outline == drag.outline)
-            return;
-        int changed = -1;
-        int changes = 0;
-        for (int i = 0; i < outline.size(); ++i) {
-            if (outline.at(i) != drag.outline.at(i)) {
-                changed = i;
-                ++changes;
-            }
-        }
-        if (changes == 1)
-            m_undoStack->push(new MovePolygonVertexCommand(m_model, id, changed, drag.outline.at(changed),
-                                                           outline.at(changed)));
-        else if (pos != drag.pos)
-            m_undoStack->push(new MovePolygonCommand(m_model, id, drag.outline, outline));
+        if (outline.size() == drag.outline.size() && outline != drag.outline)
+            emit shapeReshaped(id, drag.outline, outline);
     } else if (dynamic_cast<customPixmapItem *>(item)) {
         if (pos != drag.pos)
-            m_undoStack->push(new MoveIconCommand(m_model, id, drag.pos, pos));
+            emit itemMoved(id, drag.pos, pos);
     }
 }
 

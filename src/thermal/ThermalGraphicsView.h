@@ -72,6 +72,7 @@ struct ipcInfo;
 // itself keeps the viewport, the zoom, the tools and the selection.
 class CoverageTracker;
 class ObstacleDragFollower;
+class PlanEditRecorder;
 class QGraphicsPathItem;
 class ShapeMarksPanel;
 class PerimeterOverlay;
@@ -252,6 +253,10 @@ public:
     // stack (the document's). A null stack brings back the view's own.
     QUndoStack *undoStack() const { return m_undoStack; }
     void setUndoStack(QUndoStack *stack);
+    // What the user does by dragging and drawing (the signals below) is
+    // recorded on that stack by the view's own recorder, until whoever
+    // holds the plan's document records it instead and says so here.
+    void setRecordsOwnEdits(bool own);
 
     // The plan as a document: emptying it, and rebuilding it item by item
     // from a saved plan.
@@ -377,6 +382,14 @@ signals:
     // partShown when the part that could be read is shown, else the sheet
     // stays in its place. messageEntry and detail say what the decoder found.
     void sitePictureDamaged(int messageEntry, const QString &detail, bool partShown);
+    // What the user did with the mouse, for the plan's undo stack
+    // (PlanEditRecorder): a camera or icon dragged to a new place, a
+    // camera turned by its handle, a line or polygon dragged whole or by
+    // a point (its points before and after), a line or polygon drawn.
+    void itemMoved(PlanId id, const QPointF &from, const QPointF &to);
+    void cameraTurned(PlanId id, qreal fromAngle, qreal fromFlip, qreal toAngle, qreal toFlip);
+    void shapeReshaped(PlanId id, const QPolygonF &from, const QPolygonF &to);
+    void shapeFinished(const PlanShape &shape);
 
 public slots:
     void operationSlot(int type);
@@ -574,6 +587,8 @@ private:
     // The cameras an obstacle being dragged touches follow it.
     ObstacleDragFollower *m_obstacleDrag = nullptr;
     QUndoStack *m_ownUndoStack = nullptr;
+    PlanEditRecorder *m_recorder = nullptr;
+    QVector<QMetaObject::Connection> m_recorderLinks;
     QUndoStack *m_undoStack = nullptr;
     // Where the calibration's first press landed (viewport and scene): a
     // drag from there draws the line as well as a click, move and click.

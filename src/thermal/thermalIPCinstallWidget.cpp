@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "thermalIPCinstallWidget.h"
+
+#include "PlanEditRecorder.h"
 #include "KXClientBaseComboBox.h"
 #include "VisiblePlanTexts.h"
 #include "ui_thermalIPCinstallWidget.h"
@@ -130,6 +132,14 @@ thermalIPCinstallWidget::thermalIPCinstallWidget(QWidget *parent)
     connect(plan, &ThermalGraphicsView::selectedIpcSig, this,
             &thermalIPCinstallWidget::planSelectionChanged);
     connect(plan, &ThermalGraphicsView::planReset, this, &thermalIPCinstallWidget::planReset);
+    // The page records what the user does on the plan, on the stack the
+    // plan's edits go through.
+    m_recorder = new PlanEditRecorder(plan->planModel(), plan->undoStack(), this);
+    plan->setRecordsOwnEdits(false);
+    connect(plan, &ThermalGraphicsView::itemMoved, m_recorder, &PlanEditRecorder::itemMoved);
+    connect(plan, &ThermalGraphicsView::cameraTurned, m_recorder, &PlanEditRecorder::cameraTurned);
+    connect(plan, &ThermalGraphicsView::shapeReshaped, m_recorder, &PlanEditRecorder::shapeReshaped);
+    connect(plan, &ThermalGraphicsView::shapeFinished, m_recorder, &PlanEditRecorder::shapeFinished);
     connect(ui->listView, &QAbstractItemView::clicked, this,
             &thermalIPCinstallWidget::listRowClicked);
     connect(ui->listView, &QAbstractItemView::entered, this,
@@ -148,6 +158,7 @@ void thermalIPCinstallWidget::setRecordFactory(RecordFactory factory)
 void thermalIPCinstallWidget::setUndoStack(QUndoStack *stack)
 {
     ui->graphicsView->setUndoStack(stack);
+    m_recorder->setStack(ui->graphicsView->undoStack());
 }
 
 ThermalGraphicsView *thermalIPCinstallWidget::view() const

@@ -27,6 +27,7 @@ class ipcListModel;
 namespace Ui {
 class thermalIPCinstallWidget;
 }
+class PlanEditRecorder;
 
 // The thermal page: a collapsible list of the cameras placed on the plan,
 // with an add button, beside the site plan view. The page keeps list and
@@ -136,6 +137,7 @@ private:
     ipcListModel *m_model = nullptr;
     ipcListDelegate *m_delegate = nullptr;
     PerimeterGapList *m_gapList = nullptr;
+    PlanEditRecorder *m_recorder = nullptr;
     RecordFactory m_recordFactory;
     VisibleFactory m_visibleFactory;
     KXClientBaseComboBox *m_addKind = nullptr;

@@ -12,12 +12,14 @@
 #include "ipcListModel.h"
 #include "thermalIPCinstallWidget.h"
 #include "VisiblePlanTexts.h"
+#include "ViewDrag.h"
 
 #include <QAbstractItemView>
 #include <QDir>
 #include <QLabel>
 #include <QListView>
 #include <QSignalSpy>
+#include <QUndoStack>
 #include <QComboBox>
 #include <QtTest>
 
@@ -115,6 +117,7 @@ private slots:
     void planSelectionSelectsRow();
     void deleteFromList();
     void deleteFromPlan();
+    void planEditsGoOnPageStack();
     void hoverFollowsPointer();
 
     void updateCurrentIpc();
@@ -349,6 +352,50 @@ void tst_ThermalPage::addTwoCameras()
     QCOMPARE(page->listModel()->hoverFlags(), (QList<bool>{false, true}));
     QVERIFY(selected.count() >= 2);
     QCOMPARE(signalRecord(selected), rows.at(1));
+}
+
+void tst_ThermalPage::planEditsGoOnPageStack()
+{
+    // The view tells what the user did with the mouse; the page records it
+    // on the stack it was given, as one step each.
+    auto page = makePage();
+    QUndoStack stack;
+    page->setUndoStack(&stack);
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    ThermalGraphicsView *v = page->view();
+    QWidget *vp = v->viewport();
+    page->addIpc();
+    ipcGraphicsItem *camera = v->currentIpcItem();
+    QVERIFY(camera);
+    const PlanId id = page->planModel()->cameraIdOf(camera->info());
+    const QPointF from = page->planModel()->camera(id).position;
+
+    QSignalSpy moved(v, &ThermalGraphicsView::itemMoved);
+    QSignalSpy finished(v, &ThermalGraphicsView::shapeFinished);
+    const int steps = stack.count();
+    const QPoint grip = v->mapFromScene(camera->cameraIcon()->sceneBoundingRect().center());
+    ViewDrag::drag(v, v->mapToScene(grip), v->mapToScene(grip + QPoint(60, 40)));
+    QCOMPARE(moved.count(), 1);
+    QCOMPARE(stack.count(), steps + 1);
+    const QPointF to = page->planModel()->camera(id).position;
+    QVERIFY(to != from);
+    QCOMPARE(camera->pos(), to);
+
+    v->operationSlot(ThermalGraphicsView::OpLine);
+    QTest::mouseClick(vp, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+    QTest::mouseClick(vp, Qt::LeftButton, Qt::NoModifier, QPoint(300, 120));
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(stack.count(), steps + 2);
+    QCOMPARE(page->planModel()->shapeIds().size(), 1);
+    // The view's own stack took none of it.
+    v->setUndoStack(nullptr);
+    QCOMPARE(v->undoStack()->count(), 0);
+
+    stack.undo();
+    QVERIFY(page->planModel()->shapeIds().isEmpty());
+    stack.undo();
+    QCOMPARE(page->planModel()->camera(id).position, from);
 }
 
 void tst_ThermalPage::addCopiesCurrentCamera()
