@@ -1209,10 +1209,7 @@ void tst_ThermalGraphicsView::draggedObstacleClipsBandsLive()
     // with the bands as they were shown.
     PlanView &v = *m_view;
     QWidget *vp = v.viewport();
-    PlanScale scale;
-    scale.metresPerPixel = 0.1;
-    scale.set = true;
-    v.planModel()->setScale(scale);
+    v.applyPlanScale(0.1, false);
     v.addIpcItem(camera(QStringLiteral("Yard")));
     ipcGraphicsItem *yard = v.currentIpcItem();
     yard->setPos(v.mapToScene(QPoint(250, 400)));
