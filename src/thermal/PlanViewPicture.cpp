@@ -216,7 +216,9 @@ void PlanViewPicture::followDraggedItem()
 {
     GraphicsItemBase *dragged = v->m_drag.item.data();
     if (!m_liveItems.isEmpty() && (!m_liveOwner || m_liveOwner.data() != dragged)) {
-        // Let go of: back into the picture where it is now.
+        // Let go of: back into the picture where it is now; what lies
+        // where it went by is listed anew from the items.
+        m_display.invalidateArea({ m_liveArea });
         m_pendingChanges << m_liveBounds;
         if (m_liveOwner)
             m_pendingChanges << liveBounds();
@@ -242,9 +244,39 @@ void PlanViewPicture::paintLiveItem(QPainter *painter)
                         [&live](QGraphicsItem *top) { return live.contains(top); });
 }
 
+void PlanViewPicture::displayChanged(const QList<QRectF> &rects)
+{
+    // A zoom lays every item out anew and drops all that was kept anyway.
+    if (m_ignoreChanges > 0)
+        return;
+    // As for the picture: the floating controls' moves and a pan's growth
+    // of the scene change nothing the plan's items draw, and the item being
+    // dragged is the only thing that changes where it goes.
+    noteControlPlaces();
+    const QRectF sheet = v->m_scene->sceneRect();
+    const qreal e = v->m_zoom > 0 ? 2.0 / v->m_zoom : 1.0;
+    const QRectF liveArea = m_liveArea.adjusted(-e, -e, e, e);
+    const bool live = !m_liveItems.isEmpty() && m_liveOwner;
+    QList<QRectF> others;
+    others.reserve(rects.size());
+    bool liveChanged = false;
+    for (const QRectF &r : rects) {
+        if (isControlPlace(r) || (m_sceneGrowths > 0 && r == sheet))
+            continue;
+        if (live && liveArea.contains(r))
+            liveChanged = true;
+        else
+            others.append(r);
+    }
+    if (liveChanged)
+        m_display.invalidate(m_liveOwner->planId);
+    if (!others.isEmpty())
+        m_display.invalidateArea(others);
+}
+
 void PlanViewPicture::planChanged(const QList<QRectF> &rects)
 {
-    m_display.invalidateArea(rects);
+    displayChanged(rects);
     if (m_ignoreChanges > 0 || m_canvas.isNull() || m_pendingAll)
         return;
     noteControlPlaces();

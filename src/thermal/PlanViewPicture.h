@@ -115,8 +115,10 @@ private:
     QRectF liveBounds() const;
     void paintLiveItem(QPainter *painter);
 
-    // The plan's own items' looks as the plan model last told them.
+    // The plan's own items' looks as the plan model last told them, and
+    // the scene's report of what changed as far as they are concerned.
     void connectModel();
+    void displayChanged(const QList<QRectF> &rects);
     PlanDisplayCache *displayCache(bool withControls);
 
     ThermalGraphicsView *v;
