@@ -4,6 +4,7 @@
 #include "CoveragePlanInput.h"
 #include "GraphicsItemBase.h"
 #include "PlanModel.h"
+#include "ipcCoverageItem.h"
 #include "ipcGraphicsItem.h"
 #include "lineGraphicsItem.h"
 #include "polygonGraphicsItem.h"
@@ -96,8 +97,17 @@ void ObstacleDragFollower::step()
     m_sinceStep.start();
     const std::vector<int> &changed = m_sight.moveTo(outlineNow());
     m_lastCount = int(changed.size());
+    QVector<PlanId> ids;
+    QList<QRectF> rects;
     for (int i : changed) {
-        if (ipcGraphicsItem *camera = m_cameras.value(i))
-            camera->showSight(m_sight.regions(i), m_metresPerPixel);
+        ipcGraphicsItem *camera = m_cameras.value(i);
+        if (!camera)
+            continue;
+        camera->showSight(m_sight.regions(i), m_metresPerPixel);
+        ids.append(camera->planId);
+        if (const QGraphicsItem *coverage = camera->coverageItem())
+            rects.append(coverage->sceneBoundingRect() | coverage->mapRectToScene(coverage->childrenBoundingRect()));
     }
+    if (!ids.isEmpty())
+        emit bandsChanged(ids, rects);
 }

@@ -7,6 +7,8 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QList>
+#include <QRectF>
 #include <QObject>
 #include <QPointer>
 #include <QPolygonF>
@@ -50,6 +52,12 @@ public:
 
     // The cameras the last step worked out again.
     int lastCameraCount() const { return m_lastCount; }
+
+signals:
+    // A step clipped the bands of these cameras anew; rects: where their
+    // bands lie (scene). Some of it may lie where the obstacle went by,
+    // which a view takes for the obstacle's own change.
+    void bandsChanged(const QVector<PlanId> &cameras, const QList<QRectF> &rects);
 
 private:
     // The dragged obstacle where it is now, in metres.

@@ -48,6 +48,17 @@ void PlanViewPicture::connectModel()
     connect(model, &PlanModel::densityTableChanged, this, [this]() { m_display.invalidateAll(); });
 }
 
+void PlanViewPicture::bandsChanged(const QVector<PlanId> &cameras, const QList<QRectF> &rects)
+{
+    for (PlanId id : cameras)
+        m_display.invalidate(id);
+    if (m_canvas.isNull() || m_pendingAll)
+        return;
+    for (const QRectF &r : rects)
+        m_pendingChanges.append(r);
+    v->viewport()->update();
+}
+
 void PlanViewPicture::itemsRelaidOut()
 {
     m_display.invalidateAll();

@@ -75,6 +75,9 @@ public:
 
     // The scene's report of what changed.
     void planChanged(const QList<QRectF> &rects);
+    // Bands of these cameras changed where rects lie (scene), whatever
+    // else is being dragged.
+    void bandsChanged(const QVector<PlanId> &cameras, const QList<QRectF> &rects);
     // Every plan item has been laid out anew (a zoom, a screen factor, the
     // plan printed): nothing they drew before is kept.
     void itemsRelaidOut();

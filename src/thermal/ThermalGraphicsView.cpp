@@ -186,6 +186,7 @@ ThermalGraphicsView::ThermalGraphicsView(QWidget *parent)
     m_printer = std::make_unique<PlanPrinter>(this);
     m_picture = std::make_unique<PlanViewPicture>(this);
     m_obstacleDrag = new ObstacleDragFollower(this);
+    connect(m_obstacleDrag, &ObstacleDragFollower::bandsChanged, m_picture.get(), &PlanViewPicture::bandsChanged);
 
     initialise();
     connectModel();

@@ -8,6 +8,7 @@
 #include "ipcGraphicsItem.h"
 #include "ipcInfo.h"
 #include "lineGraphicsItem.h"
+#include "ObstacleDragFollower.h"
 #include "polygonGraphicsItem.h"
 
 #include <QGraphicsPixmapItem>
@@ -108,6 +109,7 @@ private slots:
     void backgroundPictureTakesLaterChanges_data();
     void backgroundPictureTakesLaterChanges();
     void draggedCameraDrawnOverPicture();
+    void draggedObstacleRedrawsBands();
     void planMarksFollowScreenFactor();
     void cameraChangeReportsOnlyItsPlace_data();
     void cameraChangeReportsOnlyItsPlace();
@@ -547,6 +549,39 @@ void tst_SitePicture::draggedCameraDrawnOverPicture()
     QCOMPARE(m_view->mouseState(), int(ThermalGraphicsView::StatePanning));
     dragMove(vp, from + QPoint(30, -20));
     QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, from + QPoint(30, -20));
+    QCOMPARE(differences(shown(), fresh(), &where), 0);
+}
+
+void tst_SitePicture::draggedObstacleRedrawsBands()
+{
+    // The polygon, made a building, dragged across the cameras: the bands
+    // it clips anew as it goes are redrawn in the kept picture at once,
+    // wherever they lie, with the mouse still down.
+    auto *polygon = dynamic_cast<polygonGraphicsItem *>(m_view->items().at(4));
+    QVERIFY(polygon);
+    CoverageMarks marks;
+    marks.obstacle = true;
+    marks.fullHeight = true;
+    QVERIFY(m_view->planModel()->setShapeMarks(polygon->planId, marks));
+    shown();
+    m_view->finishPicture();
+    QWidget *vp = m_view->viewport();
+    QPoint at = m_view->mapFromScene(polygon->scenePolygon().boundingRect().center());
+    QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, at);
+    QVERIFY(m_view->obstacleDrag()->following());
+    int redrawn = 0;
+    QString where;
+    for (int step = 1; step <= 6; ++step) {
+        at += QPoint(-20, 12);
+        dragMove(vp, at);
+        m_view->obstacleDrag()->step();
+        redrawn += m_view->obstacleDrag()->lastCameraCount();
+        const QRect building = m_view->mapFromScene(polygon->sceneBoundingRect()).boundingRect().adjusted(-4, -4, 4, 4);
+        QVERIFY2(differences(masked(shown(), building, false), masked(fresh(), building, false), &where) == 0,
+                 qPrintable(QStringLiteral("step %1:%2").arg(step).arg(where)));
+    }
+    QVERIFY(redrawn > 0);
+    QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, at);
     QCOMPARE(differences(shown(), fresh(), &where), 0);
 }
 
