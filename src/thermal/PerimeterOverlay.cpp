@@ -6,6 +6,7 @@
 #include "LanguageTable.h"
 #include "PlanModel.h"
 #include "VisibilityScene.h"
+#include "planLabelItem.h"
 
 #include <QFont>
 #include <QGraphicsPathItem>
@@ -131,7 +132,7 @@ void PerimeterOverlay::redraw()
     m_root = root;
 
     auto addLabel = [&](const QPointF &metres, const QString &text, const QColor &color) {
-        auto *label = new QGraphicsSimpleTextItem(text);
+        auto *label = new planLabelItem(text);
         QFont font = label->font();
         font.setPixelSize(12);
         font.setBold(true);

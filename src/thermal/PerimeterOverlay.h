@@ -55,6 +55,8 @@ public:
     const PerimeterCheck &check() const { return m_check; }
     const PerimeterPlanInput &input() const { return m_input; }
     int labelCount() const { return m_labels; }
+    // The chainage texts, for the plan's label pass.
+    const std::vector<QGraphicsItem *> &labelItems() const { return m_labelItems; }
 
 signals:
     // The check ran again (and the drawing follows it): what check() and

@@ -194,6 +194,8 @@ ThermalGraphicsView::ThermalGraphicsView(QWidget *parent)
     connectModel();
     m_perimeterOverlay = new PerimeterOverlay(m_model, m_scene, this);
     m_perimeterOverlay->setLabelScale(PlanMarks::unitsPerScreenPixel(m_zoom));
+    // Its chainages are new texts each time: the plan's pass takes them in.
+    connect(m_perimeterOverlay, &PerimeterOverlay::checked, this, &ThermalGraphicsView::scheduleLabels);
     m_colorPanel->setPlanModel(m_model);
 
     connect(m_toolBar, &toolWidget::operationSig, this, &ThermalGraphicsView::operationSlot);
@@ -369,9 +371,12 @@ void ThermalGraphicsView::arrangeLabels()
     arrangeLabelsIn(visibleSceneRect(), marks, PlanMarks::unitsPerScreenPixel(m_zoom) * LabelGap);
 }
 
-void ThermalGraphicsView::arrangeLabelsIn(const QRectF &bounds, const QVector<QRectF> &marks, qreal gap)
+void ThermalGraphicsView::arrangeLabelsIn(const QRectF &bounds, const QVector<QRectF> &marks, qreal gap,
+                                          QVector<QRectF> *shown)
 {
-    const QList<QRectF> changed = PlanLabelLayout::arrange(m_items, bounds, marks, gap);
+    static const std::vector<QGraphicsItem *> none;
+    const QList<QRectF> changed = PlanLabelLayout::arrange(
+        m_items, bounds, marks, gap, m_perimeterOverlay ? m_perimeterOverlay->labelItems() : none, shown);
     Q_UNUSED(changed)
 }
 
@@ -2210,6 +2215,11 @@ QPixmap ThermalGraphicsView::renderPlan(bool withScaleBar)
 QRectF ThermalGraphicsView::printedArea() const
 {
     return m_printer->printedArea();
+}
+
+QVector<QRectF> ThermalGraphicsView::printedLabels() const
+{
+    return m_printer->printedLabels();
 }
 
 QRectF ThermalGraphicsView::planArea() const
