@@ -10,6 +10,8 @@
 #include "ipcGraphicsItem.h"
 #include "polygonGraphicsItem.h"
 
+#include <QPixmap>
+
 #include <QGraphicsProxyWidget>
 #include <QGraphicsSimpleTextItem>
 #include <QtTest>
@@ -81,6 +83,9 @@ private slots:
     void cleanup();
     void screenLabelsKeepApart_data();
     void screenLabelsKeepApart();
+    void printedLabelsKeepApart_data();
+    void printedLabelsKeepApart();
+    void sideLabelsStandBesideTheirSides();
 
 private:
     std::unique_ptr<ThermalGraphicsView> m_view;
@@ -150,6 +155,77 @@ void tst_PlanLabels::screenLabelsKeepApart()
     // Thinned out, not emptied: the cameras' names and the figures that
     // have room are still there.
     QVERIFY2(inView >= 20, qPrintable(QString::number(inView)));
+}
+
+void tst_PlanLabels::printedLabelsKeepApart_data()
+{
+    QTest::addColumn<double>("turn");
+    QTest::newRow("as planned") << 0.0;
+    QTest::newRow("45") << 45.0;
+    QTest::newRow("180") << 180.0;
+}
+
+void tst_PlanLabels::printedLabelsKeepApart()
+{
+    QFETCH(double, turn);
+    ThermalGraphicsView &v = *m_view;
+    PlanModel *model = v.planModel();
+    for (PlanId id : model->cameraIds())
+        model->setCameraTurn(id, std::fmod(model->camera(id).info.horizontalAngle + turn, 360.0), 0);
+    v.perimeterOverlay()->refresh();
+    v.fitPlan();
+    const QPixmap picture = v.renderPlan();
+    QVERIFY(!picture.isNull());
+    const QRectF area = v.printedArea();
+    const QVector<QRectF> printed = v.printedLabels();
+    // The sheet has room for more than the screen: most texts are there.
+    QVERIFY2(printed.size() >= 60, qPrintable(QString::number(printed.size())));
+    QVector<QPair<QString, QRectF>> labels;
+    for (const QRectF &r : printed)
+        labels.append({ QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()), r });
+    int inBounds = 0;
+    const QString clash = firstClash(labels, area, &inBounds);
+    QVERIFY2(clash.isEmpty(), qPrintable(clash));
+    QCOMPARE(inBounds, printed.size());
+    // The screen gets its own texts back.
+    v.arrangeLabels();
+    const QString screen = firstClash(drawnLabels(v), visibleRect(v), &inBounds);
+    QVERIFY2(screen.isEmpty(), qPrintable(screen));
+}
+
+void tst_PlanLabels::sideLabelsStandBesideTheirSides()
+{
+    // A yard larger than the view, its left part out of sight: every side
+    // length shown stands whole in view, off its side, outside the yard
+    // where there is room.
+    ThermalGraphicsView v;
+    v.setLabelPassAutomatic(false);
+    v.resize(800, 600);
+    v.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&v));
+    v.applyPlanScale(0.1, false);
+    const QRectF view = visibleRect(v);
+    const QPolygonF yard({ view.topLeft() + QPointF(-300, 300), view.topLeft() + QPointF(500, 300),
+                           view.topLeft() + QPointF(500, 700), view.topLeft() + QPointF(-300, 700) });
+    polygonGraphicsItem *polygon = v.addPolygon(yard);
+    QVERIFY(polygon);
+    v.arrangeLabels();
+    const QPolygonF outline = polygon->scenePolygon();
+    int shown = 0;
+    for (auto it = polygon->edgeLabels().cbegin(); it != polygon->edgeLabels().cend(); ++it) {
+        QGraphicsSimpleTextItem *label = it.value();
+        const QRectF r = label->sceneBoundingRect();
+        const QLineF side(outline.at(it.key()), outline.at((it.key() + 1) % outline.size()));
+        if (!label->isVisible() || label->opacity() <= 0 || !view.intersects(r))
+            continue;
+        ++shown;
+        QVERIFY2(view.contains(r), qPrintable(label->text()));
+        for (int i = 0; i <= 200; ++i)
+            QVERIFY2(!r.contains(side.pointAt(i / 200.0)), qPrintable(label->text()));
+        QVERIFY2(!outline.containsPoint(r.center(), Qt::OddEvenFill), qPrintable(label->text()));
+    }
+    // Top, right and bottom are in view; the left side is not.
+    QCOMPARE(shown, 3);
 }
 
 QTEST_MAIN(tst_PlanLabels)
