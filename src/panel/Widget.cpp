@@ -34,6 +34,7 @@
 #include "ThermalReportData.h"
 #include "VisiblePanel.h"
 #include "VisibleReportData.h"
+#include "StartupLanguage.h"
 #include "WindowFit.h"
 #include "aboutWidget.h"
 #include "CatalogueTexts.h"
@@ -54,6 +55,7 @@
 #include <QDoubleSpinBox>
 #include <QPalette>
 #include <QScreen>
+#include <QSettings>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -168,6 +170,51 @@ Widget::~Widget()
     m_picker->deleteLater();
     LanguageTable::release();
     delete ui;
+}
+
+namespace {
+
+const char WindowGeometryKey[] = "windowGeometry";
+const char WindowMaximisedKey[] = "windowMaximised";
+
+QSettings programSettings()
+{
+    return QSettings(QString::fromLatin1(StartupLanguage::organisation()),
+                     QString::fromLatin1(StartupLanguage::application()));
+}
+
+} // namespace
+
+bool Widget::restoreWindowPlace(double scale)
+{
+    const QSettings settings = programSettings();
+    const QVariant kept = settings.value(QLatin1String(WindowGeometryKey));
+    if (kept.userType() != QMetaType::QRect)
+        return false;
+    const QRect saved = kept.toRect();
+    QScreen *screen = QGuiApplication::screenAt(saved.center());
+    if (!screen)
+        screen = this->screen();
+    if (!screen)
+        return false;
+    const QRect available = screen->availableGeometry();
+    const WindowFit fit = WindowFit::forScreen(QSize(kWindowBaseWidth, kWindowBaseHeight), scale, available);
+    const QRect place = WindowFit::restored(saved, fit.minimum, available);
+    if (place.isNull())
+        return false;
+    setGeometry(place);
+    if (settings.value(QLatin1String(WindowMaximisedKey)).toBool())
+        setWindowState(windowState() | Qt::WindowMaximized);
+    return true;
+}
+
+void Widget::keepWindowPlace() const
+{
+    QSettings settings = programSettings();
+    // The size it had before being maximised, so it comes back to that
+    // when the user leaves the maximised state next time.
+    settings.setValue(QLatin1String(WindowGeometryKey), isMaximized() ? normalGeometry() : geometry());
+    settings.setValue(QLatin1String(WindowMaximisedKey), isMaximized());
 }
 
 WindowFit Widget::fitForScreen(double scale) const
@@ -776,12 +823,15 @@ void Widget::showAbout()
 
 void Widget::showEvent(QShowEvent *event)
 {
-    // The first showing opens at the design size for the factor the DPI
-    // watcher has just set, or maximised where that does not fit.
+    // The first showing opens where the user left the window last time,
+    // else at a good share of the screen for the factor the DPI watcher has
+    // just set, or maximised where the design size does not fit.
     if (!m_sizedForScreen && !event->spontaneous() && CurrentScale() > 0) {
         m_sizedForScreen = true;
         const WindowFit fit = fitForScreen(CurrentScale());
-        if (fit.maximise) {
+        if (restoreWindowPlace(CurrentScale())) {
+            // As it was.
+        } else if (fit.maximise) {
             setWindowState(windowState() | Qt::WindowMaximized);
         } else {
             resize(fit.size);
@@ -807,6 +857,8 @@ void Widget::closeEvent(QCloseEvent *event)
         return;
     }
     m_about->hide();
+    if (m_sizedForScreen)
+        keepWindowPlace();
     // A normal end: nothing to recover next time.
     m_document->recoveryTimer()->stop();
     m_document->removeRecovery();

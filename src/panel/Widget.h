@@ -172,6 +172,11 @@ private:
     // Job details, metres per pixel and camera positions of a report.
     void fillThermalPlacement(ThermalReportData &data) const;
     WindowFit fitForScreen(double scale) const;
+    // Puts the window back where the user last left it (kept in the
+    // settings at close); false when that place is unknown or no longer
+    // fits a screen.
+    bool restoreWindowPlace(double scale);
+    void keepWindowPlace() const;
     // Shows a window of its own centred over this one, kept on the screen.
     void showOverWindow(QWidget *window);
     void connectDocument();
