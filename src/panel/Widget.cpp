@@ -832,6 +832,10 @@ void Widget::showEvent(QShowEvent *event)
         if (restoreWindowPlace(CurrentScale())) {
             // As it was.
         } else if (fit.maximise) {
+            // The whole available area even where nothing maximises a
+            // window (no window manager): never more than the screen.
+            if (const QScreen *screen = this->screen())
+                setGeometry(screen->availableGeometry());
             setWindowState(windowState() | Qt::WindowMaximized);
         } else {
             resize(fit.size);

@@ -507,6 +507,7 @@ void ThermalGraphicsView::applyZoomToItems()
 void ThermalGraphicsView::applyZoomToItems(qreal zoom, qreal markScale)
 {
     m_scene->setGridPenWidth(PlanMarks::unitsPerMark(zoom, markScale));
+    m_scene->setGridStep(int(std::lround(ThermalGraphicsScene::GridStep * markScale)));
     for (GraphicsItemBase *helper : std::initializer_list<GraphicsItemBase *>{ m_scaleLine, m_drawingGuide }) {
         helper->setMarkScale(markScale);
         helper->zoomChanged(zoom);
@@ -516,8 +517,14 @@ void ThermalGraphicsView::applyZoomToItems(qreal zoom, qreal markScale)
         item->zoomChanged(zoom);
     }
     const qreal k = PlanMarks::unitsPerScreenPixel(zoom);
+    // Texts on the plan grow with the screen factor, the chainages too.
     if (m_perimeterOverlay)
-        m_perimeterOverlay->setLabelScale(k);
+        m_perimeterOverlay->setLabelScale(PlanMarks::unitsPerMark(zoom, markScale));
+    if (m_uncoveredItem && m_uncoveredItem->pen().widthF() != markScale) {
+        QPen outline = m_uncoveredItem->pen();
+        outline.setWidthF(markScale);
+        m_uncoveredItem->setPen(outline);
+    }
     m_scaleInputProxy->setScale(k);
     m_deleteButtonProxy->setScale(k);
     m_marksProxy->setScale(k);
