@@ -496,6 +496,9 @@ void Widget::typeChanged(int index)
     const QSignalBlocker blocker(ui->m_comboModel);
     ui->m_comboModel->clear();
     ui->m_comboModel->addItems(PanelModes::modeTexts(type));
+    // The visible page comes back in the mode it was left in.
+    if (type == CameraType::Visible)
+        ui->m_comboModel->setCurrentIndex(PanelModes::indexOf(m_lastVisibleMode));
     // Back in the thermal modes a selected camera keeps its own mode; the
     // list would otherwise start at fire detection and write that into it.
     const QSharedPointer<ipcInfo> camera = m_thermal->currentIpc();
@@ -606,6 +609,8 @@ void Widget::modelChanged(int index)
     if (!isThermalMode())
         m_modeInputs.insert(left, panelInputs());
     m_panelMode = chosenMode();
+    if (!isThermalMode())
+        m_lastVisibleMode = m_panelMode;
     m_visible->setMode(m_panelMode);
     m_thermal->setMode(m_panelMode);
     const bool thermal = isThermalMode();
@@ -994,6 +999,17 @@ PlanData Widget::capturePlan() const
     PlanSceneBinding::capture(m_thermalIPCinstallWidget, &plan);
     plan.panel = panelInputs();
     plan.panelMode = m_panelMode;
+    // The visible page as the user left it, also when the plan is saved
+    // from the site plan page.
+    if (!isThermalMode()) {
+        plan.hasVisiblePanel = true;
+        plan.visiblePanel = plan.panel;
+    } else if (const auto kept = m_modeInputs.constFind(m_lastVisibleMode); kept != m_modeInputs.cend()) {
+        plan.hasVisiblePanel = true;
+        plan.visiblePanel = *kept;
+    }
+    plan.visiblePanel.cameraType = PanelModes::indexOf(CameraType::Visible);
+    plan.visiblePanel.modeIndex = PanelModes::indexOf(m_lastVisibleMode);
     plan.job = m_document->jobDetails();
     return plan;
 }
@@ -1012,6 +1028,19 @@ void Widget::applyPlan(const PlanData &plan)
     // The cameras go first, so the panel values below land in no camera.
     m_thermalIPCinstallWidget->clearPlan();
     applyPanelInputs(plan.panel);
+    // The visible page of this plan, not of the one before: the inputs the
+    // plan kept for it, else its defaults.
+    m_modeInputs.clear();
+    if (isThermalMode()) {
+        m_lastVisibleMode = ModeFaceCapture;
+        if (plan.hasVisiblePanel) {
+            m_lastVisibleMode = PanelModes::modeAt(CameraType::Visible, plan.visiblePanel.modeIndex);
+            PanelInputs kept = plan.visiblePanel;
+            kept.cameraType = PanelModes::indexOf(CameraType::Visible);
+            kept.modeIndex = PanelModes::indexOf(m_lastVisibleMode);
+            m_modeInputs.insert(m_lastVisibleMode, kept);
+        }
+    }
     PlanSceneBinding::apply(m_thermalIPCinstallWidget, plan);
     m_quietPanel = false;
 }

@@ -203,6 +203,9 @@ private:
     ThermalPanel *m_thermal = nullptr;
 
     PanelMode m_panelMode = ModeFaceCapture;
+    // The visible-light mode shown last: the visible page comes back in it,
+    // and a plan keeps it with that mode's inputs.
+    PanelMode m_lastVisibleMode = ModeFaceCapture;
     // The last inputs of each visible-light mode in this session, so a
     // round trip through another mode or the thermal page finds them again.
     QHash<int, PanelInputs> m_modeInputs;
