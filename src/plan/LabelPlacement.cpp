@@ -11,6 +11,12 @@ namespace {
 // label's height (and half its width) further from where it asked to be.
 constexpr int Rings = 8;
 constexpr int HideRings = 2;
+// A name or a length that may be left out looks no further than this:
+// drawn far from its camera or line it would belong to another.
+constexpr int NearRings = 4;
+// Their sideways steps are at most this many label heights: half the
+// width of a long name would carry it off to a neighbour.
+constexpr qreal SideStepHeights = 1.5;
 
 quint64 cellKey(int x, int y)
 {
@@ -321,12 +327,17 @@ void LabelPlacement::placeLabel(Label &label)
         }
     } else {
         const qreal sy = home.height() + m_gap;
-        const qreal sx = home.width() / 2 + m_gap;
+        const qreal sx = label.mayHide && label.rank < RankRange
+            ? std::min(home.width() / 2, SideStepHeights * home.height()) + m_gap
+            : home.width() / 2 + m_gap;
         free = take(inside(home));
         // A range figure looks close by only: it belongs at its band's
         // edge, and in a crowd the far rings cost the most and help the
         // least.
-        const int rings = label.rank >= RankRange && label.mayHide ? HideRings : Rings;
+        const int rings = !label.mayHide           ? Rings
+                        : label.rank >= RankRange    ? HideRings
+                        : label.rank < RankRange     ? NearRings
+                                                     : Rings;
         for (int ring = 1; ring <= rings && !free; ++ring) {
             const qreal x = ring * sx;
             const qreal y = ring * sy;

@@ -176,6 +176,10 @@ void tst_PlanLabels::printedLabelsKeepApart()
     v.fitPlan();
     const QPixmap picture = v.renderPlan();
     QVERIFY(!picture.isNull());
+    // For a person to look at: CAMSITE_PLAN_SCREENSHOTS=<folder>.
+    const QString folder = qEnvironmentVariable("CAMSITE_PLAN_SCREENSHOTS");
+    if (!folder.isEmpty())
+        picture.save(QStringLiteral("%1/printed-%2.png").arg(folder).arg(turn));
     const QRectF area = v.printedArea();
     const QVector<QRectF> printed = v.printedLabels();
     // The sheet has room for more than the screen: most texts are there.
