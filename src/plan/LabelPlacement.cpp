@@ -60,6 +60,7 @@ void LabelPlacement::setSpots(int i, const QVector<QRectF> &spots)
     if (i < 0 || i >= m_labels.size())
         return;
     Label &label = m_labels[i];
+    label.spotsOnly = true;
     label.spots.clear();
     for (const QRectF &spot : spots) {
         if (!spot.isEmpty() && finite(spot))
@@ -297,7 +298,7 @@ void LabelPlacement::placeLabel(Label &label)
         return;
     // A label well away from the area shown is not seen; pulling it in
     // would show it beside nothing it belongs to.
-    if (!m_bounds.isEmpty() && !m_bounds.intersects(home) && label.spots.isEmpty())
+    if (!m_bounds.isEmpty() && !m_bounds.intersects(home) && !label.spotsOnly)
         return;
     QRectF best;
     qreal bestOverlap = -1;
@@ -310,7 +311,7 @@ void LabelPlacement::placeLabel(Label &label)
         return o <= 0;
     };
     bool free = false;
-    if (!label.spots.isEmpty()) {
+    if (label.spotsOnly) {
         // Only where it belongs, and whole in view: a spot pulled in from
         // the edge would sit on what it stands beside.
         for (const QRectF &spot : qAsConst(label.spots)) {
@@ -334,10 +335,7 @@ void LabelPlacement::placeLabel(Label &label)
         // A range figure looks close by only: it belongs at its band's
         // edge, and in a crowd the far rings cost the most and help the
         // least.
-        const int rings = !label.mayHide           ? Rings
-                        : label.rank >= RankRange    ? HideRings
-                        : label.rank < RankRange     ? NearRings
-                                                     : Rings;
+        const int rings = !label.mayHide ? Rings : label.rank >= RankRange ? HideRings : NearRings;
         for (int ring = 1; ring <= rings && !free; ++ring) {
             const qreal x = ring * sx;
             const qreal y = ring * sy;

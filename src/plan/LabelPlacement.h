@@ -47,8 +47,8 @@ public:
     int addLabel(const QRectF &rect, int rank = RankSide, bool mayHide = false);
     int labelCount() const { return m_labels.size(); }
     // Label i may only go to one of spots (rectangles of its size), tried
-    // in order, each whole inside the bounds; shift() is still a move from
-    // the rectangle it was added with.
+    // in order, each whole inside the bounds; with none it has no place in
+    // view. shift() is still a move from the rectangle it was added with.
     void setSpots(int i, const QVector<QRectF> &spots);
 
     void place();
@@ -82,6 +82,7 @@ private:
         QRectF home;
         QRectF placed;
         QVector<QRectF> spots;
+        bool spotsOnly = false;
         int rank = RankSide;
         bool mayHide = false;
         bool shown = true;

@@ -288,9 +288,13 @@ void tst_LabelPlacement::spotsOnly()
     p.setSpots(a, { QRectF(5, 5, 40, 10), QRectF(80, 5, 40, 10), QRectF(50, 50, 40, 10) });
     const int b = p.addLabel(QRectF(0, 0, 40, 10), LabelPlacement::RankSide, true);
     p.setSpots(b, { QRectF(52, 52, 40, 10), QRectF(-30, 0, 40, 10) });
+    // Its side out of view: no spot, though it stands in view itself.
+    const int c = p.addLabel(QRectF(10, 80, 40, 10), LabelPlacement::RankSide, true);
+    p.setSpots(c, {});
     p.place();
     QVERIFY(p.shown(a));
     QCOMPARE(p.placed(a), QRectF(50, 50, 40, 10));
     QCOMPARE(p.shift(a), QPointF(50, 50));
     QVERIFY(!p.shown(b));
+    QVERIFY(!p.shown(c));
 }
