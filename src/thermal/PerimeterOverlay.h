@@ -42,6 +42,8 @@ public:
     bool owns(const QGraphicsItem *item) const;
     // Scene units per screen pixel: the chainages keep their size on screen.
     void setLabelScale(qreal unitsPerPixel);
+    // The screen factor: the stretches are as many pixels wider.
+    void setMarkScale(qreal factor);
 
     // What is drawn, for the tests: one entry per stretch of one colour.
     struct Stretch
@@ -81,6 +83,8 @@ private:
     std::vector<QGraphicsItem *> m_items;
     int m_labels = 0;
     qreal m_labelScale = 1.0;
+    qreal m_markScale = 1.0;
+    std::vector<QGraphicsItem *> m_stretchItems;
     std::vector<QGraphicsItem *> m_labelItems;
 };
 

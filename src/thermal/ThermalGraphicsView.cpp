@@ -518,8 +518,10 @@ void ThermalGraphicsView::applyZoomToItems(qreal zoom, qreal markScale)
     }
     const qreal k = PlanMarks::unitsPerScreenPixel(zoom);
     // Texts on the plan grow with the screen factor, the chainages too.
-    if (m_perimeterOverlay)
+    if (m_perimeterOverlay) {
         m_perimeterOverlay->setLabelScale(PlanMarks::unitsPerMark(zoom, markScale));
+        m_perimeterOverlay->setMarkScale(markScale);
+    }
     if (m_uncoveredItem && m_uncoveredItem->pen().widthF() != markScale) {
         QPen outline = m_uncoveredItem->pen();
         outline.setWidthF(markScale);
