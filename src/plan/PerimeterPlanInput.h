@@ -29,6 +29,7 @@ struct PerimeterPlanInput
         bool polygon = false; // a closed fence
         QString name;         // as marked; may be empty
         int number = 0;       // 1, 2, ... among the shapes of its kind
+        PlanShape::Kind kind = PlanShape::Line;
     };
 
     double metresPerPixel = 0.0;

@@ -38,6 +38,7 @@
 #include "lineGraphicsItem.h"
 #include "polygonAssistedDrawingItem.h"
 #include "polygonGraphicsItem.h"
+#include "polylineGraphicsItem.h"
 #include "SitePictureDecoder.h"
 #include "SitePictureLoader.h"
 #include "drawingPagePicker.h"
@@ -58,15 +59,18 @@
 #include "PlanPrinter.h"
 #include "PlanViewPicture.h"
 #include "PolygonTool.h"
+#include "PolylineTool.h"
 #include "SelectTool.h"
 #include "AddLineCommand.h"
 #include "AddPolygonCommand.h"
+#include "AddPolylineCommand.h"
 #include "CalibrateCommand.h"
 #include "ColourChangeCommand.h"
 #include "DeleteCameraCommand.h"
 #include "DeleteIconCommand.h"
 #include "DeleteLineCommand.h"
 #include "DeletePolygonCommand.h"
+#include "DeletePolylineCommand.h"
 #include "LoadPictureCommand.h"
 #include "MoveCameraCommand.h"
 #include "MoveIconCommand.h"
@@ -186,6 +190,7 @@ ThermalGraphicsView::ThermalGraphicsView(QWidget *parent)
     m_iconTool = std::make_unique<IconTool>(this);
     m_lineTool = std::make_unique<LineTool>(this);
     m_polygonTool = std::make_unique<PolygonTool>(this);
+    m_polylineTool = std::make_unique<PolylineTool>(this);
     m_calibrateTool = std::make_unique<CalibrateTool>(this);
     m_printer = std::make_unique<PlanPrinter>(this);
     m_picture = std::make_unique<PlanViewPicture>(this);
@@ -779,10 +784,12 @@ void ThermalGraphicsView::operationSlot(int type)
         break;
     case OpLine:
     case OpPolygon:
+    case OpPolyline:
         m_mouseState = StateShapeArmed;
         m_operation = type;
         restoreCursor();
         m_drawingGuide->reset();
+        m_drawingGuide->setClosing(type == OpPolygon);
         m_drawingGuide->setVisible(true);
         break;
     case OpScale:
@@ -877,7 +884,11 @@ void ThermalGraphicsView::cancelTool()
 
 void ThermalGraphicsView::finishPolygon(const QPolygonF &guidePoints)
 {
-    m_undoStack->push(new AddPolygonCommand(m_model, PlanShape::makePolygon(m_drawingGuide->mapToScene(guidePoints))));
+    const QPolygonF scenePoints = m_drawingGuide->mapToScene(guidePoints);
+    if (m_operation == OpPolyline)
+        m_undoStack->push(new AddPolylineCommand(m_model, PlanShape::makePolyline(scenePoints)));
+    else
+        m_undoStack->push(new AddPolygonCommand(m_model, PlanShape::makePolygon(scenePoints)));
     m_drawingGuide->setVisible(false);
     m_drawingGuide->reset();
     m_operation = OpNone;
@@ -895,8 +906,13 @@ bool ThermalGraphicsView::finishPolygonByDoubleClick()
             break;
         m_drawingGuide->removeLastPoint();
     }
+    return finishPolygonByKey();
+}
+
+bool ThermalGraphicsView::finishPolygonByKey()
+{
     const QPolygonF points = m_drawingGuide->points();
-    if (points.size() < 3)
+    if (points.size() < (m_operation == OpPolyline ? 2 : 3))
         return false;
     finishPolygon(points);
     return true;
@@ -1389,10 +1405,17 @@ void ThermalGraphicsView::pushDelete(GraphicsItemBase *item)
         command = new DeleteCameraCommand(m_model, id);
         break;
     case PlanModel::ShapeItem:
-        if (m_model->shape(id).kind == PlanShape::Line)
+        switch (m_model->shape(id).kind) {
+        case PlanShape::Line:
             command = new DeleteLineCommand(m_model, id);
-        else
+            break;
+        case PlanShape::Polygon:
             command = new DeletePolygonCommand(m_model, id);
+            break;
+        case PlanShape::Polyline:
+            command = new DeletePolylineCommand(m_model, id);
+            break;
+        }
         break;
     case PlanModel::IconItem:
         command = new DeleteIconCommand(m_model, id);
@@ -1486,9 +1509,10 @@ GraphicsItemBase *ThermalGraphicsView::makeItem(PlanId id)
             return line;
         }
         auto *polygon = dynamic_cast<polygonGraphicsItem *>(item);
-        if (!polygon) {
+        const bool open = shape.kind == PlanShape::Polyline;
+        if (!polygon || polygon->isOpen() != open) {
             delete graphicsItem(item);
-            polygon = new polygonGraphicsItem;
+            polygon = open ? new polylineGraphicsItem : new polygonGraphicsItem;
         }
         polygon->planId = id;
         prepareItem(polygon);
@@ -2040,6 +2064,7 @@ bool ThermalGraphicsView::undoDrawingStep()
     if (!shapeInProgress())
         return false;
     if (m_mouseState == StatePolygonDrawing && m_drawingGuide->points().size() > 1) {
+        // Backspace takes back the last corner placed.
         m_drawingGuide->removeLastPoint();
         return true;
     }
@@ -2101,6 +2126,14 @@ void ThermalGraphicsView::keyPressEvent(QKeyEvent *event)
     // Nothing to redo in a shape being drawn; the plan's redo waits until
     // it is finished or abandoned.
     if (!controlHasKeys && isRedoKey(event) && shapeInProgress()) {
+        event->accept();
+        return;
+    }
+    // Enter ends a polygon or polyline on the corners placed.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && plain && !controlHasKeys
+        && m_mouseState == StatePolygonDrawing) {
+        finishPolygonByKey();
+        syncToolBar();
         event->accept();
         return;
     }
@@ -2443,6 +2476,8 @@ PlanTool *ThermalGraphicsView::toolForOperation() const
         return m_lineTool.get();
     case OpPolygon:
         return m_polygonTool.get();
+    case OpPolyline:
+        return m_polylineTool.get();
     case OpScale:
         return m_calibrateTool.get();
     default:
@@ -2459,13 +2494,12 @@ PlanTool *ThermalGraphicsView::toolForState() const
     case StateScaleDragging:
         return m_calibrateTool.get();
     case StateShapeArmed:
-        return m_operation == OpPolygon ? static_cast<PlanTool *>(m_polygonTool.get()) : m_lineTool.get();
+    case StatePolygonPressed:
+    case StatePolygonDrawing:
+        return toolForOperation();
     case StateLinePressed:
     case StateLineDrawing:
         return m_lineTool.get();
-    case StatePolygonPressed:
-    case StatePolygonDrawing:
-        return m_polygonTool.get();
     default:
         return m_selectTool.get();
     }
@@ -2595,6 +2629,13 @@ polygonGraphicsItem *ThermalGraphicsView::addPolygon(const QPolygonF &scenePoint
     if (scenePoints.isEmpty())
         return nullptr;
     return dynamic_cast<polygonGraphicsItem *>(itemFor(m_model->addShape(PlanShape::makePolygon(scenePoints))));
+}
+
+polylineGraphicsItem *ThermalGraphicsView::addPolyline(const QPolygonF &scenePoints)
+{
+    if (scenePoints.size() < 2)
+        return nullptr;
+    return dynamic_cast<polylineGraphicsItem *>(itemFor(m_model->addShape(PlanShape::makePolyline(scenePoints))));
 }
 
 customPixmapItem *ThermalGraphicsView::addIcon(int kind, const QString &text, const QPointF &pos)
