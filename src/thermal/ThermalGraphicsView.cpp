@@ -893,6 +893,7 @@ void ThermalGraphicsView::finishPolygon(const QPolygonF &guidePoints)
     m_drawingGuide->reset();
     m_operation = OpNone;
     m_mouseState = StateIdle;
+    syncToolBar();
 }
 
 bool ThermalGraphicsView::finishPolygonByDoubleClick()
