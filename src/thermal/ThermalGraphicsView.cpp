@@ -2178,10 +2178,35 @@ void ThermalGraphicsView::beginDrag()
     }
 }
 
+void ThermalGraphicsView::followDrag()
+{
+    GraphicsItemBase *item = m_drag.item.data();
+    if (!item || !m_perimeterOverlay || !m_items.contains(item))
+        return;
+    PerimeterOverlay::Moving moving;
+    moving.id = item->planId;
+    if (item->isIpc) {
+        auto *camera = static_cast<ipcGraphicsItem *>(item);
+        moving.camera = true;
+        moving.position = camera->pos();
+        moving.direction = camera->rotation();
+    } else if (auto *line = dynamic_cast<lineGraphicsItem *>(item)) {
+        const QLineF l = line->parentLine();
+        moving.points = QPolygonF(QVector<QPointF>{ l.p1(), l.p2() });
+    } else if (auto *outline = dynamic_cast<polygonGraphicsItem *>(item)) {
+        moving.points = outline->scenePolygon();
+    } else {
+        return;
+    }
+    m_perimeterOverlay->follow(moving);
+}
+
 void ThermalGraphicsView::endDrag()
 {
     const DragStart drag = m_drag;
     m_drag = DragStart();
+    if (m_perimeterOverlay)
+        m_perimeterOverlay->stopFollowing();
     GraphicsItemBase *item = drag.item.data();
     if (!item || !m_items.contains(item))
         return;
@@ -2334,6 +2359,8 @@ void ThermalGraphicsView::mousePressEvent(QMouseEvent *event)
 {
     // A drag whose release never reached the view is over.
     m_drag = DragStart();
+    if (m_perimeterOverlay)
+        m_perimeterOverlay->stopFollowing();
     m_controlPress = false;
     m_skipRelease = false;
     m_toolJustEnded = false;
@@ -2405,6 +2432,8 @@ void ThermalGraphicsView::mouseMoveEvent(QMouseEvent *event)
         return;
     }
     toolForState()->move(event, p);
+    if (m_drag.item && (event->buttons() & Qt::LeftButton))
+        followDrag();
     if (event->buttons() == Qt::NoButton)
         showDensityUnderMouse(p, event->globalPos());
 }

@@ -509,6 +509,8 @@ private:
     // mouse, pushed when the mouse lets go.
     void beginDrag();
     void endDrag();
+    // The perimeters follow the item being dragged, before it is let go.
+    void followDrag();
     void cancelTool();
     // The tool bar shows the armed tool held down.
     void syncToolBar();
