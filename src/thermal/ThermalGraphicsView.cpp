@@ -2391,7 +2391,9 @@ void ThermalGraphicsView::mousePressEvent(QMouseEvent *event)
         }
     }
 
-    if (m_deleteButtonProxy->isVisible() && hit != m_deleteButtonProxy) {
+    // The marks beside the delete button are the same offer: a press on
+    // them keeps both open.
+    if (m_deleteButtonProxy->isVisible() && hit != m_deleteButtonProxy && hit != m_marksProxy) {
         m_focusedItem = nullptr;
         m_deleteButtonProxy->hide();
     m_marksProxy->hide();

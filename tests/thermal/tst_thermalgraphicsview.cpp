@@ -1361,6 +1361,13 @@ void tst_ThermalGraphicsView::rightClickMarksObstacle()
     QVERIFY(!v.planModel()->shape(line).marks.perimeter);
     v.undoStack()->redo();
     QVERIFY(v.planModel()->shape(line).marks.perimeter);
+    // A click on the panel itself is the panel's: it stays open.
+    QCheckBox *box = panel->perimeterBox();
+    // On its tick box: the rest of its row is no part of it.
+    const QPointF onBox = v.marksPanelProxy()->mapToScene(QPointF(box->mapTo(panel, QPoint(7, box->height() / 2))));
+    click(vp, v.mapFromScene(onBox));
+    QVERIFY(v.marksPanelProxy()->isVisible());
+    QVERIFY(!v.planModel()->shape(line).marks.perimeter);
     // Clicking elsewhere drops the panel with the button.
     click(vp, QPoint(700, 80));
     QVERIFY(!v.marksPanelProxy()->isVisible());
