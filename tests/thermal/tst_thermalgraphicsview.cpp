@@ -1993,7 +1993,11 @@ void tst_ThermalGraphicsView::renderPlanReachesItemsOffThePicture()
                                        Qt::black, 2);
     const QSharedPointer<ipcInfo> gate = camera(QStringLiteral("Gate"));
     ipcGraphicsItem *cameraItem = v.placeIpcItem(gate, base.topLeft() + QPointF(-offset.x() / 2, 100));
-    QVERIFY(car && line && cameraItem);
+    // And an open fence round the top-right corner.
+    const QPointF post = base.topRight() + QPointF(offset.x() / 2, -offset.y());
+    polylineGraphicsItem *fence =
+        v.addPolyline(QPolygonF(QVector<QPointF>{post, post + QPointF(0, 300), post + QPointF(-250, 300)}));
+    QVERIFY(car && line && cameraItem && fence);
     QPointF before;
     QVERIFY(v.cameraPlanPosition(gate, &before));
 
@@ -2003,6 +2007,7 @@ void tst_ThermalGraphicsView::renderPlanReachesItemsOffThePicture()
     QVERIFY(area.contains(car->scenePos()));
     QVERIFY(area.contains(line->sceneLine().p2()));
     QVERIFY(area.contains(cameraItem->scenePos()));
+    QVERIFY(area.contains(post));
     // With a margin: nothing ends at the picture's edge.
     QVERIFY(area.right() > car->scenePos().x() + 10);
     QVERIFY(area.bottom() > line->sceneLine().p1().y() + 10);
@@ -2027,6 +2032,8 @@ void tst_ThermalGraphicsView::renderPlanReachesItemsOffThePicture()
     QVERIFY(inkNear(car->scenePos()));
     QVERIFY(inkNear(line->sceneLine().center()));
     QVERIFY(inkNear(cameraItem->scenePos()));
+    QVERIFY(inkNear(post + QPointF(0, 150)));
+    QVERIFY(inkNear(post + QPointF(-125, 300)));
 
     // The table still measures from the picture's corner.
     QPointF after;
