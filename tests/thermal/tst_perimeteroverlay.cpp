@@ -15,6 +15,28 @@
 // The perimeter drawn over its line: stretches in the colour of the best
 // level reached, red where nothing is, chainage at the corners and at the
 // ends of red stretches; and the drawing follows the plan.
+namespace {
+
+// A camera of the 3.2 mm model counting D/R/I, 6 m up, tilted 10 degrees.
+PlanCamera driCamera(const QPointF &position, double direction)
+{
+    PlanCamera c;
+    c.info = *thermalCameraRecord(false);
+    c.info.mode = 1;
+    c.info.installHeight = 6.0;
+    c.info.pitchAngle = 10.0;
+    c.info.horizontalAngle = direction;
+    c.position = position;
+    return c;
+}
+
+double detected(const PerimeterOverlay &overlay)
+{
+    return overlay.check().lines().empty() ? -1.0 : overlay.check().lines()[0].level(VisibilityLevel::Detection).covered;
+}
+
+} // namespace
+
 class tst_PerimeterOverlay : public QObject
 {
     Q_OBJECT
@@ -24,14 +46,6 @@ private slots:
     void followsDrag();
 };
 
-namespace {
-
-double detected(const PerimeterOverlay &overlay)
-{
-    return overlay.check().lines().empty() ? -1.0 : overlay.check().lines()[0].level(VisibilityLevel::Detection).covered;
-}
-
-} // namespace
 
 // While a camera is dragged, the fence's colours and figures follow it
 // before the release, a few times a second however fast the mouse moves;
@@ -50,14 +64,7 @@ void tst_PerimeterOverlay::followsDrag()
         QPolygonF(QVector<QPointF>{QPointF(0, 0), QPointF(1000, 0), QPointF(1000, 800)}));
     fence.marks.perimeter = true;
     model.addShape(fence);
-    PlanCamera c;
-    c.info = *thermalCameraRecord(false);
-    c.info.mode = 1;
-    c.info.installHeight = 6.0;
-    c.info.pitchAngle = 10.0;
-    c.info.horizontalAngle = 0.0;
-    c.position = QPointF(0, -100);
-    const PlanId cam = model.addCamera(c);
+    const PlanId cam = model.addCamera(driCamera(QPointF(0, -100), 0.0));
     PerimeterOverlay &overlay = *view.perimeterOverlay();
     overlay.refresh();
     const double before = detected(overlay);
@@ -110,13 +117,7 @@ void tst_PerimeterOverlay::colouredByBestLevel()
     PlanShape fence = PlanShape::makeLine(QLineF(0, 0, 2000, 0));
     fence.marks.perimeter = true;
     const PlanId fenceId = model.addShape(fence);
-    PlanCamera c;
-    c.info = *thermalCameraRecord(false);
-    c.info.mode = 1;
-    c.info.installHeight = 6.0;
-    c.info.pitchAngle = 10.0;
-    c.position = QPointF(0, 0);
-    const PlanId cam = model.addCamera(c);
+    const PlanId cam = model.addCamera(driCamera(QPointF(0, 0), thermalCameraRecord(false)->horizontalAngle));
 
     QGraphicsScene scene;
     PerimeterOverlay overlay(&model, &scene);

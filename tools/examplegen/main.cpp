@@ -43,49 +43,44 @@ struct Site
         l.color = full ? QColor(60, 60, 60) : QColor(40, 90, 160);
         l.width = 2.5;
         plan.lines.append(l);
-        CoverageMarks m;
-        m.name = name;
-        m.obstacle = true;
+        CoverageMarks m = named(name, &CoverageMarks::obstacle);
         m.fullHeight = full;
         m.height = height;
         plan.lineMarks.append(m);
     }
-    void building(const QPolygonF &outline, const QString &name, double height, bool full)
+    // What a shape is on the plan: its name and one mark.
+    static CoverageMarks named(const QString &name, bool CoverageMarks::*mark)
     {
-        plan.polygons.append(outline);
         CoverageMarks m;
         m.name = name;
-        m.obstacle = true;
+        m.*mark = true;
+        return m;
+    }
+    void building(const QPolygonF &outline, const QString &name, double height, bool full)
+    {
+        CoverageMarks m = named(name, &CoverageMarks::obstacle);
         m.fullHeight = full;
         m.height = height;
+        plan.polygons.append(outline);
         plan.polygonMarks.append(m);
     }
     void area(const QPolygonF &outline, const QString &name)
     {
         plan.polygons.append(outline);
-        CoverageMarks m;
-        m.name = name;
-        m.coverArea = true;
-        plan.polygonMarks.append(m);
+        plan.polygonMarks.append(named(name, &CoverageMarks::coverArea));
     }
     // An open fence to protect, from its first corner to its last: a mesh
     // the cameras see through, so no obstacle.
     void openPerimeter(const QPolygonF &corners, const QString &name)
     {
         plan.polylines.append(corners);
-        CoverageMarks m;
-        m.name = name;
-        m.perimeter = true;
-        plan.polylineMarks.append(m);
+        plan.polylineMarks.append(named(name, &CoverageMarks::perimeter));
     }
     // A fence to protect, its chainage from the first corner.
     void perimeter(const QPolygonF &outline, const QString &name)
     {
         plan.polygons.append(outline);
-        CoverageMarks m;
-        m.name = name;
-        m.perimeter = true;
-        plan.polygonMarks.append(m);
+        plan.polygonMarks.append(named(name, &CoverageMarks::perimeter));
     }
     // A camera of the wide (3.2 mm) or the narrow (7 mm) lens, looking
     // along a direction clockwise from +x on the plan.
