@@ -68,7 +68,7 @@ PerimeterPlanInput PerimeterPlanInput::build(const QList<PlanCamera> &cameras, c
             l.points = metres;
             l.closed = polygon;
             in.lines.push_back(l);
-            in.perimeters.push_back({s.id, polygon, s.marks.name, number, s.kind});
+            in.perimeters.push_back({s.id, polygon, s.marks.name, number, s.kind, int(in.perimeters.size()) + 1});
         }
     }
     return in;
