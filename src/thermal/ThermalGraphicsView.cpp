@@ -912,7 +912,14 @@ bool ThermalGraphicsView::finishPolygonByDoubleClick()
 
 bool ThermalGraphicsView::finishPolygonByKey()
 {
-    const QPolygonF points = m_drawingGuide->points();
+    // Two clicks on one spot place one corner: a shape of corners on top
+    // of each other measures nothing.
+    const qreal slop = QApplication::startDragDistance() * PlanMarks::unitsPerMark(m_zoom, m_markScale);
+    QPolygonF points;
+    for (const QPointF &p : m_drawingGuide->points()) {
+        if (points.isEmpty() || QLineF(points.last(), p).length() > slop)
+            points.append(p);
+    }
     if (points.size() < (m_operation == OpPolyline ? 2 : 3))
         return false;
     finishPolygon(points);

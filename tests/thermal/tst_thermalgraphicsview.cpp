@@ -1127,6 +1127,17 @@ void tst_ThermalGraphicsView::polylineDrawnWithItsTool()
     undo->undo();
     QCOMPARE(model->shape(id).points, corners);
 
+    // Two clicks on one spot and Enter make no polyline of no length.
+    v.operationSlot(ThermalGraphicsView::OpPolyline);
+    click(vp, QPoint(600, 120));
+    click(vp, QPoint(600, 120));
+    QTest::keyClick(&v, Qt::Key_Return);
+    QCOMPARE(model->shapeIds().size(), 1);
+    QCOMPARE(v.mouseState(), int(ThermalGraphicsView::StatePolygonDrawing));
+    QTest::keyClick(&v, Qt::Key_Escape);
+    QCOMPARE(v.mouseState(), int(ThermalGraphicsView::StateIdle));
+    QVERIFY(!v.drawingGuide()->isVisible());
+
     // Deleted with the key, and back under its id.
     click(vp, v.mapFromScene(onLine));
     QTest::keyClick(&v, Qt::Key_Delete);
