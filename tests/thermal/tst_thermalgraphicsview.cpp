@@ -9,6 +9,7 @@
 #include "ThermalCameraRecord.h"
 #include "ThermalGraphicsView.h"
 #include "ShapeMarksPanel.h"
+#include "PerimeterOverlay.h"
 #include "CoverageTexts.h"
 #include "KXClientBaseComboBox.h"
 #include "toolWidget.h"
@@ -1145,6 +1146,22 @@ void tst_ThermalGraphicsView::polylineDrawnWithItsTool()
     undo->undo();
     QCOMPARE(model->shape(id).kind, PlanShape::Polyline);
     QVERIFY(dynamic_cast<polylineGraphicsItem *>(v.itemFor(id)));
+
+    // Its marks beside the delete button: an obstacle with a height and a
+    // perimeter, no area (it encloses none).
+    click(vp, (a + b) / 2, Qt::RightButton);
+    QVERIFY(v.marksPanelProxy()->isVisible());
+    ShapeMarksPanel *panel = v.marksPanel();
+    QVERIFY(!panel->areaBox()->isVisible());
+    panel->obstacleBox()->setChecked(true);
+    panel->heightBox()->setValue(2.4);
+    panel->perimeterBox()->setChecked(true);
+    const CoverageMarks marks = model->shape(id).marks;
+    QVERIFY(marks.obstacle && marks.perimeter && !marks.coverArea);
+    QCOMPARE(marks.height, 2.4);
+    QTRY_COMPARE(int(v.perimeterOverlay()->input().perimeters.size()), 1);
+    QCOMPARE(v.perimeterOverlay()->input().perimeters[0].kind, PlanShape::Polyline);
+    QVERIFY(!v.perimeterOverlay()->input().lines[0].closed);
 }
 
 void tst_ThermalGraphicsView::doubleClickFinishesPolygon_data()
