@@ -67,16 +67,18 @@ QList<QRectF> PlanLabelLayout::arrange(const QList<GraphicsItemBase *> &items, c
         } else if (auto *polygon = dynamic_cast<polygonGraphicsItem *>(item)) {
             if (!polygon->isVisible())
                 continue;
-            // A side's length stays beside its side, on the part in view.
+            // A side's length stays beside its side, on the part in view;
+            // an open line's beside the middle of its length, either side.
             const QPolygonF outline = polygon->scenePolygon();
             const auto &sides = polygon->edgeLabels();
             for (auto it = sides.cbegin(); it != sides.cend(); ++it) {
                 const int index = take(it.value(), LabelPlacement::RankSide, placement, entries);
-                if (index < 0 || it.key() >= outline.size())
+                const QLineF side = polygon->labelledEdge(it.key(), outline);
+                if (index < 0 || side.isNull())
                     continue;
-                const QLineF side(outline.at(it.key()), outline.at((it.key() + 1) % outline.size()));
-                placement.setSpots(index, LabelPlacement::besideEdge(side, it.value()->sceneBoundingRect().size(),
-                                                                     gap, outline, bounds));
+                placement.setSpots(index, LabelPlacement::besideEdge(side, it.value()->sceneBoundingRect().size(), gap,
+                                                                     polygon->isOpen() ? QPolygonF() : outline,
+                                                                     bounds));
             }
         } else if (auto *icon = dynamic_cast<customPixmapItem *>(item)) {
             if (!icon->isVisible())
