@@ -3,6 +3,7 @@
 
 #include "AddLineCommand.h"
 #include "AddPolygonCommand.h"
+#include "AddPolylineCommand.h"
 #include "MoveCameraCommand.h"
 #include "MoveIconCommand.h"
 #include "MoveLineCommand.h"
@@ -73,8 +74,15 @@ void PlanEditRecorder::shapeFinished(const PlanShape &shape)
 {
     if (!m_model || !m_stack)
         return;
-    if (shape.kind == PlanShape::Line)
+    switch (shape.kind) {
+    case PlanShape::Line:
         m_stack->push(new AddLineCommand(m_model, shape));
-    else
+        break;
+    case PlanShape::Polyline:
+        m_stack->push(new AddPolylineCommand(m_model, shape));
+        break;
+    case PlanShape::Polygon:
         m_stack->push(new AddPolygonCommand(m_model, shape));
+        break;
+    }
 }

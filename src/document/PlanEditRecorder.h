@@ -33,10 +33,11 @@ public slots:
     // A camera was turned by its handle: direction and text flip, before
     // and after.
     void cameraTurned(PlanId id, qreal fromAngle, qreal fromFlip, qreal toAngle, qreal toFlip);
-    // A line or polygon was dragged, whole or by one of its points: its
-    // points before and after (scene). One point moved is a corner moved.
+    // A line, polyline or polygon was dragged, whole or by one of its
+    // points: its points before and after (scene). One point moved is a
+    // corner moved.
     void shapeReshaped(PlanId id, const QPolygonF &from, const QPolygonF &to);
-    // A line or polygon was drawn to its end.
+    // A line, polyline or polygon was drawn to its end.
     void shapeFinished(const PlanShape &shape);
 
 private:

@@ -576,7 +576,12 @@ void tst_SitePicture::draggedObstacleRedrawsBands()
         dragMove(vp, at);
         m_view->obstacleDrag()->step();
         redrawn += m_view->obstacleDrag()->lastCameraCount();
-        const QRect building = m_view->mapFromScene(polygon->sceneBoundingRect()).boundingRect().adjusted(-4, -4, 4, 4);
+        // The building itself, its side labels included, is drawn over
+        // the picture while it moves.
+        const QRect building = m_view->mapFromScene(polygon->sceneBoundingRect()
+                                                    | polygon->mapRectToScene(polygon->childrenBoundingRect()))
+                                   .boundingRect()
+                                   .adjusted(-3, -3, 3, 3);
         QVERIFY2(differences(masked(shown(), building, false), masked(fresh(), building, false), &where) == 0,
                  qPrintable(QStringLiteral("step %1:%2").arg(step).arg(where)));
     }
