@@ -94,8 +94,11 @@ void ObstacleDragFollower::step()
     m_timer.stop();
     if (!following() || !m_item)
         return;
+    const QPolygonF now = outlineNow();
+    if (now.isEmpty())
+        return;
     m_sinceStep.start();
-    const std::vector<int> &changed = m_sight.moveTo(outlineNow());
+    const std::vector<int> &changed = m_sight.moveTo(now);
     m_lastCount = int(changed.size());
     QVector<PlanId> ids;
     QList<QRectF> rects;
