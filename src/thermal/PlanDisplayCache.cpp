@@ -12,31 +12,49 @@ namespace {
 // More changes than this in one report are taken for a change of all.
 constexpr int MaxChangesTested = 256;
 
+// Where an item and all its children lie.
 QRectF reach(const QGraphicsItem *item)
 {
-    QRectF r = item->sceneBoundingRect();
-    for (const QGraphicsItem *child : item->childItems())
-        r |= reach(child);
-    return r;
+    return item->sceneBoundingRect() | item->mapRectToScene(item->childrenBoundingRect());
 }
 
 } // namespace
 
 void PlanDisplayCache::setPlanTops(const QHash<QGraphicsItem *, PlanId> &tops)
 {
-    m_tops = tops;
     m_topsKnown = true;
     for (auto it = m_entries.begin(); it != m_entries.end();) {
-        if (!m_tops.contains(it.key()))
+        const auto top = tops.constFind(it.key());
+        if (top == tops.cend() || top.value() != it.value().id) {
+            it = m_entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = tops.cbegin(); it != tops.cend(); ++it) {
+        if (!m_entries.contains(it.key()))
+            m_entries[it.key()].id = it.value();
+    }
+}
+
+void PlanDisplayCache::topsChanged()
+{
+    m_topsKnown = false;
+}
+
+void PlanDisplayCache::forget(PlanId id)
+{
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        if (it.value().id == id)
             it = m_entries.erase(it);
         else
             ++it;
     }
+    m_topsKnown = false;
 }
 
 void PlanDisplayCache::forgetTops()
 {
-    m_tops.clear();
     m_entries.clear();
     m_topsKnown = false;
 }
@@ -75,13 +93,15 @@ void PlanDisplayCache::invalidateArea(const QList<QRectF> &sceneRects)
     }
 }
 
-bool PlanDisplayCache::firstInList(QGraphicsItem *top)
+PlanDisplayCache::Claim PlanDisplayCache::claim(QGraphicsItem *top)
 {
-    Entry &e = m_entries[top];
-    if (e.list == m_list)
-        return false;
-    e.list = m_list;
-    return true;
+    const auto it = m_entries.find(top);
+    if (it == m_entries.end())
+        return NotKept;
+    if (it.value().list == m_list)
+        return Listed;
+    it.value().list = m_list;
+    return First;
 }
 
 bool PlanDisplayCache::sameLinear(const QTransform &a, const QTransform &b)
@@ -97,8 +117,12 @@ bool PlanDisplayCache::sameLinear(const QTransform &a, const QTransform &b)
 planDisplayList::StepResult PlanDisplayCache::gather(QGraphicsItem *item, QPainter *probe,
                                                      const QTransform &sceneToImage, Entry *entry)
 {
-    if (!item->isVisible())
+    if (!item->isVisible()) {
+        // Shown again later, it reports its own place as changed: that
+        // place must be counted as the entry's.
+        entry->sceneBounds |= reach(item);
         return planDisplayList::NoStep;
+    }
     // Children stacked behind their parent come first, as the scene draws
     // them; the scene's list of children is in stacking order.
     const QList<QGraphicsItem *> children = item->childItems();
@@ -127,16 +151,25 @@ bool PlanDisplayCache::appendTo(planDisplayList *list, QGraphicsItem *top, const
     const QPainter::RenderHints hints = probe->renderHints();
     if (!e.valid || e.hints != hints || !sameLinear(e.built, sceneToImage)) {
         const quint64 list = e.list;
+        const PlanId id = e.id;
         e = Entry();
         e.list = list;
-        e.id = m_tops.value(top);
+        e.id = id;
         e.built = sceneToImage;
         e.hints = hints;
-        e.sceneBounds = reach(top);
         if (gather(top, probe, sceneToImage, &e) == planDisplayList::NotListed) {
             m_entries.remove(top);
             return false;
         }
+        // Where the steps draw, back in the scene, is where a change
+        // touches them.
+        QRect drawn;
+        for (const planDisplayList::Step &s : qAsConst(e.steps))
+            drawn |= s.bounds;
+        if (!drawn.isEmpty())
+            e.sceneBounds |= sceneToImage.inverted().mapRect(QRectF(drawn));
+        if (e.sceneBounds.isNull())
+            e.sceneBounds = top->sceneBoundingRect();
         // An item drawn by itself holds on to the item: made anew each
         // time, never kept.
         e.valid = std::none_of(e.steps.begin(), e.steps.end(),

@@ -27,7 +27,7 @@ class QGraphicsItem;
 // device pixels, as the device pictures do, and a new zoom or a new screen
 // factor makes them anew. A thing's steps go when the plan says it changed,
 // when the scene reports a change where they lie (a focus, a label moved,
-// a hidden band shown) or when the plan gains or loses things.
+// a hidden band shown), or when it leaves the plan.
 class PlanDisplayCache
 {
 public:
@@ -35,14 +35,23 @@ public:
     // Told anew after things come onto the plan or leave it.
     void setPlanTops(const QHash<QGraphicsItem *, PlanId> &tops);
     bool topsKnown() const { return m_topsKnown; }
-    // Things came or went: nothing kept is to be trusted by its item any
-    // more, for an item gone may have left its address to a new one.
+    // A thing came onto the plan, or one's items may have been made anew:
+    // which items draw the plan is to be told again.
+    void topsChanged();
+    // A thing left the plan: what its items drew goes with it, for an item
+    // gone may leave its address to a new one.
+    void forget(PlanId id);
+    // The plan was replaced whole: nothing kept is of use.
     void forgetTops();
-    bool holds(QGraphicsItem *top) const { return m_tops.contains(top); }
     // A list is being made: each top's steps go into it once, at the first
     // of its items the scene lists.
     void beginList() { ++m_list; }
-    bool firstInList(QGraphicsItem *top);
+    enum Claim {
+        NotKept, // no plan thing's item: listed as it is
+        Listed,  // its steps are in the list already
+        First,   // its steps go in now (appendTo)
+    };
+    Claim claim(QGraphicsItem *top);
 
     void invalidate(PlanId id);
     void invalidateAll();
@@ -66,7 +75,8 @@ private:
         // The transform the steps were made for, and the hints.
         QTransform built;
         QPainter::RenderHints hints;
-        // Where the item and all its children lie (scene), shown or not.
+        // Where the item and its children draw, and where those hidden
+        // would (scene).
         QRectF sceneBounds;
         QVector<planDisplayList::Step> steps;
     };
@@ -76,8 +86,8 @@ private:
                                               Entry *entry);
     static bool sameLinear(const QTransform &a, const QTransform &b);
 
+    // By top-level item, one for every item that draws a plan thing.
     QHash<QGraphicsItem *, Entry> m_entries;
-    QHash<QGraphicsItem *, PlanId> m_tops;
     bool m_topsKnown = false;
     quint64 m_list = 0;
 };

@@ -38,12 +38,18 @@ void PlanViewPicture::connectModel()
     // Things coming or going change which items draw the plan; a change of
     // one thing changes what its items draw; the scale and the density
     // levels change the texts of all.
-    connect(model, &PlanModel::itemAdded, this, [this]() { m_display.forgetTops(); });
-    connect(model, &PlanModel::itemRemoved, this, [this]() { m_display.forgetTops(); });
+    // A change may make a thing's items anew, so which items draw the plan
+    // is looked up again too.
+    auto changed = [this](PlanId id) {
+        m_display.invalidate(id);
+        m_display.topsChanged();
+    };
+    connect(model, &PlanModel::itemAdded, this, [this]() { m_display.topsChanged(); });
+    connect(model, &PlanModel::itemRemoved, this, [this](PlanId id) { m_display.forget(id); });
     connect(model, &PlanModel::reset, this, [this]() { m_display.forgetTops(); });
-    connect(model, &PlanModel::cameraChanged, this, [this](PlanId id) { m_display.invalidate(id); });
-    connect(model, &PlanModel::shapeChanged, this, [this](PlanId id) { m_display.invalidate(id); });
-    connect(model, &PlanModel::iconChanged, this, [this](PlanId id) { m_display.invalidate(id); });
+    connect(model, &PlanModel::cameraChanged, this, changed);
+    connect(model, &PlanModel::shapeChanged, this, changed);
+    connect(model, &PlanModel::iconChanged, this, changed);
     connect(model, &PlanModel::scaleChanged, this, [this]() { m_display.invalidateAll(); });
     connect(model, &PlanModel::densityTableChanged, this, [this]() { m_display.invalidateAll(); });
 }

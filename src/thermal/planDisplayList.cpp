@@ -195,10 +195,11 @@ bool planDisplayList::collect(const QList<QGraphicsItem *> &items, const QTransf
         cache->beginList();
     for (QGraphicsItem *item : items) {
         QGraphicsItem *top = item->topLevelItem();
-        if (cache && cache->holds(top)) {
+        const PlanDisplayCache::Claim claim = cache ? cache->claim(top) : PlanDisplayCache::NotKept;
+        if (claim != PlanDisplayCache::NotKept) {
             // What a plan item draws comes from the cache, all of it at its
             // first item in the list.
-            if (!cache->firstInList(top) || !takes(top))
+            if (claim == PlanDisplayCache::Listed || !takes(top))
                 continue;
             if (!cache->appendTo(this, top, sceneToImage, area, &probe))
                 return false;
