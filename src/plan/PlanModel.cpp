@@ -73,6 +73,58 @@ int PlanModel::cameraRow(PlanId id) const
     return -1;
 }
 
+PlanLimits::Counts PlanModel::counts() const
+{
+    PlanLimits::Counts c;
+    c.cameras = m_cameras.size();
+    c.lines = m_lineCount;
+    c.polygons = m_polygonCount;
+    c.vertices = m_vertexCount;
+    c.icons = m_icons.size();
+    return c;
+}
+
+PlanLimits::Limit PlanModel::limitPassedBy(const PlanLimits::Counts &adding) const
+{
+    PlanLimits::Counts after = counts();
+    after += adding;
+    // Only what grows can pass a limit: a plan read at a limit stays
+    // editable, whatever else a step changes.
+    for (PlanLimits::Limit limit : {PlanLimits::CameraLimit, PlanLimits::LineLimit, PlanLimits::PolygonLimit,
+                                    PlanLimits::VertexLimit, PlanLimits::IconLimit}) {
+        if (PlanLimits::countOf(adding, limit) > 0
+            && PlanLimits::countOf(after, limit) > PlanLimits::maximum(limit))
+            return limit;
+    }
+    return PlanLimits::NoLimit;
+}
+
+bool PlanModel::checkRoom(const PlanLimits::Counts &adding)
+{
+    const PlanLimits::Limit limit = limitPassedBy(adding);
+    if (limit == PlanLimits::NoLimit)
+        return true;
+    if (!quiet())
+        emit additionRefused(limit);
+    return false;
+}
+
+namespace {
+
+PlanLimits::Counts countsOf(const PlanShape &shape)
+{
+    PlanLimits::Counts c;
+    if (shape.kind == PlanShape::Line) {
+        c.lines = 1;
+    } else {
+        c.polygons = 1;
+        c.vertices = shape.points.size();
+    }
+    return c;
+}
+
+} // namespace
+
 PlanId PlanModel::takeId(PlanId wanted)
 {
     if (wanted == NoPlanId)
@@ -94,6 +146,10 @@ int PlanModel::insertAt(PlanId id, int index)
 
 PlanId PlanModel::addCamera(const PlanCamera &camera, int index, const QSharedPointer<ipcInfo> &record)
 {
+    PlanLimits::Counts one;
+    one.cameras = 1;
+    if (!checkRoom(one))
+        return NoPlanId;
     const PlanId id = takeId(camera.id);
     if (id == NoPlanId)
         return NoPlanId;
@@ -116,12 +172,18 @@ PlanId PlanModel::addCamera(const PlanCamera &camera, int index, const QSharedPo
 
 PlanId PlanModel::addShape(const PlanShape &shape, int index)
 {
+    const PlanLimits::Counts adding = countsOf(shape);
+    if (!checkRoom(adding))
+        return NoPlanId;
     const PlanId id = takeId(shape.id);
     if (id == NoPlanId)
         return NoPlanId;
     PlanShape kept = shape;
     kept.id = id;
     m_shapes.insert(id, kept);
+    m_lineCount += adding.lines;
+    m_polygonCount += adding.polygons;
+    m_vertexCount += adding.vertices;
     const int at = insertAt(id, index);
     if (!quiet())
         emit itemAdded(id, at);
@@ -130,6 +192,10 @@ PlanId PlanModel::addShape(const PlanShape &shape, int index)
 
 PlanId PlanModel::addIcon(const PlanIcon &icon, int index)
 {
+    PlanLimits::Counts one;
+    one.icons = 1;
+    if (!checkRoom(one))
+        return NoPlanId;
     const PlanId id = takeId(icon.id);
     if (id == NoPlanId)
         return NoPlanId;
@@ -153,7 +219,14 @@ int PlanModel::removeItem(PlanId id)
         m_byRecord.remove(camera->record.data());
         m_cameras.erase(camera);
     }
-    m_shapes.remove(id);
+    const auto shape = m_shapes.constFind(id);
+    if (shape != m_shapes.constEnd()) {
+        const PlanLimits::Counts c = countsOf(*shape);
+        m_lineCount -= c.lines;
+        m_polygonCount -= c.polygons;
+        m_vertexCount -= c.vertices;
+        m_shapes.erase(shape);
+    }
     m_icons.remove(id);
     if (!quiet())
         emit itemRemoved(id, index);
@@ -301,6 +374,13 @@ bool PlanModel::setShapePoints(PlanId id, const QPolygonF &points)
     const auto it = m_shapes.find(id);
     if (it == m_shapes.end())
         return false;
+    if (it->kind == PlanShape::Polygon) {
+        PlanLimits::Counts more;
+        more.vertices = points.size() - it->points.size();
+        if (!checkRoom(more))
+            return false;
+        m_vertexCount += more.vertices;
+    }
     it->points = points;
     if (!quiet())
         emit shapeChanged(id);
@@ -405,6 +485,7 @@ void PlanModel::clear()
     m_order.clear();
     m_cameras.clear();
     m_shapes.clear();
+    m_lineCount = m_polygonCount = m_vertexCount = 0;
     m_icons.clear();
     m_byRecord.clear();
     m_scale = PlanScale();

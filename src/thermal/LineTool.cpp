@@ -36,7 +36,7 @@ void LineTool::release(QMouseEvent *event, const QPointF &p)
         const QLineF guideLine = guide->takeLine();
         if (!guideLine.isNull()) {
             const QLineF sceneLine(guide->mapToScene(guideLine.p1()), guide->mapToScene(guideLine.p2()));
-            v->m_undoStack->push(new AddLineCommand(v->m_model, PlanShape::makeLine(sceneLine)));
+            PlanItemCommand::push(v->m_undoStack, new AddLineCommand(v->m_model, PlanShape::makeLine(sceneLine)));
         }
         guide->setVisible(false);
         guide->reset();

@@ -5,6 +5,7 @@
 #include "PerimeterPlanInput.h"
 #include "PerimeterTexts.h"
 #include "PlacePerimeterCamerasCommand.h"
+#include "PlanItemCommand.h"
 #include "PlanModel.h"
 #include "ThermalRangeCalculator.h"
 #include "VisibilityScene.h"
@@ -122,11 +123,13 @@ PerimeterPlacement::Outcome PerimeterPlacement::place(PlanModel *model, QUndoSta
         out.message = text(PerimeterTexts::PlaceLineUnusable).arg(name);
         return out;
     }
-    if (stack)
-        stack->push(command);
-    else {
-        command->redo();
-        delete command;
+    // All of them or none: a layout the plan has no room for is refused
+    // whole, and the plan says why.
+    if (!PlanItemCommand::push(stack, command)) {
+        out.cameras = 0;
+        out.failed = true;
+        out.refused = true;
+        return out;
     }
     out.placed = true;
 

@@ -22,6 +22,7 @@
 #include "KXClientMsgPopup.h"
 #include "MessagePopup.h"
 #include "LanguageTable.h"
+#include "DocumentTexts.h"
 #include "PlanMarks.h"
 #include "PlanModel.h"
 #include "PlanUnits.h"
@@ -877,7 +878,8 @@ void ThermalGraphicsView::cancelTool()
 
 void ThermalGraphicsView::finishPolygon(const QPolygonF &guidePoints)
 {
-    m_undoStack->push(new AddPolygonCommand(m_model, PlanShape::makePolygon(m_drawingGuide->mapToScene(guidePoints))));
+    PlanItemCommand::push(m_undoStack,
+                          new AddPolygonCommand(m_model, PlanShape::makePolygon(m_drawingGuide->mapToScene(guidePoints))));
     m_drawingGuide->setVisible(false);
     m_drawingGuide->reset();
     m_operation = OpNone;
@@ -1264,16 +1266,16 @@ void ThermalGraphicsView::setCurrentItem(ipcGraphicsItem *item)
     }
 }
 
-void ThermalGraphicsView::addIpcItem(QSharedPointer<ipcInfo> info)
+bool ThermalGraphicsView::addIpcItem(QSharedPointer<ipcInfo> info)
 {
-    addIpcItem(std::move(info), PlanCamera::Thermal, VisibleCameraSettings());
+    return addIpcItem(std::move(info), PlanCamera::Thermal, VisibleCameraSettings());
 }
 
-void ThermalGraphicsView::addIpcItem(QSharedPointer<ipcInfo> info, PlanCamera::Kind kind,
+bool ThermalGraphicsView::addIpcItem(QSharedPointer<ipcInfo> info, PlanCamera::Kind kind,
                                      const VisibleCameraSettings &visible)
 {
     if (!info)
-        return;
+        return false;
     PlanCamera camera;
     camera.info = *info;
     camera.kind = kind;
@@ -1288,7 +1290,7 @@ void ThermalGraphicsView::addIpcItem(QSharedPointer<ipcInfo> info, PlanCamera::K
     const qreal clearance = NewCameraClearance * PlanMarks::unitsPerScreenPixel(m_zoom) * m_uiScale;
     const QPointF start = m_currentIpcItem ? m_currentIpcItem->pos() + QPointF(clearance, 0) : viewCentre();
     camera.position = LabelPlacement::freeSpot(taken, start, clearance);
-    m_undoStack->push(new AddCameraCommand(m_model, camera, info));
+    return PlanItemCommand::push(m_undoStack, new AddCameraCommand(m_model, camera, info));
 }
 
 ipcGraphicsItem *ThermalGraphicsView::ipcItemFor(const QSharedPointer<ipcInfo> &info) const
@@ -1428,6 +1430,23 @@ void ThermalGraphicsView::connectModel()
     connect(m_model, &PlanModel::pictureChanged, this, &ThermalGraphicsView::modelPictureChanged);
     connect(m_model, &PlanModel::itemShown, this, &ThermalGraphicsView::modelItemShown);
     connect(m_model, &PlanModel::reset, this, &ThermalGraphicsView::modelReset);
+    connect(m_model, &PlanModel::additionRefused, this, &ThermalGraphicsView::modelAdditionRefused);
+}
+
+void ThermalGraphicsView::modelAdditionRefused(PlanLimits::Limit limit)
+{
+    int entry = -1;
+    switch (limit) {
+    case PlanLimits::CameraLimit: entry = DocumentTexts::LimitCameras; break;
+    case PlanLimits::LineLimit: entry = DocumentTexts::LimitLines; break;
+    case PlanLimits::PolygonLimit: entry = DocumentTexts::LimitPolygons; break;
+    case PlanLimits::VertexLimit: entry = DocumentTexts::LimitVertices; break;
+    case PlanLimits::IconLimit: entry = DocumentTexts::LimitIcons; break;
+    case PlanLimits::NoLimit: return;
+    }
+    const QString text = LanguageTable::text(entry).arg(PlanLimits::maximum(limit))
+                             .arg(PlanLimits::countOf(m_model->counts(), limit));
+    showFailure(text.toHtmlEscaped(), 15);
 }
 
 void ThermalGraphicsView::prepareItem(GraphicsItemBase *item) const

@@ -125,10 +125,11 @@ public:
     explicit ThermalGraphicsView(QWidget *parent = nullptr);
     ~ThermalGraphicsView() override;
 
-    void addIpcItem(QSharedPointer<ipcInfo> info);
+    // False when the plan holds as many cameras as it may (and says so).
+    bool addIpcItem(QSharedPointer<ipcInfo> info);
     // The same for a camera of the given kind (a visible-light one with
     // its settings).
-    void addIpcItem(QSharedPointer<ipcInfo> info, PlanCamera::Kind kind, const VisibleCameraSettings &visible);
+    bool addIpcItem(QSharedPointer<ipcInfo> info, PlanCamera::Kind kind, const VisibleCameraSettings &visible);
     void setCurrentIpc(QSharedPointer<ipcInfo> info);
     void removeIpc(QSharedPointer<ipcInfo> info);
     // Redraws the current camera after its record was edited.
@@ -518,6 +519,9 @@ private:
     void setCrossCursor();
     void restoreCursor();
     void showFailure(const QString &text, int seconds = 10);
+    // The plan refused a step for want of room: the user is told which
+    // limit it is and how full the plan is.
+    void modelAdditionRefused(PlanLimits::Limit limit);
     void showPictureMessage(bool failure, int entry, const QString &path, const QString &detail);
     bool hasShape() const;
     bool isFloatingControl(const QGraphicsItem *item) const;

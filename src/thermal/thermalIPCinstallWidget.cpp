@@ -222,7 +222,6 @@ bool thermalIPCinstallWidget::placeVisibleCamera(const VisibleCameraSettings &se
         return false;
     }
     const int number = plan->camerasNumbered() + 1;
-    plan->setCamerasNumbered(number);
     ipcInfo record;
     const PlanColors colours = plan->newCameraColors();
     record.targetColor = colours.target;
@@ -232,7 +231,11 @@ bool thermalIPCinstallWidget::placeVisibleCamera(const VisibleCameraSettings &se
     record.identificationColor = colours.identification;
     record.name = defaultCameraName(number);
     record.number = number;
-    ui->graphicsView->addIpcItem(QSharedPointer<ipcInfo>::create(record), PlanCamera::Visible, settings);
+    // The number is taken once the camera is on the plan: a camera the
+    // plan has no room for uses none up.
+    if (!ui->graphicsView->addIpcItem(QSharedPointer<ipcInfo>::create(record), PlanCamera::Visible, settings))
+        return false;
+    plan->setCamerasNumbered(std::max(plan->camerasNumbered(), number));
     return true;
 }
 
@@ -245,7 +248,6 @@ void thermalIPCinstallWidget::addIpc()
     }
 
     const int number = plan->camerasNumbered() + 1;
-    plan->setCamerasNumbered(number);
     ipcInfo record;
     // A visible-light camera's record holds no thermal optics to copy.
     if (m_currentIpc && plan->cameraKind(plan->cameraIdOf(m_currentIpc)) == PlanCamera::Thermal)
@@ -261,7 +263,8 @@ void thermalIPCinstallWidget::addIpc()
 
     // Lists the camera and makes it current, which comes back through
     // planSelectionChanged and selects its row.
-    ui->graphicsView->addIpcItem(info);
+    if (ui->graphicsView->addIpcItem(info))
+        plan->setCamerasNumbered(std::max(plan->camerasNumbered(), number));
 }
 
 void thermalIPCinstallWidget::placeAlongPerimeter(quint32 perimeter)
@@ -326,6 +329,8 @@ void thermalIPCinstallWidget::placeAlongPerimeter(quint32 perimeter)
         PerimeterPlacement::place(plan, ui->graphicsView->undoStack(), request);
     // The list shows the level the cameras were placed for.
     m_gapList->levelBox()->setCurrentIndex(levelIndex(settings.level));
+    if (outcome.refused)
+        return;
     if (outcome.failed)
         MessagePopup::showFailure(outcome.message, 15);
     else if (!outcome.unreached.isEmpty() || !outcome.unwatched.isEmpty())
