@@ -2,6 +2,8 @@
 #ifndef PLANLIMITS_H
 #define PLANLIMITS_H
 
+#include <QMetaType>
+
 // How much one plan may hold: what the plan view opens, shows and edits at
 // speed, and what a plan file may carry. The reader refuses a file with
 // more, the writer a plan with more, and the plan itself refuses a step
@@ -77,5 +79,7 @@ constexpr Limit passed(const Counts &counts)
 }
 
 } // namespace PlanLimits
+
+Q_DECLARE_METATYPE(PlanLimits::Limit)
 
 #endif // PLANLIMITS_H

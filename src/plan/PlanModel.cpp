@@ -11,6 +11,7 @@ PlanModel::PlanModel(QObject *parent)
 {
     // The signals carry ids by this name, also through queued connections.
     qRegisterMetaType<PlanId>("PlanId");
+    qRegisterMetaType<PlanLimits::Limit>();
 }
 
 PlanModel::~PlanModel() = default;
