@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "KXClientIconPushBtn.h"
+#include "DocumentTexts.h"
 #include "KXClientMsgPopup.h"
 #include "KXClientToolButton.h"
 #include "LanguageTable.h"
 #include "PlanModel.h"
+#include "ThermalCameraRecord.h"
 #include "ThermalGraphicsView.h"
 #include "colorSettingWidget.h"
 #include "ipcGraphicsItem.h"
@@ -18,6 +20,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QSignalSpy>
+#include <QUndoStack>
 #include <QComboBox>
 #include <QtTest>
 
@@ -106,6 +109,7 @@ private slots:
     void addRefusedWithoutScale_data();
     void addRefusedWithoutScale();
     void addTwoCameras();
+    void addRefusedWhenThePlanIsFull();
     void addCopiesCurrentCamera();
     void addUsesRecordFactory();
     void addWithoutFactory();
@@ -349,6 +353,34 @@ void tst_ThermalPage::addTwoCameras()
     QCOMPARE(page->listModel()->hoverFlags(), (QList<bool>{false, true}));
     QVERIFY(selected.count() >= 2);
     QCOMPARE(signalRecord(selected), rows.at(1));
+}
+
+// A plan that holds as many cameras as a plan may: the Add button puts no
+// camera on it, takes no number and says why, naming the limit.
+void tst_ThermalPage::addRefusedWhenThePlanIsFull()
+{
+    auto page = makePage();
+    PlanModel *plan = page->planModel();
+    PlanCamera camera;
+    camera.info = *thermalCameraRecord(false);
+    plan->beginReset();
+    for (int i = 0; i < PlanLimits::MaxCameras; ++i) {
+        camera.position = QPointF(i % 100, i / 100) * 50.0;
+        plan->addCamera(camera);
+    }
+    plan->endReset();
+    plan->setCamerasNumbered(PlanLimits::MaxCameras);
+    const int items = page->view()->items().size();
+
+    QTest::mouseClick(child<KXClientIconPushBtn>(*page, "m_btnAdd"), Qt::LeftButton);
+    QCOMPARE(plan->cameraCount(), PlanLimits::MaxCameras);
+    QCOMPARE(page->view()->items().size(), items);
+    QCOMPARE(plan->camerasNumbered(), PlanLimits::MaxCameras);
+    KXClientMsgPopup *popup = KXClientMsgPopup::Instance();
+    QVERIFY(popup->isVisible());
+    QCOMPARE(popup->Msg(), LanguageTable::text(DocumentTexts::LimitCameras).arg(5000).arg(5000));
+    QVERIFY(popup->Msg().contains(QStringLiteral("at most 5000 cameras")));
+    QVERIFY(!page->view()->undoStack()->canUndo());
 }
 
 void tst_ThermalPage::addCopiesCurrentCamera()
