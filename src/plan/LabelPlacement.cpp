@@ -11,6 +11,9 @@ namespace {
 // label's height (and half its width) further from where it asked to be.
 constexpr int Rings = 8;
 constexpr int HideRings = 2;
+// How many times over the labels must cover the view for it to count as
+// crowded (see place()).
+constexpr qreal CrowdedCover = 4.0;
 
 quint64 cellKey(int x, int y)
 {
@@ -156,6 +159,27 @@ qreal LabelPlacement::overlap(const QRectF &r) const
     return area;
 }
 
+bool LabelPlacement::blocked(const QRectF &r) const
+{
+    const QRectF grown = r.adjusted(-m_gap, -m_gap, m_gap, m_gap);
+    const int x0 = int(std::floor(grown.left() / m_cell));
+    const int x1 = int(std::floor(grown.right() / m_cell));
+    const int y0 = int(std::floor(grown.top() / m_cell));
+    const int y1 = int(std::floor(grown.bottom() / m_cell));
+    for (int x = x0; x <= x1; ++x) {
+        for (int y = y0; y <= y1; ++y) {
+            const auto it = m_grid.constFind(cellKey(x, y));
+            if (it == m_grid.cend())
+                continue;
+            for (int t : it.value()) {
+                if (grown.intersects(m_taken.at(t)))
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
 void LabelPlacement::enter(const QRectF &r)
 {
     const int index = m_taken.size();
@@ -191,6 +215,21 @@ void LabelPlacement::place()
     for (const QRectF &m : marks)
         enter(m);
 
+    // A view so full that its labels would cover it several times over even
+    // packed edge to edge (far out on a large plan): every label is then one
+    // that may be left out, and shows only where it stands free at home.
+    // The plan shows as many texts as the area holds, and the pass stays
+    // quick however many there are.
+    bool crowded = false;
+    if (!m_bounds.isEmpty()) {
+        qreal area = 0;
+        for (const Label &l : qAsConst(m_labels)) {
+            if (finite(l.home) && m_bounds.intersects(l.home))
+                area += (l.home.width() + m_gap) * (l.home.height() + m_gap);
+        }
+        crowded = area > CrowdedCover * m_bounds.width() * m_bounds.height();
+    }
+
     QVector<int> order(m_labels.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(),
@@ -209,11 +248,14 @@ void LabelPlacement::place()
             continue;
         const qreal sy = home.height() + m_gap;
         const qreal sx = home.width() / 2 + m_gap;
+        const bool mayHide = label.mayHide || crowded;
         QRectF best;
         qreal bestOverlap = -1;
         auto consider = [&](qreal dx, qreal dy) {
             const QRectF r = inside(home.translated(dx, dy));
-            const qreal o = overlap(r);
+            // A label that may be left out needs a free spot, not the least
+            // bad one: the first rectangle in the way settles it.
+            const qreal o = mayHide ? qreal(blocked(r)) : overlap(r);
             if (bestOverlap < 0 || o < bestOverlap) {
                 best = r;
                 bestOverlap = o;
@@ -223,7 +265,7 @@ void LabelPlacement::place()
         bool free = consider(0, 0);
         // A figure that may be left out looks close by only: in a crowd
         // the far rings cost the most and help the least.
-        const int rings = label.mayHide ? HideRings : Rings;
+        const int rings = crowded ? 0 : label.mayHide ? HideRings : Rings;
         for (int ring = 1; ring <= rings && !free; ++ring) {
             const qreal x = ring * sx;
             const qreal y = ring * sy;
@@ -236,7 +278,7 @@ void LabelPlacement::place()
                 }
             }
         }
-        if (!free && label.mayHide) {
+        if (!free && mayHide) {
             label.shown = false;
             continue;
         }

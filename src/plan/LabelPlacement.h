@@ -13,7 +13,9 @@
 // and place() moves each label as little as it can so it covers neither
 // another label nor a mark and stays inside the bounds. Labels of a lower
 // rank are placed first and keep their spot; a label that finds no free
-// spot nearby takes the one it overlaps least.
+// spot nearby takes the one it overlaps least. In a view whose labels would
+// cover it several times over (far out on a large plan) the texts are
+// thinned out instead: each shows only where it stands free.
 //
 //     LabelPlacement placement(visibleRect, gap);
 //     placement.addMark(iconRect);
@@ -69,6 +71,8 @@ private:
     };
 
     qreal overlap(const QRectF &r) const;
+    // Whether r (with the gap) meets anything taken.
+    bool blocked(const QRectF &r) const;
     void enter(const QRectF &r);
     QRectF inside(const QRectF &r) const;
 
