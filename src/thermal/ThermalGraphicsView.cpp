@@ -507,9 +507,23 @@ void ThermalGraphicsView::applyZoomToItems(qreal zoom, qreal markScale)
         helper->setMarkScale(markScale);
         helper->zoomChanged(zoom);
     }
+    // Every item changes its size at once. On a plan of many thousand
+    // items the scene's index costs more than it saves: each change is taken
+    // one by one, an item changed twice before the index catches up is
+    // looked for in a list of all the others, and far out, where the marks
+    // are large on the ground, every item lies in a great many of its
+    // cells. A wheel step took seconds, building the index anew as long.
+    // Such a plan is looked through item by item instead.
+    const bool large = m_items.size() > IndexedItemsAtMost;
+    if (large)
+        m_scene->setItemIndexMethod(QGraphicsScene::NoIndex);
     for (GraphicsItemBase *item : qAsConst(m_items)) {
         item->setMarkScale(markScale);
         item->zoomChanged(zoom);
+    }
+    if (large) {
+        m_scene->setItemIndexMethod(QGraphicsScene::BspTreeIndex);
+        m_scene->setBspTreeDepth(LargePlanIndexDepth);
     }
     const qreal k = PlanMarks::unitsPerScreenPixel(zoom);
     if (m_perimeterOverlay)

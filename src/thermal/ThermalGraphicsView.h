@@ -110,6 +110,10 @@ public:
     static constexpr qreal InitialZoom = 0.512;
     // Zooming in stops at the first step at or above this.
     static constexpr qreal MaxZoom = 3.0;
+    // A plan of more items than this has its scene looked through item by
+    // item rather than through an index (see applyZoomToItems()).
+    static constexpr int IndexedItemsAtMost = 5000;
+    static constexpr int LargePlanIndexDepth = 8;
     // Zooming out stops at the first step at or below these: far out over a
     // site picture, barely past the start on the empty grid.
     static constexpr qreal MinZoomWithPicture = 0.078125;
