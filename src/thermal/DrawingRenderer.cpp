@@ -40,6 +40,14 @@ constexpr qint64 BandedPixels = 4LL * 1000 * 1000;
 constexpr int MaxBands = 4;
 // An SVG up to this size is drawn by several threads, each with a copy.
 constexpr int ParallelSvgBytes = 8 * 1024 * 1024;
+constexpr int MaxSvgThreads = 8;
+// The pixels of one band of an SVG (see renderSvg()). A floor plan with a
+// clipped hatch pattern in each of 600 rooms takes about 0.1 s a band on
+// a thread of its own, so a stop is answered within a few tenths of a
+// second; the share of a band that does not shrink with it stays a small
+// part of the whole.
+constexpr qint64 SvgBandPixels = 320 * 1024;
+constexpr int MaxSvgBands = 200;
 // How often the calling thread asks the abort check while the bands draw.
 constexpr std::chrono::milliseconds AbortPoll(40);
 
@@ -494,10 +502,14 @@ DrawingRenderer::Picture DrawingRenderer::renderBands(int page, const QSize &siz
 
 // Drawn in horizontal bands, the abort check asked between them: librsvg
 // cannot be stopped inside a drawing. Every band draws the whole document
-// clipped to its rows. A drawing of moderate size is drawn by a few
-// threads at once, each with its own copy of the document read from the
-// same text; a very large one by one, so that no more than one copy of it
-// is ever held.
+// clipped to its rows, so a band takes what its pixels cost plus a share
+// that does not shrink with it (the rest of the page passed over, its texts
+// laid out). The bands are small enough that the ones under way when the
+// user stops end soon (see SvgBandPixels), and are drawn by whichever
+// thread is free. A drawing of
+// moderate size is drawn by several threads at once, each with its own
+// copy of the document read from the same text; a very large one by one,
+// so that no more than one copy of it is ever held.
 DrawingRenderer::Picture DrawingRenderer::renderSvg(const QSize &size, const AbortCheck &abort) const
 {
     Picture picture;
@@ -508,17 +520,13 @@ DrawingRenderer::Picture DrawingRenderer::renderSvg(const QSize &size, const Abo
     }
     image.fill(Qt::white);
     const qint64 pixels = qint64(size.width()) * size.height();
-    const int bandCount = int(std::clamp<qint64>(pixels / (BandedPixels / 4), 1, 16));
-    const int threadCount = m_svg->xml.size() <= ParallelSvgBytes
-        ? std::min({MaxBands, bandCount, std::max(1, int(std::thread::hardware_concurrency()))})
-        : 1;
+
     uchar *const bits = image.bits();
     const qsizetype bytesPerLine = image.bytesPerLine();
 
-    // Draws band i with the given copy of the document; false on failure.
-    auto drawBand = [&](RsvgHandle *handle, int i) {
-        const int top = size.height() * i / bandCount;
-        const int height = size.height() * (i + 1) / bandCount - top;
+    // Draws rows [top, top + height) with the given copy of the document;
+    // false on failure.
+    auto drawRows = [&](RsvgHandle *handle, int top, int height) {
         cairo_surface_t *surface = cairo_image_surface_create_for_data(bits + qsizetype(top) * bytesPerLine,
                                                                        CAIRO_FORMAT_ARGB32, size.width(), height,
                                                                        int(bytesPerLine));
@@ -535,19 +543,39 @@ DrawingRenderer::Picture DrawingRenderer::renderSvg(const QSize &size, const Abo
         return ok;
     };
 
+    // The bands, handed out one at a time to whichever thread is free.
+    const int bandCount = int(std::clamp<qint64>((pixels + SvgBandPixels - 1) / SvgBandPixels, 1, MaxSvgBands));
+    const int threadCount = m_svg->xml.size() <= ParallelSvgBytes
+        ? std::min({MaxSvgThreads, bandCount, std::max(1, int(std::thread::hardware_concurrency()))})
+        : 1;
+    std::atomic<int> nextBand(0);
+    auto takeBand = [&](int *top, int *height) {
+        const int i = nextBand.fetch_add(1);
+        if (i >= bandCount)
+            return false;
+        *top = int(qint64(size.height()) * i / bandCount);
+        *height = int(qint64(size.height()) * (i + 1) / bandCount) - *top;
+        return true;
+    };
+
     std::atomic<bool> stop(false);
     std::atomic<bool> failed(false);
-    if (threadCount == 1) {
-        for (int i = 0; i < bandCount && !failed; ++i) {
-            if (abort && abort()) {
+    auto drawBands = [&](RsvgHandle *handle, bool askAbort) {
+        int top = 0, height = 0;
+        while (!stop && !failed) {
+            if (askAbort && abort && abort()) {
                 stop = true;
                 break;
             }
-            if (!drawBand(m_svg->handle.get(), i))
+            if (!takeBand(&top, &height))
+                break;
+            if (height > 0 && !drawRows(handle, top, height))
                 failed = true;
         }
+    };
+    if (threadCount == 1) {
+        drawBands(m_svg->handle.get(), true);
     } else {
-        std::atomic<int> next(0);
         std::mutex mutex;
         std::condition_variable finished;
         int running = threadCount;
@@ -559,13 +587,8 @@ DrawingRenderer::Picture DrawingRenderer::renderSvg(const QSize &size, const Abo
                 const SvgHandle handle = readSvg(m_svg->xml);
                 if (!handle)
                     failed = true;
-                while (handle && !stop && !failed) {
-                    const int i = next.fetch_add(1);
-                    if (i >= bandCount)
-                        break;
-                    if (!drawBand(handle.get(), i))
-                        failed = true;
-                }
+                else
+                    drawBands(handle.get(), false);
                 std::lock_guard<std::mutex> lock(mutex);
                 --running;
                 finished.notify_all();

@@ -89,6 +89,7 @@ private slots:
     void reducedPictureKeepsItsPaperSize();
     void savedDrawingDrawsTheSameAgain();
     void slowPageCanBeStopped();
+    void svgDrawnInBandsWhole();
     void fullSvgDrawing();
 
 private:
@@ -430,6 +431,31 @@ void tst_DrawingRenderer::slowPageCanBeStopped()
     QVERIFY(polled >= 1);
     QVERIFY(bands.stopped);
     QVERIFY(bands.image.isNull());
+}
+
+// An SVG large enough to be drawn in many bands on several threads: every
+// row is drawn once (a page filled black has no white row at a seam), and
+// a stop asked part way is answered with no picture.
+void tst_DrawingRenderer::svgDrawnInBandsWhole()
+{
+    const QByteArray svg("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"300mm\" height=\"200mm\" "
+                         "viewBox=\"0 0 300 200\"><rect x=\"-1\" y=\"-1\" width=\"302\" height=\"202\"/>"
+                         "</svg>");
+    DrawingRenderer drawing;
+    QVERIFY(drawing.open(svg, DrawingRenderer::Svg));
+    const QSize size(2999, 1999);
+    int asked = 0;
+    const DrawingRenderer::Picture whole = drawing.render(0, size, [&]() { ++asked; return false; });
+    QCOMPARE(whole.image.size(), size);
+    QVERIFY(asked >= 1);
+    for (int y = 0; y < size.height(); ++y) {
+        const QRgb *row = reinterpret_cast<const QRgb *>(whole.image.constScanLine(y));
+        for (int x = 0; x < size.width(); x += 7)
+            QVERIFY2(qGray(row[x]) == 0, qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+    }
+    const DrawingRenderer::Picture stopped = drawing.render(0, size, []() { return true; });
+    QVERIFY(stopped.stopped);
+    QVERIFY(stopped.image.isNull());
 }
 
 // What floor plans converted by drawing programs use and a small SVG
