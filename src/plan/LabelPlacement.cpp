@@ -130,54 +130,54 @@ QRectF LabelPlacement::inside(const QRectF &r) const
     return out;
 }
 
-qreal LabelPlacement::overlap(const QRectF &r) const
+template <typename Visit>
+void LabelPlacement::eachNear(const QRectF &r, Visit visit) const
 {
-    const QRectF grown = r.adjusted(-m_gap, -m_gap, m_gap, m_gap);
-    const int x0 = int(std::floor(grown.left() / m_cell));
-    const int x1 = int(std::floor(grown.right() / m_cell));
-    const int y0 = int(std::floor(grown.top() / m_cell));
-    const int y1 = int(std::floor(grown.bottom() / m_cell));
-    qreal area = 0;
-    if (m_seenAt.size() < m_taken.size())
-        m_seenAt.resize(m_taken.size() + 64);
-    ++m_test;
+    const int x0 = int(std::floor(r.left() / m_cell));
+    const int x1 = int(std::floor(r.right() / m_cell));
+    const int y0 = int(std::floor(r.top() / m_cell));
+    const int y1 = int(std::floor(r.bottom() / m_cell));
     for (int x = x0; x <= x1; ++x) {
         for (int y = y0; y <= y1; ++y) {
             const auto it = m_grid.constFind(cellKey(x, y));
             if (it == m_grid.cend())
                 continue;
             for (int t : it.value()) {
-                if (m_seenAt[t] == m_test)
-                    continue;
-                m_seenAt[t] = m_test;
-                const QRectF common = grown & m_taken.at(t);
-                if (!common.isEmpty())
-                    area += common.width() * common.height();
+                if (!visit(t))
+                    return;
             }
         }
     }
+}
+
+qreal LabelPlacement::overlap(const QRectF &r) const
+{
+    const QRectF grown = r.adjusted(-m_gap, -m_gap, m_gap, m_gap);
+    qreal area = 0;
+    if (m_seenAt.size() < m_taken.size())
+        m_seenAt.resize(m_taken.size() + 64);
+    ++m_test;
+    eachNear(grown, [&](int t) {
+        if (m_seenAt[t] != m_test) {
+            m_seenAt[t] = m_test;
+            const QRectF common = grown & m_taken.at(t);
+            if (!common.isEmpty())
+                area += common.width() * common.height();
+        }
+        return true;
+    });
     return area;
 }
 
 bool LabelPlacement::blocked(const QRectF &r) const
 {
     const QRectF grown = r.adjusted(-m_gap, -m_gap, m_gap, m_gap);
-    const int x0 = int(std::floor(grown.left() / m_cell));
-    const int x1 = int(std::floor(grown.right() / m_cell));
-    const int y0 = int(std::floor(grown.top() / m_cell));
-    const int y1 = int(std::floor(grown.bottom() / m_cell));
-    for (int x = x0; x <= x1; ++x) {
-        for (int y = y0; y <= y1; ++y) {
-            const auto it = m_grid.constFind(cellKey(x, y));
-            if (it == m_grid.cend())
-                continue;
-            for (int t : it.value()) {
-                if (grown.intersects(m_taken.at(t)))
-                    return true;
-            }
-        }
-    }
-    return false;
+    bool met = false;
+    eachNear(grown, [&](int t) {
+        met = grown.intersects(m_taken.at(t));
+        return !met;
+    });
+    return met;
 }
 
 void LabelPlacement::enter(const QRectF &r)

@@ -73,6 +73,10 @@ private:
     qreal overlap(const QRectF &r) const;
     // Whether r (with the gap) meets anything taken.
     bool blocked(const QRectF &r) const;
+    // Calls visit(index) for the taken rectangles in the cells r touches
+    // (one may come more than once) until it returns false.
+    template <typename Visit>
+    void eachNear(const QRectF &r, Visit visit) const;
     void enter(const QRectF &r);
     QRectF inside(const QRectF &r) const;
 

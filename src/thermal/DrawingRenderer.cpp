@@ -41,12 +41,11 @@ constexpr int MaxBands = 4;
 // An SVG up to this size is drawn by several threads, each with a copy.
 constexpr int ParallelSvgBytes = 8 * 1024 * 1024;
 constexpr int MaxSvgThreads = 8;
-// The pixels of one band of an SVG (see renderSvg()). A floor plan with a
-// clipped hatch pattern in each of 600 rooms takes about 0.1 s a band on
-// a thread of its own, so a stop is answered within a few tenths of a
-// second; the share of a band that does not shrink with it stays a small
-// part of the whole.
-constexpr qint64 SvgBandPixels = 320 * 1024;
+// The pixels of one band of an SVG (see renderSvg()): small enough that
+// the threads share a page whose costly part lies in a few rows, large
+// enough that the share of a band that does not shrink with it (the rest of
+// the page passed over) stays a small part of the whole.
+constexpr qint64 SvgBandPixels = 512 * 1024;
 constexpr int MaxSvgBands = 200;
 // How often the calling thread asks the abort check while the bands draw.
 constexpr std::chrono::milliseconds AbortPoll(40);
@@ -141,6 +140,32 @@ SvgHandle readSvg(const QByteArray &xml)
     if (handle)
         rsvg_handle_set_dpi(handle, 96.0);
     return SvgHandle(handle);
+}
+
+// What a band of an SVG looks at while it is drawn (see renderSvg()).
+struct BandStop
+{
+    std::atomic<bool> *stop;
+    // The abort check, on the thread that may ask it; null elsewhere.
+    const std::function<bool()> *abort;
+    std::chrono::steady_clock::time_point nextAsk;
+};
+
+// Called by cairo after each thing drawn on a band's surface.
+void closeBandIfStopped(cairo_surface_t *, cairo_surface_t *target, void *data)
+{
+    auto *watch = static_cast<BandStop *>(data);
+    if (!watch->stop->load() && watch->abort && *watch->abort) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= watch->nextAsk) {
+            watch->nextAsk = now + AbortPoll;
+            if ((*watch->abort)())
+                watch->stop->store(true);
+        }
+    }
+    // Every later operation on a closed surface fails at once.
+    if (watch->stop->load())
+        cairo_surface_finish(target);
 }
 
 bool stopRequested(const QVariant &closure)
@@ -500,13 +525,11 @@ DrawingRenderer::Picture DrawingRenderer::renderBands(int page, const QSize &siz
     return picture;
 }
 
-// Drawn in horizontal bands, the abort check asked between them: librsvg
-// cannot be stopped inside a drawing. Every band draws the whole document
-// clipped to its rows, so a band takes what its pixels cost plus a share
-// that does not shrink with it (the rest of the page passed over, its texts
-// laid out). The bands are small enough that the ones under way when the
-// user stops end soon (see SvgBandPixels), and are drawn by whichever
-// thread is free. A drawing of
+// Drawn in horizontal bands, each by whichever thread is free. librsvg has
+// no way to be stopped, so each band's surface is watched and closed once a
+// stop is asked: the drawing then fails at its next operation, within a
+// fraction of a second even on a page with a costly hatch in every room.
+// Every band draws the whole document clipped to its rows. A drawing of
 // moderate size is drawn by several threads at once, each with its own
 // copy of the document read from the same text; a very large one by one,
 // so that no more than one copy of it is ever held.
@@ -524,13 +547,26 @@ DrawingRenderer::Picture DrawingRenderer::renderSvg(const QSize &size, const Abo
     uchar *const bits = image.bits();
     const qsizetype bytesPerLine = image.bytesPerLine();
 
+    std::atomic<bool> stop(false);
+    std::atomic<bool> failed(false);
+
     // Draws rows [top, top + height) with the given copy of the document;
-    // false on failure.
-    auto drawRows = [&](RsvgHandle *handle, int top, int height) {
+    // false on failure or when stopped. The band is drawn through an
+    // observer that looks at the stop after each thing drawn (and, on the
+    // thread that may, asks the abort check now and then): once asked to
+    // stop, it closes the band's surface, and librsvg gives up at its next
+    // drawing operation instead of at the end of the band.
+    auto drawRows = [&](RsvgHandle *handle, int top, int height, bool askAbort) {
         cairo_surface_t *surface = cairo_image_surface_create_for_data(bits + qsizetype(top) * bytesPerLine,
                                                                        CAIRO_FORMAT_ARGB32, size.width(), height,
                                                                        int(bytesPerLine));
-        cairo_t *cr = cairo_create(surface);
+        cairo_surface_t *observer = cairo_surface_create_observer(surface, CAIRO_SURFACE_OBSERVER_NORMAL);
+        BandStop watch{&stop, askAbort ? &abort : nullptr, std::chrono::steady_clock::now() + AbortPoll};
+        for (auto add : {cairo_surface_observer_add_paint_callback, cairo_surface_observer_add_mask_callback,
+                         cairo_surface_observer_add_fill_callback, cairo_surface_observer_add_stroke_callback,
+                         cairo_surface_observer_add_glyphs_callback})
+            add(observer, closeBandIfStopped, &watch);
+        cairo_t *cr = cairo_create(observer);
         cairo_translate(cr, 0.0, -top);
         const RsvgRectangle viewport{0.0, 0.0, double(size.width()), double(size.height())};
         GError *error = nullptr;
@@ -539,8 +575,9 @@ DrawingRenderer::Picture DrawingRenderer::renderSvg(const QSize &size, const Abo
         if (error)
             g_error_free(error);
         cairo_destroy(cr);
+        cairo_surface_destroy(observer);
         cairo_surface_destroy(surface);
-        return ok;
+        return ok && !stop;
     };
 
     // The bands, handed out one at a time to whichever thread is free.
@@ -558,8 +595,6 @@ DrawingRenderer::Picture DrawingRenderer::renderSvg(const QSize &size, const Abo
         return true;
     };
 
-    std::atomic<bool> stop(false);
-    std::atomic<bool> failed(false);
     auto drawBands = [&](RsvgHandle *handle, bool askAbort) {
         int top = 0, height = 0;
         while (!stop && !failed) {
@@ -569,7 +604,7 @@ DrawingRenderer::Picture DrawingRenderer::renderSvg(const QSize &size, const Abo
             }
             if (!takeBand(&top, &height))
                 break;
-            if (height > 0 && !drawRows(handle, top, height))
+            if (height > 0 && !drawRows(handle, top, height, askAbort) && !stop)
                 failed = true;
         }
     };

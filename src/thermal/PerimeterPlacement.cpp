@@ -66,6 +66,15 @@ PerimeterPlacement::Outcome PerimeterPlacement::place(PlanModel *model, QUndoSta
         out.message = text(PerimeterTexts::PlaceNoScale);
         return out;
     }
+    // A plan with no room for one more camera is told so before the layout
+    // is worked out; the layout itself is refused whole below.
+    PlanLimits::Counts one;
+    one.cameras = 1;
+    if (!model->checkRoom(one)) {
+        out.failed = true;
+        out.refused = true;
+        return out;
+    }
     const PerimeterPlanInput input = PerimeterPlanInput::fromModel(*model);
     int line = -1;
     for (size_t i = 0; i < input.perimeters.size(); ++i)

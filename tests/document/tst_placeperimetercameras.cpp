@@ -17,6 +17,18 @@
 // The layout help's proposal goes onto the plan as one step: the cameras
 // stand where the proposal puts them (in scene units), look the way it
 // says, keep the chosen record, and come off and back with undo and redo.
+namespace {
+
+void setScale(PlanModel &model)
+{
+    PlanScale scale;
+    scale.metresPerPixel = 0.2;
+    scale.set = true;
+    model.setScale(scale);
+}
+
+} // namespace
+
 class tst_PlacePerimeterCameras : public QObject
 {
     Q_OBJECT
@@ -29,10 +41,7 @@ private slots:
 void tst_PlacePerimeterCameras::oneStep()
 {
     PlanModel model;
-    PlanScale scale;
-    scale.metresPerPixel = 0.2;
-    scale.set = true;
-    model.setScale(scale);
+    setScale(model);
     model.setCamerasNumbered(4);
 
     ipcInfo record = *thermalCameraRecord(true);
@@ -96,10 +105,7 @@ void tst_PlacePerimeterCameras::oneStep()
 void tst_PlacePerimeterCameras::refusedWholeWhenThePlanIsFull()
 {
     PlanModel model;
-    PlanScale scale;
-    scale.metresPerPixel = 0.2;
-    scale.set = true;
-    model.setScale(scale);
+    setScale(model);
     ipcInfo record = *thermalCameraRecord(true);
     record.mode = 1;
     ThermalRangeCalculator::calculate(record);
