@@ -507,6 +507,11 @@ void bench_SitePlan::openPlanAtTheLimits()
         viewport->repaint();
         sharpFrames << step.nsecsElapsed();
     }
+    // The pause gives the scene its index back.
+    clock.restart();
+    view->restoreSceneIndex();
+    viewport->repaint();
+    const qint64 pause = clock.elapsed();
     QVector<qint64> panSteps;
     for (int i = 0; i < 40; ++i) {
         QElapsedTimer step;
@@ -515,7 +520,8 @@ void bench_SitePlan::openPlanAtTheLimits()
         viewport->repaint();
         panSteps << step.nsecsElapsed();
     }
-    qInfo("plan at the limits: label pass %lld ms, repaint after it %lld ms", labels, afterLabels);
+    qInfo("plan at the limits: label pass %lld ms, repaint after it %lld ms; the index back after the wheel "
+          "steps and a repaint %lld ms", labels, afterLabels, pause);
     report("plan at the limits, wheel step and its frame", zoomSteps);
     report("plan at the limits, sharp frame after a pause", sharpFrames);
     report("plan at the limits, pan step of 6 px and its frame", panSteps);

@@ -340,9 +340,22 @@ void ThermalGraphicsView::initialise()
             arrangeLabels();
     });
 
+    m_indexTimer.setSingleShot(true);
+    m_indexTimer.setInterval(IndexPauseMs);
+    connect(&m_indexTimer, &QTimer::timeout, this, &ThermalGraphicsView::restoreSceneIndex);
+
     placeOverlays();
     applyZoomToItems();
     retranslateUi();
+}
+
+void ThermalGraphicsView::restoreSceneIndex()
+{
+    m_indexTimer.stop();
+    if (m_scene->itemIndexMethod() == QGraphicsScene::BspTreeIndex)
+        return;
+    m_scene->setItemIndexMethod(QGraphicsScene::BspTreeIndex);
+    m_scene->setBspTreeDepth(LargePlanIndexDepth);
 }
 
 void ThermalGraphicsView::scheduleLabels()
@@ -513,18 +526,20 @@ void ThermalGraphicsView::applyZoomToItems(qreal zoom, qreal markScale)
     // looked for in a list of all the others, and far out, where the marks
     // are large on the ground, every item lies in a great many of its
     // cells. A wheel step took seconds, building the index anew as long.
-    // Such a plan is looked through item by item instead.
+    // Such a plan is looked through item by item while its items change,
+    // and gets a shallow index again, once, afterwards: at once, or when
+    // the user pauses a run of wheel steps.
     const bool large = m_items.size() > IndexedItemsAtMost;
-    if (large)
+    if (large && m_scene->itemIndexMethod() != QGraphicsScene::NoIndex)
         m_scene->setItemIndexMethod(QGraphicsScene::NoIndex);
     for (GraphicsItemBase *item : qAsConst(m_items)) {
         item->setMarkScale(markScale);
         item->zoomChanged(zoom);
     }
-    if (large) {
-        m_scene->setItemIndexMethod(QGraphicsScene::BspTreeIndex);
-        m_scene->setBspTreeDepth(LargePlanIndexDepth);
-    }
+    if (large && m_wheelZooming)
+        m_indexTimer.start();
+    else
+        restoreSceneIndex();
     const qreal k = PlanMarks::unitsPerScreenPixel(zoom);
     if (m_perimeterOverlay)
         m_perimeterOverlay->setLabelScale(k);
@@ -569,7 +584,11 @@ void ThermalGraphicsView::zoomAt(qreal factor, const QPoint &at)
         fixed = m_zoomAnchor.scenePoint;
     const QPointF offset = QPointF(at) - QPointF(viewport()->rect().center());
     const qreal zoom = m_zoom * factor;
+    // A run of wheel steps keeps a large plan without its index until the
+    // user pauses (see applyZoomToItems()).
+    m_wheelZooming = true;
     zoomBy(factor, fixed - offset / zoom);
+    m_wheelZooming = false;
     m_zoomAnchor = { true, at, fixed, viewCentre() };
 }
 

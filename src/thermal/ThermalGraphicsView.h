@@ -110,8 +110,9 @@ public:
     static constexpr qreal InitialZoom = 0.512;
     // Zooming in stops at the first step at or above this.
     static constexpr qreal MaxZoom = 3.0;
-    // A plan of more items than this has its scene looked through item by
-    // item rather than through an index (see applyZoomToItems()).
+    // A plan of more items than this is looked through item by item while
+    // it is zoomed, and then gets an index of this depth (see
+    // applyZoomToItems()).
     static constexpr int IndexedItemsAtMost = 5000;
     static constexpr int LargePlanIndexDepth = 8;
     // Zooming out stops at the first step at or below these: far out over a
@@ -297,6 +298,10 @@ public:
     // otherwise); off, labels stay where their items put them until
     // arrangeLabels() is called.
     void setLabelPassAutomatic(bool automatic);
+    // A large plan zoomed is looked through item by item until the user
+    // pauses for this long; this gives it its index back now.
+    static constexpr int IndexPauseMs = 300;
+    void restoreSceneIndex();
     // The same pass over bounds, keeping clear of marks (the printed plan).
     void arrangeLabelsIn(const QRectF &bounds, const QVector<QRectF> &marks, qreal gap);
     // Shows the whole plan (the site picture, every item on it) in the view.
@@ -613,6 +618,10 @@ private:
     // polygon finished), so a double click there only repeats that click.
     bool m_toolJustEnded = false;
     QTimer m_labelTimer;
+    // Gives a large plan's scene its index back once the zooming pauses
+    // (see applyZoomToItems()).
+    QTimer m_indexTimer;
+    bool m_wheelZooming = false;
     // The scene point at the middle of the view, kept for a resize.
     QPointF m_keptCentre;
     bool m_keepCentre = false;
