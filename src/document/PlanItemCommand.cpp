@@ -118,12 +118,7 @@ PlanLimits::Counts PlanItemCommand::adds() const
         c.cameras = 1;
         break;
     case PlanModel::ShapeItem:
-        if (m_shape.kind == PlanShape::Line) {
-            c.lines = 1;
-        } else {
-            c.polygons = 1;
-            c.vertices = m_shape.points.size();
-        }
+        c = PlanModel::countsOf(m_shape);
         break;
     case PlanModel::IconItem:
         c.icons = 1;

@@ -5,6 +5,9 @@
 #include <QPointF>
 #include <QRectF>
 #include <QHash>
+#include <QLineF>
+#include <QPolygonF>
+#include <QSizeF>
 #include <QVector>
 
 // Keeps the texts of a plan apart and inside the area shown. Plain geometry
@@ -13,9 +16,13 @@
 // and place() moves each label as little as it can so it covers neither
 // another label nor a mark and stays inside the bounds. Labels of a lower
 // rank are placed first and keep their spot; a label that finds no free
-// spot nearby takes the one it overlaps least. In a view whose labels would
-// cover it several times over (far out on a large plan) the texts are
-// thinned out instead: each shows only where it stands free.
+// spot nearby is left out when it may be (a crowded plan is thinned out
+// rather than drawn text over text), else takes the spot it overlaps least.
+// In a view whose labels would cover it several times over (far out on a
+// large plan) every label may be left out, and shows only where it stands
+// free.
+// A label that belongs beside something (a side of a polygon) may be given
+// the few spots it can take instead of a search around where it asked to be.
 //
 //     LabelPlacement placement(visibleRect, gap);
 //     placement.addMark(iconRect);
@@ -42,6 +49,10 @@ public:
     // rather than drawn over another.
     int addLabel(const QRectF &rect, int rank = RankSide, bool mayHide = false);
     int labelCount() const { return m_labels.size(); }
+    // Label i may only go to one of spots (rectangles of its size), tried
+    // in order, each whole inside the bounds; with none it has no place in
+    // view. shift() is still a move from the rectangle it was added with.
+    void setSpots(int i, const QVector<QRectF> &spots);
 
     void place();
 
@@ -55,6 +66,14 @@ public:
     // left to right, or bottom to top when it stands upright.
     static qreal uprightTurn(qreal angle);
 
+    // Where a label of size may stand beside edge, clear of its line by
+    // gap: along the part of the edge inside bounds (all of it when bounds
+    // is empty), from its middle outwards, on the side outside outline
+    // first, then on the side inside it. Empty when no part of the edge is
+    // in bounds.
+    static QVector<QRectF> besideEdge(const QLineF &edge, const QSizeF &size, qreal gap,
+                                      const QPolygonF &outline, const QRectF &bounds = QRectF());
+
     // A spot for a new mark (a camera) at least clearance from every point
     // of taken: start itself when it is free, else the nearest free spot on
     // rings of clearance steps around it, right and below first.
@@ -65,6 +84,8 @@ private:
     {
         QRectF home;
         QRectF placed;
+        QVector<QRectF> spots;
+        bool spotsOnly = false;
         int rank = RankSide;
         bool mayHide = false;
         bool shown = true;
@@ -79,6 +100,7 @@ private:
     void eachNear(const QRectF &r, Visit visit) const;
     void enter(const QRectF &r);
     QRectF inside(const QRectF &r) const;
+    void placeLabel(Label &label);
 
     QRectF m_bounds;
     qreal m_gap;
@@ -91,6 +113,8 @@ private:
     // Which taken rectangle one overlap test has met already.
     mutable QVector<quint32> m_seenAt;
     mutable quint32 m_test = 0;
+    // The view is too full for all its labels (see place()).
+    bool m_crowded = false;
 };
 
 #endif // LABELPLACEMENT_H

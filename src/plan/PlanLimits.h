@@ -16,9 +16,21 @@ constexpr int MaxLines = 20000;
 constexpr int MaxPolygons = 5000;
 // The corners of all polygons together.
 constexpr int MaxPolygonVertices = 200000;
+constexpr int MaxPolylines = 5000;
+// The corners of all polylines together.
+constexpr int MaxPolylineVertices = 200000;
 constexpr int MaxIcons = 20000;
 
-enum Limit { NoLimit, CameraLimit, LineLimit, PolygonLimit, VertexLimit, IconLimit };
+enum Limit {
+    NoLimit,
+    CameraLimit,
+    LineLimit,
+    PolygonLimit,
+    VertexLimit,
+    PolylineLimit,
+    PolylineVertexLimit,
+    IconLimit
+};
 
 // How many of each kind a plan holds, or a step adds.
 struct Counts
@@ -27,6 +39,8 @@ struct Counts
     int lines = 0;
     int polygons = 0;
     int vertices = 0;
+    int polylines = 0;
+    int polylineVertices = 0;
     int icons = 0;
 
     Counts &operator+=(const Counts &o)
@@ -35,10 +49,16 @@ struct Counts
         lines += o.lines;
         polygons += o.polygons;
         vertices += o.vertices;
+        polylines += o.polylines;
+        polylineVertices += o.polylineVertices;
         icons += o.icons;
         return *this;
     }
-    bool isEmpty() const { return cameras <= 0 && lines <= 0 && polygons <= 0 && vertices <= 0 && icons <= 0; }
+    bool isEmpty() const
+    {
+        return cameras <= 0 && lines <= 0 && polygons <= 0 && vertices <= 0 && polylines <= 0
+            && polylineVertices <= 0 && icons <= 0;
+    }
 };
 
 constexpr int maximum(Limit limit)
@@ -48,6 +68,8 @@ constexpr int maximum(Limit limit)
     case LineLimit: return MaxLines;
     case PolygonLimit: return MaxPolygons;
     case VertexLimit: return MaxPolygonVertices;
+    case PolylineLimit: return MaxPolylines;
+    case PolylineVertexLimit: return MaxPolylineVertices;
     case IconLimit: return MaxIcons;
     case NoLimit: break;
     }
@@ -61,22 +83,16 @@ constexpr int countOf(const Counts &counts, Limit limit)
     case LineLimit: return counts.lines;
     case PolygonLimit: return counts.polygons;
     case VertexLimit: return counts.vertices;
+    case PolylineLimit: return counts.polylines;
+    case PolylineVertexLimit: return counts.polylineVertices;
     case IconLimit: return counts.icons;
     case NoLimit: break;
     }
     return 0;
 }
 
-// The first limit a plan holding counts would be past; NoLimit when it is
-// within all of them.
-constexpr Limit passed(const Counts &counts)
-{
-    for (Limit limit : {CameraLimit, LineLimit, PolygonLimit, VertexLimit, IconLimit}) {
-        if (countOf(counts, limit) > maximum(limit))
-            return limit;
-    }
-    return NoLimit;
-}
+constexpr Limit AllLimits[] = {CameraLimit,   LineLimit,           PolygonLimit, VertexLimit,
+                               PolylineLimit, PolylineVertexLimit, IconLimit};
 
 } // namespace PlanLimits
 

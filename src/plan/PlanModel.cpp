@@ -81,6 +81,8 @@ PlanLimits::Counts PlanModel::counts() const
     c.lines = m_lineCount;
     c.polygons = m_polygonCount;
     c.vertices = m_vertexCount;
+    c.polylines = m_polylineCount;
+    c.polylineVertices = m_polylineVertexCount;
     c.icons = m_icons.size();
     return c;
 }
@@ -91,8 +93,7 @@ PlanLimits::Limit PlanModel::limitPassedBy(const PlanLimits::Counts &adding) con
     after += adding;
     // Only what grows can pass a limit: a plan read at a limit stays
     // editable, whatever else a step changes.
-    for (PlanLimits::Limit limit : {PlanLimits::CameraLimit, PlanLimits::LineLimit, PlanLimits::PolygonLimit,
-                                    PlanLimits::VertexLimit, PlanLimits::IconLimit}) {
+    for (PlanLimits::Limit limit : PlanLimits::AllLimits) {
         if (PlanLimits::countOf(adding, limit) > 0
             && PlanLimits::countOf(after, limit) > PlanLimits::maximum(limit))
             return limit;
@@ -110,21 +111,33 @@ bool PlanModel::checkRoom(const PlanLimits::Counts &adding)
     return false;
 }
 
-namespace {
-
-PlanLimits::Counts countsOf(const PlanShape &shape)
+PlanLimits::Counts PlanModel::countsOf(const PlanShape &shape)
 {
     PlanLimits::Counts c;
-    if (shape.kind == PlanShape::Line) {
+    switch (shape.kind) {
+    case PlanShape::Line:
         c.lines = 1;
-    } else {
+        break;
+    case PlanShape::Polygon:
         c.polygons = 1;
         c.vertices = shape.points.size();
+        break;
+    case PlanShape::Polyline:
+        c.polylines = 1;
+        c.polylineVertices = shape.points.size();
+        break;
     }
     return c;
 }
 
-} // namespace
+void PlanModel::addCounts(const PlanLimits::Counts &c, int sign)
+{
+    m_lineCount += sign * c.lines;
+    m_polygonCount += sign * c.polygons;
+    m_vertexCount += sign * c.vertices;
+    m_polylineCount += sign * c.polylines;
+    m_polylineVertexCount += sign * c.polylineVertices;
+}
 
 PlanId PlanModel::takeId(PlanId wanted)
 {
@@ -182,9 +195,7 @@ PlanId PlanModel::addShape(const PlanShape &shape, int index)
     PlanShape kept = shape;
     kept.id = id;
     m_shapes.insert(id, kept);
-    m_lineCount += adding.lines;
-    m_polygonCount += adding.polygons;
-    m_vertexCount += adding.vertices;
+    addCounts(adding, 1);
     const int at = insertAt(id, index);
     if (!quiet())
         emit itemAdded(id, at);
@@ -222,10 +233,7 @@ int PlanModel::removeItem(PlanId id)
     }
     const auto shape = m_shapes.constFind(id);
     if (shape != m_shapes.constEnd()) {
-        const PlanLimits::Counts c = countsOf(*shape);
-        m_lineCount -= c.lines;
-        m_polygonCount -= c.polygons;
-        m_vertexCount -= c.vertices;
+        addCounts(countsOf(*shape), -1);
         m_shapes.erase(shape);
     }
     m_icons.remove(id);
@@ -375,13 +383,17 @@ bool PlanModel::setShapePoints(PlanId id, const QPolygonF &points)
     const auto it = m_shapes.find(id);
     if (it == m_shapes.end())
         return false;
-    if (it->kind == PlanShape::Polygon) {
-        PlanLimits::Counts more;
-        more.vertices = points.size() - it->points.size();
-        if (!checkRoom(more))
-            return false;
-        m_vertexCount += more.vertices;
-    }
+    // More corners may take the plan past its limit of them.
+    PlanShape changed = *it;
+    changed.points = points;
+    const PlanLimits::Counts was = countsOf(*it);
+    const PlanLimits::Counts now = countsOf(changed);
+    PlanLimits::Counts more;
+    more.vertices = now.vertices - was.vertices;
+    more.polylineVertices = now.polylineVertices - was.polylineVertices;
+    if (!checkRoom(more))
+        return false;
+    addCounts(more, 1);
     it->points = points;
     if (!quiet())
         emit shapeChanged(id);
@@ -486,7 +498,7 @@ void PlanModel::clear()
     m_order.clear();
     m_cameras.clear();
     m_shapes.clear();
-    m_lineCount = m_polygonCount = m_vertexCount = 0;
+    m_lineCount = m_polygonCount = m_vertexCount = m_polylineCount = m_polylineVertexCount = 0;
     m_icons.clear();
     m_byRecord.clear();
     m_scale = PlanScale();

@@ -77,6 +77,8 @@ public:
     // Whether adding fits; when not, tells additionRefused (a step of many
     // items asks for all of them at once, before it changes anything).
     bool checkRoom(const PlanLimits::Counts &adding);
+    // What a shape counts for against the limits.
+    static PlanLimits::Counts countsOf(const PlanShape &shape);
 
     // Adds at position index of items() (-1: at the end). An id of 0 gets a
     // new id; a given id must be free (a step brought back by undo or redo)
@@ -222,6 +224,10 @@ private:
     int m_lineCount = 0;
     int m_polygonCount = 0;
     int m_vertexCount = 0;
+    int m_polylineCount = 0;
+    int m_polylineVertexCount = 0;
+    // Adds (sign 1) or takes off (-1) the shape counts of c.
+    void addCounts(const PlanLimits::Counts &c, int sign);
     QHash<const ipcInfo *, PlanId> m_byRecord;
     PlanId m_nextId = 1;
 

@@ -71,6 +71,8 @@ constexpr int LimitLines = 1092;
 constexpr int LimitPolygons = 1093;
 constexpr int LimitVertices = 1094;   // the corners of all polygons
 constexpr int LimitIcons = 1095;
+constexpr int LimitPolylines = 1096;
+constexpr int LimitPolylineVertices = 1097; // the corners of all polylines
 } // namespace DocumentTexts
 
 #endif // DOCUMENTTEXTS_H

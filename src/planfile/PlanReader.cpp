@@ -218,12 +218,13 @@ public:
             [&] { checkSchema(); },
             [&] { checkIntegrity(); },
             [&] { readPlan(plan); },
-            [&] { readPanel(plan.panel); },
+            [&] { readPanel(plan); },
             [&] { readPicture(plan); },
             [&] { readModels(); },
             [&] { readCameras(plan.cameras); },
             [&] { readLines(plan.lines); },
             [&] { readPolygons(plan.polygons); },
+            [&] { readPolylines(plan.polylines); },
             [&] { readIcons(plan.icons); },
             [&] { readVisibleCameras(plan.cameras); },
             [&] { readDensityLevels(plan.densityLevels); },
@@ -317,6 +318,7 @@ private:
         // standard ones.
         m_hasVisibleCameras = m_version >= VisibleSinceVersion && present.contains(QStringLiteral("visible_cameras"));
         m_hasDensityLevels = m_version >= VisibleSinceVersion && present.contains(QStringLiteral("density_levels"));
+        m_hasPolylines = m_version >= PolylinesSince && present.contains(QStringLiteral("polyline_vertices"));
     }
 
     // The columns as SQLite sees them, hidden ones included.
@@ -457,8 +459,9 @@ private:
         plan.drawingDenominator = plan.scaleSource == SourceDrawing ? denominator : 0.0;
     }
 
-    void readPanel(PanelInputs &p)
+    void readPanel(PlanData &plan)
     {
+        PanelInputs &p = plan.panel;
         const QHash<QString, QVariant> v = keyValues(QStringLiteral("panel"));
         const QString t = QStringLiteral("panel");
         auto get = [&](const char *key) { return take(v, t, key, QVariant(), 1, m_version); };
@@ -494,6 +497,75 @@ private:
         p.showIdentification = integer("show_identification", 0, 1) != 0;
         p.cameraName = text("camera_name");
         p.catalogueModel = text("catalogue_model");
+        if (!failed())
+            readVisiblePanel(v, plan);
+    }
+
+    // The visible-light page as it was left (keys visible_*, which came
+    // within version 3). They are no part of the plan's content: a plan
+    // without them, or with one that does not hold (a wrong type, out of
+    // range, missing), opens with that page at its defaults rather than
+    // being refused.
+    static void readVisiblePanel(const QHash<QString, QVariant> &v, PlanData &plan)
+    {
+        plan.hasVisiblePanel = false;
+        if (!v.contains(QStringLiteral("visible_mode_index")))
+            return;
+        bool ok = true;
+        auto value = [&](const char *key) {
+            const auto it = v.constFind(QStringLiteral("visible_") + QLatin1String(key));
+            if (it == v.constEnd()) {
+                ok = false;
+                return QVariant();
+            }
+            return it.value();
+        };
+        auto real = [&](const char *key, double min, double max, double *out) {
+            const QVariant x = value(key);
+            const double d = isNumber(x) ? x.toDouble() : qQNaN();
+            if (std::isfinite(d) && d >= min && d <= max)
+                *out = d;
+            else
+                ok = false;
+        };
+        auto integer = [&](const char *key, int min, int max, int *out) {
+            const QVariant x = value(key);
+            const bool whole = x.userType() == QMetaType::LongLong || x.userType() == QMetaType::Int;
+            const qlonglong n = x.toLongLong();
+            if (whole && n >= min && n <= max)
+                *out = int(n);
+            else
+                ok = false;
+        };
+        auto text = [&](const char *key, QString *out) {
+            const QVariant x = value(key);
+            // A selector's item: a short text.
+            if (x.userType() == QMetaType::QString && x.toString().size() <= 64)
+                *out = x.toString();
+            else
+                ok = false;
+        };
+        PanelInputs p;
+        p.cameraType = 0;
+        integer("mode_index", 0, 2, &p.modeIndex);
+        text("sensor_format", &p.sensorFormat);
+        integer("install_mode", 0, 1, &p.installMode);
+        real("focal_length", 0, 10000, &p.focalLength);
+        real("pitch_angle", -90, 90, &p.pitchAngle);
+        real("horizontal_angle", -360, 360, &p.horizontalAngle);
+        real("target_height", 0, 10000, &p.targetHeight);
+        real("capture_distance", 0, 1e6, &p.captureDistance);
+        integer("lane_count", 0, 1000, &p.laneCount);
+        real("lane_width", 0, 1000, &p.laneWidth);
+        integer("plate_type", 0, 2, &p.plateType);
+        integer("min_pixels", 0, 100000, &p.minPixels);
+        integer("max_pixels", 0, 100000, &p.maxPixels);
+        text("resolution", &p.resolution);
+        real("pole_height", 0, 10000, &p.poleHeight);
+        if (!ok || p.minPixels > p.maxPixels)
+            return;
+        plan.hasVisiblePanel = true;
+        plan.visiblePanel = p;
     }
 
     void readPicture(PlanData &plan)
@@ -762,29 +834,47 @@ private:
         }
     }
 
-    void readPolygons(QList<QPolygonF> &polygons)
+    // The corners of polygons or polylines, one row each, grouped by their
+    // shape's number; each shape needs at least two.
+    void readVertices(const QString &table, const QString &owner, int maxShapes, int maxVertices,
+                      QList<QPolygonF> &shapes)
     {
-        rowCount(QStringLiteral("polygon_vertices"), MaxPolygonVertices);
-        rowCount(QStringLiteral("polygon_vertices"), MaxPolygons, PlanReader::TooManyItems,
-                 QStringLiteral("DISTINCT polygon"));
+        rowCount(table, maxVertices);
+        rowCount(table, maxShapes, PlanReader::TooManyItems, QStringLiteral("DISTINCT ") + owner);
         if (failed())
             return;
-        QSqlQuery q = run(QStringLiteral("SELECT polygon, x, y FROM polygon_vertices ORDER BY polygon, seq"));
+        QSqlQuery q = run(QStringLiteral("SELECT %1, x, y FROM %2 ORDER BY %1, seq").arg(owner, table));
         qlonglong current = -1;
+        const QString ownerName = table + QLatin1Char('.') + owner;
+        const QString pointName = table + QStringLiteral(".point");
         while (!failed() && q.next()) {
-            const qlonglong polygon = intValue(q.value(0), QStringLiteral("polygon_vertices.polygon"), 0, 1e9);
-            if (polygon != current) {
-                polygons.append(QPolygonF());
-                current = polygon;
+            const qlonglong shape = intValue(q.value(0), ownerName, 0, 1e9);
+            if (shape != current) {
+                shapes.append(QPolygonF());
+                current = shape;
             }
-            polygons.last().append(pointValue(q.value(1), q.value(2), QStringLiteral("polygon_vertices.point")));
+            shapes.last().append(pointValue(q.value(1), q.value(2), pointName));
         }
-        for (const QPolygonF &polygon : polygons) {
-            if (polygon.size() < 2) {
-                fail(PlanReader::BadValue, QStringLiteral("polygon_vertices"));
+        for (const QPolygonF &shape : shapes) {
+            if (shape.size() < 2) {
+                fail(PlanReader::BadValue, table);
                 return;
             }
         }
+    }
+
+    void readPolygons(QList<QPolygonF> &polygons)
+    {
+        readVertices(QStringLiteral("polygon_vertices"), QStringLiteral("polygon"), MaxPolygons, MaxPolygonVertices,
+                     polygons);
+    }
+
+    // Plans of version 3 saved before polylines came have no such table.
+    void readPolylines(QList<QPolygonF> &polylines)
+    {
+        if (m_hasPolylines)
+            readVertices(QStringLiteral("polyline_vertices"), QStringLiteral("polyline"), MaxPolylines,
+                         MaxPolylineVertices, polylines);
     }
 
     void readIcons(QList<PlanIcon> &icons)
@@ -887,7 +977,7 @@ private:
     {
         if (!m_hasMarks)
             return;
-        const int rows = rowCount(QStringLiteral("shape_marks"), MaxLines + MaxPolygonVertices);
+        const int rows = rowCount(QStringLiteral("shape_marks"), MaxLines + MaxPolygonVertices + MaxPolylines);
         if (failed())
             return;
         // The perimeter mark came with the same version as the others, a
@@ -903,12 +993,19 @@ private:
         QSqlQuery q = run(QStringLiteral("SELECT shape_kind, seq, name, obstacle, full_height, height, cover_area, %1 "
                                          "FROM shape_marks ORDER BY shape_kind, seq")
                               .arg(hasPerimeter ? QStringLiteral("perimeter") : QStringLiteral("0")));
-        QList<CoverageMarks> lineMarks, polygonMarks;
+        QList<CoverageMarks> lineMarks, polygonMarks, polylineMarks;
+        auto marksOf = [&](int kind) -> QList<CoverageMarks> & {
+            return kind == ShapePolygon ? polygonMarks : kind == ShapePolyline ? polylineMarks : lineMarks;
+        };
+        auto countOf = [&](int kind) {
+            return kind == ShapePolygon ? plan.polygons.size()
+                                        : kind == ShapePolyline ? plan.polylines.size() : plan.lines.size();
+        };
         QSet<qint64> seen;
         int read = 0;
         while (!failed() && q.next()) {
-            const int kind = intValue(q.value(0), QStringLiteral("shape_marks.shape_kind"), ShapeLine, ShapePolygon);
-            const int count = kind == ShapePolygon ? plan.polygons.size() : plan.lines.size();
+            const int kind = intValue(q.value(0), QStringLiteral("shape_marks.shape_kind"), ShapeLine, ShapePolyline);
+            const int count = countOf(kind);
             const int seq = intValue(q.value(1), QStringLiteral("shape_marks.seq"), 0, 1e9);
             if (failed())
                 return;
@@ -926,7 +1023,7 @@ private:
             m.coverArea = kind == ShapePolygon
                 && intValue(q.value(6), QStringLiteral("shape_marks.cover_area"), 0, 1) != 0;
             m.perimeter = intValue(q.value(7), QStringLiteral("shape_marks.perimeter"), 0, 1) != 0;
-            QList<CoverageMarks> &list = kind == ShapePolygon ? polygonMarks : lineMarks;
+            QList<CoverageMarks> &list = marksOf(kind);
             while (list.size() < seq)
                 list.append(CoverageMarks());
             list.append(m);
@@ -938,12 +1035,14 @@ private:
             fail(PlanReader::Damaged, QStringLiteral("shape_marks"));
             return;
         }
-        while (!lineMarks.isEmpty() && lineMarks.size() < plan.lines.size())
-            lineMarks.append(CoverageMarks());
-        while (!polygonMarks.isEmpty() && polygonMarks.size() < plan.polygons.size())
-            polygonMarks.append(CoverageMarks());
+        for (int kind : {int(ShapeLine), int(ShapePolygon), int(ShapePolyline)}) {
+            QList<CoverageMarks> &list = marksOf(kind);
+            while (!list.isEmpty() && list.size() < countOf(kind))
+                list.append(CoverageMarks());
+        }
         plan.lineMarks = lineMarks;
         plan.polygonMarks = polygonMarks;
+        plan.polylineMarks = polylineMarks;
     }
 
     QSqlDatabase &m_db;
@@ -951,6 +1050,7 @@ private:
     QHash<qlonglong, int> m_cameraSeqs;
     bool m_hasVisibleCameras = false;
     bool m_hasDensityLevels = false;
+    bool m_hasPolylines = false;
     qint64 m_decodePixelsUpTo;
     QVector<SchemaTable> m_tables;
     QHash<qlonglong, ThermalModel> m_models;

@@ -150,9 +150,10 @@ public:
         return writeKeyValues(QStringLiteral("plan"), values);
     }
 
-    bool writePanel(const PanelInputs &p)
+    bool writePanel(const PlanData &plan)
     {
-        const QList<QPair<QString, QVariant>> values = {
+        const PanelInputs &p = plan.panel;
+        QList<QPair<QString, QVariant>> values = {
             {QStringLiteral("camera_type"), p.cameraType},
             {QStringLiteral("mode_index"), p.modeIndex},
             {QStringLiteral("sensor_format"), p.sensorFormat},
@@ -178,6 +179,29 @@ public:
             {QStringLiteral("camera_name"), p.cameraName},
             {QStringLiteral("catalogue_model"), p.catalogueModel},
         };
+        // The visible-light page as it was left, whichever page is shown.
+        if (plan.hasVisiblePanel) {
+            const PanelInputs &v = plan.visiblePanel;
+            const QList<QPair<const char *, QVariant>> visible = {
+                {"mode_index", v.modeIndex},
+                {"sensor_format", v.sensorFormat},
+                {"install_mode", v.installMode},
+                {"focal_length", v.focalLength},
+                {"pitch_angle", v.pitchAngle},
+                {"horizontal_angle", v.horizontalAngle},
+                {"target_height", v.targetHeight},
+                {"capture_distance", v.captureDistance},
+                {"lane_count", v.laneCount},
+                {"lane_width", v.laneWidth},
+                {"plate_type", v.plateType},
+                {"min_pixels", v.minPixels},
+                {"max_pixels", v.maxPixels},
+                {"resolution", v.resolution},
+                {"pole_height", v.poleHeight},
+            };
+            for (const auto &kv : visible)
+                values.append({QStringLiteral("visible_") + QLatin1String(kv.first), kv.second});
+        }
         return writeKeyValues(QStringLiteral("panel"), values);
     }
 
@@ -368,10 +392,11 @@ public:
         return true;
     }
 
-    bool writePolygons(const QList<QPolygonF> &polygons)
+    // Polygons and polylines alike: one row per corner, in order.
+    bool writeVertices(const QString &table, const QString &owner, const QList<QPolygonF> &polygons)
     {
         QSqlQuery q(m_db);
-        if (!q.prepare(QStringLiteral("INSERT INTO polygon_vertices(polygon, seq, x, y) VALUES (?, ?, ?, ?)")))
+        if (!q.prepare(QStringLiteral("INSERT INTO %1(%2, seq, x, y) VALUES (?, ?, ?, ?)").arg(table, owner)))
             return fail(q);
         for (int p = 0; p < polygons.size(); ++p) {
             const QPolygonF &polygon = polygons.at(p);
@@ -415,11 +440,14 @@ public:
             m_error = m_db.lastError().text();
             return false;
         }
-        const bool ok = writeSchema() && writePlan(plan) && writePanel(plan.panel) && writePicture(plan)
+        const bool ok = writeSchema() && writePlan(plan) && writePanel(plan) && writePicture(plan)
             && writeModels(plan.cameras) && writeCameras(plan.cameras) && writeLines(plan.lines)
-            && writePolygons(plan.polygons) && writeIcons(plan.icons)
+            && writeVertices(QStringLiteral("polygon_vertices"), QStringLiteral("polygon"), plan.polygons)
+            && writeVertices(QStringLiteral("polyline_vertices"), QStringLiteral("polyline"), plan.polylines)
+            && writeIcons(plan.icons)
             && writeMarks(ShapeLine, plan.lineMarks.mid(0, plan.lines.size()))
             && writeMarks(ShapePolygon, plan.polygonMarks.mid(0, plan.polygons.size()))
+            && writeMarks(ShapePolyline, plan.polylineMarks.mid(0, plan.polylines.size()))
             && writeDensityLevels(plan.densityLevels);
         if (!ok) {
             m_db.rollback();
@@ -491,11 +519,14 @@ bool PlanWriter::write(const PlanData &plan, const QString &requested, QString *
         *refusal = NotRefused;
 
     // A file the program would refuse to open again is not written.
-    int vertices = 0;
+    int vertices = 0, polylineVertices = 0;
     for (const QPolygonF &polygon : plan.polygons)
         vertices += polygon.size();
+    for (const QPolygonF &polyline : plan.polylines)
+        polylineVertices += polyline.size();
     if (plan.cameras.size() > MaxCameras || plan.lines.size() > MaxLines || plan.polygons.size() > MaxPolygons
-        || vertices > MaxPolygonVertices || plan.icons.size() > MaxIcons) {
+        || vertices > MaxPolygonVertices || plan.polylines.size() > MaxPolylines
+        || polylineVertices > MaxPolylineVertices || plan.icons.size() > MaxIcons) {
         if (refusal)
             *refusal = TooManyItems;
         return setError(QStringLiteral("more items than the program supports"));

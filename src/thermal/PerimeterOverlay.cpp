@@ -6,6 +6,7 @@
 #include "LanguageTable.h"
 #include "PlanModel.h"
 #include "VisibilityScene.h"
+#include "planLabelItem.h"
 
 #include <QFont>
 #include <QGraphicsPathItem>
@@ -13,12 +14,16 @@
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QPainterPath>
+#include <QElapsedTimer>
 #include <QPen>
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
+
+// The width of a stretch on screen, in pixels at the plain factor.
+constexpr qreal StretchWidth = 6.0;
 
 // The best level first: what a stretch is drawn as.
 constexpr VisibilityLevel Ranked[] = {VisibilityLevel::Identification, VisibilityLevel::Recognition,
@@ -49,11 +54,14 @@ PerimeterOverlay::PerimeterOverlay(PlanModel *model, QGraphicsScene *scene, QObj
     m_timer.setSingleShot(true);
     m_timer.setInterval(30);
     connect(&m_timer, &QTimer::timeout, this, &PerimeterOverlay::refresh);
+    m_followTimer.setSingleShot(true);
+    connect(&m_followTimer, &QTimer::timeout, this, &PerimeterOverlay::followNow);
     connect(m_model, &PlanModel::itemAdded, this, &PerimeterOverlay::schedule);
     connect(m_model, &PlanModel::itemRemoved, this, &PerimeterOverlay::schedule);
     connect(m_model, &PlanModel::cameraChanged, this, &PerimeterOverlay::schedule);
     connect(m_model, &PlanModel::shapeChanged, this, &PerimeterOverlay::schedule);
     connect(m_model, &PlanModel::scaleChanged, this, &PerimeterOverlay::schedule);
+    connect(m_model, &PlanModel::reset, this, &PerimeterOverlay::stopFollowing);
     connect(m_model, &PlanModel::reset, this, &PerimeterOverlay::schedule);
 }
 
@@ -67,12 +75,81 @@ void PerimeterOverlay::schedule()
     m_timer.start();
 }
 
+bool PerimeterOverlay::bearsOnPerimeters(const Moving &moving) const
+{
+    const PlanModel::ItemType type = m_model->typeOf(moving.id);
+    if (type == PlanModel::CameraItem)
+        return !m_input.perimeters.empty();
+    if (type != PlanModel::ShapeItem)
+        return false;
+    const CoverageMarks &marks = m_model->shape(moving.id).marks;
+    return marks.perimeter || (marks.obstacle && !m_input.perimeters.empty());
+}
+
+void PerimeterOverlay::follow(const Moving &moving)
+{
+    if (!bearsOnPerimeters(moving))
+        return;
+    m_moving = moving;
+    // Not restarted by each move: the drawing keeps up with the mouse at
+    // its pace, and a slow plan is checked less often rather than holding
+    // the mouse back.
+    if (!m_followTimer.isActive())
+        m_followTimer.start(std::max(FollowIntervalMs, 2 * m_lastRunMs));
+}
+
+void PerimeterOverlay::stopFollowing()
+{
+    m_followTimer.stop();
+    if (m_moving.id == NoPlanId)
+        return;
+    m_moving = Moving();
+    // Drawn from the plan again, as it now is.
+    schedule();
+}
+
+void PerimeterOverlay::followNow()
+{
+    if (m_moving.id == NoPlanId)
+        return;
+    QElapsedTimer clock;
+    clock.start();
+    redraw();
+    m_lastRunMs = int(clock.elapsed());
+    emit followed();
+}
+
+PerimeterPlanInput PerimeterOverlay::currentInput() const
+{
+    if (m_moving.id == NoPlanId)
+        return PerimeterPlanInput::fromModel(*m_model);
+    QList<PlanCamera> cameras;
+    for (PlanId id : m_model->cameraIds()) {
+        PlanCamera c = m_model->camera(id);
+        if (id == m_moving.id && m_moving.camera) {
+            c.position = m_moving.position;
+            c.info.horizontalAngle = m_moving.direction;
+        }
+        cameras.append(c);
+    }
+    QList<PlanShape> shapes;
+    for (PlanId id : m_model->shapeIds()) {
+        PlanShape s = m_model->shape(id);
+        if (id == m_moving.id && !m_moving.camera && m_moving.points.size() == s.points.size())
+            s.points = m_moving.points;
+        shapes.append(s);
+    }
+    const PlanModel &model = *m_model;
+    return PerimeterPlanInput::build(cameras, shapes, model.scale().usable() ? model.metresPerPixel() : 0.0);
+}
+
 void PerimeterOverlay::clearItems()
 {
     // Gone with the scene, or cleared with it: nothing left to delete.
     delete m_root.data();
     m_items.clear();
     m_labelItems.clear();
+    m_stretchItems.clear();
 }
 
 void PerimeterOverlay::setLabelScale(qreal unitsPerPixel)
@@ -82,6 +159,19 @@ void PerimeterOverlay::setLabelScale(qreal unitsPerPixel)
     m_labelScale = unitsPerPixel;
     for (QGraphicsItem *label : m_labelItems)
         label->setScale(unitsPerPixel);
+}
+
+void PerimeterOverlay::setMarkScale(qreal factor)
+{
+    if (!(factor > 0.0) || factor == m_markScale)
+        return;
+    m_markScale = factor;
+    for (QGraphicsItem *item : m_stretchItems) {
+        auto *path = static_cast<QGraphicsPathItem *>(item);
+        QPen pen = path->pen();
+        pen.setWidthF(StretchWidth * factor);
+        path->setPen(pen);
+    }
 }
 
 bool PerimeterOverlay::owns(const QGraphicsItem *item) const
@@ -120,7 +210,7 @@ void PerimeterOverlay::redraw()
     clearItems();
     m_stretches.clear();
     m_labels = 0;
-    m_input = PerimeterPlanInput::fromModel(*m_model);
+    m_input = currentInput();
     const VisibilityScene scene(m_input.obstacles);
     m_check.run(scene, m_input.cameras, m_input.lines);
     if (!m_scene || m_input.lines.empty())
@@ -131,7 +221,7 @@ void PerimeterOverlay::redraw()
     m_root = root;
 
     auto addLabel = [&](const QPointF &metres, const QString &text, const QColor &color) {
-        auto *label = new QGraphicsSimpleTextItem(text);
+        auto *label = new planLabelItem(text);
         QFont font = label->font();
         font.setPixelSize(12);
         font.setBold(true);
@@ -204,12 +294,13 @@ void PerimeterOverlay::redraw()
             // Darker than the camera's bands, so the line stands out over them.
             QColor c = s.level < 0 ? colorOf(s.level) : colorOf(s.level).darker(135);
             c.setAlpha(235);
-            QPen pen(c, 6.0);
+            QPen pen(c, StretchWidth * m_markScale);
             pen.setCosmetic(true);
             pen.setCapStyle(Qt::FlatCap);
             if (s.level < 0)
                 pen.setStyle(Qt::DashLine);
             item->setPen(pen);
+            m_stretchItems.push_back(item);
             item->setAcceptedMouseButtons(Qt::NoButton);
             item->setParentItem(root);
             m_items.push_back(item);

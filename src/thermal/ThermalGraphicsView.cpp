@@ -39,6 +39,7 @@
 #include "lineGraphicsItem.h"
 #include "polygonAssistedDrawingItem.h"
 #include "polygonGraphicsItem.h"
+#include "polylineGraphicsItem.h"
 #include "SitePictureDecoder.h"
 #include "SitePictureLoader.h"
 #include "drawingPagePicker.h"
@@ -59,15 +60,18 @@
 #include "PlanPrinter.h"
 #include "PlanViewPicture.h"
 #include "PolygonTool.h"
+#include "PolylineTool.h"
 #include "SelectTool.h"
 #include "AddLineCommand.h"
 #include "AddPolygonCommand.h"
+#include "AddPolylineCommand.h"
 #include "CalibrateCommand.h"
 #include "ColourChangeCommand.h"
 #include "DeleteCameraCommand.h"
 #include "DeleteIconCommand.h"
 #include "DeleteLineCommand.h"
 #include "DeletePolygonCommand.h"
+#include "DeletePolylineCommand.h"
 #include "LoadPictureCommand.h"
 #include "MoveCameraCommand.h"
 #include "MoveIconCommand.h"
@@ -187,6 +191,7 @@ ThermalGraphicsView::ThermalGraphicsView(QWidget *parent)
     m_iconTool = std::make_unique<IconTool>(this);
     m_lineTool = std::make_unique<LineTool>(this);
     m_polygonTool = std::make_unique<PolygonTool>(this);
+    m_polylineTool = std::make_unique<PolylineTool>(this);
     m_calibrateTool = std::make_unique<CalibrateTool>(this);
     m_printer = std::make_unique<PlanPrinter>(this);
     m_picture = std::make_unique<PlanViewPicture>(this);
@@ -195,6 +200,8 @@ ThermalGraphicsView::ThermalGraphicsView(QWidget *parent)
     connectModel();
     m_perimeterOverlay = new PerimeterOverlay(m_model, m_scene, this);
     m_perimeterOverlay->setLabelScale(PlanMarks::unitsPerScreenPixel(m_zoom));
+    // Its chainages are new texts each time: the plan's pass takes them in.
+    connect(m_perimeterOverlay, &PerimeterOverlay::checked, this, &ThermalGraphicsView::scheduleLabels);
     m_colorPanel->setPlanModel(m_model);
 
     connect(m_toolBar, &toolWidget::operationSig, this, &ThermalGraphicsView::operationSlot);
@@ -383,9 +390,12 @@ void ThermalGraphicsView::arrangeLabels()
     arrangeLabelsIn(visibleSceneRect(), marks, PlanMarks::unitsPerScreenPixel(m_zoom) * LabelGap);
 }
 
-void ThermalGraphicsView::arrangeLabelsIn(const QRectF &bounds, const QVector<QRectF> &marks, qreal gap)
+void ThermalGraphicsView::arrangeLabelsIn(const QRectF &bounds, const QVector<QRectF> &marks, qreal gap,
+                                          QVector<QRectF> *shown)
 {
-    const QList<QRectF> changed = PlanLabelLayout::arrange(m_items, bounds, marks, gap);
+    static const std::vector<QGraphicsItem *> none;
+    const QList<QRectF> changed = PlanLabelLayout::arrange(
+        m_items, bounds, marks, gap, m_perimeterOverlay ? m_perimeterOverlay->labelItems() : none, shown);
     Q_UNUSED(changed)
 }
 
@@ -516,6 +526,7 @@ void ThermalGraphicsView::applyZoomToItems()
 void ThermalGraphicsView::applyZoomToItems(qreal zoom, qreal markScale)
 {
     m_scene->setGridPenWidth(PlanMarks::unitsPerMark(zoom, markScale));
+    m_scene->setGridStep(int(std::lround(ThermalGraphicsScene::GridStep * markScale)));
     for (GraphicsItemBase *helper : std::initializer_list<GraphicsItemBase *>{ m_scaleLine, m_drawingGuide }) {
         helper->setMarkScale(markScale);
         helper->zoomChanged(zoom);
@@ -541,8 +552,16 @@ void ThermalGraphicsView::applyZoomToItems(qreal zoom, qreal markScale)
     else
         restoreSceneIndex();
     const qreal k = PlanMarks::unitsPerScreenPixel(zoom);
-    if (m_perimeterOverlay)
-        m_perimeterOverlay->setLabelScale(k);
+    // Texts on the plan grow with the screen factor, the chainages too.
+    if (m_perimeterOverlay) {
+        m_perimeterOverlay->setLabelScale(PlanMarks::unitsPerMark(zoom, markScale));
+        m_perimeterOverlay->setMarkScale(markScale);
+    }
+    if (m_uncoveredItem && m_uncoveredItem->pen().widthF() != markScale) {
+        QPen outline = m_uncoveredItem->pen();
+        outline.setWidthF(markScale);
+        m_uncoveredItem->setPen(outline);
+    }
     m_scaleInputProxy->setScale(k);
     m_deleteButtonProxy->setScale(k);
     m_marksProxy->setScale(k);
@@ -813,10 +832,12 @@ void ThermalGraphicsView::operationSlot(int type)
         break;
     case OpLine:
     case OpPolygon:
+    case OpPolyline:
         m_mouseState = StateShapeArmed;
         m_operation = type;
         restoreCursor();
         m_drawingGuide->reset();
+        m_drawingGuide->setClosing(type == OpPolygon);
         m_drawingGuide->setVisible(true);
         break;
     case OpScale:
@@ -911,12 +932,16 @@ void ThermalGraphicsView::cancelTool()
 
 void ThermalGraphicsView::finishPolygon(const QPolygonF &guidePoints)
 {
-    PlanItemCommand::push(m_undoStack,
-                          new AddPolygonCommand(m_model, PlanShape::makePolygon(m_drawingGuide->mapToScene(guidePoints))));
+    const QPolygonF scenePoints = m_drawingGuide->mapToScene(guidePoints);
+    if (m_operation == OpPolyline)
+        PlanItemCommand::push(m_undoStack, new AddPolylineCommand(m_model, PlanShape::makePolyline(scenePoints)));
+    else
+        PlanItemCommand::push(m_undoStack, new AddPolygonCommand(m_model, PlanShape::makePolygon(scenePoints)));
     m_drawingGuide->setVisible(false);
     m_drawingGuide->reset();
     m_operation = OpNone;
     m_mouseState = StateIdle;
+    syncToolBar();
 }
 
 bool ThermalGraphicsView::finishPolygonByDoubleClick()
@@ -930,8 +955,20 @@ bool ThermalGraphicsView::finishPolygonByDoubleClick()
             break;
         m_drawingGuide->removeLastPoint();
     }
-    const QPolygonF points = m_drawingGuide->points();
-    if (points.size() < 3)
+    return finishPolygonByKey();
+}
+
+bool ThermalGraphicsView::finishPolygonByKey()
+{
+    // Two clicks on one spot place one corner: a shape of corners on top
+    // of each other measures nothing.
+    const qreal slop = QApplication::startDragDistance() * PlanMarks::unitsPerMark(m_zoom, m_markScale);
+    QPolygonF points;
+    for (const QPointF &p : m_drawingGuide->points()) {
+        if (points.isEmpty() || QLineF(points.last(), p).length() > slop)
+            points.append(p);
+    }
+    if (points.size() < (m_operation == OpPolyline ? 2 : 3))
         return false;
     finishPolygon(points);
     return true;
@@ -1424,10 +1461,17 @@ void ThermalGraphicsView::pushDelete(GraphicsItemBase *item)
         command = new DeleteCameraCommand(m_model, id);
         break;
     case PlanModel::ShapeItem:
-        if (m_model->shape(id).kind == PlanShape::Line)
+        switch (m_model->shape(id).kind) {
+        case PlanShape::Line:
             command = new DeleteLineCommand(m_model, id);
-        else
+            break;
+        case PlanShape::Polygon:
             command = new DeletePolygonCommand(m_model, id);
+            break;
+        case PlanShape::Polyline:
+            command = new DeletePolylineCommand(m_model, id);
+            break;
+        }
         break;
     case PlanModel::IconItem:
         command = new DeleteIconCommand(m_model, id);
@@ -1474,6 +1518,8 @@ void ThermalGraphicsView::modelAdditionRefused(PlanLimits::Limit limit)
     case PlanLimits::LineLimit: entry = DocumentTexts::LimitLines; break;
     case PlanLimits::PolygonLimit: entry = DocumentTexts::LimitPolygons; break;
     case PlanLimits::VertexLimit: entry = DocumentTexts::LimitVertices; break;
+    case PlanLimits::PolylineLimit: entry = DocumentTexts::LimitPolylines; break;
+    case PlanLimits::PolylineVertexLimit: entry = DocumentTexts::LimitPolylineVertices; break;
     case PlanLimits::IconLimit: entry = DocumentTexts::LimitIcons; break;
     case PlanLimits::NoLimit: return;
     }
@@ -1538,9 +1584,10 @@ GraphicsItemBase *ThermalGraphicsView::makeItem(PlanId id)
             return line;
         }
         auto *polygon = dynamic_cast<polygonGraphicsItem *>(item);
-        if (!polygon) {
+        const bool open = shape.kind == PlanShape::Polyline;
+        if (!polygon || polygon->isOpen() != open) {
             delete graphicsItem(item);
-            polygon = new polygonGraphicsItem;
+            polygon = open ? new polylineGraphicsItem : new polygonGraphicsItem;
         }
         polygon->planId = id;
         prepareItem(polygon);
@@ -2092,6 +2139,7 @@ bool ThermalGraphicsView::undoDrawingStep()
     if (!shapeInProgress())
         return false;
     if (m_mouseState == StatePolygonDrawing && m_drawingGuide->points().size() > 1) {
+        // Backspace takes back the last corner placed.
         m_drawingGuide->removeLastPoint();
         return true;
     }
@@ -2156,6 +2204,14 @@ void ThermalGraphicsView::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    // Enter ends a polygon or polyline on the corners placed.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && plain && !controlHasKeys
+        && m_mouseState == StatePolygonDrawing) {
+        finishPolygonByKey();
+        syncToolBar();
+        event->accept();
+        return;
+    }
     if (event->key() == Qt::Key_F && plain && !controlHasKeys) {
         fitPlan();
         event->accept();
@@ -2196,10 +2252,35 @@ void ThermalGraphicsView::beginDrag()
     }
 }
 
+void ThermalGraphicsView::followDrag()
+{
+    GraphicsItemBase *item = m_drag.item.data();
+    if (!item || !m_perimeterOverlay || !m_items.contains(item))
+        return;
+    PerimeterOverlay::Moving moving;
+    moving.id = item->planId;
+    if (item->isIpc) {
+        auto *camera = static_cast<ipcGraphicsItem *>(item);
+        moving.camera = true;
+        moving.position = camera->pos();
+        moving.direction = camera->rotation();
+    } else if (auto *line = dynamic_cast<lineGraphicsItem *>(item)) {
+        const QLineF l = line->parentLine();
+        moving.points = QPolygonF(QVector<QPointF>{ l.p1(), l.p2() });
+    } else if (auto *outline = dynamic_cast<polygonGraphicsItem *>(item)) {
+        moving.points = outline->scenePolygon();
+    } else {
+        return;
+    }
+    m_perimeterOverlay->follow(moving);
+}
+
 void ThermalGraphicsView::endDrag()
 {
     const DragStart drag = m_drag;
     m_drag = DragStart();
+    if (m_perimeterOverlay)
+        m_perimeterOverlay->stopFollowing();
     GraphicsItemBase *item = drag.item.data();
     if (!item || !m_items.contains(item))
         return;
@@ -2262,6 +2343,11 @@ QPixmap ThermalGraphicsView::renderPlan(bool withScaleBar)
 QRectF ThermalGraphicsView::printedArea() const
 {
     return m_printer->printedArea();
+}
+
+QVector<QRectF> ThermalGraphicsView::printedLabels() const
+{
+    return m_printer->printedLabels();
 }
 
 QRectF ThermalGraphicsView::planArea() const
@@ -2352,6 +2438,8 @@ void ThermalGraphicsView::mousePressEvent(QMouseEvent *event)
 {
     // A drag whose release never reached the view is over.
     m_drag = DragStart();
+    if (m_perimeterOverlay)
+        m_perimeterOverlay->stopFollowing();
     m_controlPress = false;
     m_skipRelease = false;
     m_toolJustEnded = false;
@@ -2382,7 +2470,9 @@ void ThermalGraphicsView::mousePressEvent(QMouseEvent *event)
         }
     }
 
-    if (m_deleteButtonProxy->isVisible() && hit != m_deleteButtonProxy) {
+    // The marks beside the delete button are the same offer: a press on
+    // them keeps both open.
+    if (m_deleteButtonProxy->isVisible() && hit != m_deleteButtonProxy && hit != m_marksProxy) {
         m_focusedItem = nullptr;
         m_deleteButtonProxy->hide();
     m_marksProxy->hide();
@@ -2423,6 +2513,8 @@ void ThermalGraphicsView::mouseMoveEvent(QMouseEvent *event)
         return;
     }
     toolForState()->move(event, p);
+    if (m_drag.item && (event->buttons() & Qt::LeftButton))
+        followDrag();
     if (event->buttons() == Qt::NoButton)
         showDensityUnderMouse(p, event->globalPos());
 }
@@ -2495,6 +2587,8 @@ PlanTool *ThermalGraphicsView::toolForOperation() const
         return m_lineTool.get();
     case OpPolygon:
         return m_polygonTool.get();
+    case OpPolyline:
+        return m_polylineTool.get();
     case OpScale:
         return m_calibrateTool.get();
     default:
@@ -2511,13 +2605,12 @@ PlanTool *ThermalGraphicsView::toolForState() const
     case StateScaleDragging:
         return m_calibrateTool.get();
     case StateShapeArmed:
-        return m_operation == OpPolygon ? static_cast<PlanTool *>(m_polygonTool.get()) : m_lineTool.get();
+    case StatePolygonPressed:
+    case StatePolygonDrawing:
+        return toolForOperation();
     case StateLinePressed:
     case StateLineDrawing:
         return m_lineTool.get();
-    case StatePolygonPressed:
-    case StatePolygonDrawing:
-        return m_polygonTool.get();
     default:
         return m_selectTool.get();
     }
@@ -2647,6 +2740,13 @@ polygonGraphicsItem *ThermalGraphicsView::addPolygon(const QPolygonF &scenePoint
     if (scenePoints.isEmpty())
         return nullptr;
     return dynamic_cast<polygonGraphicsItem *>(itemFor(m_model->addShape(PlanShape::makePolygon(scenePoints))));
+}
+
+polylineGraphicsItem *ThermalGraphicsView::addPolyline(const QPolygonF &scenePoints)
+{
+    if (scenePoints.size() < 2)
+        return nullptr;
+    return dynamic_cast<polylineGraphicsItem *>(itemFor(m_model->addShape(PlanShape::makePolyline(scenePoints))));
 }
 
 customPixmapItem *ThermalGraphicsView::addIcon(int kind, const QString &text, const QPointF &pos)

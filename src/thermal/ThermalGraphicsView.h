@@ -37,6 +37,7 @@ class IconTool;
 class LineTool;
 class PlanTool;
 class PolygonTool;
+class PolylineTool;
 class QGraphicsItem;
 class SelectTool;
 class QGraphicsPixmapItem;
@@ -52,6 +53,7 @@ class customPixmapItem;
 class ipcGraphicsItem;
 class lineGraphicsItem;
 class polygonGraphicsItem;
+class polylineGraphicsItem;
 class polygonAssistedDrawingItem;
 class scaleBarItem;
 class scaleSettingWidget;
@@ -90,6 +92,8 @@ public:
         OpLine = 6,
         OpPolygon = 7,
         OpScale = 8,
+        // 9 is the tool bar's Fit plan, no tool.
+        OpPolyline = 10,
     };
 
     enum MouseState {
@@ -101,6 +105,7 @@ public:
         StateShapeArmed = 6,       // line or polygon tool chosen, no point yet
         StateLinePressed = 7,
         StateLineDrawing = 8,      // first point set, the rubber band follows
+        // A polygon or a polyline (by the operation):
         StatePolygonPressed = 9,
         StatePolygonDrawing = 10,  // collecting points
     };
@@ -164,6 +169,9 @@ public:
     // item that reaches beyond it, with a margin (a camera by its icon and
     // name, not its coverage). Null before any, or when it drew nothing.
     QRectF printedArea() const;
+    // The scene rectangles of the texts the last renderPlan drew, kept
+    // apart and inside printedArea by the label pass.
+    QVector<QRectF> printedLabels() const;
     static constexpr qreal PrintMarginMm = PlanPrinter::PrintMarginMm;
     // Where the camera of info stands on planArea, in plan pixels from its
     // top-left corner; false when the camera is not on the plan.
@@ -285,6 +293,7 @@ public:
     ipcGraphicsItem *placeIpcItem(QSharedPointer<ipcInfo> info, const QPointF &pos);
     lineGraphicsItem *addLine(const QLineF &sceneLine, const QColor &color, qreal width);
     polygonGraphicsItem *addPolygon(const QPolygonF &scenePoints);
+    polylineGraphicsItem *addPolyline(const QPolygonF &scenePoints);
     customPixmapItem *addIcon(int kind, const QString &text, const QPointF &pos);
     // The room kept between two plan labels, in screen pixels.
     static constexpr qreal LabelGap = 3.0;
@@ -303,7 +312,9 @@ public:
     static constexpr int IndexPauseMs = 300;
     void restoreSceneIndex();
     // The same pass over bounds, keeping clear of marks (the printed plan).
-    void arrangeLabelsIn(const QRectF &bounds, const QVector<QRectF> &marks, qreal gap);
+    // shown, when given, gets the scene rectangles of the texts left in.
+    void arrangeLabelsIn(const QRectF &bounds, const QVector<QRectF> &marks, qreal gap,
+                         QVector<QRectF> *shown = nullptr);
     // Shows the whole plan (the site picture, every item on it) in the view.
     void fitPlan();
     // Zooms by factor keeping the scene point under viewport pixel at where
@@ -428,6 +439,7 @@ private:
     friend class IconTool;
     friend class LineTool;
     friend class PolygonTool;
+    friend class PolylineTool;
     friend class CalibrateTool;
     friend class PlanPrinter;
 
@@ -512,14 +524,21 @@ private:
     // mouse, pushed when the mouse lets go.
     void beginDrag();
     void endDrag();
+    // The perimeters follow the item being dragged, before it is let go.
+    void followDrag();
     void cancelTool();
     // The tool bar shows the armed tool held down.
     void syncToolBar();
-    // Turns the guide's points into a polygon on the plan and ends the tool.
+    // Turns the guide's points into a polygon (a polyline, with that tool)
+    // on the plan and ends the tool.
     void finishPolygon(const QPolygonF &guidePoints);
-    // A double click while a polygon is drawn ends it on the point its
-    // first click placed; false when too few points are placed for that.
+    // A double click while a polygon or polyline is drawn ends it on the
+    // point its first click placed; false when too few points are placed
+    // for that (three for a polygon, two for a polyline).
     bool finishPolygonByDoubleClick();
+    // Enter while a polygon or polyline is drawn: it ends on the points
+    // placed; false when there are too few.
+    bool finishPolygonByKey();
     // Closes the metres input and drops the calibration line.
     void abandonCalibration();
     // Shows the metres input beside the end of the calibration line, with
@@ -648,6 +667,7 @@ private:
     std::unique_ptr<IconTool> m_iconTool;
     std::unique_ptr<LineTool> m_lineTool;
     std::unique_ptr<PolygonTool> m_polygonTool;
+    std::unique_ptr<PolylineTool> m_polylineTool;
     std::unique_ptr<CalibrateTool> m_calibrateTool;
     std::unique_ptr<PlanPrinter> m_printer;
 

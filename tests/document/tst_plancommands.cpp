@@ -3,18 +3,18 @@
 #include "AddIconCommand.h"
 #include "AddLineCommand.h"
 #include "AddPolygonCommand.h"
+#include "AddPolylineCommand.h"
 #include "CalibrateCommand.h"
 #include "ColourChangeCommand.h"
 #include "DeleteCameraCommand.h"
-#include "DeleteIconCommand.h"
 #include "DeleteLineCommand.h"
-#include "DeletePolygonCommand.h"
 #include "DensityTableCommand.h"
 #include "EditVisibleCameraCommand.h"
 #include "EditCameraFieldCommand.h"
 #include "MoveCameraCommand.h"
 #include "MoveIconCommand.h"
 #include "MoveLineCommand.h"
+#include "DeletePolylineCommand.h"
 #include "MovePolygonCommand.h"
 #include "MovePolygonVertexCommand.h"
 #include "PlanItemCommand.h"
@@ -113,6 +113,7 @@ private:
     PlanId m_line = NoPlanId;
     PlanId m_polygon = NoPlanId;
     PlanId m_icon = NoPlanId;
+    PlanId m_polyline = NoPlanId;
 };
 
 void tst_PlanCommands::init()
@@ -130,9 +131,13 @@ void tst_PlanCommands::init()
     car.kind = PlanIcon::Car;
     car.position = QPointF(-20, 30);
     m_stack.push(new AddIconCommand(m_plan.get(), car));
+    m_stack.push(new AddPolylineCommand(
+        m_plan.get(), PlanShape::makePolyline(QPolygonF({{0, 100}, {80, 100}, {80, 160}, {140, 120}}))));
     m_stack.setClean();
     const QVector<PlanId> items = m_plan->items();
-    QCOMPARE(items.size(), 4);
+    QCOMPARE(items.size(), 5);
+    m_polyline = items.at(4);
+    QCOMPARE(m_plan->shape(m_polyline).kind, PlanShape::Polyline);
     m_camera = items.at(0);
     m_line = items.at(1);
     m_polygon = items.at(2);
@@ -144,7 +149,7 @@ void tst_PlanCommands::eachStepUndoesAndRedoes_data()
     QTest::addColumn<int>("step");
     const char *names[] = {"move camera", "turn camera", "recolour camera", "edit height", "delete camera",
                            "move line", "delete line", "move polygon", "move a corner", "move icon",
-                           "calibrate again"};
+                           "calibrate again", "move polyline", "move a polyline corner", "delete polyline"};
     for (int i = 0; i < int(sizeof names / sizeof *names); ++i)
         QTest::newRow(names[i]) << i;
 }
@@ -169,7 +174,11 @@ void tst_PlanCommands::eachStepUndoesAndRedoes()
                                              plan->shape(m_polygon).points.translated(5, 5)); break;
     case 8: command = new MovePolygonVertexCommand(plan, m_polygon, 2, QPointF(50, 50), QPointF(70, 90)); break;
     case 9: command = new MoveIconCommand(plan, m_icon, QPointF(-20, 30), QPointF(0, 0)); break;
-    default: command = new CalibrateCommand(plan, 0.2, PlanScale::ScaleFromDrawing, 500); break;
+    case 10: command = new CalibrateCommand(plan, 0.2, PlanScale::ScaleFromDrawing, 500); break;
+    case 11: command = new MovePolygonCommand(plan, m_polyline, plan->shape(m_polyline).points,
+                                              plan->shape(m_polyline).points.translated(-5, 7)); break;
+    case 12: command = new MovePolygonVertexCommand(plan, m_polyline, 3, QPointF(140, 120), QPointF(150, 90)); break;
+    default: command = new DeletePolylineCommand(plan, m_polyline); break;
     }
     m_stack.push(command);
     const QStringList after = state(*plan);
@@ -220,6 +229,7 @@ void tst_PlanCommands::editFollowsFiguresAndMerges()
     PlanModel *plan = m_plan.get();
     const double blind = plan->camera(m_camera).info.blindDistance;
     QVERIFY(blind > 0);
+    const int steps = m_stack.count();
     // Typed digit by digit: one step; the figures follow each digit.
     for (double height : {1.0, 12.0}) {
         ipcInfo after = plan->camera(m_camera).info;
@@ -229,7 +239,7 @@ void tst_PlanCommands::editFollowsFiguresAndMerges()
         ThermalRangeCalculator::calculate(expected);
         QCOMPARE(plan->camera(m_camera).info.blindDistance, expected.blindDistance);
     }
-    QCOMPARE(m_stack.count(), 6);
+    QCOMPARE(m_stack.count(), steps + 1);
     QCOMPARE(plan->camera(m_camera).info.blindDistance, 2 * blind);
     m_stack.undo();
     QCOMPARE(plan->camera(m_camera).info.installHeight, 6.0);
@@ -317,6 +327,8 @@ void tst_PlanCommands::stepsStayWithinThePlanLimits_data()
     QTest::newRow("lines") << int(PlanLimits::LineLimit);
     QTest::newRow("polygons") << int(PlanLimits::PolygonLimit);
     QTest::newRow("corners of polygons") << int(PlanLimits::VertexLimit);
+    QTest::newRow("polylines") << int(PlanLimits::PolylineLimit);
+    QTest::newRow("corners of polylines") << int(PlanLimits::PolylineVertexLimit);
     QTest::newRow("icons") << int(PlanLimits::IconLimit);
 }
 
@@ -341,6 +353,8 @@ QUndoCommand *addStep(PlanModel *plan, PlanLimits::Limit limit)
     }
     case PlanLimits::LineLimit: return new AddLineCommand(plan, PlanShape::makeLine(QLineF(0, 0, 1, 1)));
     case PlanLimits::IconLimit: return new AddIconCommand(plan, PlanIcon());
+    case PlanLimits::PolylineLimit:
+    case PlanLimits::PolylineVertexLimit: return new AddPolylineCommand(plan, PlanShape::makePolyline(corners(2, 0).points));
     default: return new AddPolygonCommand(plan, corners(3, 0));
     }
 }
@@ -358,6 +372,10 @@ void fill(PlanModel *plan, PlanLimits::Limit limit)
         case PlanLimits::LineLimit: plan->addShape(PlanShape::makeLine(QLineF(have, 0, have, 10))); break;
         case PlanLimits::PolygonLimit: plan->addShape(corners(3, have)); break;
         case PlanLimits::VertexLimit: plan->addShape(corners(std::clamp(most - have, 3, 100), have)); break;
+        case PlanLimits::PolylineLimit: plan->addShape(PlanShape::makePolyline(corners(2, have).points)); break;
+        case PlanLimits::PolylineVertexLimit:
+            plan->addShape(PlanShape::makePolyline(corners(std::clamp(most - have, 2, 100), have).points));
+            break;
         case PlanLimits::IconLimit: plan->addIcon(PlanIcon()); break;
         case PlanLimits::NoLimit: return;
         }
@@ -398,20 +416,30 @@ void tst_PlanCommands::stepsStayWithinThePlanLimits()
     if (which == PlanLimits::VertexLimit)
         QVERIFY(!plan->setShapePoints(m_polygon, plan->shape(m_polygon).points << QPointF(1, 1)));
 
-    // Room made: the same step goes through and comes undone and done again.
-    m_stack.push(new DeletePolygonCommand(plan, m_polygon));
-    m_stack.push(new DeleteCameraCommand(plan, m_camera));
-    m_stack.push(new DeleteLineCommand(plan, m_line));
-    m_stack.push(new DeleteIconCommand(plan, m_icon));
+    // Room made (the last thing of the kind taken off): the same step goes
+    // through and comes undone and done again.
+    const QVector<PlanId> items = plan->items();
+    for (auto it = items.crbegin(); it != items.crend(); ++it) {
+        const PlanModel::ItemType type = plan->typeOf(*it);
+        PlanLimits::Counts c = type == PlanModel::ShapeItem ? PlanModel::countsOf(plan->shape(*it)) : PlanLimits::Counts();
+        c.cameras = type == PlanModel::CameraItem;
+        c.icons = type == PlanModel::IconItem;
+        if (PlanLimits::countOf(c, which) > 0) {
+            plan->removeItem(*it);
+            break;
+        }
+    }
     refused.clear();
-    QVERIFY(PlanItemCommand::push(&m_stack, addStep(plan, which)));
-    QCOMPARE(PlanLimits::countOf(plan->counts(), which), PlanLimits::maximum(which));
+    const int room = PlanLimits::countOf(plan->counts(), which);
+    QUndoCommand *add = addStep(plan, which);
+    const int adds = PlanLimits::countOf(PlanItemCommand::additions(add), which);
+    QVERIFY(PlanItemCommand::push(&m_stack, add));
+    QCOMPARE(PlanLimits::countOf(plan->counts(), which), room + adds);
     m_stack.undo();
-    m_stack.undo();
-    m_stack.redo();
+    QCOMPARE(PlanLimits::countOf(plan->counts(), which), room);
     m_stack.redo();
     QCOMPARE(refused.count(), 0);
-    QCOMPARE(PlanLimits::countOf(plan->counts(), which), PlanLimits::maximum(which));
+    QCOMPARE(PlanLimits::countOf(plan->counts(), which), room + adds);
 }
 
 // A deletion undone once the plan has filled up by other means (a plan put
