@@ -20,6 +20,8 @@ constexpr qreal SideStepHeights = 1.5;
 // How many times over the labels must cover the view for it to count as
 // crowded (see place()).
 constexpr qreal CrowdedCover = 4.0;
+// The most cells the raster of a crowded view has.
+constexpr qint64 MaxFilledCells = 4LL * 1024 * 1024;
 
 quint64 cellKey(int x, int y)
 {
@@ -261,6 +263,8 @@ qreal LabelPlacement::overlap(const QRectF &r) const
 bool LabelPlacement::blocked(const QRectF &r) const
 {
     const QRectF grown = r.adjusted(-m_gap, -m_gap, m_gap, m_gap);
+    if (m_crowded)
+        return filled(grown);
     bool met = false;
     eachNear(grown, [&](int t) {
         met = grown.intersects(m_taken.at(t));
@@ -269,8 +273,49 @@ bool LabelPlacement::blocked(const QRectF &r) const
     return met;
 }
 
+bool LabelPlacement::fillRange(const QRectF &r, QRect *cells) const
+{
+    const QRectF part = r & m_bounds;
+    if (part.isEmpty())
+        return false;
+    auto column = [this](qreal x) {
+        return std::clamp(int(std::floor((x - m_bounds.left()) / m_fillCell)), 0, m_fillColumns - 1);
+    };
+    auto row = [this](qreal y) {
+        return std::clamp(int(std::floor((y - m_bounds.top()) / m_fillCell)), 0, m_fillRows - 1);
+    };
+    *cells = QRect(QPoint(column(part.left()), row(part.top())), QPoint(column(part.right()), row(part.bottom())));
+    return true;
+}
+
+void LabelPlacement::fill(const QRectF &r)
+{
+    QRect cells;
+    if (!fillRange(r, &cells))
+        return;
+    for (int y = cells.top(); y <= cells.bottom(); ++y)
+        std::fill_n(m_filled.begin() + qsizetype(y) * m_fillColumns + cells.left(), cells.width(), quint8(1));
+}
+
+bool LabelPlacement::filled(const QRectF &r) const
+{
+    QRect cells;
+    if (!fillRange(r, &cells))
+        return false;
+    for (int y = cells.top(); y <= cells.bottom(); ++y) {
+        const quint8 *row = m_filled.constData() + qsizetype(y) * m_fillColumns;
+        if (std::any_of(row + cells.left(), row + cells.right() + 1, [](quint8 c) { return c != 0; }))
+            return true;
+    }
+    return false;
+}
+
 void LabelPlacement::enter(const QRectF &r)
 {
+    if (m_crowded) {
+        fill(r);
+        return;
+    }
     const int index = m_taken.size();
     m_taken.append(r);
     const int x0 = int(std::floor(r.left() / m_cell));
@@ -294,6 +339,35 @@ void LabelPlacement::place()
             tallest = std::max(tallest, std::max(l.home.height(), l.home.width() / 4));
     m_cell = tallest > 0 ? tallest * 4 : 1.0;
 
+    // A view so full that its labels would cover it several times over even
+    // packed edge to edge (far out on a large plan): every label is then one
+    // that may be left out, and shows only where it stands free at home (or
+    // on one of its spots). The plan shows as many texts as the area holds,
+    // and the pass stays quick however many there are.
+    m_crowded = false;
+    if (!m_bounds.isEmpty() && finite(m_bounds)) {
+        qreal area = 0;
+        for (const Label &l : qAsConst(m_labels)) {
+            if (finite(l.home) && m_bounds.intersects(l.home))
+                area += (l.home.width() + m_gap) * (l.home.height() + m_gap);
+        }
+        m_crowded = area > CrowdedCover * m_bounds.width() * m_bounds.height();
+    }
+
+    // A crowded view is kept as a raster of taken cells, a quarter of a
+    // label high: every test then looks at the cells under one label,
+    // however many rectangles lie there.
+    m_filled.clear();
+    if (m_crowded) {
+        m_fillCell = m_cell / 16;
+        while (qint64(std::ceil(m_bounds.width() / m_fillCell)) * qint64(std::ceil(m_bounds.height() / m_fillCell))
+               > MaxFilledCells)
+            m_fillCell *= 2;
+        m_fillColumns = std::max(1, int(std::ceil(m_bounds.width() / m_fillCell)));
+        m_fillRows = std::max(1, int(std::ceil(m_bounds.height() / m_fillCell)));
+        m_filled.fill(0, m_fillColumns * m_fillRows);
+    }
+
     const QVector<QRectF> marks = m_taken;
     m_taken.clear();
     m_grid.clear();
@@ -303,21 +377,6 @@ void LabelPlacement::place()
     m_test = 0;
     for (const QRectF &m : marks)
         enter(m);
-
-    // A view so full that its labels would cover it several times over even
-    // packed edge to edge (far out on a large plan): every label is then one
-    // that may be left out, and shows only where it stands free at home (or
-    // on one of its spots). The plan shows as many texts as the area holds,
-    // and the pass stays quick however many there are.
-    m_crowded = false;
-    if (!m_bounds.isEmpty()) {
-        qreal area = 0;
-        for (const Label &l : qAsConst(m_labels)) {
-            if (finite(l.home) && m_bounds.intersects(l.home))
-                area += (l.home.width() + m_gap) * (l.home.height() + m_gap);
-        }
-        m_crowded = area > CrowdedCover * m_bounds.width() * m_bounds.height();
-    }
 
     QVector<int> order(m_labels.size());
     std::iota(order.begin(), order.end(), 0);

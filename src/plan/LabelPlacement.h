@@ -3,6 +3,7 @@
 #define LABELPLACEMENT_H
 
 #include <QPointF>
+#include <QRect>
 #include <QRectF>
 #include <QHash>
 #include <QLineF>
@@ -113,8 +114,18 @@ private:
     // Which taken rectangle one overlap test has met already.
     mutable QVector<quint32> m_seenAt;
     mutable quint32 m_test = 0;
-    // The view is too full for all its labels (see place()).
+    // The view is too full for all its labels (see place()), and which
+    // cells of it are taken then, row by row.
     bool m_crowded = false;
+    qreal m_fillCell = 1.0;
+    int m_fillColumns = 0;
+    int m_fillRows = 0;
+    QVector<quint8> m_filled;
+    // The cells of the raster r touches; false when it lies outside.
+    bool fillRange(const QRectF &r, QRect *cells) const;
+    void fill(const QRectF &r);
+    // Whether any cell r touches is taken.
+    bool filled(const QRectF &r) const;
 };
 
 #endif // LABELPLACEMENT_H
