@@ -128,12 +128,13 @@ using SvgHandle = std::unique_ptr<RsvgHandle, HandleDeleter>;
 
 // librsvg reads the document without a base location, so it never loads
 // anything the file points to (other files, addresses on the network); its
-// own limits on elements and references hold.
-SvgHandle readSvg(const QByteArray &xml)
+// own limits on elements and references hold. cancel, when given, stops
+// the reading part way (null handle).
+SvgHandle readSvg(const QByteArray &xml, GCancellable *cancel = nullptr)
 {
     GInputStream *stream = g_memory_input_stream_new_from_data(xml.constData(), xml.size(), nullptr);
     GError *error = nullptr;
-    RsvgHandle *handle = rsvg_handle_new_from_stream_sync(stream, nullptr, RSVG_HANDLE_FLAGS_NONE, nullptr, &error);
+    RsvgHandle *handle = rsvg_handle_new_from_stream_sync(stream, nullptr, RSVG_HANDLE_FLAGS_NONE, cancel, &error);
     g_object_unref(stream);
     if (error)
         g_error_free(error);
@@ -611,19 +612,34 @@ DrawingRenderer::Picture DrawingRenderer::renderSvg(const QSize &size, const Abo
     if (threadCount == 1) {
         drawBands(m_svg->handle.get(), true);
     } else {
+        GCancellable *cancel = g_cancellable_new();
         std::mutex mutex;
         std::condition_variable finished;
         int running = threadCount;
         std::vector<std::thread> threads;
         threads.reserve(size_t(threadCount));
+        // The first thread draws with the document already read; each of
+        // the others reads a copy of its own first. librsvg reads one copy
+        // at a time however many threads ask (eight read side by side took
+        // half a second each, one alone 30 ms), so they take turns, and one
+        // whose turn comes after a stop reads nothing.
+        std::mutex readMutex;
         for (int t = 0; t < threadCount; ++t) {
-            threads.emplace_back([&]() {
-                // A copy of the document of this thread's own, read here.
-                const SvgHandle handle = readSvg(m_svg->xml);
-                if (!handle)
-                    failed = true;
-                else
-                    drawBands(handle.get(), false);
+            threads.emplace_back([&, t]() {
+                if (t == 0) {
+                    drawBands(m_svg->handle.get(), false);
+                } else {
+                    SvgHandle handle;
+                    {
+                        std::lock_guard<std::mutex> lock(readMutex);
+                        if (!stop)
+                            handle = readSvg(m_svg->xml, cancel);
+                    }
+                    if (handle)
+                        drawBands(handle.get(), false);
+                    else if (!stop)
+                        failed = true;
+                }
                 std::lock_guard<std::mutex> lock(mutex);
                 --running;
                 finished.notify_all();
@@ -636,9 +652,12 @@ DrawingRenderer::Picture DrawingRenderer::renderSvg(const QSize &size, const Abo
             lock.unlock();
             if (!stop && abort && abort())
                 stop = true;
+            if (stop)
+                g_cancellable_cancel(cancel);
         }
         for (std::thread &thread : threads)
             thread.join();
+        g_object_unref(cancel);
     }
     if (stop || (abort && abort())) {
         picture.stopped = true;
