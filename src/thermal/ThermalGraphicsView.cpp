@@ -520,7 +520,13 @@ void ThermalGraphicsView::placeScaleBar()
 void ThermalGraphicsView::applyZoomToItems()
 {
     applyZoomToItems(m_zoom, m_markScale);
-    scheduleLabels();
+    // A large plan opened or fitted far out is thinned out before it is
+    // first drawn: the thousands of texts the pass leaves out are then never
+    // drawn at all, which costs more than the pass.
+    if (m_labelPassAutomatic && !m_wheelZooming && m_items.size() > IndexedItemsAtMost)
+        arrangeLabels();
+    else
+        scheduleLabels();
 }
 
 void ThermalGraphicsView::applyZoomToItems(qreal zoom, qreal markScale)
