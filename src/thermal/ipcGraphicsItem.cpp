@@ -2,6 +2,7 @@
 #include "ipcGraphicsItem.h"
 
 #include "CoveragePlanInput.h"
+#include "GeosContext.h"
 #include "LabelPlacement.h"
 #include "ThermalGraphicsScene.h"
 #include "VisibilityCalculator.h"
@@ -17,6 +18,7 @@
 
 #include <QFont>
 #include <QGraphicsPixmapItem>
+#include <QGraphicsPathItem>
 #include <QGraphicsPolygonItem>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
@@ -32,6 +34,9 @@ namespace {
 
 // Item data key under which each range text keeps the radius of its band.
 constexpr int ReferenceRadiusKey = Qt::UserRole + 1;
+// And how far off the axis a text stands (band texts of a footprint, which
+// go half-way out to the side so that nested levels do not queue on it).
+constexpr int ReferenceSideKey = Qt::UserRole + 2;
 // The rotation handle sits this many screen pixels behind the camera.
 constexpr qreal HandleDistance = 40.0;
 constexpr int BandAlpha = 150;
@@ -370,6 +375,9 @@ double ipcGraphicsItem::pixelsPerMetreAt(const QPointF &scenePoint) const
     const double s = metresPerPixel();
     if (!(s > 0.0) || !std::isfinite(s))
         return 0;
+    // Behind an obstacle the camera gives the point nothing.
+    if (m_seenKnown && m_coverage && !m_seen.contains(m_coverage->mapFromScene(scenePoint)))
+        return 0;
     // The group's frame is the camera's, in scene units: turned with it.
     const QPointF local = mapFromScene(scenePoint) * s;
     return m_footprint.pixelsPerMetreAtPoint(local);
@@ -385,6 +393,9 @@ void ipcGraphicsItem::updateFootprint()
         m_outlineItem = nullptr;
         qDeleteAll(m_bandItems);
         m_bandItems.clear();
+        qDeleteAll(m_bandLabels);
+        m_bandLabels.clear();
+        m_bandRings.clear();
         return;
     }
     for (QGraphicsItem *thermal : std::initializer_list<QGraphicsItem *>{
@@ -407,14 +418,22 @@ void ipcGraphicsItem::updateFootprint()
     }
     const int bands = m_footprint.bands().size();
     while (m_bandItems.size() < bands) {
-        auto *band = new QGraphicsPolygonItem(m_coverage);
+        auto *band = new QGraphicsPathItem(m_coverage);
         band->setAcceptedMouseButtons(Qt::NoButton);
         band->setPen(Qt::NoPen);
         band->setZValue(0);
         m_bandItems.append(band);
+        auto *label = new planLabelItem;
+        QFont font = m_rangeLabel->font();
+        label->setFont(font);
+        label->setZValue(1);
+        addToGroup(label);
+        m_bandLabels.append(label);
     }
-    while (m_bandItems.size() > bands)
+    while (m_bandItems.size() > bands) {
         delete m_bandItems.takeLast();
+        delete m_bandLabels.takeLast();
+    }
 
     const bool drawable = m_footprint.valid() && unitsPerMetre > 0;
     auto scaled = [unitsPerMetre](const QPolygonF &metres) {
@@ -422,13 +441,25 @@ void ipcGraphicsItem::updateFootprint()
     };
     m_outlineItem->setPolygon(drawable ? scaled(m_footprint.outline()) : QPolygonF());
     m_outlineItem->setVisible(drawable);
+    m_bandRings.resize(bands);
+    // The cut follows (refreshSightClip) once the rings are known.
+    m_seenKnown = false;
     for (int i = 0; i < bands; ++i) {
-        QGraphicsPolygonItem *band = m_bandItems.at(i);
-        const QPolygonF ring = drawable ? m_footprint.bandRing(i) : QPolygonF();
-        band->setPolygon(scaled(ring));
-        band->setBrush(withBandAlpha(m_bandColours.value(i, QColor(128, 128, 128))));
-        band->setVisible(!ring.isEmpty());
+        const VisibleFootprint::Band &b = m_footprint.bands().at(i);
+        m_bandRings[i] = drawable ? scaled(m_footprint.bandRing(i)) : QPolygonF();
+        m_bandItems.at(i)->setBrush(withBandAlpha(m_bandColours.value(i, QColor(128, 128, 128))));
+        // Each level's name and how far out it holds, at the band's far
+        // edge; a level reached no farther than the drawn far edge.
+        planLabelItem *label = m_bandLabels.at(i);
+        const bool named = drawable && b.reached && b.farDistance < m_footprint.farDrawn() - 1e-9;
+        label->setText(named ? QStringLiteral("%1\n%2").arg(PixelDensityTable::nameOf(b.level),
+                                                            PlanUnits::metres(b.farDistance))
+                             : QString());
+        label->setData(ReferenceRadiusKey, b.farDistance * unitsPerMetre);
+        label->setData(ReferenceSideKey, -m_footprint.widthAt(b.farDistance) / 4 * unitsPerMetre);
+        label->setVisible(named);
     }
+    applyFootprintClip();
 
     // The far edge as drawn, with the density there; "open" when the view
     // has no far edge of its own.
@@ -446,6 +477,86 @@ void ipcGraphicsItem::updateFootprint()
     m_identificationShown = drawable;
 }
 
+void ipcGraphicsItem::applyFootprintClip()
+{
+    for (int i = 0; i < m_bandItems.size(); ++i) {
+        QPainterPath path;
+        if (m_seenKnown) {
+            path = m_bandSeen.value(i);
+        } else if (!m_bandRings.value(i).isEmpty()) {
+            path.addPolygon(m_bandRings.at(i));
+            path.closeSubpath();
+        }
+        m_bandItems.at(i)->setPath(path);
+        m_bandItems.at(i)->setVisible(!path.isEmpty());
+    }
+}
+
+// What a visible-light camera sees of its footprint, by the same geometry
+// as the plan's coverage: its trapezoid, and a target of the height it is
+// set up for whose top must show over every obstacle in between. The
+// bands are cut to it by the same library, in metres.
+void ipcGraphicsItem::clipFootprint(ThermalGraphicsScene *plan)
+{
+    const VisibilityScene *obstacles = plan ? plan->visibility() : nullptr;
+    const bool was = m_seenKnown;
+    m_seenKnown = false;
+    m_seen = QPainterPath();
+    m_bandSeen.clear();
+    const double s = plan ? plan->obstacleScale() : 0.0;
+    if (obstacles && m_info && m_coverage && m_footprint.valid() && s > 0.0 && std::isfinite(s)) {
+        const QPointF at = scenePos();
+        VisibilityCamera camera;
+        camera.position = QPointF(at.x() * s, -at.y() * s);
+        camera.heading = -rotation();
+        camera.fieldOfView = m_footprint.horizontalFov();
+        camera.height = m_info->installHeight;
+        camera.blindDistance = m_footprint.nearEdge();
+        camera.straightEdges = true;
+        camera.level(VisibilityLevel::SizedTarget) = {m_footprint.farDrawn(), m_info->targetHeight};
+        GeosContext &context = plan->geosContext();
+        VisibilityCalculator calculator(context);
+        const GeosGeometry seen = calculator.computeLevel(*obstacles, camera, VisibilityLevel::SizedTarget);
+        const QTransform toScene = m_coverage->sceneTransform();
+        const QTransform toLocal = toScene.inverted();
+        auto pathOf = [&](const CoverageRegion &region) {
+            QPainterPath path;
+            path.setFillRule(Qt::OddEvenFill);
+            for (const CoveragePolygon &p : region) {
+                auto ring = [&](const QPolygonF &metres) {
+                    QPolygonF points;
+                    points.reserve(metres.size() + 1);
+                    for (const QPointF &m : metres)
+                        points.append(QPointF(m.x() / s, -m.y() / s));
+                    if (!points.isEmpty())
+                        points.append(points.first());
+                    path.addPolygon(toLocal.map(points));
+                };
+                ring(p.outer);
+                for (const QPolygonF &h : p.holes)
+                    ring(h);
+            }
+            return path;
+        };
+        m_seen = pathOf(seen.polygons());
+        for (const QPolygonF &local : qAsConst(m_bandRings)) {
+            if (local.isEmpty() || seen.isEmpty()) {
+                m_bandSeen.append(QPainterPath());
+                continue;
+            }
+            QPolygonF metres;
+            for (const QPointF &p : toScene.map(local))
+                metres.append(QPointF(p.x() * s, -p.y() * s));
+            const GeosGeometry band = GeosGeometry::ring(context, metres.constData(), int(metres.size()));
+            const GeosGeometry part = seen.intersection(band);
+            m_bandSeen.append(part.isNull() ? QPainterPath() : pathOf(part.polygons()));
+        }
+        m_seenKnown = true;
+    }
+    if (m_seenKnown || was)
+        applyFootprintClip();
+}
+
 void ipcGraphicsItem::zoomChanged(qreal zoom)
 {
     noteZoom(zoom);
@@ -455,6 +566,8 @@ void ipcGraphicsItem::zoomChanged(qreal zoom)
              m_cameraIcon, m_rotationHandle, m_nameLabel, m_blindLabel, m_rangeLabel,
              m_recognitionLabel, m_detectionLabel })
         child->setScale(k);
+    for (planLabelItem *label : qAsConst(m_bandLabels))
+        label->setScale(k);
 
     const QSizeF icon = m_cameraIcon->pixmap().size();
     m_cameraIcon->setPos(-icon.width() / 2 * k, -icon.height() / 2 * k);
@@ -468,10 +581,14 @@ void ipcGraphicsItem::zoomChanged(qreal zoom)
     // reaches past that and would cover the figure's first digit.
     const qreal clearOfIcon = (icon.width() / 2 + BlindLabelGap) * k;
     m_blindLabel->setPos(std::max<qreal>(20, std::ceil(clearOfIcon)), std::trunc(-blind.height() / 2 * k));
-    for (QGraphicsSimpleTextItem *label : { m_rangeLabel, m_recognitionLabel, m_detectionLabel }) {
+    QList<QGraphicsSimpleTextItem *> alongAxis = { m_rangeLabel, m_recognitionLabel, m_detectionLabel };
+    for (planLabelItem *label : qAsConst(m_bandLabels))
+        alongAxis.append(label);
+    for (QGraphicsSimpleTextItem *label : qAsConst(alongAxis)) {
         const QRectF r = label->boundingRect();
         const qreal reference = label->data(ReferenceRadiusKey).toReal();
-        label->setPos(std::trunc(reference - r.width() * k), std::trunc(-r.height() / 2 * k));
+        const qreal side = label->data(ReferenceSideKey).toReal();
+        label->setPos(std::trunc(reference - r.width() * k), std::trunc(side - r.height() / 2 * k));
     }
 
     tidyLabels();
@@ -594,7 +711,10 @@ void ipcGraphicsItem::applyTextFlip()
     // Turned about the centre of the text itself through the item transform,
     // which is applied before the zoom scale: the text stays on the same
     // spot at its band's edge, it only reads the other way round.
-    for (QGraphicsSimpleTextItem *label : { m_blindLabel, m_rangeLabel, m_recognitionLabel, m_detectionLabel }) {
+    QList<QGraphicsSimpleTextItem *> labels = { m_blindLabel, m_rangeLabel, m_recognitionLabel, m_detectionLabel };
+    for (planLabelItem *label : qAsConst(m_bandLabels))
+        labels.append(label);
+    for (QGraphicsSimpleTextItem *label : qAsConst(labels)) {
         if (m_textFlip == 0) {
             label->setTransform(QTransform());
             continue;
@@ -660,6 +780,10 @@ void ipcGraphicsItem::refreshSightClip()
 {
     customEllipseItem *bands[] = {m_rangeSector, m_recognitionSector, m_detectionSector};
     auto *plan = dynamic_cast<ThermalGraphicsScene *>(scene());
+    if (m_visibleLight) {
+        clipFootprint(plan);
+        return;
+    }
     const VisibilityScene *obstacles = plan ? plan->visibility() : nullptr;
     if (!obstacles || !m_info || !m_coverage) {
         for (customEllipseItem *band : bands) {

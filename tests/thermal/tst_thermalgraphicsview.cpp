@@ -1453,6 +1453,43 @@ void tst_ThermalGraphicsView::visibleCameraDrawnByFootprint()
     QTRY_VERIFY(QToolTip::isVisible());
     QVERIFY(QToolTip::text().contains(QStringLiteral("Gate")));
 
+    // A building across the left half of the view, 10 to 14 m out: the
+    // bands give up the ground behind it (and so does the density under
+    // the mouse), the outline stays the whole footprint, and the band
+    // texts name the levels reached with their distances.
+    auto bandsContain = [cam](const QPointF &scenePoint) {
+        for (QGraphicsPathItem *band : cam->footprintBands()) {
+            if (band->isVisible() && band->path().contains(band->mapFromScene(scenePoint)))
+                return true;
+        }
+        return false;
+    };
+    const QPointF behind = gate.position + QPointF(8, 180);  // 18 m out, 0.8 m to the left
+    const QPointF beside = gate.position + QPointF(-8, 180);
+    QVERIFY(bandsContain(behind) && bandsContain(beside));
+    PlanShape store = PlanShape::makePolygon(QPolygonF(QRectF(gate.position + QPointF(0.5, 100), QSizeF(60, 40))));
+    store.marks.obstacle = true;
+    store.marks.fullHeight = true;
+    const PlanId storeId = plan->addShape(store);
+    QVERIFY(!bandsContain(behind));
+    QVERIFY(bandsContain(beside));
+    QCOMPARE(cam->pixelsPerMetreAt(behind), 0.0);
+    QVERIFY(cam->pixelsPerMetreAt(beside) > 0);
+    QCOMPARE(cam->footprintOutline()->polygon().size(), 4);
+    int named = 0;
+    for (planLabelItem *label : cam->bandLabels()) {
+        if (label->isVisible() && !label->text().isEmpty())
+            ++named;
+    }
+    QVERIFY(named >= 2);
+    // Recognise (125 px/m) ends inside the footprint: named there.
+    const VisibleFootprint::Band &recognise = fp.bands().at(3);
+    QVERIFY(recognise.reached && recognise.farDistance < fp.farDrawn());
+    QCOMPARE(cam->bandLabels().at(3)->text(), QStringLiteral("%1\n%2").arg(PixelDensityTable::nameOf(recognise.level),
+                                                                           PlanUnits::metres(recognise.farDistance)));
+    plan->removeItem(storeId);
+    QVERIFY(bandsContain(behind));
+
     // A table of the user's own redraws its bands.
     PixelDensityTable own;
     QVERIFY(own.setLevels({{PixelDensityLevel::Custom, QStringLiteral("plate"), 200},
