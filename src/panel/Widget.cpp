@@ -32,6 +32,7 @@
 #include "CurrentLanguage.h"
 #include "ipcListModel.h"
 #include "ThermalReportData.h"
+#include "VisibleCameraFields.h"
 #include "VisiblePanel.h"
 #include "VisibleReportData.h"
 #include "WindowFit.h"
@@ -125,6 +126,12 @@ Widget::Widget(QWidget *parent)
     m_visible = new VisiblePanel(ui, m_messages, this);
     m_thermal = new ThermalPanel(ui, m_messages, m_thermalIPCinstallWidget, m_picker, m_undoStack,
                                  this);
+    // Below the type selector, in place of the thermal fields while a
+    // visible-light camera is current on the plan.
+    m_planVisible = new VisibleCameraFields(m_messages, m_undoStack, ui->scrollAreaWidgetContents);
+    m_planVisible->setPlan(m_thermalIPCinstallWidget->planModel());
+    m_planVisible->hide();
+    ui->verticalLayout->insertWidget(ui->verticalLayout->indexOf(ui->m_comboType) + 1, m_planVisible);
 
     applyLook();
 
@@ -341,6 +348,9 @@ void Widget::connectPanel()
             &Widget::modelChanged);
     connect(m_btnPlaceOnPlan, &QPushButton::clicked, this, &Widget::placeVisibleOnPlan);
     connect(m_visible, &VisiblePanel::sceneUpdated, this, &Widget::editLinkedVisible);
+    connect(m_thermalIPCinstallWidget, &thermalIPCinstallWidget::selectedIpcSig, this,
+            &Widget::planCameraSelected);
+    connect(m_thermalIPCinstallWidget->planModel(), &PlanModel::cameraChanged, this, &Widget::planCameraChanged);
     connect(ui->m_menuBar, &customMenuBar::aboutReq, this, &Widget::showAbout);
     connect(ui->m_menuBar, &customMenuBar::updateLanguage, this, &Widget::languageChanged);
 }
@@ -349,6 +359,7 @@ void Widget::retranslate()
 {
     m_visible->retranslate();
     m_thermal->retranslate();
+    m_planVisible->retranslate();
 
     // Only the texts change: the mode, every input and the selection stay
     // as the user left them.
@@ -435,6 +446,51 @@ void Widget::applyModeVisibility()
         for (QWidget *widget : row.widgets)
             widget->setVisible(shown);
     }
+    // A visible-light camera current on the site plan has fields of its
+    // own; the thermal ones, the mode and the shared mounting rows give way.
+    const bool planVisible = m_planVisibleShown && isThermalMode();
+    m_planVisible->setVisible(planVisible);
+    if (planVisible) {
+        for (QWidget *widget : std::initializer_list<QWidget *>{
+                 ui->m_labModel, ui->m_comboModel, ui->m_labCamera, ui->m_lineCamera, ui->m_btnSelectCamera,
+                 ui->m_labIpcName, ui->m_lineIpcName, ui->m_labPitchAngle, ui->m_spinBoxPitchAngle,
+                 ui->m_labHorizontAlangle, ui->m_spinBoxHorizontalAngle, ui->m_labIpcHeightTips2,
+                 ui->m_dSpinBoxIpcHeight, ui->m_labFirePWidth, ui->m_dSpinBoxFirePWidth, ui->m_labFirePHeight,
+                 ui->m_dSpinBoxFirePHeight, ui->m_labDetectionTarget, ui->m_comboDetectionTarget,
+                 ui->m_cboxDetection, ui->m_cboxRecognition, ui->m_cboxIdentifcation })
+            widget->setVisible(false);
+    } else {
+        ui->m_labModel->setVisible(true);
+        ui->m_comboModel->setVisible(true);
+        ui->m_labPitchAngle->setVisible(true);
+        ui->m_spinBoxPitchAngle->setVisible(true);
+        ui->m_dSpinBoxIpcHeight->setVisible(true);
+    }
+}
+
+void Widget::planCameraSelected(const QSharedPointer<ipcInfo> &info)
+{
+    PlanModel *plan = m_thermalIPCinstallWidget->planModel();
+    const PlanId id = info ? plan->cameraIdOf(info) : NoPlanId;
+    const bool visible = id != NoPlanId && plan->cameraKind(id) == PlanCamera::Visible;
+    m_planVisible->showCamera(visible ? id : NoPlanId);
+    if (visible != m_planVisibleShown) {
+        m_planVisibleShown = visible;
+        applyModeVisibility();
+    }
+}
+
+void Widget::planCameraChanged(PlanId id)
+{
+    if (id == NoPlanId || id != m_linkedVisible || m_loadingVisible
+        || PanelModes::typeAt(ui->m_comboType->currentIndex()) != CameraType::Visible)
+        return;
+    PlanModel *plan = m_thermalIPCinstallWidget->planModel();
+    if (!plan->contains(id) || plan->cameraKind(id) != PlanCamera::Visible)
+        return;
+    // The page's own edit comes back as it went; anything else is shown.
+    if (plan->camera(id).visible != m_lastVisibleSettings)
+        showLinkedVisible(id);
 }
 
 PanelMode Widget::chosenMode() const
@@ -462,12 +518,13 @@ void Widget::typeChanged(int index)
         showLinkedVisible();
 }
 
-void Widget::showLinkedVisible()
+void Widget::showLinkedVisible(PlanId id)
 {
     // Opened with a visible-light camera of the plan current, the visible
     // page shows that camera, and its edits go to it.
     PlanModel *plan = m_thermalIPCinstallWidget->planModel();
-    const PlanId id = plan->cameraIdOf(m_thermal->currentIpc());
+    if (id == NoPlanId)
+        id = plan->cameraIdOf(m_thermalIPCinstallWidget->currentIpc());
     if (id == NoPlanId || plan->cameraKind(id) != PlanCamera::Visible)
         return;
     const VisibleCameraSettings s = plan->camera(id).visible;

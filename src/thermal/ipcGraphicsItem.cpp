@@ -18,6 +18,7 @@
 
 #include <QFont>
 #include <QGraphicsPixmapItem>
+#include <QPixmapCache>
 #include <QGraphicsPathItem>
 #include <QGraphicsPolygonItem>
 #include <QGraphicsScene>
@@ -77,7 +78,7 @@ ipcGraphicsItem::ipcGraphicsItem(QSharedPointer<ipcInfo> info, QGraphicsItem *pa
 {
     isIpc = true;
 
-    m_cameraIcon = new planPixmapItem(planPicture(QStringLiteral(":/res/graphicsScene/ipcItemIcon.png")));
+    m_cameraIcon = new planPixmapItem(kindIcon(false));
     m_rotationHandle = new planPixmapItem(planPicture(QStringLiteral(":/res/graphicsScene/rotation.png")));
     m_nameLabel = new planLabelItem;
     m_blindLabel = new planLabelItem;
@@ -155,6 +156,22 @@ ipcGraphicsItem::ipcGraphicsItem(QSharedPointer<ipcInfo> info, QGraphicsItem *pa
 
     zoomChanged(zoom());
     updateItem();
+}
+
+// The icon tells the two kinds apart at a glance: a visible-light camera's
+// body is amber, a thermal one's dark with a cyan lens.
+QPixmap ipcGraphicsItem::kindIcon(bool visibleLight)
+{
+    // Kept by the pixmap cache: a plan of hundreds of cameras draws each
+    // picture once.
+    const QString path = visibleLight ? QStringLiteral(":/res/graphicsScene/visibleItemIcon.svg")
+                                      : QStringLiteral(":/res/graphicsScene/ipcItemIcon.png");
+    QPixmap icon;
+    if (!QPixmapCache::find(path, &icon)) {
+        icon = planPicture(path);
+        QPixmapCache::insert(path, icon);
+    }
+    return icon;
 }
 
 ipcGraphicsItem::~ipcGraphicsItem()
@@ -352,8 +369,11 @@ void ipcGraphicsItem::updateItem()
     refreshSightClip();
 }
 
+
 void ipcGraphicsItem::setFootprint(const VisibleFootprint &footprint, const PixelDensityTable &levels)
 {
+    if (!m_visibleLight)
+        m_cameraIcon->setPixmap(kindIcon(true));
     m_visibleLight = true;
     m_footprint = footprint;
     m_bandColours.clear();
@@ -363,6 +383,8 @@ void ipcGraphicsItem::setFootprint(const VisibleFootprint &footprint, const Pixe
 
 void ipcGraphicsItem::clearFootprint()
 {
+    if (m_visibleLight)
+        m_cameraIcon->setPixmap(kindIcon(false));
     m_visibleLight = false;
     m_footprint = VisibleFootprint();
     m_bandColours.clear();
@@ -744,6 +766,28 @@ void ipcGraphicsItem::tidyLabels()
     if (m_visibleLight && !m_identificationShown) {
         m_blindLabel->setVisible(false);
         m_rangeLabel->setVisible(false);
+        for (planLabelItem *band : qAsConst(m_bandLabels))
+            band->setVisible(false);
+        return;
+    }
+    if (m_visibleLight) {
+        const bool clash = meetsBlind(m_rangeLabel);
+        m_blindLabel->setVisible(!clash);
+        m_rangeLabel->setVisible(!clash);
+        // A level's text goes over its own band: none that would reach back
+        // over the near edge's figure (or behind the camera), over the far
+        // edge's, or over the text of a farther level.
+        QList<QGraphicsItem *> shown;
+        if (m_rangeLabel->isVisible())
+            shown.append(m_rangeLabel);
+        for (planLabelItem *band : qAsConst(m_bandLabels)) {
+            bool fits = !band->text().isEmpty() && !meetsBlind(band);
+            for (QGraphicsItem *other : qAsConst(shown))
+                fits = fits && !collide(band, other);
+            band->setVisible(fits);
+            if (fits)
+                shown.append(band);
+        }
         return;
     }
     if (!m_driMode) {

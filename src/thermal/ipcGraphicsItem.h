@@ -106,6 +106,7 @@ private:
     void coverageGone();
     void reportPlace();
 
+    static QPixmap kindIcon(bool visibleLight);
     void rotateTo(qreal angle);
     void updateFootprint();
     // The bands from their rings, cut to the ground seen when that is known.

@@ -93,6 +93,10 @@ thermalIPCinstallWidget::thermalIPCinstallWidget(QWidget *parent)
     }
 
     m_model = new ipcListModel(this);
+    m_model->setVisibleLookup([this](const ipcInfo *record) {
+        PlanModel *plan = planModel();
+        return plan && plan->cameraKind(plan->cameraIdOf(record)) == PlanCamera::Visible;
+    });
     m_delegate = new ipcListDelegate(this);
     ui->listView->setModel(m_model);
     ui->listView->setItemDelegate(m_delegate);

@@ -75,6 +75,8 @@ const ImageEntry kImages[] = {
     {":/res/graphicsScene/scale.png", 30, 30, "tools/images/graphicsScene/scale.svg"},
     {":/res/graphicsScene/fit.svg", 36, 36, nullptr},
     {":/res/graphicsScene/ipcItemIcon.png", 30, 30, "tools/images/graphicsScene/ipcItemIcon.svg"},
+    {":/res/graphicsScene/visibleItemIcon.svg", 30, 30, nullptr},
+    {":/res/graphicsScene/thermalListIcon.svg", 30, 30, nullptr},
     {":/res/graphicsScene/rotation.png", 30, 30, "tools/images/graphicsScene/rotation.svg"},
     {":/res/graphicsScene/ipcIcon.png", 30, 30, "tools/images/graphicsScene/ipcIcon.svg"},
     {":/res/graphicsScene/bodyIcon.png", 30, 30, "tools/images/graphicsScene/bodyIcon.svg"},
