@@ -18,6 +18,7 @@
 #include "LanguageTable.h"
 #include "LanguageLocale.h"
 #include "PanelMessages.h"
+#include "PanelTexts.h"
 #include "PlanModel.h"
 #include "PlanData.h"
 #include "PlanDocument.h"
@@ -368,7 +369,7 @@ void Widget::retranslate()
                 PanelModes::modeTexts(PanelModes::typeAt(ui->m_comboType->currentIndex())));
     applyModeVisibility();
 
-    ui->m_labType->SetText(entry(134));
+    ui->m_labType->SetText(entry(PanelTexts::TypeCaption));
     ui->m_labModel->SetText(entry(11));
     ui->m_btnExport->setText(entry(37));
     m_btnPlaceOnPlan->setText(entry(VisiblePlanTexts::PlaceOnPlan));

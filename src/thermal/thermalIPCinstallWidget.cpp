@@ -14,6 +14,9 @@
 #include "PerimeterPlaceDialog.h"
 #include "PerimeterPlacement.h"
 #include "PlanModel.h"
+#include "toolWidget.h"
+#include "DensityLevelsDialog.h"
+#include "DensityTableCommand.h"
 #include "ThermalCatalogue.h"
 #include "ThermalGraphicsView.h"
 #include "colorSettingWidget.h"
@@ -134,6 +137,7 @@ thermalIPCinstallWidget::thermalIPCinstallWidget(QWidget *parent)
     connect(plan, &ThermalGraphicsView::selectedIpcSig, this,
             &thermalIPCinstallWidget::planSelectionChanged);
     connect(plan, &ThermalGraphicsView::planReset, this, &thermalIPCinstallWidget::planReset);
+    connect(plan->toolBar(), &toolWidget::densityLevelsSig, this, &thermalIPCinstallWidget::editDensityLevels);
     connect(ui->listView, &QAbstractItemView::clicked, this,
             &thermalIPCinstallWidget::listRowClicked);
     connect(ui->listView, &QAbstractItemView::entered, this,
@@ -266,6 +270,19 @@ void thermalIPCinstallWidget::addIpc()
     // Lists the camera and makes it current, which comes back through
     // planSelectionChanged and selects its row.
     ui->graphicsView->addIpcItem(info);
+}
+
+void thermalIPCinstallWidget::editDensityLevels()
+{
+    PlanModel *plan = planModel();
+    DensityLevelsDialog dialog(this);
+    dialog.setTable(plan->densityTable());
+    if (dialog.ask() != DensityLevelsDialog::Accepted)
+        return;
+    const PixelDensityTable table = dialog.table();
+    if (table == plan->densityTable())
+        return;
+    ui->graphicsView->undoStack()->push(new DensityTableCommand(plan, table));
 }
 
 void thermalIPCinstallWidget::placeAlongPerimeter(quint32 perimeter)

@@ -74,6 +74,7 @@ const ImageEntry kImages[] = {
     {":/res/graphicsScene/polygon.png", 30, 30, "tools/images/graphicsScene/polygon.svg"},
     {":/res/graphicsScene/scale.png", 30, 30, "tools/images/graphicsScene/scale.svg"},
     {":/res/graphicsScene/fit.svg", 36, 36, nullptr},
+    {":/res/graphicsScene/densityLevels.svg", 36, 36, nullptr},
     {":/res/graphicsScene/ipcItemIcon.png", 30, 30, "tools/images/graphicsScene/ipcItemIcon.svg"},
     {":/res/graphicsScene/visibleItemIcon.svg", 30, 30, nullptr},
     {":/res/graphicsScene/thermalListIcon.svg", 30, 30, nullptr},
