@@ -237,9 +237,32 @@ PixelDensityTable DensityLevelsDialog::table() const
 
 QString DensityLevelsDialog::problem() const
 {
+    return problemAt(nullptr);
+}
+
+QString DensityLevelsDialog::problemAt(int *row) const
+{
     int where = -1, other = -1;
     const QVector<PixelDensityLevel> all = levels();
-    switch (PixelDensityTable::check(all, &where, &other)) {
+    PixelDensityTable::Problem found = PixelDensityTable::check(all, &where, &other);
+    if (found == PixelDensityTable::NoProblem) {
+        // Two levels may also read alike only as shown (a level of the
+        // user's named as a standard one is in this language).
+        for (int i = 0; i < all.size() && found == PixelDensityTable::NoProblem; ++i) {
+            for (int j = 0; j < i; ++j) {
+                if (PixelDensityTable::nameOf(all.at(i)).simplified().toCaseFolded()
+                    == PixelDensityTable::nameOf(all.at(j)).simplified().toCaseFolded()) {
+                    found = PixelDensityTable::SameName;
+                    where = i;
+                    other = j;
+                    break;
+                }
+            }
+        }
+    }
+    if (row)
+        *row = where;
+    switch (found) {
     case PixelDensityTable::NoProblem:
         return QString();
     case PixelDensityTable::NoLevels:
@@ -330,11 +353,10 @@ void DensityLevelsDialog::done(int code)
     if (code == Accepted) {
         // A table that does not hold is never taken in part: the form stays
         // open on what is wrong.
-        const QString wrong = problem();
+        int where = -1;
+        const QString wrong = problemAt(&where);
         if (!wrong.isEmpty()) {
             showProblem(wrong);
-            int where = -1;
-            PixelDensityTable::check(levels(), &where);
             if (where >= 0 && where < m_rows.size()) {
                 m_scroll->ensureWidgetVisible(m_rows.at(where).name);
                 m_rows.at(where).name->setFocus();

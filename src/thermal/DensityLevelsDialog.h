@@ -74,6 +74,8 @@ private:
 
     // Builds the rows anew for these levels.
     void fill(const QVector<PixelDensityLevel> &levels);
+    // problem(), and the row it is in (-1 for the table as a whole).
+    QString problemAt(int *row) const;
     KXClientIconPushBtn *smallButton(const QString &text, const QString &tip);
     void showProblem(const QString &text);
 
