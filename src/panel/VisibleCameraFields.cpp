@@ -224,7 +224,7 @@ void VisibleCameraFields::cameraChanged(PlanId id)
 {
     // An undo or redo, a turn by the handle, another window's edit: the
     // fields follow the camera.
-    if (id == m_camera)
+    if (id == m_camera && !m_pushing)
         refresh();
 }
 
@@ -247,16 +247,22 @@ void VisibleCameraFields::refresh()
     if (m_sensor->findText(s.sensorFormat) < 0)
         m_sensor->addItem(s.sensorFormat);
     m_sensor->setCurrentText(s.sensorFormat);
-    m_focalLength->setValue(s.focalLength);
+    // Set only where they differ: setting a box rewrites its text, under
+    // the user's typing.
+    auto show = [](QDoubleSpinBox *box, double value) {
+        if (box->value() != value)
+            box->setValue(value);
+    };
+    show(m_focalLength, s.focalLength);
     const QString resolution = resolutionText(s.resolutionWidth, s.resolutionHeight);
     // A resolution of a plan made elsewhere is offered beside the usual ones.
     if (m_resolution->findText(resolution) < 0)
         m_resolution->addItem(resolution);
     m_resolution->setCurrentText(resolution);
-    m_height->setValue(s.poleHeight);
-    m_pitch->setValue(s.pitchAngle);
-    m_targetHeight->setValue(s.targetHeight);
-    m_rotation->setValue(std::isfinite(c.info.horizontalAngle) ? c.info.horizontalAngle : 0.0);
+    show(m_height, s.poleHeight);
+    show(m_pitch, s.pitchAngle);
+    show(m_targetHeight, s.targetHeight);
+    show(m_rotation, std::isfinite(c.info.horizontalAngle) ? c.info.horizontalAngle : 0.0);
 }
 
 void VisibleCameraFields::editSettings(EditVisibleCameraCommand::Field field)
@@ -310,7 +316,15 @@ void VisibleCameraFields::editSettings(EditVisibleCameraCommand::Field field)
     }
     if (after == before)
         return;
-    m_undoStack->push(new EditVisibleCameraCommand(m_plan, m_camera, field, after));
+    push(new EditVisibleCameraCommand(m_plan, m_camera, field, after));
+}
+
+void VisibleCameraFields::push(QUndoCommand *command)
+{
+    // The fields already show what the step sets.
+    m_pushing = true;
+    m_undoStack->push(command);
+    m_pushing = false;
 }
 
 void VisibleCameraFields::editName()
@@ -328,7 +342,7 @@ void VisibleCameraFields::editName()
     if (after.name == name)
         return;
     after.name = name;
-    m_undoStack->push(new EditCameraFieldCommand(m_plan, m_camera, EditCameraFieldCommand::Name, after));
+    push(new EditCameraFieldCommand(m_plan, m_camera, EditCameraFieldCommand::Name, after));
 }
 
 void VisibleCameraFields::editRotation(double degrees)
@@ -339,5 +353,5 @@ void VisibleCameraFields::editRotation(double degrees)
     if (after.horizontalAngle == degrees)
         return;
     after.horizontalAngle = degrees;
-    m_undoStack->push(new EditCameraFieldCommand(m_plan, m_camera, EditCameraFieldCommand::HorizontalAngle, after));
+    push(new EditCameraFieldCommand(m_plan, m_camera, EditCameraFieldCommand::HorizontalAngle, after));
 }

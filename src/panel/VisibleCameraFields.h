@@ -15,6 +15,7 @@ class KXClientBaseLabel;
 class KXClientBaseLineEdit;
 class PanelMessages;
 class PlanModel;
+class QUndoCommand;
 class QUndoStack;
 class QVBoxLayout;
 
@@ -58,11 +59,13 @@ private:
     void editSettings(EditVisibleCameraCommand::Field field);
     void editName();
     void editRotation(double degrees);
+    void push(QUndoCommand *command);
 
     PanelMessages *m_messages;
     QUndoStack *m_undoStack;
     QPointer<PlanModel> m_plan;
     PlanId m_camera = NoPlanId;
+    bool m_pushing = false;
     QVBoxLayout *m_layout = nullptr;
     KXClientBaseLabel *m_heading = nullptr;
     QList<KXClientBaseLabel *> m_captions;
