@@ -1476,12 +1476,24 @@ void tst_ThermalGraphicsView::visibleCameraDrawnByFootprint()
     QCOMPARE(cam->pixelsPerMetreAt(behind), 0.0);
     QVERIFY(cam->pixelsPerMetreAt(beside) > 0);
     QCOMPARE(cam->footprintOutline()->polygon().size(), 4);
-    int named = 0;
+    // Each level that ends inside the footprint is named there; a text is
+    // shown once the band has room for it, never reaching back over the
+    // near edge's figure.
+    auto named = [cam](bool shownOnly) {
+        int n = 0;
+        for (planLabelItem *label : cam->bandLabels())
+            n += !label->text().isEmpty() && (!shownOnly || label->isVisible()) ? 1 : 0;
+        return n;
+    };
+    QVERIFY(named(false) >= 3);
+    cam->zoomChanged(20.0);
+    QVERIFY(named(true) >= 2);
     for (planLabelItem *label : cam->bandLabels()) {
-        if (label->isVisible() && !label->text().isEmpty())
-            ++named;
+        if (label->isVisible())
+            QVERIFY(label->mapRectToParent(label->boundingRect()).left()
+                    >= cam->blindLabel()->mapRectToParent(cam->blindLabel()->boundingRect()).right());
     }
-    QVERIFY(named >= 2);
+    cam->zoomChanged(v.zoom());
     // Recognise (125 px/m) ends inside the footprint: named there.
     const VisibleFootprint::Band &recognise = fp.bands().at(3);
     QVERIFY(recognise.reached && recognise.farDistance < fp.farDrawn());
