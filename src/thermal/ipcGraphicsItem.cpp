@@ -35,9 +35,12 @@ namespace {
 
 // Item data key under which each range text keeps the radius of its band.
 constexpr int ReferenceRadiusKey = Qt::UserRole + 1;
-// And how far off the axis a text stands (band texts of a footprint, which
-// go half-way out to the side so that nested levels do not queue on it).
+// And where the side of its band is, off the axis (band texts of a
+// footprint stand just outside its side, level by level like marks on a
+// ruler, clear of the texts on the axis).
 constexpr int ReferenceSideKey = Qt::UserRole + 2;
+// Screen pixels between a footprint's side and the texts beside it.
+constexpr qreal SideLabelGap = 3.0;
 // The rotation handle sits this many screen pixels behind the camera.
 constexpr qreal HandleDistance = 40.0;
 constexpr int BandAlpha = 150;
@@ -478,7 +481,7 @@ void ipcGraphicsItem::updateFootprint()
                                                             PlanUnits::metres(b.farDistance))
                              : QString());
         label->setData(ReferenceRadiusKey, b.farDistance * unitsPerMetre);
-        label->setData(ReferenceSideKey, -m_footprint.widthAt(b.farDistance) / 4 * unitsPerMetre);
+        label->setData(ReferenceSideKey, -m_footprint.widthAt(b.farDistance) / 2 * unitsPerMetre);
         label->setVisible(named);
     }
     applyFootprintClip();
@@ -590,6 +593,8 @@ void ipcGraphicsItem::zoomChanged(qreal zoom)
         child->setScale(k);
     for (planLabelItem *label : qAsConst(m_bandLabels))
         label->setScale(k);
+    if (m_textFlip != 0)
+        applyTextFlip();
 
     const QSizeF icon = m_cameraIcon->pixmap().size();
     m_cameraIcon->setPos(-icon.width() / 2 * k, -icon.height() / 2 * k);
@@ -603,14 +608,16 @@ void ipcGraphicsItem::zoomChanged(qreal zoom)
     // reaches past that and would cover the figure's first digit.
     const qreal clearOfIcon = (icon.width() / 2 + BlindLabelGap) * k;
     m_blindLabel->setPos(std::max<qreal>(20, std::ceil(clearOfIcon)), std::trunc(-blind.height() / 2 * k));
-    QList<QGraphicsSimpleTextItem *> alongAxis = { m_rangeLabel, m_recognitionLabel, m_detectionLabel };
-    for (planLabelItem *label : qAsConst(m_bandLabels))
-        alongAxis.append(label);
-    for (QGraphicsSimpleTextItem *label : qAsConst(alongAxis)) {
+    for (QGraphicsSimpleTextItem *label : { m_rangeLabel, m_recognitionLabel, m_detectionLabel }) {
+        const QRectF r = label->boundingRect();
+        const qreal reference = label->data(ReferenceRadiusKey).toReal();
+        label->setPos(std::trunc(reference - r.width() * k), std::trunc(-r.height() / 2 * k));
+    }
+    for (planLabelItem *label : qAsConst(m_bandLabels)) {
         const QRectF r = label->boundingRect();
         const qreal reference = label->data(ReferenceRadiusKey).toReal();
         const qreal side = label->data(ReferenceSideKey).toReal();
-        label->setPos(std::trunc(reference - r.width() * k), std::trunc(side - r.height() / 2 * k));
+        label->setPos(std::trunc(reference - r.width() * k), std::floor(side - (r.height() + SideLabelGap) * k));
     }
 
     tidyLabels();
@@ -730,9 +737,11 @@ void ipcGraphicsItem::setTextFlip(qreal)
 
 void ipcGraphicsItem::applyTextFlip()
 {
-    // Turned about the centre of the text itself through the item transform,
-    // which is applied before the zoom scale: the text stays on the same
-    // spot at its band's edge, it only reads the other way round.
+    // Turned about the centre of the text itself through the item transform.
+    // The item's zoom scale acts on the text first and the transform after
+    // it, so the centre turned about is the scaled one: the text stays on
+    // the same spot at its band's edge, it only reads the other way round.
+    // A new zoom scale turns it again (zoomChanged).
     QList<QGraphicsSimpleTextItem *> labels = { m_blindLabel, m_rangeLabel, m_recognitionLabel, m_detectionLabel };
     for (planLabelItem *label : qAsConst(m_bandLabels))
         labels.append(label);
@@ -741,7 +750,7 @@ void ipcGraphicsItem::applyTextFlip()
             label->setTransform(QTransform());
             continue;
         }
-        const QPointF c = label->boundingRect().center();
+        const QPointF c = label->boundingRect().center() * label->scale();
         QTransform t;
         t.translate(c.x(), c.y());
         t.rotate(m_textFlip);
@@ -774,14 +783,14 @@ void ipcGraphicsItem::tidyLabels()
         const bool clash = meetsBlind(m_rangeLabel);
         m_blindLabel->setVisible(!clash);
         m_rangeLabel->setVisible(!clash);
-        // A level's text goes over its own band: none that would reach back
-        // over the near edge's figure (or behind the camera), over the far
-        // edge's, or over the text of a farther level.
+        // A level's text stands beside its band, ending where the band
+        // ends: none that would reach back past the camera, over the far
+        // edge's text, or over the text of a farther level.
         QList<QGraphicsItem *> shown;
         if (m_rangeLabel->isVisible())
             shown.append(m_rangeLabel);
         for (planLabelItem *band : qAsConst(m_bandLabels)) {
-            bool fits = !band->text().isEmpty() && !meetsBlind(band);
+            bool fits = !band->text().isEmpty() && band->mapRectToParent(band->boundingRect()).left() >= 0;
             for (QGraphicsItem *other : qAsConst(shown))
                 fits = fits && !collide(band, other);
             band->setVisible(fits);

@@ -1488,10 +1488,23 @@ void tst_ThermalGraphicsView::visibleCameraDrawnByFootprint()
     QVERIFY(named(false) >= 3);
     cam->zoomChanged(20.0);
     QVERIFY(named(true) >= 2);
-    for (planLabelItem *label : cam->bandLabels()) {
-        if (label->isVisible())
-            QVERIFY(label->mapRectToParent(label->boundingRect()).left()
-                    >= cam->blindLabel()->mapRectToParent(cam->blindLabel()->boundingRect()).right());
+    // Beside the footprint, not over it: each text ends at its band's far
+    // edge and lies wholly off to its side of the axis.
+    for (int i = 0; i < cam->bandLabels().size(); ++i) {
+        planLabelItem *label = cam->bandLabels().at(i);
+        if (!label->isVisible())
+            continue;
+        // Where the item puts it (before the plan's label pass moves it, and
+        // before any turn that keeps it upright, about its own middle).
+        const QRectF r(label->homePos(), label->boundingRect().size() * label->scale());
+        const double far = fp.bands().at(i).farDistance * 10;
+        QVERIFY2(r.left() >= 0 && std::abs(r.right() - far) < 1.5, qPrintable(QStringLiteral("%1 %2 %3").arg(r.left()).arg(r.right()).arg(far)));
+        QVERIFY(r.bottom() <= -fp.widthAt(fp.bands().at(i).farDistance) / 2 * 10 + 1e-6);
+        // Looking down the screen the text is turned to read upright, on
+        // the same spot at any zoom.
+        const QRectF drawn = cam->mapFromScene(label->homeSceneRect()).boundingRect();
+        QVERIFY2(QLineF(drawn.center(), r.center()).length() < 1e-6,
+                 qPrintable(QStringLiteral("%1,%2").arg(drawn.center().x()).arg(drawn.center().y())));
     }
     cam->zoomChanged(v.zoom());
     // Recognise (125 px/m) ends inside the footprint: named there.
