@@ -73,6 +73,29 @@ void setInnerCircle(customEllipseItem *sector, qreal r)
     sector->setInnerRect(-r, -r, 2 * r, 2 * r);
 }
 
+// A region of the visibility geometry (metres, y up) as a path in an
+// item's frame: s metres a scene unit, toLocal from the scene (y down).
+QPainterPath regionPath(const CoverageRegion &region, double s, const QTransform &toLocal)
+{
+    QPainterPath path;
+    path.setFillRule(Qt::OddEvenFill);
+    auto ring = [&](const QPolygonF &metres) {
+        QPolygonF scenePoints;
+        scenePoints.reserve(metres.size() + 1);
+        for (const QPointF &m : metres)
+            scenePoints.append(QPointF(m.x() / s, -m.y() / s));
+        if (!scenePoints.isEmpty())
+            scenePoints.append(scenePoints.first());
+        path.addPolygon(toLocal.map(scenePoints));
+    };
+    for (const CoveragePolygon &p : region) {
+        ring(p.outer);
+        for (const QPolygonF &h : p.holes)
+            ring(h);
+    }
+    return path;
+}
+
 } // namespace
 
 ipcGraphicsItem::ipcGraphicsItem(QSharedPointer<ipcInfo> info, QGraphicsItem *parent)
@@ -544,26 +567,7 @@ void ipcGraphicsItem::clipFootprint(ThermalGraphicsScene *plan)
         const GeosGeometry seen = calculator.computeLevel(*obstacles, camera, VisibilityLevel::SizedTarget);
         const QTransform toScene = m_coverage->sceneTransform();
         const QTransform toLocal = toScene.inverted();
-        auto pathOf = [&](const CoverageRegion &region) {
-            QPainterPath path;
-            path.setFillRule(Qt::OddEvenFill);
-            for (const CoveragePolygon &p : region) {
-                auto ring = [&](const QPolygonF &metres) {
-                    QPolygonF points;
-                    points.reserve(metres.size() + 1);
-                    for (const QPointF &m : metres)
-                        points.append(QPointF(m.x() / s, -m.y() / s));
-                    if (!points.isEmpty())
-                        points.append(points.first());
-                    path.addPolygon(toLocal.map(points));
-                };
-                ring(p.outer);
-                for (const QPolygonF &h : p.holes)
-                    ring(h);
-            }
-            return path;
-        };
-        m_seen = pathOf(seen.polygons());
+        m_seen = regionPath(seen.polygons(), s, toLocal);
         for (const QPolygonF &local : qAsConst(m_bandRings)) {
             if (local.isEmpty() || seen.isEmpty()) {
                 m_bandSeen.append(QPainterPath());
@@ -574,7 +578,7 @@ void ipcGraphicsItem::clipFootprint(ThermalGraphicsScene *plan)
                 metres.append(QPointF(p.x() * s, -p.y() * s));
             const GeosGeometry band = GeosGeometry::ring(context, metres.constData(), int(metres.size()));
             const GeosGeometry part = seen.intersection(band);
-            m_bandSeen.append(part.isNull() ? QPainterPath() : pathOf(part.polygons()));
+            m_bandSeen.append(part.isNull() ? QPainterPath() : regionPath(part.polygons(), s, toLocal));
         }
         m_seenKnown = true;
     }
@@ -856,23 +860,7 @@ void ipcGraphicsItem::refreshSightClip()
     const VisibilityCalculator::Regions regions = calculator.compute(*obstacles, camera);
     const QTransform toLocal = m_coverage->sceneTransform().inverted();
     auto pathOf = [&](VisibilityLevel level) {
-        QPainterPath path;
-        path.setFillRule(Qt::OddEvenFill);
-        for (const CoveragePolygon &p : regions[size_t(levelIndex(level))].polygons()) {
-            auto ring = [&](const QPolygonF &metres) {
-                QPolygonF scenePoints;
-                scenePoints.reserve(metres.size() + 1);
-                for (const QPointF &m : metres)
-                    scenePoints.append(QPointF(m.x() / s, -m.y() / s));
-                if (!scenePoints.isEmpty())
-                    scenePoints.append(scenePoints.first());
-                path.addPolygon(toLocal.map(scenePoints));
-            };
-            ring(p.outer);
-            for (const QPolygonF &h : p.holes)
-                ring(h);
-        }
-        return path;
+        return regionPath(regions[size_t(levelIndex(level))].polygons(), s, toLocal);
     };
     switch (m_info->mode) {
     case 0:

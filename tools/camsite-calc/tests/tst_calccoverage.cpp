@@ -42,6 +42,12 @@ Run calc(const QStringList &arguments)
     return r;
 }
 
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
 // The example as the coverage sees it, read the way camsite-calc reads it.
 CoveragePlanInput exampleInput()
 {
@@ -197,16 +203,10 @@ void tst_CalcCoverage::geoJsonReadsBackInAnotherReader()
     // region's area as stated, and from the regions alone the covered
     // ground of every area that --coverage gives.
     const QString path = m_dir.filePath(QStringLiteral("depot.geojson"));
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(r.out);
-    f.close();
+    QVERIFY(writeFile(path, r.out));
     const Run figures = calc({QStringLiteral("plan"), Example, QStringLiteral("--coverage")});
     const QString figuresPath = m_dir.filePath(QStringLiteral("depot.jsonl"));
-    QFile g(figuresPath);
-    QVERIFY(g.open(QIODevice::WriteOnly));
-    g.write(figures.out);
-    g.close();
+    QVERIFY(writeFile(figuresPath, figures.out));
     const char *script = R"(
 import json, sys
 from shapely.geometry import shape
@@ -283,10 +283,7 @@ void tst_CalcCoverage::visibleCameraSeesItsFootprintPastObstacles()
     const Run r = calc({QStringLiteral("plan"), path, QStringLiteral("--geojson")});
     QVERIFY2(r.exitCode == 0, r.err.constData());
     const QString json = m_dir.filePath(QStringLiteral("gate.geojson"));
-    QFile f(json);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(r.out);
-    f.close();
+    QVERIFY(writeFile(json, r.out));
     const char *script = R"(
 import json, math, sys
 from shapely.geometry import shape, Polygon
