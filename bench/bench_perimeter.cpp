@@ -1,13 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "LanguageTable.h"
 #include "PerimeterCheck.h"
 #include "PerimeterLayout.h"
+#include "PerimeterOverlay.h"
 #include "PerimeterPlanInput.h"
+#include "PlanModel.h"
 #include "ThermalCatalogue.h"
 #include "ThermalRangeCalculator.h"
 #include "VisibilityScene.h"
 #include "ipcInfo.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QGraphicsScene>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -18,7 +23,9 @@
 // A 10 km perimeter with 300 cameras on it and 2,000 obstacle pieces near
 // it: the whole check (obstacles prepared, every level of every camera on
 // the line, gaps, blind zones, corners), exact; then the layout help for
-// the same fence with the 7 mm model, proposed and checked.
+// the same fence with the 7 mm model, proposed and checked; then the same
+// site as a plan, and one step of the plan's drawing of the fence while a
+// camera on it is dragged (the plan read, checked and drawn again).
 namespace {
 
 constexpr double Pi = 3.141592653589793;
@@ -28,10 +35,11 @@ struct Site
     PerimeterLine fence;
     std::vector<VisibilityObstacle> obstacles;
     std::vector<PerimeterCamera> cameras;
+    std::vector<ipcInfo> records; // the cameras' records, one for one
     int segments = 0;
 };
 
-PerimeterCamera model(const char *name, int mode, double height, double pitch)
+ipcInfo record(const char *name, int mode, double height, double pitch)
 {
     ipcInfo info;
     if (const ThermalModel *m = ThermalCatalogue::builtInModel(QString::fromLatin1(name)))
@@ -44,7 +52,12 @@ PerimeterCamera model(const char *name, int mode, double height, double pitch)
     info.targetWidth = 0.5;
     info.targetHeight = 1.8;
     ThermalRangeCalculator::calculate(info);
-    return PerimeterPlanInput::camera(info, QPointF());
+    return info;
+}
+
+PerimeterCamera model(const char *name, int mode, double height, double pitch)
+{
+    return PerimeterPlanInput::camera(record(name, mode, height, pitch), QPointF());
 }
 
 // A closed fence round a site of 3 km by 2 km, its sides bent at 48
@@ -127,10 +140,13 @@ Site makeSite()
                 add(pts, true, rng.bounded(4) != 0, 4.0);
         }
     }
-    const PerimeterCamera wide = model("256*192@3.2mm", 1, 6.0, 10.0);
-    const PerimeterCamera tele = model("256*192@7mm", 1, 8.0, 5.0);
+    const ipcInfo wideRecord = record("256*192@3.2mm", 1, 6.0, 10.0);
+    const ipcInfo teleRecord = record("256*192@7mm", 1, 8.0, 5.0);
+    const PerimeterCamera wide = PerimeterPlanInput::camera(wideRecord, QPointF());
+    const PerimeterCamera tele = PerimeterPlanInput::camera(teleRecord, QPointF());
     for (int k = 0; k < 300; ++k) {
         const double s = path.length() * k / 300.0;
+        site.records.push_back((k % 3 == 0) ? wideRecord : teleRecord);
         PerimeterCamera c = (k % 3 == 0) ? wide : tele;
         c.view.id = k + 1;
         c.view.position = path.pointAt(s) + 1.0 * QPointF(-path.directionAt(s).y(), path.directionAt(s).x());
@@ -147,9 +163,46 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
+// The site on a plan at 10 cm a scene unit (y down the plan, directions
+// clockwise on screen), as the plan's model holds it.
+void fillPlan(const Site &site, PlanModel &plan)
+{
+    constexpr double MetresPerUnit = 0.1;
+    PlanScale scale;
+    scale.metresPerPixel = MetresPerUnit;
+    scale.set = true;
+    plan.setScale(scale);
+    auto toScene = [](const QPolygonF &metres) {
+        QPolygonF scene;
+        for (const QPointF &m : metres)
+            scene.append(QPointF(m.x(), -m.y()) / MetresPerUnit);
+        return scene;
+    };
+    PlanShape fence = PlanShape::makePolygon(toScene(site.fence.points));
+    fence.marks.perimeter = true;
+    plan.addShape(fence);
+    for (const VisibilityObstacle &o : site.obstacles) {
+        const QPolygonF points = toScene(o.points);
+        PlanShape s = o.closed ? PlanShape::makePolygon(points)
+                               : points.size() == 2 ? PlanShape::makeLine(QLineF(points[0], points[1]))
+                                                    : PlanShape::makePolyline(points);
+        s.marks.obstacle = true;
+        s.marks.fullHeight = o.fullHeight;
+        s.marks.height = o.fullHeight ? CoverageMarks::DefaultHeight : o.height;
+        plan.addShape(s);
+    }
+    for (size_t k = 0; k < site.cameras.size(); ++k) {
+        PlanCamera c;
+        c.info = site.records[k];
+        c.info.horizontalAngle = PerimeterPlanInput::directionOf(site.cameras[k].view.heading);
+        c.position = toScene(QPolygonF(QVector<QPointF>{site.cameras[k].view.position})).first();
+        plan.addCamera(c);
+    }
+}
+
 } // namespace
 
-int main()
+int main(int argc, char *argv[])
 {
     const Site site = makeSite();
     std::printf("%d cameras, %d obstacles with %d pieces\n", int(site.cameras.size()), int(site.obstacles.size()),
@@ -201,5 +254,38 @@ int main()
                     levelIndex(l), median(times), int(p.poles.size()), p.spacing, r.level(l).percent,
                     p.unreached.length(), int(p.check.unwatchedCameras().size()), corners);
     }
+
+    // A camera dragged along the fence: each step the plan is read with the
+    // camera where the mouse has it, checked and its fence drawn anew.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    // The chainages are spelt as the program spells them.
+    LanguageTable::load(QStringLiteral(CAMSITE_SOURCE_DIR "/language/ENU.xml"));
+    PlanModel plan;
+    fillPlan(site, plan);
+    QGraphicsScene drawing;
+    PerimeterOverlay overlay(&plan, &drawing);
+    overlay.refresh();
+    const PlanId dragged = plan.cameraIds().at(10);
+    const PlanCamera start = plan.camera(dragged);
+    times.clear();
+    for (int step = 0; step < 15; ++step) {
+        PerimeterOverlay::Moving moving;
+        moving.id = dragged;
+        moving.camera = true;
+        moving.position = start.position + QPointF(20.0 * step, 5.0 * step);
+        moving.direction = start.info.horizontalAngle;
+        overlay.follow(moving);
+        QElapsedTimer timer;
+        timer.start();
+        overlay.refresh();
+        times.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    overlay.stopFollowing();
+    std::printf("perimeter drawing following a drag, 10 km: %.0f ms a step (a step at most every %d ms), "
+                "%d stretches and %d chainages drawn\n",
+                median(times), PerimeterOverlay::FollowIntervalMs, int(overlay.stretches().size()),
+                overlay.labelCount());
     return 0;
 }

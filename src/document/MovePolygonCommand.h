@@ -10,7 +10,7 @@
 
 class PlanModel;
 
-// A polygon dragged whole to another place: one step per drag, from the
+// A polygon or polyline dragged whole to another place: one step per drag, from the
 // outline it had to the one it was let go with (scene coordinates).
 class MovePolygonCommand : public QUndoCommand
 {

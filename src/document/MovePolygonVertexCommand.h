@@ -10,7 +10,7 @@
 
 class PlanModel;
 
-// One corner of a polygon dragged to another place (scene coordinates);
+// One corner of a polygon or polyline dragged to another place (scene coordinates);
 // the two edges at it are measured again.
 class MovePolygonVertexCommand : public QUndoCommand
 {

@@ -54,6 +54,8 @@ constexpr int PlaceTooMany = 590;    // %1: the limit
 constexpr int PlaceUnwatched = 591;  // %1: camera names
 constexpr int PlaceAllCovered = 592;
 constexpr int PlaceNoScale = 593;
+// The plan's polyline tool (a fence of any number of corners): its tooltip.
+constexpr int DrawPolyline = 594;
 
 inline int reasonText(PerimeterCheck::Reason reason)
 {

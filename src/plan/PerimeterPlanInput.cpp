@@ -4,6 +4,7 @@
 #include "CoveragePlanInput.h"
 #include "PlanModel.h"
 
+#include <algorithm>
 #include <cmath>
 
 QPointF PerimeterPlanInput::toScene(const QPointF &metres) const
@@ -45,10 +46,10 @@ PerimeterPlanInput PerimeterPlanInput::build(const QList<PlanCamera> &cameras, c
         c.view.id = int(in.cameras.size());
         in.cameras.push_back(c);
     }
-    int lines = 0, polygons = 0;
+    int counted[3] = {0, 0, 0}; // lines, polygons, polylines
     for (const PlanShape &s : shapes) {
         const bool polygon = s.kind == PlanShape::Polygon;
-        const int number = polygon ? ++polygons : ++lines;
+        const int number = ++counted[std::clamp(int(s.kind), 0, 2)];
         QPolygonF metres;
         metres.reserve(s.points.size());
         for (const QPointF &p : s.points)
@@ -68,7 +69,7 @@ PerimeterPlanInput PerimeterPlanInput::build(const QList<PlanCamera> &cameras, c
             l.points = metres;
             l.closed = polygon;
             in.lines.push_back(l);
-            in.perimeters.push_back({s.id, polygon, s.marks.name, number});
+            in.perimeters.push_back({s.id, polygon, s.marks.name, number, s.kind, int(in.perimeters.size()) + 1});
         }
     }
     return in;

@@ -29,6 +29,10 @@ struct PerimeterPlanInput
         bool polygon = false; // a closed fence
         QString name;         // as marked; may be empty
         int number = 0;       // 1, 2, ... among the shapes of its kind
+        PlanShape::Kind kind = PlanShape::Line;
+        // 1, 2, ... among the perimeters, whatever their kind: what names
+        // one the user left unnamed ("Perimeter 2").
+        int ordinal = 0;
     };
 
     double metresPerPixel = 0.0;

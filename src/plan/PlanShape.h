@@ -9,9 +9,11 @@
 #include <QLineF>
 #include <QPolygonF>
 
-// A measured line or polygon drawn on the plan, as its corner points in
-// scene units. A line has two points, a polygon three or more (closed: the
-// last edge runs back to the first point, which is not repeated).
+// A measured line, polygon or polyline drawn on the plan, as its corner
+// points in scene units. A line has two points, a polygon three or more
+// (closed: the last edge runs back to the first point, which is not
+// repeated), a polyline two or more (open: a fence from its first corner to
+// its last).
 //
 // The record is kept open for what shapes will come to mean: a wall or
 // fence that blocks a camera's view, an area a set of cameras is to cover,
@@ -22,6 +24,7 @@ struct PlanShape
     enum Kind {
         Line = 0,
         Polygon = 1,
+        Polyline = 2,
     };
 
     PlanId id = NoPlanId;
@@ -50,6 +53,25 @@ struct PlanShape
         s.kind = Polygon;
         s.points = corners;
         return s;
+    }
+    static PlanShape makePolyline(const QPolygonF &corners)
+    {
+        PlanShape s;
+        s.kind = Polyline;
+        s.points = corners;
+        return s;
+    }
+    bool closed() const { return kind == Polygon; }
+    // Along its corners, the last edge back to the first for a polygon;
+    // scene units.
+    double pathLength() const
+    {
+        double length = 0.0;
+        const int n = points.size();
+        const int edges = closed() ? n : n - 1;
+        for (int i = 0; i < edges && n >= 2; ++i)
+            length += QLineF(points.at(i), points.at((i + 1) % n)).length();
+        return length;
     }
 };
 

@@ -25,6 +25,35 @@ bool PanelInputs::operator==(const PanelInputs &o) const
         && catalogueModel == o.catalogueModel;
 }
 
+QList<PlanShape> PlanData::shapes() const
+{
+    QList<PlanShape> all;
+    all.reserve(lines.size() + polygons.size() + polylines.size());
+    for (int i = 0; i < lines.size(); ++i) {
+        const PlanLine &line = lines.at(i);
+        PlanShape shape = PlanShape::makeLine(line.line, line.color, line.width);
+        shape.marks = lineMarks.value(i);
+        shape.marks.coverArea = false;
+        all.append(shape);
+    }
+    for (int i = 0; i < polygons.size(); ++i) {
+        if (polygons.at(i).isEmpty())
+            continue;
+        PlanShape shape = PlanShape::makePolygon(polygons.at(i));
+        shape.marks = polygonMarks.value(i);
+        all.append(shape);
+    }
+    for (int i = 0; i < polylines.size(); ++i) {
+        if (polylines.at(i).size() < 2)
+            continue;
+        PlanShape shape = PlanShape::makePolyline(polylines.at(i));
+        shape.marks = polylineMarks.value(i);
+        shape.marks.coverArea = false;
+        all.append(shape);
+    }
+    return all;
+}
+
 void PlanData::toModel(PlanModel *model) const
 {
     model->beginReset();
@@ -54,20 +83,8 @@ void PlanData::toModel(PlanModel *model) const
     if (!picture.image.isNull() || (!picture.data.isEmpty() && !picture.shownSize.isEmpty()))
         model->setPicture(picture, picturePosition);
 
-    for (int i = 0; i < lines.size(); ++i) {
-        const PlanLine &line = lines.at(i);
-        PlanShape shape = PlanShape::makeLine(line.line, line.color, line.width);
-        shape.marks = lineMarks.value(i);
-        shape.marks.coverArea = false;
+    for (const PlanShape &shape : shapes())
         model->addShape(shape);
-    }
-    for (int i = 0; i < polygons.size(); ++i) {
-        if (polygons.at(i).isEmpty())
-            continue;
-        PlanShape shape = PlanShape::makePolygon(polygons.at(i));
-        shape.marks = polygonMarks.value(i);
-        model->addShape(shape);
-    }
     for (const PlanIcon &icon : icons) {
         PlanIcon added = icon;
         added.id = NoPlanId;
@@ -109,8 +126,10 @@ void PlanData::fromModel(const PlanModel &model)
     cameras.clear();
     lines.clear();
     polygons.clear();
+    polylines.clear();
     lineMarks.clear();
     polygonMarks.clear();
+    polylineMarks.clear();
     icons.clear();
     // Each kind in plan order; cameras in the order they were added, which
     // is the camera list's.
@@ -121,16 +140,24 @@ void PlanData::fromModel(const PlanModel &model)
             break;
         case PlanModel::ShapeItem: {
             const PlanShape shape = model.shape(id);
-            if (shape.kind == PlanShape::Line) {
+            switch (shape.kind) {
+            case PlanShape::Line: {
                 PlanLine saved;
                 saved.line = shape.line();
                 saved.color = shape.color;
                 saved.width = shape.width;
                 lines.append(saved);
                 lineMarks.append(shape.marks);
-            } else {
+                break;
+            }
+            case PlanShape::Polygon:
                 polygons.append(shape.points);
                 polygonMarks.append(shape.marks);
+                break;
+            case PlanShape::Polyline:
+                polylines.append(shape.points);
+                polylineMarks.append(shape.marks);
+                break;
             }
             break;
         }

@@ -7,6 +7,7 @@
 #include "PlanCamera.h"
 #include "PlanColors.h"
 #include "PlanIcon.h"
+#include "PlanShape.h"
 #include "PixelDensityTable.h"
 #include "SitePicture.h"
 #include "ipcInfo.h"
@@ -84,10 +85,13 @@ struct PlanData
     QList<PlanCamera> cameras;
     QList<PlanLine> lines;
     QList<QPolygonF> polygons;
-    // What each line and polygon means for the coverage, index by index:
-    // either empty (nothing marked) or one entry per line (per polygon).
+    // Open lines of two or more corners (fences), in scene coordinates.
+    QList<QPolygonF> polylines;
+    // What each line, polygon and polyline means for the coverage, index by
+    // index: either empty (nothing marked) or one entry per shape of its kind.
     QList<CoverageMarks> lineMarks;
     QList<CoverageMarks> polygonMarks;
+    QList<CoverageMarks> polylineMarks;
     QList<PlanIcon> icons;
     PlanColors colors;
     // Cameras handed out so far on the page; numbers are never reused.
@@ -105,9 +109,13 @@ struct PlanData
 
     JobDetails job;
 
+    // Every line, polygon and polyline with its marks, kind by kind in that
+    // order (the order a model read from the plan holds them in).
+    QList<PlanShape> shapes() const;
+
     // The plan's content put into a model, replacing what it held, in one
     // step (the model tells reset() once): picture, scale, lines, polygons,
-    // icons and cameras in that order, colours, numbering, job. A colour
+    // polylines, icons and cameras in that order, colours, numbering, job. A colour
     // the file does not hold leaves the model's.
     void toModel(PlanModel *model) const;
     // The same read back from a model: everything but the view and the

@@ -224,6 +224,7 @@ public:
             [&] { readCameras(plan.cameras); },
             [&] { readLines(plan.lines); },
             [&] { readPolygons(plan.polygons); },
+            [&] { readPolylines(plan.polylines); },
             [&] { readIcons(plan.icons); },
             [&] { readVisibleCameras(plan.cameras); },
             [&] { readDensityLevels(plan.densityLevels); },
@@ -317,6 +318,7 @@ private:
         // standard ones.
         m_hasVisibleCameras = m_version >= VisibleSinceVersion && present.contains(QStringLiteral("visible_cameras"));
         m_hasDensityLevels = m_version >= VisibleSinceVersion && present.contains(QStringLiteral("density_levels"));
+        m_hasPolylines = m_version >= PolylinesSince && present.contains(QStringLiteral("polyline_vertices"));
     }
 
     // The columns as SQLite sees them, hidden ones included.
@@ -762,29 +764,47 @@ private:
         }
     }
 
-    void readPolygons(QList<QPolygonF> &polygons)
+    // The corners of polygons or polylines, one row each, grouped by their
+    // shape's number; each shape needs at least two.
+    void readVertices(const QString &table, const QString &owner, int maxShapes, int maxVertices,
+                      QList<QPolygonF> &shapes)
     {
-        rowCount(QStringLiteral("polygon_vertices"), MaxPolygonVertices);
-        rowCount(QStringLiteral("polygon_vertices"), MaxPolygons, PlanReader::TooManyItems,
-                 QStringLiteral("DISTINCT polygon"));
+        rowCount(table, maxVertices);
+        rowCount(table, maxShapes, PlanReader::TooManyItems, QStringLiteral("DISTINCT ") + owner);
         if (failed())
             return;
-        QSqlQuery q = run(QStringLiteral("SELECT polygon, x, y FROM polygon_vertices ORDER BY polygon, seq"));
+        QSqlQuery q = run(QStringLiteral("SELECT %1, x, y FROM %2 ORDER BY %1, seq").arg(owner, table));
         qlonglong current = -1;
+        const QString ownerName = table + QLatin1Char('.') + owner;
+        const QString pointName = table + QStringLiteral(".point");
         while (!failed() && q.next()) {
-            const qlonglong polygon = intValue(q.value(0), QStringLiteral("polygon_vertices.polygon"), 0, 1e9);
-            if (polygon != current) {
-                polygons.append(QPolygonF());
-                current = polygon;
+            const qlonglong shape = intValue(q.value(0), ownerName, 0, 1e9);
+            if (shape != current) {
+                shapes.append(QPolygonF());
+                current = shape;
             }
-            polygons.last().append(pointValue(q.value(1), q.value(2), QStringLiteral("polygon_vertices.point")));
+            shapes.last().append(pointValue(q.value(1), q.value(2), pointName));
         }
-        for (const QPolygonF &polygon : polygons) {
-            if (polygon.size() < 2) {
-                fail(PlanReader::BadValue, QStringLiteral("polygon_vertices"));
+        for (const QPolygonF &shape : shapes) {
+            if (shape.size() < 2) {
+                fail(PlanReader::BadValue, table);
                 return;
             }
         }
+    }
+
+    void readPolygons(QList<QPolygonF> &polygons)
+    {
+        readVertices(QStringLiteral("polygon_vertices"), QStringLiteral("polygon"), MaxPolygons, MaxPolygonVertices,
+                     polygons);
+    }
+
+    // Plans of version 3 saved before polylines came have no such table.
+    void readPolylines(QList<QPolygonF> &polylines)
+    {
+        if (m_hasPolylines)
+            readVertices(QStringLiteral("polyline_vertices"), QStringLiteral("polyline"), MaxPolylines,
+                         MaxPolylineVertices, polylines);
     }
 
     void readIcons(QList<PlanIcon> &icons)
@@ -887,7 +907,7 @@ private:
     {
         if (!m_hasMarks)
             return;
-        const int rows = rowCount(QStringLiteral("shape_marks"), MaxLines + MaxPolygonVertices);
+        const int rows = rowCount(QStringLiteral("shape_marks"), MaxLines + MaxPolygonVertices + MaxPolylines);
         if (failed())
             return;
         // The perimeter mark came with the same version as the others, a
@@ -903,12 +923,19 @@ private:
         QSqlQuery q = run(QStringLiteral("SELECT shape_kind, seq, name, obstacle, full_height, height, cover_area, %1 "
                                          "FROM shape_marks ORDER BY shape_kind, seq")
                               .arg(hasPerimeter ? QStringLiteral("perimeter") : QStringLiteral("0")));
-        QList<CoverageMarks> lineMarks, polygonMarks;
+        QList<CoverageMarks> lineMarks, polygonMarks, polylineMarks;
+        auto marksOf = [&](int kind) -> QList<CoverageMarks> & {
+            return kind == ShapePolygon ? polygonMarks : kind == ShapePolyline ? polylineMarks : lineMarks;
+        };
+        auto countOf = [&](int kind) {
+            return kind == ShapePolygon ? plan.polygons.size()
+                                        : kind == ShapePolyline ? plan.polylines.size() : plan.lines.size();
+        };
         QSet<qint64> seen;
         int read = 0;
         while (!failed() && q.next()) {
-            const int kind = intValue(q.value(0), QStringLiteral("shape_marks.shape_kind"), ShapeLine, ShapePolygon);
-            const int count = kind == ShapePolygon ? plan.polygons.size() : plan.lines.size();
+            const int kind = intValue(q.value(0), QStringLiteral("shape_marks.shape_kind"), ShapeLine, ShapePolyline);
+            const int count = countOf(kind);
             const int seq = intValue(q.value(1), QStringLiteral("shape_marks.seq"), 0, 1e9);
             if (failed())
                 return;
@@ -926,7 +953,7 @@ private:
             m.coverArea = kind == ShapePolygon
                 && intValue(q.value(6), QStringLiteral("shape_marks.cover_area"), 0, 1) != 0;
             m.perimeter = intValue(q.value(7), QStringLiteral("shape_marks.perimeter"), 0, 1) != 0;
-            QList<CoverageMarks> &list = kind == ShapePolygon ? polygonMarks : lineMarks;
+            QList<CoverageMarks> &list = marksOf(kind);
             while (list.size() < seq)
                 list.append(CoverageMarks());
             list.append(m);
@@ -938,12 +965,14 @@ private:
             fail(PlanReader::Damaged, QStringLiteral("shape_marks"));
             return;
         }
-        while (!lineMarks.isEmpty() && lineMarks.size() < plan.lines.size())
-            lineMarks.append(CoverageMarks());
-        while (!polygonMarks.isEmpty() && polygonMarks.size() < plan.polygons.size())
-            polygonMarks.append(CoverageMarks());
+        for (int kind : {int(ShapeLine), int(ShapePolygon), int(ShapePolyline)}) {
+            QList<CoverageMarks> &list = marksOf(kind);
+            while (!list.isEmpty() && list.size() < countOf(kind))
+                list.append(CoverageMarks());
+        }
         plan.lineMarks = lineMarks;
         plan.polygonMarks = polygonMarks;
+        plan.polylineMarks = polylineMarks;
     }
 
     QSqlDatabase &m_db;
@@ -951,6 +980,7 @@ private:
     QHash<qlonglong, int> m_cameraSeqs;
     bool m_hasVisibleCameras = false;
     bool m_hasDensityLevels = false;
+    bool m_hasPolylines = false;
     qint64 m_decodePixelsUpTo;
     QVector<SchemaTable> m_tables;
     QHash<qlonglong, ThermalModel> m_models;

@@ -30,7 +30,8 @@ constexpr int ApplicationId = 0x4353504C;
 //      obstacle and its height, area to cover, perimeter, name); and
 //      visible-light cameras (a row of visible_cameras beside the camera's
 //      row of cameras) with the plan's pixel-density levels
-//      (density_levels).
+//      (density_levels); and polylines, open lines of any number of
+//      corners (polyline_vertices, their marks under shape_kind 2).
 constexpr int CurrentVersion = 3;
 // The first version with the models table.
 constexpr int ModelsSince = 3;
@@ -38,8 +39,10 @@ constexpr int ModelsSince = 3;
 constexpr int MarksSince = 3;
 // The first version with visible-light cameras and density levels.
 constexpr int VisibleSinceVersion = 3;
+// The first version with polylines.
+constexpr int PolylinesSince = 3;
 // Values of shape_marks.shape_kind.
-enum ShapeKindValue { ShapeLine = 0, ShapePolygon = 1 };
+enum ShapeKindValue { ShapeLine = 0, ShapePolygon = 1, ShapePolyline = 2 };
 
 // Values of plan.scale_source.
 enum ScaleSourceValue { SourceUnset = 0, SourceLine = 1, SourceDrawing = 2 };
@@ -334,6 +337,12 @@ inline QVector<SchemaTable> tables()
          QStringLiteral("PRIMARY KEY (shape_kind, seq)"), true, MarksSince, true},
         visibleCameras,
         densityLevels,
+        // Polylines came within version 3, after the tables above.
+        {QStringLiteral("polyline_vertices"),
+         {{QStringLiteral("polyline"), integer, true, 1, QString(), PolylinesSince},
+          {QStringLiteral("seq"), integer, true, 2, QString(), PolylinesSince},
+          column(QStringLiteral("x"), real, PolylinesSince), column(QStringLiteral("y"), real, PolylinesSince)},
+         QStringLiteral("PRIMARY KEY (polyline, seq)"), true, PolylinesSince, true},
     };
 }
 
@@ -404,6 +413,8 @@ constexpr int MaxCameras = 5000;
 constexpr int MaxLines = 20000;
 constexpr int MaxPolygons = 5000;
 constexpr int MaxPolygonVertices = 200000;
+constexpr int MaxPolylines = 5000;
+constexpr int MaxPolylineVertices = 200000;
 constexpr int MaxIcons = 20000;
 // The site picture's bytes in a plan: no more than the picture tool opens.
 constexpr qint64 MaxPictureBytes = 256LL * 1024 * 1024;

@@ -368,10 +368,11 @@ public:
         return true;
     }
 
-    bool writePolygons(const QList<QPolygonF> &polygons)
+    // Polygons and polylines alike: one row per corner, in order.
+    bool writeVertices(const QString &table, const QString &owner, const QList<QPolygonF> &polygons)
     {
         QSqlQuery q(m_db);
-        if (!q.prepare(QStringLiteral("INSERT INTO polygon_vertices(polygon, seq, x, y) VALUES (?, ?, ?, ?)")))
+        if (!q.prepare(QStringLiteral("INSERT INTO %1(%2, seq, x, y) VALUES (?, ?, ?, ?)").arg(table, owner)))
             return fail(q);
         for (int p = 0; p < polygons.size(); ++p) {
             const QPolygonF &polygon = polygons.at(p);
@@ -417,9 +418,12 @@ public:
         }
         const bool ok = writeSchema() && writePlan(plan) && writePanel(plan.panel) && writePicture(plan)
             && writeModels(plan.cameras) && writeCameras(plan.cameras) && writeLines(plan.lines)
-            && writePolygons(plan.polygons) && writeIcons(plan.icons)
+            && writeVertices(QStringLiteral("polygon_vertices"), QStringLiteral("polygon"), plan.polygons)
+            && writeVertices(QStringLiteral("polyline_vertices"), QStringLiteral("polyline"), plan.polylines)
+            && writeIcons(plan.icons)
             && writeMarks(ShapeLine, plan.lineMarks.mid(0, plan.lines.size()))
             && writeMarks(ShapePolygon, plan.polygonMarks.mid(0, plan.polygons.size()))
+            && writeMarks(ShapePolyline, plan.polylineMarks.mid(0, plan.polylines.size()))
             && writeDensityLevels(plan.densityLevels);
         if (!ok) {
             m_db.rollback();
@@ -491,11 +495,14 @@ bool PlanWriter::write(const PlanData &plan, const QString &requested, QString *
         *refusal = NotRefused;
 
     // A file the program would refuse to open again is not written.
-    int vertices = 0;
+    int vertices = 0, polylineVertices = 0;
     for (const QPolygonF &polygon : plan.polygons)
         vertices += polygon.size();
+    for (const QPolygonF &polyline : plan.polylines)
+        polylineVertices += polyline.size();
     if (plan.cameras.size() > MaxCameras || plan.lines.size() > MaxLines || plan.polygons.size() > MaxPolygons
-        || vertices > MaxPolygonVertices || plan.icons.size() > MaxIcons) {
+        || vertices > MaxPolygonVertices || plan.polylines.size() > MaxPolylines
+        || polylineVertices > MaxPolylineVertices || plan.icons.size() > MaxIcons) {
         if (refusal)
             *refusal = TooManyItems;
         return setError(QStringLiteral("more items than the program supports"));

@@ -431,7 +431,7 @@ void ThermalReportData::fillPerimeters(const PlanModel &model)
     const QVector<PlanId> cameraIds = model.cameraIds();
     for (size_t p = 0; p < in.perimeters.size(); ++p) {
         const PerimeterPlanInput::Perimeter &per = in.perimeters[p];
-        const QString name = per.name.isEmpty() ? entry(PerimeterTexts::DefaultName).arg(per.number) : per.name;
+        const QString name = per.name.isEmpty() ? entry(PerimeterTexts::DefaultName).arg(per.ordinal) : per.name;
         const PerimeterCheck::LineResult &r = check.lines()[p];
         if (r.problem != PerimeterPath::Problem::None)
             continue;

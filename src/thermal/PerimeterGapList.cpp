@@ -107,6 +107,8 @@ void PerimeterGapList::refresh()
         return;
     const VisibilityLevel level = levelAt(qBound(0, m_level->currentIndex(), VisibilityLevelCount - 1));
     m_model->setCheck(overlay->input(), overlay->check(), level);
+    // The perimeters' names are the user's, of any length: shown whole.
+    m_table->resizeColumnToContents(0);
     setVisible(!m_model->perimeters().empty());
     updateSummary();
 }

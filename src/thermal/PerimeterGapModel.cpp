@@ -16,7 +16,7 @@ PerimeterGapModel::PerimeterGapModel(QObject *parent)
 
 QString PerimeterGapModel::nameOf(const PerimeterPlanInput::Perimeter &perimeter)
 {
-    return perimeter.name.isEmpty() ? LanguageTable::text(PerimeterTexts::DefaultName).arg(perimeter.number)
+    return perimeter.name.isEmpty() ? LanguageTable::text(PerimeterTexts::DefaultName).arg(perimeter.ordinal)
                                     : perimeter.name;
 }
 

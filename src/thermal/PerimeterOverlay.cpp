@@ -13,6 +13,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QPainterPath>
+#include <QElapsedTimer>
 #include <QPen>
 
 #include <algorithm>
@@ -49,11 +50,14 @@ PerimeterOverlay::PerimeterOverlay(PlanModel *model, QGraphicsScene *scene, QObj
     m_timer.setSingleShot(true);
     m_timer.setInterval(30);
     connect(&m_timer, &QTimer::timeout, this, &PerimeterOverlay::refresh);
+    m_followTimer.setSingleShot(true);
+    connect(&m_followTimer, &QTimer::timeout, this, &PerimeterOverlay::followNow);
     connect(m_model, &PlanModel::itemAdded, this, &PerimeterOverlay::schedule);
     connect(m_model, &PlanModel::itemRemoved, this, &PerimeterOverlay::schedule);
     connect(m_model, &PlanModel::cameraChanged, this, &PerimeterOverlay::schedule);
     connect(m_model, &PlanModel::shapeChanged, this, &PerimeterOverlay::schedule);
     connect(m_model, &PlanModel::scaleChanged, this, &PerimeterOverlay::schedule);
+    connect(m_model, &PlanModel::reset, this, &PerimeterOverlay::stopFollowing);
     connect(m_model, &PlanModel::reset, this, &PerimeterOverlay::schedule);
 }
 
@@ -65,6 +69,74 @@ PerimeterOverlay::~PerimeterOverlay()
 void PerimeterOverlay::schedule()
 {
     m_timer.start();
+}
+
+bool PerimeterOverlay::bearsOnPerimeters(const Moving &moving) const
+{
+    const PlanModel::ItemType type = m_model->typeOf(moving.id);
+    if (type == PlanModel::CameraItem)
+        return !m_input.perimeters.empty();
+    if (type != PlanModel::ShapeItem)
+        return false;
+    const CoverageMarks &marks = m_model->shape(moving.id).marks;
+    return marks.perimeter || (marks.obstacle && !m_input.perimeters.empty());
+}
+
+void PerimeterOverlay::follow(const Moving &moving)
+{
+    if (!bearsOnPerimeters(moving))
+        return;
+    m_moving = moving;
+    // Not restarted by each move: the drawing keeps up with the mouse at
+    // its pace, and a slow plan is checked less often rather than holding
+    // the mouse back.
+    if (!m_followTimer.isActive())
+        m_followTimer.start(std::max(FollowIntervalMs, 2 * m_lastRunMs));
+}
+
+void PerimeterOverlay::stopFollowing()
+{
+    m_followTimer.stop();
+    if (m_moving.id == NoPlanId)
+        return;
+    m_moving = Moving();
+    // Drawn from the plan again, as it now is.
+    schedule();
+}
+
+void PerimeterOverlay::followNow()
+{
+    if (m_moving.id == NoPlanId)
+        return;
+    QElapsedTimer clock;
+    clock.start();
+    redraw();
+    m_lastRunMs = int(clock.elapsed());
+    emit followed();
+}
+
+PerimeterPlanInput PerimeterOverlay::currentInput() const
+{
+    if (m_moving.id == NoPlanId)
+        return PerimeterPlanInput::fromModel(*m_model);
+    QList<PlanCamera> cameras;
+    for (PlanId id : m_model->cameraIds()) {
+        PlanCamera c = m_model->camera(id);
+        if (id == m_moving.id && m_moving.camera) {
+            c.position = m_moving.position;
+            c.info.horizontalAngle = m_moving.direction;
+        }
+        cameras.append(c);
+    }
+    QList<PlanShape> shapes;
+    for (PlanId id : m_model->shapeIds()) {
+        PlanShape s = m_model->shape(id);
+        if (id == m_moving.id && !m_moving.camera && m_moving.points.size() == s.points.size())
+            s.points = m_moving.points;
+        shapes.append(s);
+    }
+    const PlanModel &model = *m_model;
+    return PerimeterPlanInput::build(cameras, shapes, model.scale().usable() ? model.metresPerPixel() : 0.0);
 }
 
 void PerimeterOverlay::clearItems()
@@ -120,7 +192,7 @@ void PerimeterOverlay::redraw()
     clearItems();
     m_stretches.clear();
     m_labels = 0;
-    m_input = PerimeterPlanInput::fromModel(*m_model);
+    m_input = currentInput();
     const VisibilityScene scene(m_input.obstacles);
     m_check.run(scene, m_input.cameras, m_input.lines);
     if (!m_scene || m_input.lines.empty())

@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QObject>
 #include <QPointer>
+#include <QPolygonF>
 #include <QTimer>
 
 #include <vector>
@@ -23,7 +24,10 @@ class QGraphicsScene;
 // no camera covers in red, and the chainage at the corners and at both ends
 // of every red stretch. It follows the plan: any change of a camera, a
 // shape or the scale has the check run again a moment later, once for a
-// burst of changes.
+// burst of changes. While the user drags a camera, an obstacle or a
+// perimeter's corner, it follows the drag as well, from where the thing is
+// on the way (follow()), a few times a second at most, so the drag stays
+// fluid; the plan's own figures take over again once it is let go.
 class PerimeterOverlay : public QObject
 {
     Q_OBJECT
@@ -37,6 +41,26 @@ public:
 
     // Runs the check and redraws now.
     void refresh();
+
+    // A plan thing being dragged, where it is now (scene): a camera's place
+    // and direction, a shape's points.
+    struct Moving
+    {
+        PlanId id = NoPlanId;
+        bool camera = false;
+        QPointF position;
+        qreal direction = 0.0; // degrees clockwise on screen, as the record's
+        QPolygonF points;
+    };
+    // The check and the drawing follow the drag: run again shortly, from
+    // the plan with the thing where it is now; a thing that bears on no
+    // perimeter is let be.
+    void follow(const Moving &moving);
+    // The drag is over (or dropped): the plan's own state counts again.
+    void stopFollowing();
+    bool following() const { return m_moving.id != NoPlanId; }
+    // How long the drawing waits at least between two runs during a drag, ms.
+    static constexpr int FollowIntervalMs = 30;
     // Whether the item is one the overlay draws: no part of the plan, a
     // click goes through it to what lies beneath.
     bool owns(const QGraphicsItem *item) const;
@@ -60,10 +84,18 @@ signals:
     // The check ran again (and the drawing follows it): what check() and
     // input() hold is new.
     void checked();
+    // The drawing followed a drag in progress; check() holds the figures
+    // as they would be were the thing let go here.
+    void followed();
 
 private:
     void redraw();
     void schedule();
+    void followNow();
+    // The plan as the check takes it, with a thing being dragged where it
+    // is now.
+    PerimeterPlanInput currentInput() const;
+    bool bearsOnPerimeters(const Moving &moving) const;
     void clearItems();
     QColor colorOf(int level) const;
 
@@ -73,6 +105,9 @@ private:
     // them) away when it is cleared or goes first.
     QPointer<QGraphicsObject> m_root;
     QTimer m_timer;
+    QTimer m_followTimer;
+    Moving m_moving;
+    int m_lastRunMs = 0;
     PerimeterPlanInput m_input;
     PerimeterCheck m_check;
     std::vector<Stretch> m_stretches;

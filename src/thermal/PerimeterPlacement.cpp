@@ -73,7 +73,7 @@ PerimeterPlacement::Outcome PerimeterPlacement::place(PlanModel *model, QUndoSta
     QString name = text(PerimeterTexts::Perimeter);
     if (line >= 0) {
         const auto &p = input.perimeters[size_t(line)];
-        name = p.name.isEmpty() ? text(PerimeterTexts::DefaultName).arg(p.number) : p.name;
+        name = p.name.isEmpty() ? text(PerimeterTexts::DefaultName).arg(p.ordinal) : p.name;
     }
     if (line < 0) {
         out.failed = true;

@@ -6,6 +6,12 @@
 
 #include <QMouseEvent>
 
+PolygonTool::PolygonTool(ThermalGraphicsView *view, bool closed)
+    : PlanTool(view)
+    , m_closed(closed)
+{
+}
+
 void PolygonTool::press(QMouseEvent *event, const QPointF &, QGraphicsItem *)
 {
     ThermalGraphicsView *v = view();
@@ -31,8 +37,9 @@ void PolygonTool::release(QMouseEvent *event, const QPointF &p)
         v->m_mouseState = ThermalGraphicsView::StatePolygonDrawing;
     } else if (v->m_mouseState == ThermalGraphicsView::StatePolygonDrawing) {
         guide->moveTo(guidePoint);
-        // Closed on its first point: the polygon is done.
-        const QPolygonF outline = guide->takePolygon();
+        // Closed on its first point: the polygon is done. An open line goes
+        // on until it is ended.
+        const QPolygonF outline = m_closed ? guide->takePolygon() : QPolygonF();
         if (!outline.isEmpty()) {
             v->finishPolygon(outline);
             v->m_toolJustEnded = true;

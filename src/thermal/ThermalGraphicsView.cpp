@@ -38,6 +38,7 @@
 #include "lineGraphicsItem.h"
 #include "polygonAssistedDrawingItem.h"
 #include "polygonGraphicsItem.h"
+#include "polylineGraphicsItem.h"
 #include "SitePictureDecoder.h"
 #include "SitePictureLoader.h"
 #include "drawingPagePicker.h"
@@ -58,15 +59,18 @@
 #include "PlanPrinter.h"
 #include "PlanViewPicture.h"
 #include "PolygonTool.h"
+#include "PolylineTool.h"
 #include "SelectTool.h"
 #include "AddLineCommand.h"
 #include "AddPolygonCommand.h"
+#include "AddPolylineCommand.h"
 #include "CalibrateCommand.h"
 #include "ColourChangeCommand.h"
 #include "DeleteCameraCommand.h"
 #include "DeleteIconCommand.h"
 #include "DeleteLineCommand.h"
 #include "DeletePolygonCommand.h"
+#include "DeletePolylineCommand.h"
 #include "LoadPictureCommand.h"
 #include "MoveCameraCommand.h"
 #include "MoveIconCommand.h"
@@ -186,6 +190,7 @@ ThermalGraphicsView::ThermalGraphicsView(QWidget *parent)
     m_iconTool = std::make_unique<IconTool>(this);
     m_lineTool = std::make_unique<LineTool>(this);
     m_polygonTool = std::make_unique<PolygonTool>(this);
+    m_polylineTool = std::make_unique<PolylineTool>(this);
     m_calibrateTool = std::make_unique<CalibrateTool>(this);
     m_printer = std::make_unique<PlanPrinter>(this);
     m_picture = std::make_unique<PlanViewPicture>(this);
@@ -779,10 +784,12 @@ void ThermalGraphicsView::operationSlot(int type)
         break;
     case OpLine:
     case OpPolygon:
+    case OpPolyline:
         m_mouseState = StateShapeArmed;
         m_operation = type;
         restoreCursor();
         m_drawingGuide->reset();
+        m_drawingGuide->setClosing(type == OpPolygon);
         m_drawingGuide->setVisible(true);
         break;
     case OpScale:
@@ -877,11 +884,16 @@ void ThermalGraphicsView::cancelTool()
 
 void ThermalGraphicsView::finishPolygon(const QPolygonF &guidePoints)
 {
-    m_undoStack->push(new AddPolygonCommand(m_model, PlanShape::makePolygon(m_drawingGuide->mapToScene(guidePoints))));
+    const QPolygonF scenePoints = m_drawingGuide->mapToScene(guidePoints);
+    if (m_operation == OpPolyline)
+        m_undoStack->push(new AddPolylineCommand(m_model, PlanShape::makePolyline(scenePoints)));
+    else
+        m_undoStack->push(new AddPolygonCommand(m_model, PlanShape::makePolygon(scenePoints)));
     m_drawingGuide->setVisible(false);
     m_drawingGuide->reset();
     m_operation = OpNone;
     m_mouseState = StateIdle;
+    syncToolBar();
 }
 
 bool ThermalGraphicsView::finishPolygonByDoubleClick()
@@ -895,8 +907,20 @@ bool ThermalGraphicsView::finishPolygonByDoubleClick()
             break;
         m_drawingGuide->removeLastPoint();
     }
-    const QPolygonF points = m_drawingGuide->points();
-    if (points.size() < 3)
+    return finishPolygonByKey();
+}
+
+bool ThermalGraphicsView::finishPolygonByKey()
+{
+    // Two clicks on one spot place one corner: a shape of corners on top
+    // of each other measures nothing.
+    const qreal slop = QApplication::startDragDistance() * PlanMarks::unitsPerMark(m_zoom, m_markScale);
+    QPolygonF points;
+    for (const QPointF &p : m_drawingGuide->points()) {
+        if (points.isEmpty() || QLineF(points.last(), p).length() > slop)
+            points.append(p);
+    }
+    if (points.size() < (m_operation == OpPolyline ? 2 : 3))
         return false;
     finishPolygon(points);
     return true;
@@ -1389,10 +1413,17 @@ void ThermalGraphicsView::pushDelete(GraphicsItemBase *item)
         command = new DeleteCameraCommand(m_model, id);
         break;
     case PlanModel::ShapeItem:
-        if (m_model->shape(id).kind == PlanShape::Line)
+        switch (m_model->shape(id).kind) {
+        case PlanShape::Line:
             command = new DeleteLineCommand(m_model, id);
-        else
+            break;
+        case PlanShape::Polygon:
             command = new DeletePolygonCommand(m_model, id);
+            break;
+        case PlanShape::Polyline:
+            command = new DeletePolylineCommand(m_model, id);
+            break;
+        }
         break;
     case PlanModel::IconItem:
         command = new DeleteIconCommand(m_model, id);
@@ -1486,9 +1517,10 @@ GraphicsItemBase *ThermalGraphicsView::makeItem(PlanId id)
             return line;
         }
         auto *polygon = dynamic_cast<polygonGraphicsItem *>(item);
-        if (!polygon) {
+        const bool open = shape.kind == PlanShape::Polyline;
+        if (!polygon || polygon->isOpen() != open) {
             delete graphicsItem(item);
-            polygon = new polygonGraphicsItem;
+            polygon = open ? new polylineGraphicsItem : new polygonGraphicsItem;
         }
         polygon->planId = id;
         prepareItem(polygon);
@@ -2040,6 +2072,7 @@ bool ThermalGraphicsView::undoDrawingStep()
     if (!shapeInProgress())
         return false;
     if (m_mouseState == StatePolygonDrawing && m_drawingGuide->points().size() > 1) {
+        // Backspace takes back the last corner placed.
         m_drawingGuide->removeLastPoint();
         return true;
     }
@@ -2104,6 +2137,14 @@ void ThermalGraphicsView::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    // Enter ends a polygon or polyline on the corners placed.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && plain && !controlHasKeys
+        && m_mouseState == StatePolygonDrawing) {
+        finishPolygonByKey();
+        syncToolBar();
+        event->accept();
+        return;
+    }
     if (event->key() == Qt::Key_F && plain && !controlHasKeys) {
         fitPlan();
         event->accept();
@@ -2144,10 +2185,35 @@ void ThermalGraphicsView::beginDrag()
     }
 }
 
+void ThermalGraphicsView::followDrag()
+{
+    GraphicsItemBase *item = m_drag.item.data();
+    if (!item || !m_perimeterOverlay || !m_items.contains(item))
+        return;
+    PerimeterOverlay::Moving moving;
+    moving.id = item->planId;
+    if (item->isIpc) {
+        auto *camera = static_cast<ipcGraphicsItem *>(item);
+        moving.camera = true;
+        moving.position = camera->pos();
+        moving.direction = camera->rotation();
+    } else if (auto *line = dynamic_cast<lineGraphicsItem *>(item)) {
+        const QLineF l = line->parentLine();
+        moving.points = QPolygonF(QVector<QPointF>{ l.p1(), l.p2() });
+    } else if (auto *outline = dynamic_cast<polygonGraphicsItem *>(item)) {
+        moving.points = outline->scenePolygon();
+    } else {
+        return;
+    }
+    m_perimeterOverlay->follow(moving);
+}
+
 void ThermalGraphicsView::endDrag()
 {
     const DragStart drag = m_drag;
     m_drag = DragStart();
+    if (m_perimeterOverlay)
+        m_perimeterOverlay->stopFollowing();
     GraphicsItemBase *item = drag.item.data();
     if (!item || !m_items.contains(item))
         return;
@@ -2300,6 +2366,8 @@ void ThermalGraphicsView::mousePressEvent(QMouseEvent *event)
 {
     // A drag whose release never reached the view is over.
     m_drag = DragStart();
+    if (m_perimeterOverlay)
+        m_perimeterOverlay->stopFollowing();
     m_controlPress = false;
     m_skipRelease = false;
     m_toolJustEnded = false;
@@ -2330,7 +2398,9 @@ void ThermalGraphicsView::mousePressEvent(QMouseEvent *event)
         }
     }
 
-    if (m_deleteButtonProxy->isVisible() && hit != m_deleteButtonProxy) {
+    // The marks beside the delete button are the same offer: a press on
+    // them keeps both open.
+    if (m_deleteButtonProxy->isVisible() && hit != m_deleteButtonProxy && hit != m_marksProxy) {
         m_focusedItem = nullptr;
         m_deleteButtonProxy->hide();
     m_marksProxy->hide();
@@ -2371,6 +2441,8 @@ void ThermalGraphicsView::mouseMoveEvent(QMouseEvent *event)
         return;
     }
     toolForState()->move(event, p);
+    if (m_drag.item && (event->buttons() & Qt::LeftButton))
+        followDrag();
     if (event->buttons() == Qt::NoButton)
         showDensityUnderMouse(p, event->globalPos());
 }
@@ -2443,6 +2515,8 @@ PlanTool *ThermalGraphicsView::toolForOperation() const
         return m_lineTool.get();
     case OpPolygon:
         return m_polygonTool.get();
+    case OpPolyline:
+        return m_polylineTool.get();
     case OpScale:
         return m_calibrateTool.get();
     default:
@@ -2459,13 +2533,12 @@ PlanTool *ThermalGraphicsView::toolForState() const
     case StateScaleDragging:
         return m_calibrateTool.get();
     case StateShapeArmed:
-        return m_operation == OpPolygon ? static_cast<PlanTool *>(m_polygonTool.get()) : m_lineTool.get();
+    case StatePolygonPressed:
+    case StatePolygonDrawing:
+        return toolForOperation();
     case StateLinePressed:
     case StateLineDrawing:
         return m_lineTool.get();
-    case StatePolygonPressed:
-    case StatePolygonDrawing:
-        return m_polygonTool.get();
     default:
         return m_selectTool.get();
     }
@@ -2595,6 +2668,13 @@ polygonGraphicsItem *ThermalGraphicsView::addPolygon(const QPolygonF &scenePoint
     if (scenePoints.isEmpty())
         return nullptr;
     return dynamic_cast<polygonGraphicsItem *>(itemFor(m_model->addShape(PlanShape::makePolygon(scenePoints))));
+}
+
+polylineGraphicsItem *ThermalGraphicsView::addPolyline(const QPolygonF &scenePoints)
+{
+    if (scenePoints.size() < 2)
+        return nullptr;
+    return dynamic_cast<polylineGraphicsItem *>(itemFor(m_model->addShape(PlanShape::makePolyline(scenePoints))));
 }
 
 customPixmapItem *ThermalGraphicsView::addIcon(int kind, const QString &text, const QPointF &pos)

@@ -37,6 +37,7 @@ class IconTool;
 class LineTool;
 class PlanTool;
 class PolygonTool;
+class PolylineTool;
 class QGraphicsItem;
 class SelectTool;
 class QGraphicsPixmapItem;
@@ -52,6 +53,7 @@ class customPixmapItem;
 class ipcGraphicsItem;
 class lineGraphicsItem;
 class polygonGraphicsItem;
+class polylineGraphicsItem;
 class polygonAssistedDrawingItem;
 class scaleBarItem;
 class scaleSettingWidget;
@@ -90,6 +92,8 @@ public:
         OpLine = 6,
         OpPolygon = 7,
         OpScale = 8,
+        // 9 is the tool bar's Fit plan, no tool.
+        OpPolyline = 10,
     };
 
     enum MouseState {
@@ -101,6 +105,7 @@ public:
         StateShapeArmed = 6,       // line or polygon tool chosen, no point yet
         StateLinePressed = 7,
         StateLineDrawing = 8,      // first point set, the rubber band follows
+        // A polygon or a polyline (by the operation):
         StatePolygonPressed = 9,
         StatePolygonDrawing = 10,  // collecting points
     };
@@ -279,6 +284,7 @@ public:
     ipcGraphicsItem *placeIpcItem(QSharedPointer<ipcInfo> info, const QPointF &pos);
     lineGraphicsItem *addLine(const QLineF &sceneLine, const QColor &color, qreal width);
     polygonGraphicsItem *addPolygon(const QPolygonF &scenePoints);
+    polylineGraphicsItem *addPolyline(const QPolygonF &scenePoints);
     customPixmapItem *addIcon(int kind, const QString &text, const QPointF &pos);
     // The room kept between two plan labels, in screen pixels.
     static constexpr qreal LabelGap = 3.0;
@@ -418,6 +424,7 @@ private:
     friend class IconTool;
     friend class LineTool;
     friend class PolygonTool;
+    friend class PolylineTool;
     friend class CalibrateTool;
     friend class PlanPrinter;
 
@@ -502,14 +509,21 @@ private:
     // mouse, pushed when the mouse lets go.
     void beginDrag();
     void endDrag();
+    // The perimeters follow the item being dragged, before it is let go.
+    void followDrag();
     void cancelTool();
     // The tool bar shows the armed tool held down.
     void syncToolBar();
-    // Turns the guide's points into a polygon on the plan and ends the tool.
+    // Turns the guide's points into a polygon (a polyline, with that tool)
+    // on the plan and ends the tool.
     void finishPolygon(const QPolygonF &guidePoints);
-    // A double click while a polygon is drawn ends it on the point its
-    // first click placed; false when too few points are placed for that.
+    // A double click while a polygon or polyline is drawn ends it on the
+    // point its first click placed; false when too few points are placed
+    // for that (three for a polygon, two for a polyline).
     bool finishPolygonByDoubleClick();
+    // Enter while a polygon or polyline is drawn: it ends on the points
+    // placed; false when there are too few.
+    bool finishPolygonByKey();
     // Closes the metres input and drops the calibration line.
     void abandonCalibration();
     // Shows the metres input beside the end of the calibration line, with
@@ -631,6 +645,7 @@ private:
     std::unique_ptr<IconTool> m_iconTool;
     std::unique_ptr<LineTool> m_lineTool;
     std::unique_ptr<PolygonTool> m_polygonTool;
+    std::unique_ptr<PolylineTool> m_polylineTool;
     std::unique_ptr<CalibrateTool> m_calibrateTool;
     std::unique_ptr<PlanPrinter> m_printer;
 

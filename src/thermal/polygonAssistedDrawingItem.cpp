@@ -92,7 +92,7 @@ void polygonAssistedDrawingItem::moveTo(const QPointF &a)
     }
 
     QPointF target = a;
-    if (m_segments.size() >= 3) {
+    if (m_closing && m_segments.size() >= 3) {
         const QPointF first = m_points.first();
         const qreal half = 10.0 * unitsPerMark();
         if (std::fabs(a.x() - first.x()) <= half && std::fabs(a.y() - first.y()) <= half)
@@ -102,7 +102,7 @@ void polygonAssistedDrawingItem::moveTo(const QPointF &a)
     m_segments.last()->setLine(m_points.last(), target);
     m_marker->setPos(target);
 
-    if (m_segments.size() >= 2) {
+    if (m_closing && m_segments.size() >= 2) {
         QPolygonF outline = m_points;
         outline.append(target);
         m_preview->setPolygon(outline);
@@ -132,7 +132,7 @@ QLineF polygonAssistedDrawingItem::takeLine() const
 
 QPolygonF polygonAssistedDrawingItem::takePolygon() const
 {
-    if (m_segments.size() < 3)
+    if (!m_closing || m_segments.size() < 3)
         return QPolygonF();
     const QPointF start = m_segments.first()->parentLine().p1();
     const QPointF end = m_segments.last()->parentLine().p2();

@@ -22,10 +22,14 @@ public:
     explicit polygonAssistedDrawingItem(QGraphicsItem *parent = nullptr);
 
     void reset();
+    // Whether the points drawn make a polygon (the default) or an open
+    // polyline: only a polygon is shaded and closes onto its first point.
+    void setClosing(bool closing) { m_closing = closing; }
+    bool closing() const { return m_closing; }
     void addPoint(const QPointF &p);
-    // Follows the mouse. Once three points exist, a position within 10
-    // screen pixels of the first point snaps onto it, which closes the
-    // polygon.
+    // Follows the mouse. Once three points of a polygon exist, a position
+    // within 10 screen pixels of the first point snaps onto it, which
+    // closes the polygon.
     void moveTo(const QPointF &a);
     // Takes the last placed point back: the segment before it follows the
     // mouse again, from where the mouse was last.
@@ -48,6 +52,7 @@ public:
 
 private:
     QPolygonF m_points;
+    bool m_closing = true;
     // Where moveTo last had the mouse.
     QPointF m_mouse;
     QGraphicsPolygonItem *m_preview = nullptr;

@@ -5,12 +5,15 @@
 #include "planLabelItem.h"
 
 #include <QFont>
+#include <QGraphicsPathItem>
 #include <QGraphicsPolygonItem>
+#include <QPainterPathStroker>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsSimpleTextItem>
 #include <QLineF>
 #include <QPen>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -33,18 +36,82 @@ qreal penWidthFor(qreal unitsPerMark)
 } // namespace
 
 polygonGraphicsItem::polygonGraphicsItem(QGraphicsItem *parent)
+    : polygonGraphicsItem(false, parent)
+{
+}
+
+polygonGraphicsItem::polygonGraphicsItem(bool open, QGraphicsItem *parent)
     : QGraphicsItemGroup(parent)
+    , m_open(open)
 {
     isShape = true;
 
-    m_shapeItem = new QGraphicsPolygonItem;
-    m_shapeItem->setPen(QPen(QBrush(Qt::black), penWidthFor(unitsPerMark()), Qt::SolidLine));
-    m_shapeItem->setBrush(Qt::NoBrush);
-    m_shapeItem->setZValue(0);
-    m_shapeItem->setPos(0, 0);
-    addToGroup(m_shapeItem);
+    QAbstractGraphicsShapeItem *outline = nullptr;
+    if (open)
+        outline = m_lineItem = new QGraphicsPathItem;
+    else
+        outline = m_shapeItem = new QGraphicsPolygonItem;
+    QPen pen(QBrush(Qt::black), penWidthFor(unitsPerMark()), Qt::SolidLine);
+    // An open line's corners are drawn round: no spike at a sharp turn.
+    if (open)
+        pen.setJoinStyle(Qt::RoundJoin);
+    outline->setPen(pen);
+    outline->setBrush(Qt::NoBrush);
+    outline->setZValue(0);
+    outline->setPos(0, 0);
+    addToGroup(outline);
     setZValue(PlanLayer::Markings);
     geometryChanged();
+}
+
+QAbstractGraphicsShapeItem *polygonGraphicsItem::drawn() const
+{
+    if (m_open)
+        return m_lineItem;
+    return m_shapeItem;
+}
+
+int polygonGraphicsItem::edgeCount() const
+{
+    return m_open ? std::max(0, int(m_outline.size()) - 1) : int(m_outline.size());
+}
+
+void polygonGraphicsItem::setOutline(const QPolygonF &local)
+{
+    m_outline = local;
+    if (m_shapeItem) {
+        m_shapeItem->setPolygon(local);
+        return;
+    }
+    QPainterPath path;
+    if (!local.isEmpty()) {
+        path.moveTo(local.first());
+        for (int i = 1; i < local.size(); ++i)
+            path.lineTo(local.at(i));
+    }
+    m_lineItem->setPath(path);
+}
+
+QLineF polygonGraphicsItem::middleEdge(const QPolygonF &outline) const
+{
+    // The edge that holds the middle of the length, cut down evenly round
+    // that middle: a label centred on it sits over the middle of the line.
+    double total = 0.0;
+    for (int i = 0; i + 1 < outline.size(); ++i)
+        total += QLineF(outline.at(i), outline.at(i + 1)).length();
+    double left = total / 2;
+    for (int i = 0; i + 1 < outline.size(); ++i) {
+        const QLineF e(outline.at(i), outline.at(i + 1));
+        if (left <= e.length() || i + 2 == outline.size()) {
+            const qreal t = e.length() > 0 ? std::clamp(left / e.length(), 0.0, 1.0) : 0.5;
+            const QPointF mid = e.pointAt(t);
+            const qreal reach = std::min(t, 1.0 - t);
+            const QPointF half = (e.p2() - e.p1()) * reach;
+            return QLineF(mid - half, mid + half);
+        }
+        left -= e.length();
+    }
+    return outline.isEmpty() ? QLineF() : QLineF(outline.first(), outline.first());
 }
 
 void polygonGraphicsItem::setPolygon(const QPolygonF &scenePoints)
@@ -57,15 +124,18 @@ void polygonGraphicsItem::setPolygon(const QPolygonF &scenePoints)
 
     setPos(scenePoints.first());
     const QPolygonF local = mapFromScene(scenePoints);
-    m_shapeItem->setPolygon(local);
+    setOutline(local);
 
-    for (int i = 0; i < local.size(); ++i) {
+    // An open outline has one label, for its whole length.
+    const int labels = m_open ? std::min(1, edgeCount()) : edgeCount();
+    for (int i = 0; i < labels; ++i) {
         auto *label = new planLabelItem;
         QFont font = label->font();
         font.setPixelSize(20);
         label->setFont(font);
         label->setZValue(1);
-        label->setPos(edge(local, i).center() - QPointF(0, LabelLift));
+        const QLineF e = m_open ? middleEdge(local) : edge(local, i);
+        label->setPos(e.center() - QPointF(0, LabelLift));
         addToGroup(label);
         m_edgeLabels.insert(i, label);
     }
@@ -79,12 +149,12 @@ void polygonGraphicsItem::setPolygon(const QPolygonF &scenePoints)
 
 QPolygonF polygonGraphicsItem::polygon() const
 {
-    return m_shapeItem->polygon();
+    return m_outline;
 }
 
 QPolygonF polygonGraphicsItem::scenePolygon() const
 {
-    return m_shapeItem->mapToScene(m_shapeItem->polygon());
+    return drawn()->mapToScene(m_outline);
 }
 
 void polygonGraphicsItem::setFocused(bool on)
@@ -97,7 +167,7 @@ void polygonGraphicsItem::zoomChanged(qreal zoom)
 {
     noteZoom(zoom);
     placeLabels(zoom);
-    applyPen(m_shapeItem->pen().color(), zoom);
+    applyPen(drawn()->pen().color(), zoom);
     // The vertex handles keep their screen size.
     geometryChanged();
 }
@@ -122,11 +192,19 @@ QPainterPath polygonGraphicsItem::shape() const
         return m_shapePath;
 
     const QPolygonF outline = polygon();
-    QPainterPath inside;
-    inside.addPolygon(outline);
-    inside.closeSubpath();
-
     const qreal half = VertexHandle * unitsPerMark();
+    QPainterPath inside;
+    if (m_open) {
+        // Along the line, as wide as a corner's handle.
+        QPainterPathStroker stroker;
+        stroker.setWidth(2 * half);
+        stroker.setJoinStyle(Qt::RoundJoin);
+        inside = stroker.createStroke(m_lineItem->path());
+    } else {
+        inside.addPolygon(outline);
+        inside.closeSubpath();
+    }
+
     QPainterPath handles;
     handles.setFillRule(Qt::WindingFill);
     for (const QPointF &v : outline)
@@ -150,7 +228,8 @@ void polygonGraphicsItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
             return;
         }
     }
-    if (!polygon().containsPoint(p, Qt::OddEvenFill)) {
+    const bool onIt = m_open ? shape().contains(p) : polygon().containsPoint(p, Qt::OddEvenFill);
+    if (!onIt) {
         event->ignore();
         return;
     }
@@ -170,7 +249,7 @@ void polygonGraphicsItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
             // Vertex 0 is the item's origin, so the origin goes with it.
             if (m_dragVertex == 0)
                 setPos(toParent(this, mouse));
-            m_shapeItem->setPolygon(mapFromScene(points));
+            setOutline(mapFromScene(points));
             // New texts first: the places depend on their widths.
             relabel();
             placeLabels(zoom());
@@ -194,9 +273,10 @@ void polygonGraphicsItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 
 void polygonGraphicsItem::applyPen(const QColor &colour, qreal zoom)
 {
-    const QPen pen(QBrush(colour), penWidthFor(unitsPerMark(zoom)), Qt::SolidLine);
-    if (pen != m_shapeItem->pen())
-        m_shapeItem->setPen(pen);
+    QPen pen(QBrush(colour), penWidthFor(unitsPerMark(zoom)), Qt::SolidLine);
+    pen.setJoinStyle(drawn()->pen().joinStyle());
+    if (pen != drawn()->pen())
+        drawn()->setPen(pen);
 }
 
 void polygonGraphicsItem::placeLabels(qreal zoom)
@@ -213,7 +293,7 @@ void polygonGraphicsItem::placeLabels(qreal zoom)
             continue;
         QGraphicsSimpleTextItem *label = it.value();
         label->setScale(k);
-        const QLineF e = edge(outline, it.key());
+        const QLineF e = m_open ? middleEdge(outline) : edge(outline, it.key());
         const QSizeF size = label->boundingRect().size() * k;
         const QPointF preferred = e.center() - QPointF(0, LabelLift * k);
         QPointF chosen = preferred;
@@ -257,6 +337,14 @@ void polygonGraphicsItem::placeLabels(qreal zoom)
 void polygonGraphicsItem::relabel()
 {
     const QPolygonF outline = scenePolygon();
+    if (m_open) {
+        double total = 0.0;
+        for (int i = 0; i + 1 < outline.size(); ++i)
+            total += QLineF(outline.at(i), outline.at(i + 1)).length();
+        if (QGraphicsSimpleTextItem *label = m_edgeLabels.value(0))
+            label->setText(PlanUnits::metres(total * metresPerPixel()));
+        return;
+    }
     for (auto it = m_edgeLabels.cbegin(); it != m_edgeLabels.cend(); ++it) {
         if (it.key() >= outline.size())
             continue;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolWidget.h"
 
+#include "PerimeterTexts.h"
 #include "PlanViewTexts.h"
 #include "VisiblePlanTexts.h"
 #include "ui_toolWidget.h"
@@ -12,6 +13,7 @@
 #include "LanguageTable.h"
 
 #include <QColor>
+#include <QFrame>
 #include <QSignalBlocker>
 
 toolWidget::toolWidget(QWidget *parent)
@@ -25,6 +27,19 @@ toolWidget::toolWidget(QWidget *parent)
     fit->setObjectName(QStringLiteral("m_btnFitPlan"));
     layout()->addWidget(fit);
 
+    // The polyline tool sits beside the polygon's, past a separator like
+    // the others.
+    auto *separator = new QFrame(this);
+    separator->setFrameShape(QFrame::VLine);
+    separator->setFrameShadow(QFrame::Sunken);
+    separator->setLineWidth(1);
+    separator->setFixedHeight(25);
+    auto *polyline = new KXClientToolButton(this);
+    polyline->setObjectName(QStringLiteral("m_btnAddPolyline"));
+    const int afterPolygon = ui->horizontalLayout->indexOf(ui->m_btnAddPolygon) + 1;
+    ui->horizontalLayout->insertWidget(afterPolygon, separator);
+    ui->horizontalLayout->insertWidget(afterPolygon + 1, polyline);
+
     m_tools = {
         {ui->m_btnImage, ":/res/graphicsScene/image.png", 107, OpLoadPicture},
         {ui->m_btnAddIpc, ":/res/graphicsScene/ipc.png", 108, OpPlaceMarker},
@@ -32,6 +47,7 @@ toolWidget::toolWidget(QWidget *parent)
         {ui->m_btnAddPerson, ":/res/graphicsScene/persion.png", 110, OpPlacePerson},
         {ui->m_btnAddLine, ":/res/graphicsScene/line.png", 111, OpDrawLine},
         {ui->m_btnAddPolygon, ":/res/graphicsScene/polygon.png", 112, OpDrawPolygon},
+        {polyline, ":/res/graphicsScene/polyline.png", PerimeterTexts::DrawPolyline, OpDrawPolyline},
         {ui->m_btnScale, ":/res/graphicsScene/scale.png", 113, OpCalibrate},
         {fit, ":/res/graphicsScene/fit.svg", PlanViewTexts::FitPlan, OpFitPlan},
     };
@@ -86,7 +102,7 @@ toolWidget::toolWidget(QWidget *parent)
     SetBorderColor(QColor(130, 135, 144));
     SetBorderWidth(1);
     SetBorderRadius(0);
-    SetBaseWidth(272 + 36 + 36 + 6 + 84 + 4 + 140 + 4);
+    SetBaseWidth(272 + 36 + 38 + 36 + 6 + 84 + 4 + 140 + 4);
     SetBaseHeight(36);
 
     retranslateUi();

@@ -14,8 +14,7 @@ namespace Ui {
 class toolWidget;
 }
 
-// The plan's tool bar: seven buttons, each choosing one operation of the
-// plan view. It only reports the choice; the view decides what it means.
+// The plan's tool bar: a button for each operation of the plan view. It only reports the choice; the view decides what it means.
 class toolWidget : public KXClientBaseWidget
 {
     Q_OBJECT
@@ -34,6 +33,7 @@ public:
         OpCalibrate = 8,
         // Shows the whole plan; nothing is armed.
         OpFitPlan = 9,
+        OpDrawPolyline = 10,
     };
     Q_ENUM(Operation)
 

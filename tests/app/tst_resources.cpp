@@ -72,6 +72,7 @@ const ImageEntry kImages[] = {
     {":/res/graphicsScene/persion.png", 30, 30, "tools/images/graphicsScene/persion.svg"},
     {":/res/graphicsScene/line.png", 30, 30, "tools/images/graphicsScene/line.svg"},
     {":/res/graphicsScene/polygon.png", 30, 30, "tools/images/graphicsScene/polygon.svg"},
+    {":/res/graphicsScene/polyline.png", 30, 30, "tools/images/graphicsScene/polyline.svg"},
     {":/res/graphicsScene/scale.png", 30, 30, "tools/images/graphicsScene/scale.svg"},
     {":/res/graphicsScene/fit.svg", 36, 36, nullptr},
     {":/res/graphicsScene/densityLevels.svg", 36, 36, nullptr},

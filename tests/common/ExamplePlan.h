@@ -19,7 +19,7 @@ inline QString path()
     return QStringLiteral(CAMSITE_SOURCE_DIR "/examples/Depot.camplan");
 }
 
-// Its cameras, lines and polygons with their marks, and its scale, put on
+// Its cameras, lines, polygons and polylines with their marks, and its scale, put on
 // a model as opening it in the program does.
 inline void load(PlanModel &model)
 {
@@ -31,16 +31,8 @@ inline void load(PlanModel &model)
     model.setScale(scale);
     for (const PlanCamera &c : r.plan.cameras)
         model.addCamera(c);
-    for (int i = 0; i < r.plan.lines.size(); ++i) {
-        PlanShape s = PlanShape::makeLine(r.plan.lines[i].line);
-        s.marks = r.plan.lineMarks.value(i);
+    for (const PlanShape &s : r.plan.shapes())
         model.addShape(s);
-    }
-    for (int i = 0; i < r.plan.polygons.size(); ++i) {
-        PlanShape s = PlanShape::makePolygon(r.plan.polygons[i]);
-        s.marks = r.plan.polygonMarks.value(i);
-        model.addShape(s);
-    }
 }
 
 // What program printed, standard output then standard error; empty when

@@ -3,6 +3,7 @@
 #include "AddIconCommand.h"
 #include "AddLineCommand.h"
 #include "AddPolygonCommand.h"
+#include "AddPolylineCommand.h"
 #include "CalibrateCommand.h"
 #include "ColourChangeCommand.h"
 #include "DeleteCameraCommand.h"
@@ -13,6 +14,7 @@
 #include "MoveCameraCommand.h"
 #include "MoveIconCommand.h"
 #include "MoveLineCommand.h"
+#include "DeletePolylineCommand.h"
 #include "MovePolygonCommand.h"
 #include "MovePolygonVertexCommand.h"
 #include "PlanModel.h"
@@ -107,6 +109,7 @@ private:
     PlanId m_line = NoPlanId;
     PlanId m_polygon = NoPlanId;
     PlanId m_icon = NoPlanId;
+    PlanId m_polyline = NoPlanId;
 };
 
 void tst_PlanCommands::init()
@@ -124,9 +127,13 @@ void tst_PlanCommands::init()
     car.kind = PlanIcon::Car;
     car.position = QPointF(-20, 30);
     m_stack.push(new AddIconCommand(m_plan.get(), car));
+    m_stack.push(new AddPolylineCommand(
+        m_plan.get(), PlanShape::makePolyline(QPolygonF({{0, 100}, {80, 100}, {80, 160}, {140, 120}}))));
     m_stack.setClean();
     const QVector<PlanId> items = m_plan->items();
-    QCOMPARE(items.size(), 4);
+    QCOMPARE(items.size(), 5);
+    m_polyline = items.at(4);
+    QCOMPARE(m_plan->shape(m_polyline).kind, PlanShape::Polyline);
     m_camera = items.at(0);
     m_line = items.at(1);
     m_polygon = items.at(2);
@@ -138,7 +145,7 @@ void tst_PlanCommands::eachStepUndoesAndRedoes_data()
     QTest::addColumn<int>("step");
     const char *names[] = {"move camera", "turn camera", "recolour camera", "edit height", "delete camera",
                            "move line", "delete line", "move polygon", "move a corner", "move icon",
-                           "calibrate again"};
+                           "calibrate again", "move polyline", "move a polyline corner", "delete polyline"};
     for (int i = 0; i < int(sizeof names / sizeof *names); ++i)
         QTest::newRow(names[i]) << i;
 }
@@ -163,7 +170,11 @@ void tst_PlanCommands::eachStepUndoesAndRedoes()
                                              plan->shape(m_polygon).points.translated(5, 5)); break;
     case 8: command = new MovePolygonVertexCommand(plan, m_polygon, 2, QPointF(50, 50), QPointF(70, 90)); break;
     case 9: command = new MoveIconCommand(plan, m_icon, QPointF(-20, 30), QPointF(0, 0)); break;
-    default: command = new CalibrateCommand(plan, 0.2, PlanScale::ScaleFromDrawing, 500); break;
+    case 10: command = new CalibrateCommand(plan, 0.2, PlanScale::ScaleFromDrawing, 500); break;
+    case 11: command = new MovePolygonCommand(plan, m_polyline, plan->shape(m_polyline).points,
+                                              plan->shape(m_polyline).points.translated(-5, 7)); break;
+    case 12: command = new MovePolygonVertexCommand(plan, m_polyline, 3, QPointF(140, 120), QPointF(150, 90)); break;
+    default: command = new DeletePolylineCommand(plan, m_polyline); break;
     }
     m_stack.push(command);
     const QStringList after = state(*plan);
@@ -214,6 +225,7 @@ void tst_PlanCommands::editFollowsFiguresAndMerges()
     PlanModel *plan = m_plan.get();
     const double blind = plan->camera(m_camera).info.blindDistance;
     QVERIFY(blind > 0);
+    const int steps = m_stack.count();
     // Typed digit by digit: one step; the figures follow each digit.
     for (double height : {1.0, 12.0}) {
         ipcInfo after = plan->camera(m_camera).info;
@@ -223,7 +235,7 @@ void tst_PlanCommands::editFollowsFiguresAndMerges()
         ThermalRangeCalculator::calculate(expected);
         QCOMPARE(plan->camera(m_camera).info.blindDistance, expected.blindDistance);
     }
-    QCOMPARE(m_stack.count(), 6);
+    QCOMPARE(m_stack.count(), steps + 1);
     QCOMPARE(plan->camera(m_camera).info.blindDistance, 2 * blind);
     m_stack.undo();
     QCOMPARE(plan->camera(m_camera).info.installHeight, 6.0);

@@ -130,6 +130,7 @@ private slots:
     void brokenFiles_data();
     void brokenFiles();
     void visibleCamerasRoundTrip();
+    void polylinesRoundTrip();
     void olderPlansOpenUnchanged();
     void brokenVisibleRows_data();
     void brokenVisibleRows();
@@ -229,13 +230,68 @@ void tst_PlanFile::visibleCamerasRoundTrip()
     QVERIFY(back.densityLevels == saved.densityLevels);
 }
 
+// Polylines from the model to the file and back: their corners in order,
+// their marks under a kind of their own, the table as the reader expects it.
+void tst_PlanFile::polylinesRoundTrip()
+{
+    PlanModel model;
+    PlanFixture::plan().toModel(&model);
+    PlanShape fence = PlanShape::makePolyline(
+        QPolygonF(QVector<QPointF>{QPointF(0, 0), QPointF(100.5, 0), QPointF(100.5, 80), QPointF(40, 120.25), QPointF(-10, 60)}));
+    fence.marks.name = QStringLiteral("North fence");
+    fence.marks.perimeter = true;
+    fence.marks.obstacle = true;
+    fence.marks.height = 2.4;
+    // An area mark means nothing on an open line and is dropped.
+    fence.marks.coverArea = true;
+    const PlanId fenceId = model.addShape(fence);
+    const PlanId plainId = model.addShape(PlanShape::makePolyline(QPolygonF(QVector<QPointF>{QPointF(5, 5), QPointF(6, 9)})));
+    QVERIFY(model.setShapeMarks(fenceId, fence.marks));
+    QVERIFY(!model.shape(fenceId).marks.coverArea);
+
+    PlanData saved;
+    saved.fromModel(model);
+    QCOMPARE(saved.polylines.size(), 2);
+    const QString path = m_dir->filePath(QStringLiteral("fence.camplan"));
+    QString error;
+    QVERIFY2(PlanWriter::write(saved, path, &error), qPrintable(error));
+
+    QCOMPARE(sqlite(path, QStringLiteral("SELECT sql FROM sqlite_schema WHERE name = 'polyline_vertices';")),
+             QStringLiteral("CREATE TABLE polyline_vertices(polyline INTEGER NOT NULL, seq INTEGER NOT NULL, "
+                            "x REAL NOT NULL, y REAL NOT NULL, PRIMARY KEY (polyline, seq)) WITHOUT ROWID"));
+    QCOMPARE(sqlite(path, QStringLiteral("SELECT polyline, seq, x, y FROM polyline_vertices ORDER BY polyline, seq;")),
+             QStringLiteral("0|0|0.0|0.0\n0|1|100.5|0.0\n0|2|100.5|80.0\n0|3|40.0|120.25\n0|4|-10.0|60.0\n"
+                            "1|0|5.0|5.0\n1|1|6.0|9.0"));
+    QCOMPARE(sqlite(path, QStringLiteral("SELECT seq, name, obstacle, height, cover_area, perimeter FROM shape_marks "
+                                         "WHERE shape_kind = 2;")),
+             QStringLiteral("0|North fence|1|2.4|0|1"));
+
+    const PlanReader::Result result = PlanReader::read(path);
+    QVERIFY2(result.ok(), qPrintable(result.detail));
+    PlanModel back;
+    result.plan.toModel(&back);
+    QVector<PlanShape> polylines;
+    for (PlanId id : back.shapeIds()) {
+        if (back.shape(id).kind == PlanShape::Polyline)
+            polylines.append(back.shape(id));
+    }
+    QCOMPARE(polylines.size(), 2);
+    QCOMPARE(polylines[0].points, model.shape(fenceId).points);
+    QVERIFY(polylines[0].marks == model.shape(fenceId).marks);
+    QCOMPARE(polylines[1].points, model.shape(plainId).points);
+    QVERIFY(polylines[1].marks.isPlain());
+    // The other shapes keep theirs beside them.
+    QCOMPARE(result.plan.lines.size(), PlanFixture::plan().lines.size());
+    QCOMPARE(result.plan.polygons, PlanFixture::plan().polygons);
+}
+
 void tst_PlanFile::olderPlansOpenUnchanged()
 {
     // A plan of version 2 has neither table: its cameras are thermal and
     // its levels the standard ones.
     const QString path = goodFile(QStringLiteral("two.camplan"));
     const QString out = sqlite(path, QStringLiteral("DROP TABLE models; DROP TABLE shape_marks; "
-                                                    "DROP TABLE visible_cameras; DROP TABLE density_levels; "
+                                                    "DROP TABLE visible_cameras; DROP TABLE density_levels; DROP TABLE polyline_vertices; "
                                                     "ALTER TABLE cameras DROP COLUMN model_id; "
                                                     "PRAGMA user_version = 2;"));
     QVERIFY2(!out.startsWith(QLatin1String("ERROR")), qPrintable(out));
@@ -251,7 +307,7 @@ void tst_PlanFile::olderPlansOpenUnchanged()
     // A plan of version 3 saved before visible-light cameras came opens the
     // same way.
     const QString three = goodFile(QStringLiteral("three.camplan"));
-    sqlite(three, QStringLiteral("DROP TABLE visible_cameras; DROP TABLE density_levels;"));
+    sqlite(three, QStringLiteral("DROP TABLE visible_cameras; DROP TABLE density_levels; DROP TABLE polyline_vertices;"));
     const PlanReader::Result older = PlanReader::read(three);
     QVERIFY2(older.ok(), qPrintable(older.detail));
     QCOMPARE(older.plan.cameras.size(), 2);
@@ -421,7 +477,7 @@ void tst_PlanFile::scaleSourceOfOlderPlans_data()
     // The first plans did not say where their scale came from (nor had
     // they the models of version 3).
     const QString versionOne = QStringLiteral(
-        "DROP TABLE models; DROP TABLE shape_marks; DROP TABLE visible_cameras; DROP TABLE density_levels; ALTER TABLE cameras DROP COLUMN model_id; "
+        "DROP TABLE models; DROP TABLE shape_marks; DROP TABLE visible_cameras; DROP TABLE density_levels; DROP TABLE polyline_vertices; ALTER TABLE cameras DROP COLUMN model_id; "
         "DELETE FROM plan WHERE key IN ('scale_source', 'drawing_denominator'); PRAGMA user_version = 1;");
     QTest::newRow("version 1, scale set") << versionOne << int(PlanSchema::SourceLine) << 0.0;
     QTest::newRow("version 1, no scale")
@@ -446,7 +502,7 @@ void tst_PlanFile::olderPlansHaveNoMarks()
     const QString path = goodFile(QStringLiteral("v2.camplan"));
     QVERIFY(sqlite(path, QStringLiteral("PRAGMA user_version = 2;")).isEmpty());
     QCOMPARE(int(PlanReader::read(path).problem), int(PlanReader::ForeignSchema));
-    QVERIFY(sqlite(path, QStringLiteral("DROP TABLE models; DROP TABLE shape_marks; DROP TABLE visible_cameras; DROP TABLE density_levels; "
+    QVERIFY(sqlite(path, QStringLiteral("DROP TABLE models; DROP TABLE shape_marks; DROP TABLE visible_cameras; DROP TABLE density_levels; DROP TABLE polyline_vertices; "
                                         "ALTER TABLE cameras DROP COLUMN model_id;")).isEmpty());
     PlanReader::Result result = PlanReader::read(path);
     QVERIFY2(result.ok(), qPrintable(result.detail));
@@ -515,7 +571,7 @@ void tst_PlanFile::olderPlansTakeFirstCatalogueCriteria()
     const QString path = goodFile(QStringLiteral("v2.camplan"));
     // A plan as version 2 wrote it: no models table, no model column.
     const QString out = sqlite(path, QStringLiteral(
-        "DROP TABLE models; DROP TABLE shape_marks; DROP TABLE visible_cameras; DROP TABLE density_levels; ALTER TABLE cameras DROP COLUMN model_id; "
+        "DROP TABLE models; DROP TABLE shape_marks; DROP TABLE visible_cameras; DROP TABLE density_levels; DROP TABLE polyline_vertices; ALTER TABLE cameras DROP COLUMN model_id; "
         "PRAGMA user_version = 2;"));
     QVERIFY2(!out.startsWith(QLatin1String("ERROR")), qPrintable(out));
     const PlanReader::Result result = PlanReader::read(path);
@@ -628,8 +684,17 @@ void tst_PlanFile::brokenFiles_data()
     QTest::newRow("marks of a line the plan does not have")
         << QStringLiteral("UPDATE shape_marks SET seq = 5 WHERE shape_kind = 0;") << none << -1
         << int(PlanReader::Damaged);
-    QTest::newRow("marks of an unknown kind of shape")
+    QTest::newRow("marks of a polyline the plan does not have")
         << QStringLiteral("UPDATE shape_marks SET shape_kind = 2 WHERE shape_kind = 0;") << none << -1
+        << int(PlanReader::Damaged);
+    QTest::newRow("a polyline of one corner")
+        << QStringLiteral("INSERT INTO polyline_vertices VALUES (0, 0, 1.0, 2.0);") << none << -1
+        << int(PlanReader::BadValue);
+    QTest::newRow("a polyline corner beyond the plan")
+        << QStringLiteral("INSERT INTO polyline_vertices VALUES (0, 0, 1.0, 2.0), (0, 1, 1e300, 2.0);") << none << -1
+        << int(PlanReader::BadValue);
+    QTest::newRow("marks of an unknown kind of shape")
+        << QStringLiteral("UPDATE shape_marks SET shape_kind = 3 WHERE shape_kind = 0;") << none << -1
         << int(PlanReader::BadValue);
     QTest::newRow("obstacle of no height")
         << QStringLiteral("UPDATE shape_marks SET height = 0;") << none << -1 << int(PlanReader::BadValue);

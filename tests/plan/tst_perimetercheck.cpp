@@ -133,7 +133,15 @@ std::vector<Case> cases()
     all.push_back({{cam(50, 20, -90, 90, 6, 2.0, 60.0), cam(0, 0, 0, 24.8, 6, 10.0, 90.0)},
                    {wall({{0, 0}, {100, 0}}, 2.5), wall({{30, 0}, {40, 0}}), wall({{55, 10}, {60, 12}}, 3.0)},
                    line({{0, 0}, {100, 0}})});
-    // 8: a visible-light camera looking across a bent fence at a slant: its
+    // 8: an open fence of five corners turning both ways: the first camera
+    // looks round the first corner, the second stands at the second corner
+    // looking away from it, the third looks up the last leg and round the
+    // third corner; a low wall hides a stretch of the third leg's feet.
+    all.push_back({{cam(0, 0, 0, 24.8, 6, 17.0, 140.0), cam(125, 75, 0, 24.8, 6, 10.0, 120.0),
+                    cam(220, -40, 90, 56, 6, 5.0, 130.0)},
+                   {wall({{180, 74}, {190, 76}}, 1.0)},
+                   line({{0, 0}, {120, 0}, {120, 80}, {220, 80}, {220, -40}})});
+    // 9: a visible-light camera looking across a bent fence at a slant: its
     // straight near and far edges, not circles, cut the fence; a low wall
     // on the way hides the feet behind it.
     // The far edge, 29 m along the axis, meets the first leg at x = 0.1 m,
@@ -165,7 +173,7 @@ void tst_PerimeterCheck::againstReference_data()
     QTest::addColumn<int>("level");
     const char *names[] = {"straight fence",  "right-angle corner", "camera along the fence", "behind obstacles",
                            "unwatched blind zone", "closed fence",   "wide field, head far edge",
-                           "fence is an obstacle", "straight-edged view"};
+                           "fence is an obstacle", "open fence of five corners", "straight-edged view"};
     for (int i = 0; i < int(cases().size()); ++i) {
         QTest::newRow(qPrintable(QString("%1, D").arg(names[i]))) << i << int(VisibilityLevel::Detection);
         QTest::newRow(qPrintable(QString("%1, R").arg(names[i]))) << i << int(VisibilityLevel::Recognition);
@@ -315,6 +323,18 @@ void tst_PerimeterCheck::corners()
     QCOMPARE(check.lines()[0].corners[0].camera, 0);
     check.run(scene, {shortOne, c.cameras[1]}, {c.line});
     QCOMPARE(check.lines()[0].corners[0].camera, 1);
+    // An open fence of five corners: its three inner corners, the middle
+    // one seen round by no camera, the last by the cameras of both its legs.
+    const Case zigzag = cases()[8];
+    check.run(VisibilityScene(zigzag.obstacles), zigzag.cameras, {zigzag.line});
+    const std::vector<PerimeterCheck::Corner> &inner = check.lines()[0].corners;
+    QCOMPARE(int(inner.size()), 3);
+    QCOMPARE(inner[0].camera, 0);
+    QVERIFY(inner[1].flagged());
+    QVERIFY(std::abs(inner[1].chainage - 200.0) < 1e-9);
+    QCOMPARE(inner[1].point, QPointF(120, 80));
+    QVERIFY(!inner[2].flagged());
+    QVERIFY(std::abs(inner[2].chainage - 300.0) < 1e-9);
     // A bend of a few degrees is no corner; the ends of an open line are none.
     check.run(scene, c.cameras, {line({{0, 0}, {100, 0}, {200, 5}})});
     QVERIFY(check.lines()[0].corners.empty());

@@ -28,6 +28,7 @@ private slots:
     void followsThePlan();
     void clickCentresThePlan();
     void hiddenWithoutPerimeter();
+    void unnamedPerimetersOfEveryKind();
 
 private:
     QStringList rowTexts(int row) const;
@@ -189,6 +190,29 @@ void tst_PerimeterGapList::hiddenWithoutPerimeter()
     marks.perimeter = true;
     model->setShapeMarks(m_fence, marks);
     QTRY_VERIFY(m_page->gapList()->isVisible());
+}
+
+// Fences the user did not name are told apart by their place among the
+// perimeters, a line, a polygon and a polyline alike.
+void tst_PerimeterGapList::unnamedPerimetersOfEveryKind()
+{
+    PlanModel *model = m_page->planModel();
+    CoverageMarks unnamed;
+    unnamed.perimeter = true;
+    PlanShape yard = PlanShape::makePolygon(
+        QPolygonF(QVector<QPointF>{QPointF(0, 500), QPointF(300, 500), QPointF(300, 800)}));
+    yard.marks = unnamed;
+    model->addShape(yard);
+    PlanShape run = PlanShape::makePolyline(
+        QPolygonF(QVector<QPointF>{QPointF(0, 1000), QPointF(400, 1000), QPointF(400, 1300), QPointF(900, 1300)}));
+    run.marks = unnamed;
+    const PlanId runId = model->addShape(run);
+    QTRY_COMPARE(int(m_page->gapList()->model()->perimeters().size()), 3);
+    const auto &perimeters = m_page->gapList()->model()->perimeters();
+    QCOMPARE(perimeters[0].second, QStringLiteral("North fence"));
+    QCOMPARE(perimeters[1].second, QStringLiteral("Perimeter 2"));
+    QCOMPARE(perimeters[2].second, QStringLiteral("Perimeter 3"));
+    QCOMPARE(perimeters[2].first, runId);
 }
 
 QTEST_MAIN(tst_PerimeterGapList)

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "LanguageTable.h"
 #include "PerimeterOverlay.h"
 #include "PlanModel.h"
 #include "ThermalCameraRecord.h"
+#include "ThermalGraphicsView.h"
+#include "ViewDrag.h"
+#include "ipcGraphicsItem.h"
 
 #include <QGraphicsPathItem>
 #include <QGraphicsScene>
@@ -11,13 +15,96 @@
 // The perimeter drawn over its line: stretches in the colour of the best
 // level reached, red where nothing is, chainage at the corners and at the
 // ends of red stretches; and the drawing follows the plan.
+namespace {
+
+// A camera of the 3.2 mm model counting D/R/I, 6 m up, tilted 10 degrees.
+PlanCamera driCamera(const QPointF &position, double direction)
+{
+    PlanCamera c;
+    c.info = *thermalCameraRecord(false);
+    c.info.mode = 1;
+    c.info.installHeight = 6.0;
+    c.info.pitchAngle = 10.0;
+    c.info.horizontalAngle = direction;
+    c.position = position;
+    return c;
+}
+
+double detected(const PerimeterOverlay &overlay)
+{
+    return overlay.check().lines().empty() ? -1.0 : overlay.check().lines()[0].level(VisibilityLevel::Detection).covered;
+}
+
+} // namespace
+
 class tst_PerimeterOverlay : public QObject
 {
     Q_OBJECT
 
 private slots:
     void colouredByBestLevel();
+    void followsDrag();
 };
+
+
+// While a camera is dragged, the fence's colours and figures follow it
+// before the release, a few times a second however fast the mouse moves;
+// the plan itself changes on the release, and the figures with it.
+void tst_PerimeterOverlay::followsDrag()
+{
+    LanguageTable::load(QStringLiteral(CAMSITE_SOURCE_DIR "/language/ENU.xml"));
+    ThermalGraphicsView view;
+    view.resize(900, 700);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    PlanModel &model = *view.planModel();
+    view.applyPlanScale(0.1, false);
+    // A 100 m fence, then 80 m round a corner, drawn as one polyline.
+    PlanShape fence = PlanShape::makePolyline(
+        QPolygonF(QVector<QPointF>{QPointF(0, 0), QPointF(1000, 0), QPointF(1000, 800)}));
+    fence.marks.perimeter = true;
+    model.addShape(fence);
+    const PlanId cam = model.addCamera(driCamera(QPointF(0, -100), 0.0));
+    PerimeterOverlay &overlay = *view.perimeterOverlay();
+    overlay.refresh();
+    const double before = detected(overlay);
+    QVERIFY(before > 10.0);
+    QSignalSpy followed(&overlay, &PerimeterOverlay::followed);
+    QSignalSpy checked(&overlay, &PerimeterOverlay::checked);
+
+    // Far off the fence, mouse held: the fence goes red while the plan
+    // still has the camera where it was.
+    auto *camera = dynamic_cast<ipcGraphicsItem *>(view.itemFor(cam));
+    QVERIFY(camera);
+    QWidget *vp = view.viewport();
+    const QPoint from = view.mapFromScene(camera->scenePos());
+    QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, from);
+    // A burst of moves is one run of the check.
+    for (int k = 1; k <= 40; ++k)
+        ViewDrag::dragMove(vp, from + QPoint(0, 8 * k));
+    QVERIFY(overlay.following());
+    QTRY_COMPARE(followed.count(), 1);
+    QTest::qWait(3 * PerimeterOverlay::FollowIntervalMs);
+    QCOMPARE(followed.count(), 1);
+    QCOMPARE(checked.count(), 0);
+    QVERIFY(detected(overlay) < before - 10.0);
+    QCOMPARE(model.camera(cam).position, QPointF(0, -100));
+    // Back beside the fence, still held: the figures come back.
+    ViewDrag::dragMove(vp, from + QPoint(0, 2));
+    QTRY_COMPARE(followed.count(), 2);
+    QVERIFY(std::abs(detected(overlay) - before) < 5.0);
+    ViewDrag::dragMove(vp, from + QPoint(0, 320));
+    QTRY_COMPARE(followed.count(), 3);
+    const double held = detected(overlay);
+    // Let go there: the plan moves, and the check of the plan agrees with
+    // what the drag showed.
+    QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, from + QPoint(0, 320));
+    QVERIFY(!overlay.following());
+    QVERIFY(model.camera(cam).position != QPointF(0, -100));
+    QTRY_VERIFY(checked.count() >= 1);
+    QVERIFY(std::abs(detected(overlay) - held) < 1e-9);
+    LanguageTable::release();
+}
 
 void tst_PerimeterOverlay::colouredByBestLevel()
 {
@@ -30,13 +117,7 @@ void tst_PerimeterOverlay::colouredByBestLevel()
     PlanShape fence = PlanShape::makeLine(QLineF(0, 0, 2000, 0));
     fence.marks.perimeter = true;
     const PlanId fenceId = model.addShape(fence);
-    PlanCamera c;
-    c.info = *thermalCameraRecord(false);
-    c.info.mode = 1;
-    c.info.installHeight = 6.0;
-    c.info.pitchAngle = 10.0;
-    c.position = QPointF(0, 0);
-    const PlanId cam = model.addCamera(c);
+    const PlanId cam = model.addCamera(driCamera(QPointF(0, 0), thermalCameraRecord(false)->horizontalAngle));
 
     QGraphicsScene scene;
     PerimeterOverlay overlay(&model, &scene);

@@ -9,6 +9,7 @@
 #include "ThermalCameraRecord.h"
 #include "ThermalGraphicsView.h"
 #include "ShapeMarksPanel.h"
+#include "PerimeterOverlay.h"
 #include "CoverageTexts.h"
 #include "KXClientBaseComboBox.h"
 #include "toolWidget.h"
@@ -26,11 +27,15 @@
 #include "lineGraphicsItem.h"
 #include "polygonAssistedDrawingItem.h"
 #include "polygonGraphicsItem.h"
+#include "polylineGraphicsItem.h"
+#include "ViewDrag.h"
 #include "scaleBarItem.h"
 #include "scaleSettingWidget.h"
 #include "toolWidget.h"
 
 #include <QDir>
+#include <QToolButton>
+#include <QUndoStack>
 #include <QFile>
 #include <QStandardPaths>
 #include <QGraphicsPixmapItem>
@@ -245,6 +250,8 @@ private slots:
     void toolBarButtonActsWhileDrawing();
     void doubleClickFinishesPolygon_data();
     void doubleClickFinishesPolygon();
+    void polylineDrawnWithItsTool_data();
+    void polylineDrawnWithItsTool();
     void doubleClickOnLineAddsNoTinyLine();
     void drawingGuideAboveEverything();
     void rightClickDeleteButton_data();
@@ -1026,6 +1033,137 @@ void tst_ThermalGraphicsView::toolBarButtonActsWhileDrawing()
     QVERIFY(v.items().isEmpty());
 }
 
+void tst_ThermalGraphicsView::polylineDrawnWithItsTool_data()
+{
+    QTest::addColumn<int>("finish");
+    QTest::newRow("double click on the last corner") << int(Qt::Key_unknown);
+    QTest::newRow("Enter after the last corner") << int(Qt::Key_Return);
+    QTest::newRow("Enter of the number pad") << int(Qt::Key_Enter);
+}
+
+// A polyline is drawn click by click from the tool bar, the last corner
+// taken back with Backspace; a click on the first corner does not close it.
+// It is then reshaped, moved, deleted, each an undoable step on the model.
+void tst_ThermalGraphicsView::polylineDrawnWithItsTool()
+{
+    QFETCH(int, finish);
+    PlanView &v = *m_view;
+    QWidget *vp = v.viewport();
+    v.applyPlanScale(0.5, false);
+    PlanModel *model = v.planModel();
+    const QPoint a(200, 200), b(400, 200), wrong(330, 300), c(400, 380);
+    QToolButton *tool = v.toolBar()->findChild<QToolButton *>(QStringLiteral("m_btnAddPolyline"));
+    QVERIFY(tool);
+    QVERIFY(!tool->toolTip().isEmpty());
+    tool->click();
+    QCOMPARE(v.toolBar()->armed(), int(ThermalGraphicsView::OpPolyline));
+    click(vp, a);
+    moveMouse(vp, b, Qt::NoButton);
+    click(vp, b);
+    moveMouse(vp, wrong, Qt::NoButton);
+    click(vp, wrong);
+    QTest::keyClick(&v, Qt::Key_Backspace);
+    QCOMPARE(v.drawingGuide()->points().size(), 2);
+    moveMouse(vp, c, Qt::NoButton);
+    click(vp, c);
+    // Back onto the first corner: a corner like any other, no polygon.
+    moveMouse(vp, a, Qt::NoButton);
+    QVERIFY(!v.drawingGuide()->preview()->isVisible());
+    if (finish == Qt::Key_unknown) {
+        doubleClick(vp, a);
+    } else {
+        click(vp, a);
+        QTest::keyClick(&v, Qt::Key(finish), finish == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    }
+
+    QCOMPARE(v.mouseState(), int(ThermalGraphicsView::StateIdle));
+    QVERIFY(!v.drawingGuide()->isVisible());
+    QCOMPARE(v.toolBar()->armed(), int(ThermalGraphicsView::OpNone));
+    QCOMPARE(model->shapeIds().size(), 1);
+    const PlanId id = model->shapeIds().first();
+    const PlanShape drawn = model->shape(id);
+    QCOMPARE(drawn.kind, PlanShape::Polyline);
+    const QPolygonF corners(QVector<QPointF>{v.mapToScene(a), v.mapToScene(b), v.mapToScene(c), v.mapToScene(a)});
+    QCOMPARE(drawn.points, corners);
+    auto *item = dynamic_cast<polylineGraphicsItem *>(v.itemFor(id));
+    QVERIFY(item);
+    QVERIFY(item->isOpen());
+    // One label: the whole length, 200 + 180 + 269.1 px at 0.5 m each.
+    QCOMPARE(item->edgeLabels().size(), 1);
+    const double metres = drawn.pathLength() * 0.5;
+    QCOMPARE(item->edgeLabels().first()->text(), PlanUnits::metres(metres));
+    QVERIFY(std::abs(metres - 0.5 * (200 + 180 + std::hypot(200.0, 180.0)) / 0.512) < 1e-6);
+
+    // Undone and redone by its id.
+    QUndoStack *undo = v.undoStack();
+    const int steps = undo->count();
+    undo->undo();
+    QVERIFY(!model->contains(id));
+    QVERIFY(!v.itemFor(id));
+    undo->redo();
+    QCOMPARE(model->shape(id).points, corners);
+    item = dynamic_cast<polylineGraphicsItem *>(v.itemFor(id));
+    QVERIFY(item);
+
+    // Taken hold of on its line, then a corner dragged: one step.
+    // Points at whole pixels, as the mouse gives them.
+    const QPointF onLine = v.mapToScene((a + b) / 2);
+    click(vp, v.mapFromScene(onLine));
+    QVERIFY(item->focused);
+    const QPointF moved = v.mapToScene(c + QPoint(30, -20));
+    ViewDrag::drag(&v, corners.at(2), moved);
+    QCOMPARE(undo->count(), steps + 1);
+    QPolygonF reshaped = corners;
+    reshaped[2] = moved;
+    QCOMPARE(model->shape(id).points, reshaped);
+    // Away from the line nothing takes it.
+    click(vp, a + QPoint(40, 60));
+    QVERIFY(!item->focused);
+    // Moved whole from the middle of its first leg.
+    const QPointF shifted = v.mapToScene((a + b) / 2 + QPoint(15, 25));
+    ViewDrag::drag(&v, onLine, shifted);
+    QCOMPARE(undo->count(), steps + 2);
+    QCOMPARE(model->shape(id).points, reshaped.translated(shifted - onLine));
+    undo->undo();
+    undo->undo();
+    QCOMPARE(model->shape(id).points, corners);
+
+    // Two clicks on one spot and Enter make no polyline of no length.
+    v.operationSlot(ThermalGraphicsView::OpPolyline);
+    click(vp, QPoint(600, 120));
+    click(vp, QPoint(600, 120));
+    QTest::keyClick(&v, Qt::Key_Return);
+    QCOMPARE(model->shapeIds().size(), 1);
+    QCOMPARE(v.mouseState(), int(ThermalGraphicsView::StatePolygonDrawing));
+    QTest::keyClick(&v, Qt::Key_Escape);
+    QCOMPARE(v.mouseState(), int(ThermalGraphicsView::StateIdle));
+    QVERIFY(!v.drawingGuide()->isVisible());
+
+    // Deleted with the key, and back under its id.
+    click(vp, v.mapFromScene(onLine));
+    QTest::keyClick(&v, Qt::Key_Delete);
+    QVERIFY(!model->contains(id));
+    undo->undo();
+    QCOMPARE(model->shape(id).kind, PlanShape::Polyline);
+    QVERIFY(dynamic_cast<polylineGraphicsItem *>(v.itemFor(id)));
+
+    // Its marks beside the delete button: an obstacle with a height and a
+    // perimeter, no area (it encloses none).
+    click(vp, (a + b) / 2, Qt::RightButton);
+    QVERIFY(v.marksPanelProxy()->isVisible());
+    ShapeMarksPanel *panel = v.marksPanel();
+    QVERIFY(!panel->areaBox()->isVisible());
+    panel->obstacleBox()->setChecked(true);
+    panel->heightBox()->setValue(2.4);
+    panel->perimeterBox()->setChecked(true);
+    const CoverageMarks marks = model->shape(id).marks;
+    QVERIFY(marks.obstacle && marks.perimeter && !marks.coverArea);
+    QCOMPARE(marks.height, 2.4);
+    QTRY_COMPARE(int(v.perimeterOverlay()->input().perimeters.size()), 1);
+    QCOMPARE(v.perimeterOverlay()->input().perimeters[0].kind, PlanShape::Polyline);
+    QVERIFY(!v.perimeterOverlay()->input().lines[0].closed);
+}
+
 void tst_ThermalGraphicsView::doubleClickFinishesPolygon_data()
 {
     QTest::addColumn<QPoint>("lastClick");
@@ -1251,6 +1389,13 @@ void tst_ThermalGraphicsView::rightClickMarksObstacle()
     QVERIFY(!v.planModel()->shape(line).marks.perimeter);
     v.undoStack()->redo();
     QVERIFY(v.planModel()->shape(line).marks.perimeter);
+    // A click on the panel itself is the panel's: it stays open.
+    QCheckBox *box = panel->perimeterBox();
+    // On its tick box: the rest of its row is no part of it.
+    const QPointF onBox = v.marksPanelProxy()->mapToScene(QPointF(box->mapTo(panel, QPoint(7, box->height() / 2))));
+    click(vp, v.mapFromScene(onBox));
+    QVERIFY(v.marksPanelProxy()->isVisible());
+    QVERIFY(!v.planModel()->shape(line).marks.perimeter);
     // Clicking elsewhere drops the panel with the button.
     click(vp, QPoint(700, 80));
     QVERIFY(!v.marksPanelProxy()->isVisible());
@@ -1938,7 +2083,11 @@ void tst_ThermalGraphicsView::renderPlanReachesItemsOffThePicture()
                                        Qt::black, 2);
     const QSharedPointer<ipcInfo> gate = camera(QStringLiteral("Gate"));
     ipcGraphicsItem *cameraItem = v.placeIpcItem(gate, base.topLeft() + QPointF(-offset.x() / 2, 100));
-    QVERIFY(car && line && cameraItem);
+    // And an open fence round the top-right corner.
+    const QPointF post = base.topRight() + QPointF(offset.x() / 2, -offset.y());
+    polylineGraphicsItem *fence =
+        v.addPolyline(QPolygonF(QVector<QPointF>{post, post + QPointF(0, 300), post + QPointF(-250, 300)}));
+    QVERIFY(car && line && cameraItem && fence);
     QPointF before;
     QVERIFY(v.cameraPlanPosition(gate, &before));
 
@@ -1948,6 +2097,7 @@ void tst_ThermalGraphicsView::renderPlanReachesItemsOffThePicture()
     QVERIFY(area.contains(car->scenePos()));
     QVERIFY(area.contains(line->sceneLine().p2()));
     QVERIFY(area.contains(cameraItem->scenePos()));
+    QVERIFY(area.contains(post));
     // With a margin: nothing ends at the picture's edge.
     QVERIFY(area.right() > car->scenePos().x() + 10);
     QVERIFY(area.bottom() > line->sceneLine().p1().y() + 10);
@@ -1972,6 +2122,8 @@ void tst_ThermalGraphicsView::renderPlanReachesItemsOffThePicture()
     QVERIFY(inkNear(car->scenePos()));
     QVERIFY(inkNear(line->sceneLine().center()));
     QVERIFY(inkNear(cameraItem->scenePos()));
+    QVERIFY(inkNear(post + QPointF(0, 150)));
+    QVERIFY(inkNear(post + QPointF(-125, 300)));
 
     // The table still measures from the picture's corner.
     QPointF after;

@@ -61,18 +61,7 @@ CoveragePlanInput inputOf(const PlanData &plan)
         else
             ThermalRangeCalculator::calculate(c.info);
     }
-    QList<PlanShape> shapes;
-    for (int i = 0; i < plan.lines.size(); ++i) {
-        PlanShape s = PlanShape::makeLine(plan.lines.at(i).line);
-        s.marks = plan.lineMarks.value(i);
-        s.marks.coverArea = false;
-        shapes.append(s);
-    }
-    for (int i = 0; i < plan.polygons.size(); ++i) {
-        PlanShape s = PlanShape::makePolygon(plan.polygons.at(i));
-        s.marks = plan.polygonMarks.value(i);
-        shapes.append(s);
-    }
+    const QList<PlanShape> shapes = plan.shapes();
     return CoveragePlanInput::build(cameras, shapes, plan.metresPerPixel);
 }
 

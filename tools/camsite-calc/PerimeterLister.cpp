@@ -74,23 +74,26 @@ PerimeterPlanInput inputOf(const PlanData &plan)
     QList<PlanCamera> cameras = plan.cameras;
     for (PlanCamera &c : cameras)
         ThermalRangeCalculator::calculate(c.info);
-    QList<PlanShape> shapes;
-    for (int i = 0; i < plan.lines.size(); ++i) {
-        PlanShape s = PlanShape::makeLine(plan.lines.at(i).line);
-        s.marks = plan.lineMarks.value(i);
-        shapes.append(s);
-    }
-    for (int i = 0; i < plan.polygons.size(); ++i) {
-        PlanShape s = PlanShape::makePolygon(plan.polygons.at(i));
-        s.marks = plan.polygonMarks.value(i);
-        shapes.append(s);
-    }
+    const QList<PlanShape> shapes = plan.shapes();
     return PerimeterPlanInput::build(cameras, shapes, plan.scaleSet ? plan.metresPerPixel : 0.0);
+}
+
+std::string kindOf(const PerimeterPlanInput::Perimeter &per)
+{
+    switch (per.kind) {
+    case PlanShape::Polygon:
+        return "polygon";
+    case PlanShape::Polyline:
+        return "polyline";
+    case PlanShape::Line:
+        break;
+    }
+    return "line";
 }
 
 std::string nameOf(const PerimeterPlanInput::Perimeter &per)
 {
-    const std::string kind = per.polygon ? "polygon" : "line";
+    const std::string kind = kindOf(per);
     return per.name.isEmpty() ? kind + " " + std::to_string(per.number) : per.name.toStdString();
 }
 
@@ -143,7 +146,7 @@ int PerimeterLister::run(const QString &path, bool csv, QIODevice *out, QIODevic
     for (size_t p = 0; p < in.perimeters.size(); ++p) {
         const PerimeterPlanInput::Perimeter &per = in.perimeters[p];
         const PerimeterCheck::LineResult &r = check.lines()[p];
-        const std::string kind = per.polygon ? "polygon" : "line";
+        const std::string kind = kindOf(per);
         const std::string name = nameOf(per);
         if (r.problem != PerimeterPath::Problem::None) {
             std::string message = "camsite-calc: perimeter ";
@@ -285,6 +288,8 @@ void PerimeterLister::appendGeoJson(std::string &out, bool &first, const PlanDat
         ResultWriter::appendJsonString(out, name);
         out += ",\"number\":";
         ResultWriter::appendInteger(out, in.perimeters[p].number);
+        out += ",\"shape\":";
+        ResultWriter::appendJsonString(out, kindOf(in.perimeters[p]));
         out += ",\"closed\":";
         out += r.closed ? "true" : "false";
         out += ",\"length_m\":";
@@ -336,14 +341,14 @@ QString PerimeterLister::helpText()
     return QStringLiteral(
         "\n"
         "camsite-calc plan FILE.camplan --perimeter [--csv]\n"
-        "  For every line or polygon marked as a perimeter and every level its\n"
-        "  cameras reach (fire, detection, recognition, identification, target),\n"
-        "  one JSON object per line: perimeter (its name), kind (line, polygon),\n"
-        "  index, closed, level, length_m, covered_m, covered_pct, and gaps, each\n"
-        "  with start_m and end_m (chainage from the first corner; on a closed\n"
-        "  fence a gap through the first corner ends before it starts), length_m\n"
-        "  and reason (behind_obstacle, blind_zone, out_of_range, between_fields),\n"
-        "  with its parts of one reason each; unwatched_blind_zones names the\n"
+        "  For every line, polygon or polyline marked as a perimeter and every\n"
+        "  level its cameras reach (fire, detection, recognition, identification,\n"
+        "  target), one JSON object per line: perimeter (its name), kind (line,\n"
+        "  polygon, polyline), index, closed, level, length_m, covered_m,\n"
+        "  covered_pct, and gaps, each with start_m and end_m (chainage from the\n"
+        "  first corner; on a closed fence a gap through the first corner ends\n"
+        "  before it starts), length_m and reason (behind_obstacle, blind_zone,\n"
+        "  out_of_range, between_fields), with its parts of one reason each; unwatched_blind_zones names the\n"
         "  cameras whose blind zone on the fence no other camera detects in, and\n"
         "  corners_seen_round_by_none_m the chainage of corners no single camera\n"
         "  sees both legs of. A target counts as seen when it is in sight from\n"

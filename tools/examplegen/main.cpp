@@ -2,7 +2,8 @@
 // The example plan: a depot of 300 m x 200 m behind a 2.4 m fence with two
 // gates, two warehouses, a workshop, an office, a guard house, a stack of
 // containers and a yard wall, watched by 25 thermal cameras, with seven
-// areas to cover. Everything is laid out in metres here (x right, y down,
+// areas to cover; the depot fence and the open fence round the container
+// stack are perimeters. Everything is laid out in metres here (x right, y down,
 // as on the plan) and put on the plan at 4 scene units per metre.
 
 #include "PlanData.h"
@@ -42,39 +43,44 @@ struct Site
         l.color = full ? QColor(60, 60, 60) : QColor(40, 90, 160);
         l.width = 2.5;
         plan.lines.append(l);
-        CoverageMarks m;
-        m.name = name;
-        m.obstacle = true;
+        CoverageMarks m = named(name, &CoverageMarks::obstacle);
         m.fullHeight = full;
         m.height = height;
         plan.lineMarks.append(m);
     }
-    void building(const QPolygonF &outline, const QString &name, double height, bool full)
+    // What a shape is on the plan: its name and one mark.
+    static CoverageMarks named(const QString &name, bool CoverageMarks::*mark)
     {
-        plan.polygons.append(outline);
         CoverageMarks m;
         m.name = name;
-        m.obstacle = true;
+        m.*mark = true;
+        return m;
+    }
+    void building(const QPolygonF &outline, const QString &name, double height, bool full)
+    {
+        CoverageMarks m = named(name, &CoverageMarks::obstacle);
         m.fullHeight = full;
         m.height = height;
+        plan.polygons.append(outline);
         plan.polygonMarks.append(m);
     }
     void area(const QPolygonF &outline, const QString &name)
     {
         plan.polygons.append(outline);
-        CoverageMarks m;
-        m.name = name;
-        m.coverArea = true;
-        plan.polygonMarks.append(m);
+        plan.polygonMarks.append(named(name, &CoverageMarks::coverArea));
+    }
+    // An open fence to protect, from its first corner to its last: a mesh
+    // the cameras see through, so no obstacle.
+    void openPerimeter(const QPolygonF &corners, const QString &name)
+    {
+        plan.polylines.append(corners);
+        plan.polylineMarks.append(named(name, &CoverageMarks::perimeter));
     }
     // A fence to protect, its chainage from the first corner.
     void perimeter(const QPolygonF &outline, const QString &name)
     {
         plan.polygons.append(outline);
-        CoverageMarks m;
-        m.name = name;
-        m.perimeter = true;
-        plan.polygonMarks.append(m);
+        plan.polygonMarks.append(named(name, &CoverageMarks::perimeter));
     }
     // A camera of the wide (3.2 mm) or the narrow (7 mm) lens, looking
     // along a direction clockwise from +x on the plan.
@@ -222,6 +228,10 @@ int main(int argc, char *argv[])
     s.area(box(10, 10, 310, 210), QStringLiteral("Whole site"));
     // The fence line as a perimeter, gates included, from its north-west corner.
     s.perimeter(box(10, 10, 310, 210), QStringLiteral("Depot fence"));
+    // The mesh fence round the container stack, open to the yard road on
+    // its north side: from its north-west post round to its north-east one.
+    s.openPerimeter(QPolygonF(QVector<QPointF>{at(192, 148), at(192, 204), at(303, 204), at(303, 148)}),
+                    QStringLiteral("Container stack fence"));
     s.area(box(20, 78, 160, 140), QStringLiteral("Truck yard"));
     s.area(box(195, 150, 300, 200), QStringLiteral("Container stack"));
     s.area(box(20, 168, 118, 205), QStringLiteral("Car park"));

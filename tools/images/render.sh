@@ -46,6 +46,7 @@ tools/images/graphicsScene/car.svg            res/graphicsScene/car.png         
 tools/images/graphicsScene/persion.svg        res/graphicsScene/persion.png                30 30
 tools/images/graphicsScene/line.svg           res/graphicsScene/line.png                   30 30
 tools/images/graphicsScene/polygon.svg        res/graphicsScene/polygon.png                30 30
+tools/images/graphicsScene/polyline.svg       res/graphicsScene/polyline.png               30 30
 tools/images/graphicsScene/scale.svg          res/graphicsScene/scale.png                  30 30
 tools/images/graphicsScene/ipcItemIcon.svg    res/graphicsScene/ipcItemIcon.png            30 30
 tools/images/graphicsScene/rotation.svg       res/graphicsScene/rotation.png               30 30

@@ -59,17 +59,7 @@ CoveragePlanInput exampleInput()
         else
             ThermalRangeCalculator::calculate(c.info);
     }
-    QList<PlanShape> shapes;
-    for (int i = 0; i < r.plan.lines.size(); ++i) {
-        PlanShape s = PlanShape::makeLine(r.plan.lines[i].line);
-        s.marks = r.plan.lineMarks.value(i);
-        shapes.append(s);
-    }
-    for (int i = 0; i < r.plan.polygons.size(); ++i) {
-        PlanShape s = PlanShape::makePolygon(r.plan.polygons[i]);
-        s.marks = r.plan.polygonMarks.value(i);
-        shapes.append(s);
-    }
+    const QList<PlanShape> shapes = r.plan.shapes();
     return CoveragePlanInput::build(cameras, shapes, r.plan.metresPerPixel);
 }
 

@@ -80,6 +80,7 @@ private slots:
     void jsonLines();
     void csv();
     void geoJson();
+    void openFenceOfCorners();
     void planWithoutScale();
 
 private:
@@ -176,6 +177,67 @@ void tst_CalcPerimeter::geoJson()
     }
     QCOMPARE(perimeters, 2);
     QCOMPARE(gaps, 6 + 3);
+}
+
+// A polyline perimeter: named and listed as one, its chainage along every
+// leg, its line through every corner, a gap across a corner where it falls.
+void tst_CalcPerimeter::openFenceOfCorners()
+{
+    PlanData p = plan();
+    p.lineMarks = {CoverageMarks(), CoverageMarks()};
+    p.polygonMarks = {CoverageMarks()};
+    // 100 m along the top, 80 m down, 60 m back: the camera looks round
+    // the first corner, not round the second.
+    p.polylines = {QPolygonF(QVector<QPointF>{QPointF(0, 0), QPointF(1000, 0), QPointF(1000, 800), QPointF(400, 800)})};
+    CoverageMarks fence;
+    fence.perimeter = true;
+    fence.obstacle = true;
+    fence.height = 1.2;
+    p.polylineMarks = {fence};
+    const QString path = m_dir.filePath(QStringLiteral("open-fence.camplan"));
+    QVERIFY(PlanWriter::write(p, path));
+
+    const Run r = calc({QStringLiteral("plan"), path, QStringLiteral("--perimeter")});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(r.err.isEmpty(), r.err.constData());
+    const QList<QByteArray> lines = r.out.trimmed().split('\n');
+    QCOMPARE(lines.size(), 3);
+    const QJsonObject d = QJsonDocument::fromJson(lines.at(0)).object();
+    QCOMPARE(d.value("perimeter").toString(), QStringLiteral("polyline 1"));
+    QCOMPARE(d.value("kind").toString(), QStringLiteral("polyline"));
+    QVERIFY(!d.value("closed").toBool());
+    QVERIFY(std::abs(d.value("length_m").toDouble() - 240.0) < 1e-9);
+    const QJsonArray gaps = d.value("gaps").toArray();
+    QVERIFY(!gaps.isEmpty());
+    // The last gap starts on the second leg and runs to the far end.
+    QVERIFY(std::abs(gaps.last().toObject().value("end_m").toDouble() - 240.0) < 1e-9);
+    const double from = gaps.last().toObject().value("start_m").toDouble();
+    QVERIFY2(from > 100.0 && from < 180.0, qPrintable(QString::number(from)));
+    const QJsonArray corners = d.value("corners_seen_round_by_none_m").toArray();
+    QCOMPARE(corners.size(), 1);
+    QVERIFY(std::abs(corners.at(0).toDouble() - 180.0) < 1e-9);
+
+    const Run g = calc({QStringLiteral("plan"), path, QStringLiteral("--geojson")});
+    QCOMPARE(g.exitCode, 0);
+    int perimeters = 0, obstacles = 0;
+    for (const QJsonValue &v : QJsonDocument::fromJson(g.out).object().value("features").toArray()) {
+        const QJsonObject props = v.toObject().value("properties").toObject();
+        const QJsonObject geometry = v.toObject().value("geometry").toObject();
+        if (props.value("kind") == QLatin1String("perimeter")) {
+            ++perimeters;
+            QCOMPARE(props.value("shape").toString(), QStringLiteral("polyline"));
+            QCOMPARE(geometry.value("type").toString(), QStringLiteral("LineString"));
+            QCOMPARE(geometry.value("coordinates").toArray().size(), 4);
+            QCOMPARE(geometry.value("coordinates").toArray().at(2).toArray().at(1).toDouble(), -80.0);
+        } else if (props.value("kind") == QLatin1String("obstacle")) {
+            // The fence is a low obstacle as well, an open one.
+            ++obstacles;
+            QCOMPARE(geometry.value("type").toString(), QStringLiteral("LineString"));
+            QCOMPARE(geometry.value("coordinates").toArray().size(), 4);
+        }
+    }
+    QCOMPARE(perimeters, 1);
+    QCOMPARE(obstacles, 1);
 }
 
 void tst_CalcPerimeter::planWithoutScale()
