@@ -36,6 +36,7 @@
 #include "VisibleCameraFields.h"
 #include "VisiblePanel.h"
 #include "VisibleReportData.h"
+#include "StartupLanguage.h"
 #include "WindowFit.h"
 #include "aboutWidget.h"
 #include "CatalogueTexts.h"
@@ -56,6 +57,7 @@
 #include <QDoubleSpinBox>
 #include <QPalette>
 #include <QScreen>
+#include <QSettings>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -176,6 +178,51 @@ Widget::~Widget()
     m_picker->deleteLater();
     LanguageTable::release();
     delete ui;
+}
+
+namespace {
+
+const char WindowGeometryKey[] = "windowGeometry";
+const char WindowMaximisedKey[] = "windowMaximised";
+
+QSettings programSettings()
+{
+    return QSettings(QString::fromLatin1(StartupLanguage::organisation()),
+                     QString::fromLatin1(StartupLanguage::application()));
+}
+
+} // namespace
+
+bool Widget::restoreWindowPlace(double scale)
+{
+    const QSettings settings = programSettings();
+    const QVariant kept = settings.value(QLatin1String(WindowGeometryKey));
+    if (kept.userType() != QMetaType::QRect)
+        return false;
+    const QRect saved = kept.toRect();
+    QScreen *screen = QGuiApplication::screenAt(saved.center());
+    if (!screen)
+        screen = this->screen();
+    if (!screen)
+        return false;
+    const QRect available = screen->availableGeometry();
+    const WindowFit fit = WindowFit::forScreen(QSize(kWindowBaseWidth, kWindowBaseHeight), scale, available);
+    const QRect place = WindowFit::restored(saved, fit.minimum, available);
+    if (place.isNull())
+        return false;
+    setGeometry(place);
+    if (settings.value(QLatin1String(WindowMaximisedKey)).toBool())
+        setWindowState(windowState() | Qt::WindowMaximized);
+    return true;
+}
+
+void Widget::keepWindowPlace() const
+{
+    QSettings settings = programSettings();
+    // The size it had before being maximised, so it comes back to that
+    // when the user leaves the maximised state next time.
+    settings.setValue(QLatin1String(WindowGeometryKey), isMaximized() ? normalGeometry() : geometry());
+    settings.setValue(QLatin1String(WindowMaximisedKey), isMaximized());
 }
 
 WindowFit Widget::fitForScreen(double scale) const
@@ -506,6 +553,9 @@ void Widget::typeChanged(int index)
     const QSignalBlocker blocker(ui->m_comboModel);
     ui->m_comboModel->clear();
     ui->m_comboModel->addItems(PanelModes::modeTexts(type));
+    // The visible page comes back in the mode it was left in.
+    if (type == CameraType::Visible)
+        ui->m_comboModel->setCurrentIndex(PanelModes::indexOf(m_lastVisibleMode));
     // Back in the thermal modes a selected camera keeps its own mode; the
     // list would otherwise start at fire detection and write that into it.
     const QSharedPointer<ipcInfo> camera = m_thermal->currentIpc();
@@ -617,6 +667,8 @@ void Widget::modelChanged(int index)
     if (!isThermalMode())
         m_modeInputs.insert(left, panelInputs());
     m_panelMode = chosenMode();
+    if (!isThermalMode())
+        m_lastVisibleMode = m_panelMode;
     m_visible->setMode(m_panelMode);
     m_thermal->setMode(m_panelMode);
     const bool thermal = isThermalMode();
@@ -834,12 +886,19 @@ void Widget::showAbout()
 
 void Widget::showEvent(QShowEvent *event)
 {
-    // The first showing opens at the design size for the factor the DPI
-    // watcher has just set, or maximised where that does not fit.
+    // The first showing opens where the user left the window last time,
+    // else at a good share of the screen for the factor the DPI watcher has
+    // just set, or maximised where the design size does not fit.
     if (!m_sizedForScreen && !event->spontaneous() && CurrentScale() > 0) {
         m_sizedForScreen = true;
         const WindowFit fit = fitForScreen(CurrentScale());
-        if (fit.maximise) {
+        if (restoreWindowPlace(CurrentScale())) {
+            // As it was.
+        } else if (fit.maximise) {
+            // The whole available area even where nothing maximises a
+            // window (no window manager): never more than the screen.
+            if (const QScreen *screen = this->screen())
+                setGeometry(screen->availableGeometry());
             setWindowState(windowState() | Qt::WindowMaximized);
         } else {
             resize(fit.size);
@@ -865,6 +924,8 @@ void Widget::closeEvent(QCloseEvent *event)
         return;
     }
     m_about->hide();
+    if (m_sizedForScreen)
+        keepWindowPlace();
     // A normal end: nothing to recover next time.
     m_document->recoveryTimer()->stop();
     m_document->removeRecovery();
@@ -996,6 +1057,17 @@ PlanData Widget::capturePlan() const
     PlanSceneBinding::capture(m_thermalIPCinstallWidget, &plan);
     plan.panel = panelInputs();
     plan.panelMode = m_panelMode;
+    // The visible page as the user left it, also when the plan is saved
+    // from the site plan page.
+    if (!isThermalMode()) {
+        plan.hasVisiblePanel = true;
+        plan.visiblePanel = plan.panel;
+    } else if (const auto kept = m_modeInputs.constFind(m_lastVisibleMode); kept != m_modeInputs.cend()) {
+        plan.hasVisiblePanel = true;
+        plan.visiblePanel = *kept;
+    }
+    plan.visiblePanel.cameraType = PanelModes::indexOf(CameraType::Visible);
+    plan.visiblePanel.modeIndex = PanelModes::indexOf(m_lastVisibleMode);
     plan.job = m_document->jobDetails();
     return plan;
 }
@@ -1014,6 +1086,19 @@ void Widget::applyPlan(const PlanData &plan)
     // The cameras go first, so the panel values below land in no camera.
     m_thermalIPCinstallWidget->clearPlan();
     applyPanelInputs(plan.panel);
+    // The visible page of this plan, not of the one before: the inputs the
+    // plan kept for it, else its defaults.
+    m_modeInputs.clear();
+    if (isThermalMode()) {
+        m_lastVisibleMode = ModeFaceCapture;
+        if (plan.hasVisiblePanel) {
+            m_lastVisibleMode = PanelModes::modeAt(CameraType::Visible, plan.visiblePanel.modeIndex);
+            PanelInputs kept = plan.visiblePanel;
+            kept.cameraType = PanelModes::indexOf(CameraType::Visible);
+            kept.modeIndex = PanelModes::indexOf(m_lastVisibleMode);
+            m_modeInputs.insert(m_lastVisibleMode, kept);
+        }
+    }
     PlanSceneBinding::apply(m_thermalIPCinstallWidget, plan);
     m_quietPanel = false;
 }

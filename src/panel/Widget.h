@@ -176,6 +176,11 @@ private:
     // Job details, metres per pixel and camera positions of a report.
     void fillThermalPlacement(ThermalReportData &data) const;
     WindowFit fitForScreen(double scale) const;
+    // Puts the window back where the user last left it (kept in the
+    // settings at close); false when that place is unknown or no longer
+    // fits a screen.
+    bool restoreWindowPlace(double scale);
+    void keepWindowPlace() const;
     // Shows a window of its own centred over this one, kept on the screen.
     void showOverWindow(QWidget *window);
     void connectDocument();
@@ -202,6 +207,9 @@ private:
     ThermalPanel *m_thermal = nullptr;
 
     PanelMode m_panelMode = ModeFaceCapture;
+    // The visible-light mode shown last: the visible page comes back in it,
+    // and a plan keeps it with that mode's inputs.
+    PanelMode m_lastVisibleMode = ModeFaceCapture;
     // The last inputs of each visible-light mode in this session, so a
     // round trip through another mode or the thermal page finds them again.
     QHash<int, PanelInputs> m_modeInputs;

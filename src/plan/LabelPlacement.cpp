@@ -11,6 +11,12 @@ namespace {
 // label's height (and half its width) further from where it asked to be.
 constexpr int Rings = 8;
 constexpr int HideRings = 2;
+// A name or a length that may be left out looks no further than this:
+// drawn far from its camera or line it would belong to another.
+constexpr int NearRings = 4;
+// Their sideways steps are at most this many label heights: half the
+// width of a long name would carry it off to a neighbour.
+constexpr qreal SideStepHeights = 1.5;
 
 quint64 cellKey(int x, int y)
 {
@@ -47,6 +53,19 @@ int LabelPlacement::addLabel(const QRectF &rect, int rank, bool mayHide)
     label.mayHide = mayHide;
     m_labels.append(label);
     return m_labels.size() - 1;
+}
+
+void LabelPlacement::setSpots(int i, const QVector<QRectF> &spots)
+{
+    if (i < 0 || i >= m_labels.size())
+        return;
+    Label &label = m_labels[i];
+    label.spotsOnly = true;
+    label.spots.clear();
+    for (const QRectF &spot : spots) {
+        if (!spot.isEmpty() && finite(spot))
+            label.spots.append(spot);
+    }
 }
 
 QPointF LabelPlacement::shift(int i) const
@@ -101,6 +120,76 @@ QPointF LabelPlacement::freeSpot(const QVector<QPointF> &taken, const QPointF &s
         }
     }
     return start + QPointF(21 * clearance, 0);
+}
+
+namespace {
+
+// The part of line inside rect as parameters [t0, t1] of the line; false
+// when none of it is.
+bool clipped(const QLineF &line, const QRectF &rect, qreal *t0, qreal *t1)
+{
+    qreal lo = 0, hi = 1;
+    const qreal d[2] = { line.dx(), line.dy() };
+    const qreal p[2] = { line.x1(), line.y1() };
+    const qreal min[2] = { rect.left(), rect.top() };
+    const qreal max[2] = { rect.right(), rect.bottom() };
+    for (int axis = 0; axis < 2; ++axis) {
+        if (std::abs(d[axis]) < 1e-12) {
+            if (p[axis] < min[axis] || p[axis] > max[axis])
+                return false;
+            continue;
+        }
+        qreal a = (min[axis] - p[axis]) / d[axis];
+        qreal b = (max[axis] - p[axis]) / d[axis];
+        if (a > b)
+            std::swap(a, b);
+        lo = std::max(lo, a);
+        hi = std::min(hi, b);
+        if (lo > hi)
+            return false;
+    }
+    *t0 = lo;
+    *t1 = hi;
+    return true;
+}
+
+} // namespace
+
+QVector<QRectF> LabelPlacement::besideEdge(const QLineF &edge, const QSizeF &size, qreal gap,
+                                           const QPolygonF &outline, const QRectF &bounds)
+{
+    QVector<QRectF> outside;
+    QVector<QRectF> inner;
+    if (!std::isfinite(edge.x1()) || !std::isfinite(edge.y1()) || !std::isfinite(edge.x2())
+        || !std::isfinite(edge.y2()) || !(size.width() > 0) || !(size.height() > 0)
+        || !std::isfinite(size.width()) || !std::isfinite(size.height()))
+        return outside;
+    if (!std::isfinite(gap) || gap < 0)
+        gap = 0;
+    qreal t0 = 0, t1 = 1;
+    if (!bounds.isEmpty() && !clipped(edge, bounds.normalized(), &t0, &t1))
+        return outside;
+    // The edge's normal; a zero-length edge takes straight up.
+    QPointF normal(0, -1);
+    const qreal length = edge.length();
+    if (length > 0)
+        normal = QPointF(edge.dy(), -edge.dx()) / length;
+    // From the edge to the label's middle: half the label across the edge
+    // and the gap, so no corner of it reaches the edge's line.
+    const qreal reach = std::abs(normal.x()) * size.width() / 2 + std::abs(normal.y()) * size.height() / 2 + gap;
+    static const qreal alongEdge[] = { 0.5, 0.35, 0.65, 0.2, 0.8 };
+    for (qreal t : alongEdge) {
+        const QPointF at = edge.pointAt(t0 + (t1 - t0) * t);
+        for (qreal side : { 1.0, -1.0 }) {
+            const QPointF middle = at + normal * (side * reach);
+            const QRectF spot(middle - QPointF(size.width() / 2, size.height() / 2), size);
+            if (outline.size() >= 3 && outline.containsPoint(middle, Qt::OddEvenFill))
+                inner.append(spot);
+            else
+                outside.append(spot);
+        }
+    }
+    return outside + inner;
 }
 
 QRectF LabelPlacement::inside(const QRectF &r) const
@@ -196,51 +285,74 @@ void LabelPlacement::place()
     std::stable_sort(order.begin(), order.end(),
                      [this](int a, int b) { return m_labels.at(a).rank < m_labels.at(b).rank; });
 
-    for (int i : qAsConst(order)) {
-        Label &label = m_labels[i];
-        const QRectF home = label.home;
-        label.placed = home;
-        label.shown = true;
-        if (home.isEmpty() || !finite(home))
-            continue;
-        // A label well away from the area shown is not seen; pulling it in
-        // would show it beside nothing it belongs to.
-        if (!m_bounds.isEmpty() && !m_bounds.intersects(home))
-            continue;
+    for (int i : qAsConst(order))
+        placeLabel(m_labels[i]);
+}
+
+void LabelPlacement::placeLabel(Label &label)
+{
+    const QRectF home = label.home;
+    label.placed = home;
+    label.shown = true;
+    if (home.isEmpty() || !finite(home))
+        return;
+    // A label well away from the area shown is not seen; pulling it in
+    // would show it beside nothing it belongs to.
+    if (!m_bounds.isEmpty() && !m_bounds.intersects(home) && !label.spotsOnly)
+        return;
+    QRectF best;
+    qreal bestOverlap = -1;
+    auto take = [&](const QRectF &r) {
+        const qreal o = overlap(r);
+        if (bestOverlap < 0 || o < bestOverlap) {
+            best = r;
+            bestOverlap = o;
+        }
+        return o <= 0;
+    };
+    bool free = false;
+    if (label.spotsOnly) {
+        // Only where it belongs, and whole in view: a spot pulled in from
+        // the edge would sit on what it stands beside.
+        for (const QRectF &spot : qAsConst(label.spots)) {
+            if (!m_bounds.isEmpty() && !m_bounds.contains(spot))
+                continue;
+            if ((free = take(spot)))
+                break;
+        }
+        if (bestOverlap < 0) {
+            label.shown = !label.mayHide;
+            if (!label.mayHide)
+                enter(label.placed);
+            return;
+        }
+    } else {
         const qreal sy = home.height() + m_gap;
-        const qreal sx = home.width() / 2 + m_gap;
-        QRectF best;
-        qreal bestOverlap = -1;
-        auto consider = [&](qreal dx, qreal dy) {
-            const QRectF r = inside(home.translated(dx, dy));
-            const qreal o = overlap(r);
-            if (bestOverlap < 0 || o < bestOverlap) {
-                best = r;
-                bestOverlap = o;
-            }
-            return o <= 0;
-        };
-        bool free = consider(0, 0);
-        // A figure that may be left out looks close by only: in a crowd
-        // the far rings cost the most and help the least.
-        const int rings = label.mayHide ? HideRings : Rings;
+        const qreal sx = label.mayHide && label.rank < RankRange
+            ? std::min(home.width() / 2, SideStepHeights * home.height()) + m_gap
+            : home.width() / 2 + m_gap;
+        free = take(inside(home));
+        // A range figure looks close by only: it belongs at its band's
+        // edge, and in a crowd the far rings cost the most and help the
+        // least.
+        const int rings = !label.mayHide ? Rings : label.rank >= RankRange ? HideRings : NearRings;
         for (int ring = 1; ring <= rings && !free; ++ring) {
             const qreal x = ring * sx;
             const qreal y = ring * sy;
             const QPointF steps[] = { { 0, -y }, { 0, y }, { x, 0 }, { -x, 0 },
                                       { x, -y }, { -x, -y }, { x, y }, { -x, y } };
             for (const QPointF &s : steps) {
-                if (consider(s.x(), s.y())) {
+                if (take(inside(home.translated(s.x(), s.y())))) {
                     free = true;
                     break;
                 }
             }
         }
-        if (!free && label.mayHide) {
-            label.shown = false;
-            continue;
-        }
-        label.placed = best;
-        enter(best);
     }
+    if (!free && label.mayHide) {
+        label.shown = false;
+        return;
+    }
+    label.placed = best;
+    enter(best);
 }

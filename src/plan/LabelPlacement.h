@@ -5,6 +5,9 @@
 #include <QPointF>
 #include <QRectF>
 #include <QHash>
+#include <QLineF>
+#include <QPolygonF>
+#include <QSizeF>
 #include <QVector>
 
 // Keeps the texts of a plan apart and inside the area shown. Plain geometry
@@ -13,7 +16,10 @@
 // and place() moves each label as little as it can so it covers neither
 // another label nor a mark and stays inside the bounds. Labels of a lower
 // rank are placed first and keep their spot; a label that finds no free
-// spot nearby takes the one it overlaps least.
+// spot nearby is left out when it may be (a crowded plan is thinned out
+// rather than drawn text over text), else takes the spot it overlaps least.
+// A label that belongs beside something (a side of a polygon) may be given
+// the few spots it can take instead of a search around where it asked to be.
 //
 //     LabelPlacement placement(visibleRect, gap);
 //     placement.addMark(iconRect);
@@ -40,6 +46,10 @@ public:
     // rather than drawn over another.
     int addLabel(const QRectF &rect, int rank = RankSide, bool mayHide = false);
     int labelCount() const { return m_labels.size(); }
+    // Label i may only go to one of spots (rectangles of its size), tried
+    // in order, each whole inside the bounds; with none it has no place in
+    // view. shift() is still a move from the rectangle it was added with.
+    void setSpots(int i, const QVector<QRectF> &spots);
 
     void place();
 
@@ -53,6 +63,14 @@ public:
     // left to right, or bottom to top when it stands upright.
     static qreal uprightTurn(qreal angle);
 
+    // Where a label of size may stand beside edge, clear of its line by
+    // gap: along the part of the edge inside bounds (all of it when bounds
+    // is empty), from its middle outwards, on the side outside outline
+    // first, then on the side inside it. Empty when no part of the edge is
+    // in bounds.
+    static QVector<QRectF> besideEdge(const QLineF &edge, const QSizeF &size, qreal gap,
+                                      const QPolygonF &outline, const QRectF &bounds = QRectF());
+
     // A spot for a new mark (a camera) at least clearance from every point
     // of taken: start itself when it is free, else the nearest free spot on
     // rings of clearance steps around it, right and below first.
@@ -63,6 +81,8 @@ private:
     {
         QRectF home;
         QRectF placed;
+        QVector<QRectF> spots;
+        bool spotsOnly = false;
         int rank = RankSide;
         bool mayHide = false;
         bool shown = true;
@@ -71,6 +91,7 @@ private:
     qreal overlap(const QRectF &r) const;
     void enter(const QRectF &r);
     QRectF inside(const QRectF &r) const;
+    void placeLabel(Label &label);
 
     QRectF m_bounds;
     qreal m_gap;

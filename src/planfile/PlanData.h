@@ -106,6 +106,13 @@ struct PlanData
 
     PanelInputs panel;
     int panelMode = 1;           // 1..6, see PanelMode
+    // The visible-light page as the user left it, whichever page was shown
+    // when the plan was saved: its mode (visiblePanel.modeIndex) and the
+    // inputs of that mode (the visible-light fields of visiblePanel). Plans
+    // saved before, or whose values do not hold, have none: the page opens
+    // with its defaults.
+    bool hasVisiblePanel = false;
+    PanelInputs visiblePanel;
 
     JobDetails job;
 

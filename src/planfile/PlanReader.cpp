@@ -218,7 +218,7 @@ public:
             [&] { checkSchema(); },
             [&] { checkIntegrity(); },
             [&] { readPlan(plan); },
-            [&] { readPanel(plan.panel); },
+            [&] { readPanel(plan); },
             [&] { readPicture(plan); },
             [&] { readModels(); },
             [&] { readCameras(plan.cameras); },
@@ -459,8 +459,9 @@ private:
         plan.drawingDenominator = plan.scaleSource == SourceDrawing ? denominator : 0.0;
     }
 
-    void readPanel(PanelInputs &p)
+    void readPanel(PlanData &plan)
     {
+        PanelInputs &p = plan.panel;
         const QHash<QString, QVariant> v = keyValues(QStringLiteral("panel"));
         const QString t = QStringLiteral("panel");
         auto get = [&](const char *key) { return take(v, t, key, QVariant(), 1, m_version); };
@@ -496,6 +497,75 @@ private:
         p.showIdentification = integer("show_identification", 0, 1) != 0;
         p.cameraName = text("camera_name");
         p.catalogueModel = text("catalogue_model");
+        if (!failed())
+            readVisiblePanel(v, plan);
+    }
+
+    // The visible-light page as it was left (keys visible_*, which came
+    // within version 3). They are no part of the plan's content: a plan
+    // without them, or with one that does not hold (a wrong type, out of
+    // range, missing), opens with that page at its defaults rather than
+    // being refused.
+    static void readVisiblePanel(const QHash<QString, QVariant> &v, PlanData &plan)
+    {
+        plan.hasVisiblePanel = false;
+        if (!v.contains(QStringLiteral("visible_mode_index")))
+            return;
+        bool ok = true;
+        auto value = [&](const char *key) {
+            const auto it = v.constFind(QStringLiteral("visible_") + QLatin1String(key));
+            if (it == v.constEnd()) {
+                ok = false;
+                return QVariant();
+            }
+            return it.value();
+        };
+        auto real = [&](const char *key, double min, double max, double *out) {
+            const QVariant x = value(key);
+            const double d = isNumber(x) ? x.toDouble() : qQNaN();
+            if (std::isfinite(d) && d >= min && d <= max)
+                *out = d;
+            else
+                ok = false;
+        };
+        auto integer = [&](const char *key, int min, int max, int *out) {
+            const QVariant x = value(key);
+            const bool whole = x.userType() == QMetaType::LongLong || x.userType() == QMetaType::Int;
+            const qlonglong n = x.toLongLong();
+            if (whole && n >= min && n <= max)
+                *out = int(n);
+            else
+                ok = false;
+        };
+        auto text = [&](const char *key, QString *out) {
+            const QVariant x = value(key);
+            // A selector's item: a short text.
+            if (x.userType() == QMetaType::QString && x.toString().size() <= 64)
+                *out = x.toString();
+            else
+                ok = false;
+        };
+        PanelInputs p;
+        p.cameraType = 0;
+        integer("mode_index", 0, 2, &p.modeIndex);
+        text("sensor_format", &p.sensorFormat);
+        integer("install_mode", 0, 1, &p.installMode);
+        real("focal_length", 0, 10000, &p.focalLength);
+        real("pitch_angle", -90, 90, &p.pitchAngle);
+        real("horizontal_angle", -360, 360, &p.horizontalAngle);
+        real("target_height", 0, 10000, &p.targetHeight);
+        real("capture_distance", 0, 1e6, &p.captureDistance);
+        integer("lane_count", 0, 1000, &p.laneCount);
+        real("lane_width", 0, 1000, &p.laneWidth);
+        integer("plate_type", 0, 2, &p.plateType);
+        integer("min_pixels", 0, 100000, &p.minPixels);
+        integer("max_pixels", 0, 100000, &p.maxPixels);
+        text("resolution", &p.resolution);
+        real("pole_height", 0, 10000, &p.poleHeight);
+        if (!ok || p.minPixels > p.maxPixels)
+            return;
+        plan.hasVisiblePanel = true;
+        plan.visiblePanel = p;
     }
 
     void readPicture(PlanData &plan)

@@ -150,9 +150,10 @@ public:
         return writeKeyValues(QStringLiteral("plan"), values);
     }
 
-    bool writePanel(const PanelInputs &p)
+    bool writePanel(const PlanData &plan)
     {
-        const QList<QPair<QString, QVariant>> values = {
+        const PanelInputs &p = plan.panel;
+        QList<QPair<QString, QVariant>> values = {
             {QStringLiteral("camera_type"), p.cameraType},
             {QStringLiteral("mode_index"), p.modeIndex},
             {QStringLiteral("sensor_format"), p.sensorFormat},
@@ -178,6 +179,29 @@ public:
             {QStringLiteral("camera_name"), p.cameraName},
             {QStringLiteral("catalogue_model"), p.catalogueModel},
         };
+        // The visible-light page as it was left, whichever page is shown.
+        if (plan.hasVisiblePanel) {
+            const PanelInputs &v = plan.visiblePanel;
+            const QList<QPair<const char *, QVariant>> visible = {
+                {"mode_index", v.modeIndex},
+                {"sensor_format", v.sensorFormat},
+                {"install_mode", v.installMode},
+                {"focal_length", v.focalLength},
+                {"pitch_angle", v.pitchAngle},
+                {"horizontal_angle", v.horizontalAngle},
+                {"target_height", v.targetHeight},
+                {"capture_distance", v.captureDistance},
+                {"lane_count", v.laneCount},
+                {"lane_width", v.laneWidth},
+                {"plate_type", v.plateType},
+                {"min_pixels", v.minPixels},
+                {"max_pixels", v.maxPixels},
+                {"resolution", v.resolution},
+                {"pole_height", v.poleHeight},
+            };
+            for (const auto &kv : visible)
+                values.append({QStringLiteral("visible_") + QLatin1String(kv.first), kv.second});
+        }
         return writeKeyValues(QStringLiteral("panel"), values);
     }
 
@@ -416,7 +440,7 @@ public:
             m_error = m_db.lastError().text();
             return false;
         }
-        const bool ok = writeSchema() && writePlan(plan) && writePanel(plan.panel) && writePicture(plan)
+        const bool ok = writeSchema() && writePlan(plan) && writePanel(plan) && writePicture(plan)
             && writeModels(plan.cameras) && writeCameras(plan.cameras) && writeLines(plan.lines)
             && writeVertices(QStringLiteral("polygon_vertices"), QStringLiteral("polygon"), plan.polygons)
             && writeVertices(QStringLiteral("polyline_vertices"), QStringLiteral("polyline"), plan.polylines)

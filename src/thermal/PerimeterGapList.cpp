@@ -17,7 +17,9 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QResizeEvent>
 #include <QSignalBlocker>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 PerimeterGapList::PerimeterGapList(ThermalGraphicsView *view, QWidget *parent)
@@ -53,13 +55,21 @@ PerimeterGapList::PerimeterGapList(ThermalGraphicsView *view, QWidget *parent)
     const QColor accentDark(1, 170, 193);
     m_place->SetBackgroundColors(accent, accentDark, accentDark, accentDark);
     m_place->SetTextColors(Qt::white, Qt::white, Qt::white, QColor(IColorConfig::GetColor(6)));
+    // The title stands before the controls while the strip is wide enough
+    // for both, and on a line of its own above them when it is not (a narrow
+    // window, a large screen factor, a language of long words).
+    m_titleRow = new QHBoxLayout;
+    m_titleRow->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(m_titleRow);
     header->addWidget(m_title);
-    header->addSpacing(12);
+    m_titleGap = new QSpacerItem(12, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    header->addSpacerItem(m_titleGap);
     header->addWidget(m_levelLabel);
     header->addWidget(m_level);
     header->addWidget(m_summary, 1);
     header->addWidget(m_place);
     layout->addLayout(header);
+    m_header = header;
 
     m_table = new KXClientBaseTableView(this);
     m_table->setModel(m_model);
@@ -100,6 +110,40 @@ void PerimeterGapList::retranslateUi()
     updateSummary();
 }
 
+void PerimeterGapList::resizeEvent(QResizeEvent *event)
+{
+    KXClientBaseWidget::resizeEvent(event);
+    arrangeHeader();
+}
+
+int PerimeterGapList::oneLineHeaderWidth() const
+{
+    const auto textWidth = [](const KXClientBaseLabel *label) {
+        return label->fontMetrics().horizontalAdvance(label->text()) + 2 * label->margin() + 4;
+    };
+    const QMargins m = layout()->contentsMargins();
+    const int spacing = m_header->spacing();
+    return m.left() + m.right() + textWidth(m_title) + m_titleGap->sizeHint().width() + textWidth(m_levelLabel)
+           + m_level->width() + textWidth(m_summary) + m_place->width() + 5 * spacing;
+}
+
+void PerimeterGapList::arrangeHeader()
+{
+    const bool twoLines = oneLineHeaderWidth() > width();
+    const bool titleAbove = m_titleRow->indexOf(m_title) >= 0;
+    if (twoLines == titleAbove)
+        return;
+    if (twoLines) {
+        m_header->removeWidget(m_title);
+        m_header->removeItem(m_titleGap);
+        m_titleRow->addWidget(m_title);
+    } else {
+        m_titleRow->removeWidget(m_title);
+        m_header->insertWidget(0, m_title);
+        m_header->insertSpacerItem(1, m_titleGap);
+    }
+}
+
 void PerimeterGapList::refresh()
 {
     PerimeterOverlay *overlay = m_view->perimeterOverlay();
@@ -119,6 +163,7 @@ void PerimeterGapList::updateSummary()
     m_summary->SetText(rows == 0 ? LanguageTable::text(PerimeterTexts::GapListNone)
                                  : LanguageTable::text(PerimeterTexts::GapListCount).arg(rows));
     m_place->setEnabled(!m_model->perimeters().empty());
+    arrangeHeader();
 }
 
 PlanId PerimeterGapList::chosenPerimeter() const
@@ -137,4 +182,9 @@ void PerimeterGapList::rowClicked(const QModelIndex &index)
     const PerimeterGapModel::Row &row = m_model->row(index.row());
     m_chosen = row.perimeter;
     m_view->showPoint(row.centre);
+}
+
+bool PerimeterGapList::titleOnOwnLine() const
+{
+    return m_titleRow->indexOf(m_title) >= 0;
 }

@@ -10,7 +10,9 @@ class KXClientBaseLabel;
 class KXClientBaseTableView;
 class KXClientIconPushBtn;
 class PerimeterGapModel;
+class QHBoxLayout;
 class QModelIndex;
+class QSpacerItem;
 class ThermalGraphicsView;
 
 // The gaps of the plan's perimeters under the plan view: one row per
@@ -33,6 +35,9 @@ public:
     // else the first perimeter; NoPlanId with none.
     PlanId chosenPerimeter() const;
 
+    // Whether the title stands on a line of its own above the controls.
+    bool titleOnOwnLine() const;
+
     void retranslateUi();
     // Takes the drawing's latest check.
     void refresh();
@@ -41,11 +46,16 @@ signals:
     // The place button: the perimeter the user works on (chosenPerimeter).
     void placeRequested(quint32 perimeter);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private slots:
     void rowClicked(const QModelIndex &index);
 
 private:
     void updateSummary();
+    int oneLineHeaderWidth() const;
+    void arrangeHeader();
 
     ThermalGraphicsView *m_view;
     PerimeterGapModel *m_model;
@@ -55,6 +65,9 @@ private:
     KXClientBaseLabel *m_summary;
     KXClientBaseTableView *m_table;
     KXClientIconPushBtn *m_place;
+    QHBoxLayout *m_header = nullptr;
+    QHBoxLayout *m_titleRow = nullptr;
+    QSpacerItem *m_titleGap = nullptr;
     PlanId m_chosen = NoPlanId;
 };
 

@@ -6,6 +6,7 @@
 #include "LanguageTable.h"
 #include "PlanModel.h"
 #include "VisibilityScene.h"
+#include "planLabelItem.h"
 
 #include <QFont>
 #include <QGraphicsPathItem>
@@ -20,6 +21,9 @@
 #include <cmath>
 
 namespace {
+
+// The width of a stretch on screen, in pixels at the plain factor.
+constexpr qreal StretchWidth = 6.0;
 
 // The best level first: what a stretch is drawn as.
 constexpr VisibilityLevel Ranked[] = {VisibilityLevel::Identification, VisibilityLevel::Recognition,
@@ -145,6 +149,7 @@ void PerimeterOverlay::clearItems()
     delete m_root.data();
     m_items.clear();
     m_labelItems.clear();
+    m_stretchItems.clear();
 }
 
 void PerimeterOverlay::setLabelScale(qreal unitsPerPixel)
@@ -154,6 +159,19 @@ void PerimeterOverlay::setLabelScale(qreal unitsPerPixel)
     m_labelScale = unitsPerPixel;
     for (QGraphicsItem *label : m_labelItems)
         label->setScale(unitsPerPixel);
+}
+
+void PerimeterOverlay::setMarkScale(qreal factor)
+{
+    if (!(factor > 0.0) || factor == m_markScale)
+        return;
+    m_markScale = factor;
+    for (QGraphicsItem *item : m_stretchItems) {
+        auto *path = static_cast<QGraphicsPathItem *>(item);
+        QPen pen = path->pen();
+        pen.setWidthF(StretchWidth * factor);
+        path->setPen(pen);
+    }
 }
 
 bool PerimeterOverlay::owns(const QGraphicsItem *item) const
@@ -203,7 +221,7 @@ void PerimeterOverlay::redraw()
     m_root = root;
 
     auto addLabel = [&](const QPointF &metres, const QString &text, const QColor &color) {
-        auto *label = new QGraphicsSimpleTextItem(text);
+        auto *label = new planLabelItem(text);
         QFont font = label->font();
         font.setPixelSize(12);
         font.setBold(true);
@@ -276,12 +294,13 @@ void PerimeterOverlay::redraw()
             // Darker than the camera's bands, so the line stands out over them.
             QColor c = s.level < 0 ? colorOf(s.level) : colorOf(s.level).darker(135);
             c.setAlpha(235);
-            QPen pen(c, 6.0);
+            QPen pen(c, StretchWidth * m_markScale);
             pen.setCosmetic(true);
             pen.setCapStyle(Qt::FlatCap);
             if (s.level < 0)
                 pen.setStyle(Qt::DashLine);
             item->setPen(pen);
+            m_stretchItems.push_back(item);
             item->setAcceptedMouseButtons(Qt::NoButton);
             item->setParentItem(root);
             m_items.push_back(item);

@@ -66,6 +66,8 @@ public:
     bool owns(const QGraphicsItem *item) const;
     // Scene units per screen pixel: the chainages keep their size on screen.
     void setLabelScale(qreal unitsPerPixel);
+    // The screen factor: the stretches are as many pixels wider.
+    void setMarkScale(qreal factor);
 
     // What is drawn, for the tests: one entry per stretch of one colour.
     struct Stretch
@@ -79,6 +81,8 @@ public:
     const PerimeterCheck &check() const { return m_check; }
     const PerimeterPlanInput &input() const { return m_input; }
     int labelCount() const { return m_labels; }
+    // The chainage texts, for the plan's label pass.
+    const std::vector<QGraphicsItem *> &labelItems() const { return m_labelItems; }
 
 signals:
     // The check ran again (and the drawing follows it): what check() and
@@ -114,6 +118,8 @@ private:
     std::vector<QGraphicsItem *> m_items;
     int m_labels = 0;
     qreal m_labelScale = 1.0;
+    qreal m_markScale = 1.0;
+    std::vector<QGraphicsItem *> m_stretchItems;
     std::vector<QGraphicsItem *> m_labelItems;
 };
 

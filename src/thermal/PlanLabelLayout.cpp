@@ -22,27 +22,31 @@ struct Entry
     qreal previousOpacity;
 };
 
-void take(QGraphicsSimpleTextItem *text, int rank, LabelPlacement &placement, QVector<Entry> &entries,
-          bool mayHide = false)
+// Adds the text to the pass; returns its index there, or -1 when it is
+// not shown now.
+int take(QGraphicsItem *text, int rank, LabelPlacement &placement, QVector<Entry> &entries)
 {
     auto *label = dynamic_cast<planLabelItem *>(text);
     if (!label)
-        return;
+        return -1;
     const qreal opacity = label->opacity();
     if (!label->isVisible() || label->text().isEmpty()) {
         // Hidden now, at home when it shows again.
         label->setPlacementShift(QPointF());
-        return;
+        return -1;
     }
     // Left out by the last pass; this one decides again.
     label->setOpacity(1.0);
-    entries.append({ label, placement.addLabel(label->homeSceneRect(), rank, mayHide), opacity });
+    const int index = placement.addLabel(label->homeSceneRect(), rank, true);
+    entries.append({ label, index, opacity });
+    return index;
 }
 
 } // namespace
 
 QList<QRectF> PlanLabelLayout::arrange(const QList<GraphicsItemBase *> &items, const QRectF &bounds,
-                                       const QVector<QRectF> &marks, qreal gap)
+                                       const QVector<QRectF> &marks, qreal gap,
+                                       const std::vector<QGraphicsItem *> &others, QVector<QRectF> *shown)
 {
     LabelPlacement placement(bounds, gap);
     for (const QRectF &m : marks)
@@ -56,17 +60,28 @@ QList<QRectF> PlanLabelLayout::arrange(const QList<GraphicsItemBase *> &items, c
             take(camera->nameLabel(), LabelPlacement::RankName, placement, entries);
             for (QGraphicsSimpleTextItem *range : { camera->blindLabel(), camera->rangeLabel(),
                                                     camera->recognitionLabel(), camera->detectionLabel() })
-                take(range, LabelPlacement::RankRange, placement, entries, true);
+                take(range, LabelPlacement::RankRange, placement, entries);
             for (planLabelItem *band : camera->bandLabels())
-                take(band, LabelPlacement::RankRange, placement, entries, true);
+                take(band, LabelPlacement::RankRange, placement, entries);
         } else if (auto *line = dynamic_cast<lineGraphicsItem *>(item)) {
             if (line->isVisible())
                 take(line->lengthLabel(), LabelPlacement::RankLength, placement, entries);
         } else if (auto *polygon = dynamic_cast<polygonGraphicsItem *>(item)) {
             if (!polygon->isVisible())
                 continue;
-            for (QGraphicsSimpleTextItem *side : polygon->edgeLabels())
-                take(side, LabelPlacement::RankSide, placement, entries);
+            // A side's length stays beside its side, on the part in view;
+            // an open line's beside the middle of its length, either side.
+            const QPolygonF outline = polygon->scenePolygon();
+            const auto &sides = polygon->edgeLabels();
+            for (auto it = sides.cbegin(); it != sides.cend(); ++it) {
+                const int index = take(it.value(), LabelPlacement::RankSide, placement, entries);
+                const QLineF side = polygon->labelledEdge(it.key(), outline);
+                if (index < 0 || side.isNull())
+                    continue;
+                placement.setSpots(index, LabelPlacement::besideEdge(side, it.value()->sceneBoundingRect().size(), gap,
+                                                                     polygon->isOpen() ? QPolygonF() : outline,
+                                                                     bounds));
+            }
         } else if (auto *icon = dynamic_cast<customPixmapItem *>(item)) {
             if (!icon->isVisible())
                 continue;
@@ -74,6 +89,8 @@ QList<QRectF> PlanLabelLayout::arrange(const QList<GraphicsItemBase *> &items, c
             take(icon->label(), LabelPlacement::RankLength, placement, entries);
         }
     }
+    for (QGraphicsItem *other : others)
+        take(other, LabelPlacement::RankSide, placement, entries);
     placement.place();
     QList<QRectF> changed;
     for (const Entry &e : qAsConst(entries)) {
@@ -98,6 +115,8 @@ QList<QRectF> PlanLabelLayout::arrange(const QList<GraphicsItemBase *> &items, c
         e.label->setPlacementShift(still ? QPointF() : shift);
         if (opacityWas != 1.0 || e.label->sceneBoundingRect() != was)
             changed << was << e.label->sceneBoundingRect();
+        if (shown && bounds.intersects(e.label->sceneBoundingRect()))
+            shown->append(e.label->sceneBoundingRect());
     }
     return changed;
 }

@@ -109,6 +109,7 @@ QPixmap PlanPrinter::render(bool withScaleBar)
     // A plan opened a moment ago may still be drawing its picture.
     v.finishSitePicture();
     m_printedArea = QRectF();
+    m_printedLabels.clear();
     const bool sitePicture = v.m_backgroundItem->isVisible();
     const QRectF base = sitePicture ? v.m_backgroundItem->sceneBoundingRect() : v.visibleSceneRect();
     if (base.isEmpty() || !finiteRect(base))
@@ -182,7 +183,8 @@ QPixmap PlanPrinter::render(bool withScaleBar)
         QVector<QRectF> marks;
         if (v.m_scaleBar->isVisible())
             marks.append(v.m_scaleBar->sceneBoundingRect());
-        v.arrangeLabelsIn(target, marks, PlanMarks::unitsPerScreenPixel(printedZoom) * ThermalGraphicsView::LabelGap);
+        v.arrangeLabelsIn(target, marks, PlanMarks::unitsPerScreenPixel(printedZoom) * ThermalGraphicsView::LabelGap,
+                          &m_printedLabels);
     }
 
     // The target area fills the picture keeping its proportions, drawn in

@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QRectF>
 #include <QSizeF>
+#include <QVector>
 
 class ThermalGraphicsView;
 
@@ -42,6 +43,8 @@ public:
     QPixmap render(bool withScaleBar = true);
     // The scene area the last render drew (see ThermalGraphicsView).
     QRectF printedArea() const { return m_printedArea; }
+    // The scene rectangles of the texts the last render drew.
+    const QVector<QRectF> &printedLabels() const { return m_printedLabels; }
 
     // The zoom the plan items are drawn at in a picture of the scene
     // rectangle area, and the picture's pixels per scene unit.
@@ -55,6 +58,7 @@ private:
 
     ThermalGraphicsView *m_view;
     QRectF m_printedArea;
+    QVector<QRectF> m_printedLabels;
 };
 
 #endif // PLANPRINTER_H

@@ -103,10 +103,11 @@ void ThermalGraphicsScene::drawBackground(QPainter *painter, const QRectF &rect)
     // has a few hundred lines and drawing them one by one dominates a
     // repaint.
     QVector<QLine> lines;
-    lines.reserve((r - l) / GridStep + (b - t) / GridStep + 4);
-    for (int x = l - (l % GridStep); x < r; x += GridStep)
+    const int step = m_gridStep;
+    lines.reserve((r - l) / step + (b - t) / step + 4);
+    for (int x = l - (l % step); x < r; x += step)
         lines.append(QLine(x, t, x, b));
-    for (int y = t - (t % GridStep); y < b; y += GridStep)
+    for (int y = t - (t % step); y < b; y += step)
         lines.append(QLine(l, y, r, y));
 
     painter->save();

@@ -19,7 +19,7 @@ class ThermalGraphicsScene : public QGraphicsScene
 {
     Q_OBJECT
 public:
-    // The grid spacing in scene units.
+    // The grid spacing in scene units at the plain screen factor.
     static constexpr int GridStep = 40;
 
     explicit ThermalGraphicsScene(QObject *parent = nullptr);
@@ -40,6 +40,10 @@ public:
     // view hands in its zoom and its marks' screen factor.
     void setGridPenWidth(qreal sceneUnits) { m_gridPenWidth = sceneUnits; }
     qreal gridPenWidth() const { return m_gridPenWidth; }
+    // The spacing grows with the marks' screen factor, so the squares look
+    // the same on every screen at the same zoom.
+    void setGridStep(int sceneUnits) { m_gridStep = sceneUnits > 0 ? sceneUnits : GridStep; }
+    int gridStep() const { return m_gridStep; }
 
     // Draws a part of the plan, as render() does: the sheet and grid below
     // when withSheet holds, the items whose top-level item passes takes in
@@ -65,6 +69,7 @@ private:
     double m_metresPerPixel = 0.0;
     bool m_gridVisible = true;
     qreal m_gridPenWidth = 1.0;
+    int m_gridStep = GridStep;
     // Set only while renderPart() runs.
     bool m_partial = false;
     bool m_withSheet = true;

@@ -199,6 +199,8 @@ ThermalGraphicsView::ThermalGraphicsView(QWidget *parent)
     connectModel();
     m_perimeterOverlay = new PerimeterOverlay(m_model, m_scene, this);
     m_perimeterOverlay->setLabelScale(PlanMarks::unitsPerScreenPixel(m_zoom));
+    // Its chainages are new texts each time: the plan's pass takes them in.
+    connect(m_perimeterOverlay, &PerimeterOverlay::checked, this, &ThermalGraphicsView::scheduleLabels);
     m_colorPanel->setPlanModel(m_model);
 
     connect(m_toolBar, &toolWidget::operationSig, this, &ThermalGraphicsView::operationSlot);
@@ -374,9 +376,12 @@ void ThermalGraphicsView::arrangeLabels()
     arrangeLabelsIn(visibleSceneRect(), marks, PlanMarks::unitsPerScreenPixel(m_zoom) * LabelGap);
 }
 
-void ThermalGraphicsView::arrangeLabelsIn(const QRectF &bounds, const QVector<QRectF> &marks, qreal gap)
+void ThermalGraphicsView::arrangeLabelsIn(const QRectF &bounds, const QVector<QRectF> &marks, qreal gap,
+                                          QVector<QRectF> *shown)
 {
-    const QList<QRectF> changed = PlanLabelLayout::arrange(m_items, bounds, marks, gap);
+    static const std::vector<QGraphicsItem *> none;
+    const QList<QRectF> changed = PlanLabelLayout::arrange(
+        m_items, bounds, marks, gap, m_perimeterOverlay ? m_perimeterOverlay->labelItems() : none, shown);
     Q_UNUSED(changed)
 }
 
@@ -507,6 +512,7 @@ void ThermalGraphicsView::applyZoomToItems()
 void ThermalGraphicsView::applyZoomToItems(qreal zoom, qreal markScale)
 {
     m_scene->setGridPenWidth(PlanMarks::unitsPerMark(zoom, markScale));
+    m_scene->setGridStep(int(std::lround(ThermalGraphicsScene::GridStep * markScale)));
     for (GraphicsItemBase *helper : std::initializer_list<GraphicsItemBase *>{ m_scaleLine, m_drawingGuide }) {
         helper->setMarkScale(markScale);
         helper->zoomChanged(zoom);
@@ -516,8 +522,16 @@ void ThermalGraphicsView::applyZoomToItems(qreal zoom, qreal markScale)
         item->zoomChanged(zoom);
     }
     const qreal k = PlanMarks::unitsPerScreenPixel(zoom);
-    if (m_perimeterOverlay)
-        m_perimeterOverlay->setLabelScale(k);
+    // Texts on the plan grow with the screen factor, the chainages too.
+    if (m_perimeterOverlay) {
+        m_perimeterOverlay->setLabelScale(PlanMarks::unitsPerMark(zoom, markScale));
+        m_perimeterOverlay->setMarkScale(markScale);
+    }
+    if (m_uncoveredItem && m_uncoveredItem->pen().widthF() != markScale) {
+        QPen outline = m_uncoveredItem->pen();
+        outline.setWidthF(markScale);
+        m_uncoveredItem->setPen(outline);
+    }
     m_scaleInputProxy->setScale(k);
     m_deleteButtonProxy->setScale(k);
     m_marksProxy->setScale(k);
@@ -2276,6 +2290,11 @@ QPixmap ThermalGraphicsView::renderPlan(bool withScaleBar)
 QRectF ThermalGraphicsView::printedArea() const
 {
     return m_printer->printedArea();
+}
+
+QVector<QRectF> ThermalGraphicsView::printedLabels() const
+{
+    return m_printer->printedLabels();
 }
 
 QRectF ThermalGraphicsView::planArea() const

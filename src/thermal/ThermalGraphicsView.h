@@ -163,6 +163,9 @@ public:
     // item that reaches beyond it, with a margin (a camera by its icon and
     // name, not its coverage). Null before any, or when it drew nothing.
     QRectF printedArea() const;
+    // The scene rectangles of the texts the last renderPlan drew, kept
+    // apart and inside printedArea by the label pass.
+    QVector<QRectF> printedLabels() const;
     static constexpr qreal PrintMarginMm = PlanPrinter::PrintMarginMm;
     // Where the camera of info stands on planArea, in plan pixels from its
     // top-left corner; false when the camera is not on the plan.
@@ -299,7 +302,9 @@ public:
     // arrangeLabels() is called.
     void setLabelPassAutomatic(bool automatic);
     // The same pass over bounds, keeping clear of marks (the printed plan).
-    void arrangeLabelsIn(const QRectF &bounds, const QVector<QRectF> &marks, qreal gap);
+    // shown, when given, gets the scene rectangles of the texts left in.
+    void arrangeLabelsIn(const QRectF &bounds, const QVector<QRectF> &marks, qreal gap,
+                         QVector<QRectF> *shown = nullptr);
     // Shows the whole plan (the site picture, every item on it) in the view.
     void fitPlan();
     // Zooms by factor keeping the scene point under viewport pixel at where

@@ -46,6 +46,8 @@ constexpr qreal HandleDistance = 40.0;
 constexpr int BandAlpha = 150;
 // Screen pixels between the camera icon and the blind distance figure.
 constexpr qreal BlindLabelGap = 4.0;
+// A visible-light camera's outline, in screen pixels at the plain factor.
+constexpr qreal OutlineWidth = 1.5;
 
 QColor withBandAlpha(QColor c)
 {
@@ -459,7 +461,7 @@ void ipcGraphicsItem::updateFootprint()
         m_outlineItem = new QGraphicsPolygonItem(m_coverage);
         m_outlineItem->setAcceptedMouseButtons(Qt::NoButton);
         m_outlineItem->setZValue(1);
-        QPen outline(QColor(40, 40, 40), 1.5);
+        QPen outline(QColor(40, 40, 40), OutlineWidth * markScale());
         outline.setCosmetic(true);
         m_outlineItem->setPen(outline);
         m_outlineItem->setBrush(Qt::NoBrush);
@@ -590,6 +592,21 @@ void ipcGraphicsItem::zoomChanged(qreal zoom)
 {
     noteZoom(zoom);
     const qreal k = unitsPerMark(zoom);
+    // The cosmetic lines are as many screen pixels wide as the factor says.
+    for (QGraphicsLineItem *edge : { m_edgeLineLeft, m_edgeLineRight }) {
+        QPen pen = edge->pen();
+        if (pen.widthF() != markScale()) {
+            pen.setWidthF(markScale());
+            edge->setPen(pen);
+        }
+    }
+    if (m_outlineItem) {
+        QPen pen = m_outlineItem->pen();
+        if (pen.widthF() != OutlineWidth * markScale()) {
+            pen.setWidthF(OutlineWidth * markScale());
+            m_outlineItem->setPen(pen);
+        }
+    }
 
     for (QGraphicsItem *child : std::initializer_list<QGraphicsItem *>{
              m_cameraIcon, m_rotationHandle, m_nameLabel, m_blindLabel, m_rangeLabel,

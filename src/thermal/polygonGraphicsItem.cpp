@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "polygonGraphicsItem.h"
 
+#include "LabelPlacement.h"
 #include "PlanUnits.h"
 #include "planLabelItem.h"
 
@@ -19,7 +20,8 @@
 namespace {
 
 constexpr qreal VertexHandle = 5.0;
-constexpr qreal LabelLift = 20.0;
+// Between a side's label and the side, in design pixels.
+constexpr qreal LabelGap = 4.0;
 
 QLineF edge(const QPolygonF &polygon, int i)
 {
@@ -92,6 +94,13 @@ void polygonGraphicsItem::setOutline(const QPolygonF &local)
     m_lineItem->setPath(path);
 }
 
+QLineF polygonGraphicsItem::labelledEdge(int key, const QPolygonF &outline) const
+{
+    if (outline.size() < 2 || key < 0 || key >= outline.size())
+        return QLineF();
+    return m_open ? middleEdge(outline) : edge(outline, key);
+}
+
 QLineF polygonGraphicsItem::middleEdge(const QPolygonF &outline) const
 {
     // The edge that holds the middle of the length, cut down evenly round
@@ -135,7 +144,7 @@ void polygonGraphicsItem::setPolygon(const QPolygonF &scenePoints)
         label->setFont(font);
         label->setZValue(1);
         const QLineF e = m_open ? middleEdge(local) : edge(local, i);
-        label->setPos(e.center() - QPointF(0, LabelLift));
+        label->setPos(e.center());
         addToGroup(label);
         m_edgeLabels.insert(i, label);
     }
@@ -283,10 +292,11 @@ void polygonGraphicsItem::placeLabels(qreal zoom)
 {
     const qreal k = unitsPerMark(zoom);
     const QPolygonF outline = polygon();
-    // Each label goes above its edge's middle. Where that would cover a
-    // label placed before it (edges running side by side, close together),
-    // it tries places further along its edge, on either side of it.
-    static const qreal alongEdge[] = { 0.5, 0.3, 0.7, 0.15, 0.85 };
+    // Each label stands beside its edge's middle, outside the polygon and
+    // clear of the line it measures. Where that would cover a label placed
+    // before it (edges running side by side, close together), it tries
+    // places further along its edge, then inside. The plan's label pass
+    // keeps to the same spots, within the part of the edge in view.
     QVector<QRectF> taken;
     for (auto it = m_edgeLabels.cbegin(); it != m_edgeLabels.cend(); ++it) {
         if (it.key() >= outline.size())
@@ -295,42 +305,25 @@ void polygonGraphicsItem::placeLabels(qreal zoom)
         label->setScale(k);
         const QLineF e = m_open ? middleEdge(outline) : edge(outline, it.key());
         const QSizeF size = label->boundingRect().size() * k;
-        const QPointF preferred = e.center() - QPointF(0, LabelLift * k);
-        QPointF chosen = preferred;
-        auto clear = [&taken, &size](const QPointF &topLeft) {
-            const QRectF box(topLeft, size);
-            for (const QRectF &other : qAsConst(taken)) {
-                if (box.intersects(other))
-                    return false;
-            }
-            return true;
-        };
-        if (!clear(preferred)) {
-            // The edge's normal; a zero-length edge takes straight up.
-            QPointF normal(0, -1);
-            if (e.length() > 0)
-                normal = QPointF(e.dy(), -e.dx()) / e.length();
-            // From the edge to the label's middle: half the label across
-            // the edge plus a small gap.
-            const qreal reach = std::fabs(normal.x()) * size.width() / 2
-                + std::fabs(normal.y()) * size.height() / 2 + 4 * k;
-            bool found = false;
-            for (qreal t : alongEdge) {
-                for (qreal side : { 1.0, -1.0 }) {
-                    const QPointF middle = e.pointAt(t) + normal * (side * reach);
-                    const QPointF topLeft = middle - QPointF(size.width() / 2, size.height() / 2);
-                    if (clear(topLeft)) {
-                        chosen = topLeft;
-                        found = true;
-                        break;
-                    }
-                }
-                if (found)
-                    break;
+        // An open line has no inside: either side will do.
+        const QVector<QRectF> spots =
+            LabelPlacement::besideEdge(e, size, LabelGap * k, m_open ? QPolygonF() : outline);
+        if (spots.isEmpty())
+            continue;
+        QRectF chosen = spots.constFirst();
+        for (const QRectF &spot : spots) {
+            const bool clear = std::none_of(taken.cbegin(), taken.cend(),
+                                            [&spot](const QRectF &other) { return spot.intersects(other); });
+            if (clear) {
+                chosen = spot;
+                break;
             }
         }
-        label->setPos(chosen);
-        taken.append(QRectF(chosen, size));
+        // On whole units, as the other plan texts: the picture the view keeps
+        // of a text is put back on whole pixels.
+        chosen.moveTopLeft(QPointF(std::round(chosen.left()), std::round(chosen.top())));
+        label->setPos(chosen.topLeft());
+        taken.append(chosen);
     }
 }
 

@@ -41,6 +41,10 @@ public:
     QGraphicsPolygonItem *shapeItem() const { return m_shapeItem; }
     QGraphicsPathItem *lineItem() const { return m_lineItem; }
     const QMap<int, QGraphicsSimpleTextItem *> &edgeLabels() const { return m_edgeLabels; }
+    // Where the label of edgeLabels() key stands beside, on outline (the
+    // outline in any coordinates): its edge, or for an open outline the
+    // middle of its length.
+    QLineF labelledEdge(int key, const QPolygonF &outline) const;
 
     void setFocused(bool on) override;
     void zoomChanged(qreal zoom) override;

@@ -18,6 +18,7 @@
 #include "DensityLevelsDialog.h"
 #include "DensityTableCommand.h"
 #include "ThermalCatalogue.h"
+#include "ScaleRules.h"
 #include "ThermalGraphicsView.h"
 #include "colorSettingWidget.h"
 #include "ipcListDelegate.h"
@@ -115,6 +116,7 @@ thermalIPCinstallWidget::thermalIPCinstallWidget(QWidget *parent)
     ThermalGraphicsView *plan = ui->graphicsView;
     // The plan view shares its column with the gap list under it.
     auto *planColumn = new QWidget(this);
+    m_planColumn = planColumn;
     auto *columnLayout = new QVBoxLayout(planColumn);
     columnLayout->setContentsMargins(0, 0, 0, 0);
     columnLayout->setSpacing(0);
@@ -156,6 +158,12 @@ void thermalIPCinstallWidget::setRecordFactory(RecordFactory factory)
 void thermalIPCinstallWidget::setUndoStack(QUndoStack *stack)
 {
     ui->graphicsView->setUndoStack(stack);
+}
+
+void thermalIPCinstallWidget::SetScale(double scale)
+{
+    KXClientBaseWidget::SetScale(scale);
+    ScaleRules::PropagateToChildren(m_planColumn, scale);
 }
 
 ThermalGraphicsView *thermalIPCinstallWidget::view() const

@@ -80,6 +80,10 @@ public:
     PlanModel *planModel() const;
     // The gaps of the plan's perimeters, under the plan view.
     PerimeterGapList *gapList() const { return m_gapList; }
+    // The plan view and the gap list share a plain column of their own,
+    // which the kit's containers do not look into: they get the factor
+    // from here.
+    void SetScale(double scale) override;
     ipcListModel *listModel() const { return m_model; }
     ipcListDelegate *listDelegate() const { return m_delegate; }
     QSharedPointer<ipcInfo> currentIpc() const { return m_currentIpc; }
@@ -139,6 +143,7 @@ private:
     ipcListModel *m_model = nullptr;
     ipcListDelegate *m_delegate = nullptr;
     PerimeterGapList *m_gapList = nullptr;
+    QWidget *m_planColumn = nullptr;
     RecordFactory m_recordFactory;
     VisibleFactory m_visibleFactory;
     KXClientBaseComboBox *m_addKind = nullptr;

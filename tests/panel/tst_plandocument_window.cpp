@@ -11,6 +11,7 @@
 #include "PlanQuestionDialog.h"
 #include "PlanReader.h"
 #include "PlanModel.h"
+#include "PanelMode.h"
 #include "PdfReport.h"
 #include "PlanWriter.h"
 #include "RecoveryStore.h"
@@ -40,6 +41,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QTimer>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGraphicsPixmapItem>
 #include <QMenu>
@@ -264,6 +266,8 @@ private slots:
     void readOnlyFileOffersSaveAs();
     void undoTakesBackPointsFirst();
     void planCarriesItsModels();
+    void visiblePageKeptInFile_data();
+    void visiblePageKeptInFile();
 
 private:
     void applyFixture();
@@ -1038,6 +1042,91 @@ void tst_PlanDocumentWindow::undoTakesBackPointsFirst()
     QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(w->undoStack()->index(), 1);
     QCOMPARE(view->items().size(), items);
+}
+
+void tst_PlanDocumentWindow::visiblePageKeptInFile_data()
+{
+    // Where the plan is saved from, and a value the file is then given by
+    // hand (key, SQL value) that the page must not take.
+    QTest::addColumn<bool>("savedOnSitePlan");
+    QTest::addColumn<QString>("badKey");
+    QTest::addColumn<QString>("badValue");
+    QTest::newRow("saved on the site plan") << true << QString() << QString();
+    QTest::newRow("saved on the visible page") << false << QString() << QString();
+    QTest::newRow("focal length as text") << true << "visible_focal_length" << "'long'";
+    QTest::newRow("pole height out of range") << true << "visible_pole_height" << "1e300";
+    QTest::newRow("mode out of range") << true << "visible_mode_index" << "7";
+    QTest::newRow("pixels the wrong way round") << true << "visible_min_pixels" << "99999";
+    QTest::newRow("pitch missing") << true << "visible_pitch_angle" << "NULL";
+}
+
+void tst_PlanDocumentWindow::visiblePageKeptInFile()
+{
+    QFETCH(bool, savedOnSitePlan);
+    QFETCH(QString, badKey);
+    QFETCH(QString, badValue);
+    auto *type = w->findChild<QComboBox *>(QStringLiteral("m_comboType"));
+    auto *mode = w->findChild<QComboBox *>(QStringLiteral("m_comboModel"));
+    auto *focal = w->findChild<QDoubleSpinBox *>(QStringLiteral("m_dSpinBoxFocalLength"));
+    auto *pitch = w->findChild<QDoubleSpinBox *>(QStringLiteral("m_spinBoxPitchAngle"));
+    auto *height = w->findChild<QDoubleSpinBox *>(QStringLiteral("m_dSpinBoxIpcHeight"));
+    QVERIFY(type && mode && focal && pitch && height);
+    const int visible = PanelModes::indexOf(CameraType::Visible);
+    const int thermal = PanelModes::indexOf(CameraType::Thermal);
+
+    // The visible page's defaults for plate capture, then the user's values.
+    type->setCurrentIndex(visible);
+    mode->setCurrentIndex(PanelModes::indexOf(ModePlateCapture));
+    const double defaultFocal = focal->value();
+    const double defaultHeight = height->value();
+    focal->setValue(16);
+    pitch->setValue(25);
+    height->setValue(3.5);
+    if (savedOnSitePlan)
+        type->setCurrentIndex(thermal);
+    w->savePath = m_dir->filePath(QStringLiteral("pages.camplan"));
+    QVERIFY(w->savePlanAs());
+
+    // What an outside reader finds in the file.
+    auto sqlite = [](const QStringList &args) {
+        QProcess p;
+        p.start(QStringLiteral("sqlite3"), args);
+        if (!p.waitForFinished(30000) || p.exitCode() != 0)
+            return QStringLiteral("sqlite3 failed: ") + QString::fromUtf8(p.readAllStandardError());
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    };
+    const QString rows = sqlite({ w->savePath, QStringLiteral("SELECT key || '=' || value FROM panel WHERE key IN "
+                                                              "('visible_mode_index', 'visible_focal_length', "
+                                                              "'visible_pitch_angle', 'visible_pole_height') "
+                                                              "ORDER BY key") });
+    QCOMPARE(rows.split(QLatin1Char('\n')),
+             QStringList({ QStringLiteral("visible_focal_length=16.0"), QStringLiteral("visible_mode_index=1"),
+                           QStringLiteral("visible_pitch_angle=25.0"), QStringLiteral("visible_pole_height=3.5") }));
+    if (!badKey.isEmpty()) {
+        const QString sql = badValue == QLatin1String("NULL")
+            ? QStringLiteral("DELETE FROM panel WHERE key = '%1'").arg(badKey)
+            : QStringLiteral("UPDATE panel SET value = %2 WHERE key = '%1'").arg(badKey, badValue);
+        QCOMPARE(sqlite({ w->savePath, sql }), QString());
+    }
+
+    // A new plan forgets them; the saved one brings them back, on whichever
+    // page it opens.
+    QVERIFY(w->newPlan());
+    QVERIFY(w->openPlan(w->savePath));
+    QCOMPARE(type->currentIndex(), savedOnSitePlan ? thermal : visible);
+    type->setCurrentIndex(visible);
+    if (!badKey.isEmpty()) {
+        // Opened all the same, the visible page at its defaults.
+        QCOMPARE(w->panelMode(), int(ModeFaceCapture));
+        mode->setCurrentIndex(PanelModes::indexOf(ModePlateCapture));
+        QCOMPARE(focal->value(), defaultFocal);
+        QCOMPARE(height->value(), defaultHeight);
+        return;
+    }
+    QCOMPARE(w->panelMode(), int(ModePlateCapture));
+    QCOMPARE(focal->value(), 16.0);
+    QCOMPARE(pitch->value(), 25.0);
+    QCOMPARE(height->value(), 3.5);
 }
 
 QTEST_MAIN(tst_PlanDocumentWindow)

@@ -14,6 +14,7 @@
 #include "CurrentLanguage.h"
 #include "DiagramUnits.h"
 #include "SceneDiagram.h"
+#include "StartupLanguage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,6 +25,7 @@
 #include <QScrollArea>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSettings>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTimer>
@@ -110,6 +112,7 @@ private slots:
     void earlyStopShowsNoResult();
     void minimumFollowsFactor();
     void closeHidesAbout();
+    void opensWhereLeft();
     void visiblePageLegible_data();
     void visiblePageLegible();
 
@@ -948,6 +951,49 @@ void tst_Widget::minimumFollowsFactor()
         QVERIFY(w->height() >= w->minimumHeight());
     }
     w->SetScale(1.0);
+}
+
+void tst_Widget::opensWhereLeft()
+{
+    // The window comes back where the user left it, as long as that fits
+    // the screen; a place that does not is never taken.
+    const QRect available = w->screen()->availableGeometry();
+    delete w;
+    w = nullptr;
+    QSettings settings(QString::fromLatin1(StartupLanguage::organisation()),
+                       QString::fromLatin1(StartupLanguage::application()));
+    auto open = [this]() {
+        w = new Widget;
+        w->SetScale(1.0);
+        w->resize(400, 300);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+    };
+    settings.setValue(QStringLiteral("windowGeometry"), available);
+    settings.setValue(QStringLiteral("windowMaximised"), false);
+    settings.sync();
+    open();
+    QCOMPARE(w->geometry(), available);
+    // Closing keeps the place it has then.
+    w->close();
+    settings.sync();
+    QCOMPARE(settings.value(QStringLiteral("windowGeometry")).toRect(), w->geometry());
+    delete w;
+
+    for (const QVariant &bad : { QVariant(QRect(available.topLeft(), available.size() * 2)),
+                                 QVariant(QRect(available.right() + 100, 0, 1280, 720)),
+                                 QVariant(QStringLiteral("1,2,3,4")) }) {
+        settings.setValue(QStringLiteral("windowGeometry"), bad);
+        settings.sync();
+        open();
+        QVERIFY2(w->geometry() != bad.toRect(), qPrintable(bad.toString()));
+        delete w;
+    }
+    w = nullptr;
+    settings.remove(QStringLiteral("windowGeometry"));
+    settings.remove(QStringLiteral("windowMaximised"));
+    // Left for cleanup().
+    open();
 }
 
 void tst_Widget::closeHidesAbout()

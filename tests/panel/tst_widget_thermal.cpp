@@ -2,8 +2,9 @@
 #include "KXClientMsgPopup.h"
 #include "LanguageTable.h"
 #include "PlanModel.h"
+#include "ThermalGraphicsScene.h"
 #include "ThermalGraphicsView.h"
-#include "ThermalGraphicsView.h"
+#include "toolWidget.h"
 #include "ThermalRangeCalculator.h"
 #include "Widget.h"
 #include "ThermalPanel.h"
@@ -95,6 +96,7 @@ private slots:
     void pickerChoosesModel();
     void languageSwitch();
     void defaultNameFollowsLanguage();
+    void planMarksFollowFactor();
 
 private:
     template<class T>
@@ -705,6 +707,25 @@ void tst_WidgetThermal::defaultNameFollowsLanguage()
     emit child<customMenuBar>("m_menuBar")->updateLanguage();
     QCOMPARE(camera->name, QStringLiteral("North gate"));
     QCOMPARE(name->text(), QStringLiteral("North gate"));
+}
+
+void tst_WidgetThermal::planMarksFollowFactor()
+{
+    // The window's factor reaches the plan in its column beside the gap
+    // list: its marks, its grid and its floating tool bar grow with it.
+    auto *view = w->findChild<ThermalGraphicsView *>();
+    const int barHeight = view->toolBar()->height();
+    const qreal pen = view->planScene()->gridPenWidth();
+    w->SetScale(2.0);
+    QCoreApplication::processEvents();
+    QCOMPARE(view->markScale(), 2.0);
+    QCOMPARE(view->planScene()->gridStep(), 2 * ThermalGraphicsScene::GridStep);
+    QCOMPARE(view->planScene()->gridPenWidth(), 2 * pen);
+    QVERIFY2(view->toolBar()->height() >= 2 * barHeight - 1, qPrintable(QString::number(view->toolBar()->height())));
+    w->SetScale(1.0);
+    QCoreApplication::processEvents();
+    QCOMPARE(view->markScale(), 1.0);
+    QCOMPARE(view->planScene()->gridStep(), int(ThermalGraphicsScene::GridStep));
 }
 
 QTEST_MAIN(tst_WidgetThermal)

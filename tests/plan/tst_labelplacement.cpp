@@ -25,6 +25,9 @@ private slots:
     void badInputIsHarmless();
     void freeSpot_data();
     void freeSpot();
+    void besideEdge_data();
+    void besideEdge();
+    void spotsOnly();
 };
 
 void tst_LabelPlacement::uprightTurn_data()
@@ -230,3 +233,68 @@ void tst_LabelPlacement::freeSpot()
 
 QTEST_GUILESS_MAIN(tst_LabelPlacement)
 #include "tst_labelplacement.moc"
+
+void tst_LabelPlacement::besideEdge_data()
+{
+    QTest::addColumn<QPolygonF>("outline");
+    QTest::addColumn<int>("side");
+    QTest::addColumn<QRectF>("bounds");
+    QTest::addColumn<QPointF>("firstCentre");
+    const QPolygonF clockwise({ { 0, 0 }, { 200, 0 }, { 200, 100 }, { 0, 100 } });
+    QPolygonF anticlockwise = clockwise;
+    std::reverse(anticlockwise.begin(), anticlockwise.end());
+    // A 40 x 10 label, 2 units off the side: its middle 7 (or 22) out.
+    QTest::newRow("top, clockwise") << clockwise << 0 << QRectF() << QPointF(100, -7);
+    QTest::newRow("right, clockwise") << clockwise << 1 << QRectF() << QPointF(222, 50);
+    QTest::newRow("top, anticlockwise") << anticlockwise << 2 << QRectF() << QPointF(100, -7);
+    QTest::newRow("bottom, anticlockwise") << anticlockwise << 0 << QRectF() << QPointF(100, 107);
+    // Only the right half of the top side is in view: the middle of that.
+    QTest::newRow("top, half in view") << clockwise << 0 << QRectF(100, -50, 300, 300) << QPointF(150, -7);
+}
+
+void tst_LabelPlacement::besideEdge()
+{
+    QFETCH(QPolygonF, outline);
+    QFETCH(int, side);
+    QFETCH(QRectF, bounds);
+    QFETCH(QPointF, firstCentre);
+    const QLineF edge(outline.at(side), outline.at((side + 1) % outline.size()));
+    const QVector<QRectF> spots = LabelPlacement::besideEdge(edge, QSizeF(40, 10), 2, outline, bounds);
+    QCOMPARE(spots.size(), 10);
+    QCOMPARE(spots.first().center(), firstCentre);
+    // Outside first, then inside; none on the side itself.
+    bool inside = false;
+    for (const QRectF &spot : spots) {
+        const bool in = outline.containsPoint(spot.center(), Qt::OddEvenFill);
+        QVERIFY(!inside || in);
+        inside = in;
+        for (int i = 0; i <= 100; ++i)
+            QVERIFY(!spot.adjusted(-1.99, -1.99, 1.99, 1.99).contains(edge.pointAt(i / 100.0)));
+    }
+    QVERIFY(inside);
+    // A side out of view has no spot; nonsense has none either.
+    QVERIFY(LabelPlacement::besideEdge(edge, QSizeF(40, 10), 2, outline, QRectF(1000, 1000, 10, 10)).isEmpty());
+    QVERIFY(LabelPlacement::besideEdge(QLineF(0, 0, NAN, 1), QSizeF(40, 10), 2, outline).isEmpty());
+    QVERIFY(LabelPlacement::besideEdge(edge, QSizeF(0, 10), 2, outline).isEmpty());
+}
+
+void tst_LabelPlacement::spotsOnly()
+{
+    // A label held to its spots takes the first free one whole in view, and
+    // is left out when none is.
+    LabelPlacement p(QRectF(0, 0, 100, 100));
+    p.addMark(QRectF(0, 0, 50, 20));
+    const int a = p.addLabel(QRectF(0, 0, 40, 10), LabelPlacement::RankSide, true);
+    p.setSpots(a, { QRectF(5, 5, 40, 10), QRectF(80, 5, 40, 10), QRectF(50, 50, 40, 10) });
+    const int b = p.addLabel(QRectF(0, 0, 40, 10), LabelPlacement::RankSide, true);
+    p.setSpots(b, { QRectF(52, 52, 40, 10), QRectF(-30, 0, 40, 10) });
+    // Its side out of view: no spot, though it stands in view itself.
+    const int c = p.addLabel(QRectF(10, 80, 40, 10), LabelPlacement::RankSide, true);
+    p.setSpots(c, {});
+    p.place();
+    QVERIFY(p.shown(a));
+    QCOMPARE(p.placed(a), QRectF(50, 50, 40, 10));
+    QCOMPARE(p.shift(a), QPointF(50, 50));
+    QVERIFY(!p.shown(b));
+    QVERIFY(!p.shown(c));
+}

@@ -42,6 +42,26 @@ bool nearPoint(const QPointF &a, const QPointF &b, double e = 1e-6)
     return QLineF(a, b).length() <= e;
 }
 
+// A side's label stands beside the middle of its side, outside the
+// polygon, and does not touch the line it measures (item coordinates).
+QString besideItsSide(QGraphicsSimpleTextItem *label, const QPolygonF &outline, int side)
+{
+    const QRectF box = label->mapRectToParent(label->boundingRect());
+    const QLineF e(outline.at(side), outline.at((side + 1) % outline.size()));
+    for (int i = 0; i <= 100; ++i) {
+        if (box.contains(e.pointAt(i / 100.0)))
+            return QStringLiteral("on its side");
+    }
+    if (outline.containsPoint(box.center(), Qt::OddEvenFill))
+        return QStringLiteral("inside");
+    // Its middle across from the side's middle, a whole unit either way.
+    const QPointF d = box.center() - e.center();
+    const qreal along = std::abs(d.x() * e.dx() + d.y() * e.dy()) / e.length();
+    if (along > 1.5)
+        return QStringLiteral("%1 along its side").arg(along);
+    return QString();
+}
+
 QStringList labelTexts(const polygonGraphicsItem &polygon)
 {
     QStringList texts;
@@ -274,15 +294,19 @@ void tst_drawingItems::polygonLabelsStayApart()
 
 void tst_drawingItems::polygonLabelsKeepTheirPlaceWhenApart()
 {
-    // A plain rectangle: every label above its edge's middle, as ever.
+    // A plain rectangle, either way round: every label beside its edge's
+    // middle, outside.
     viewZoom = 1.0;
-    polygonGraphicsItem polygon;
-    sizeForPlan(&polygon);
-    polygon.setPolygon(QPolygonF({ { 0, 0 }, { 300, 0 }, { 300, 200 }, { 0, 200 } }));
-    const QPolygonF outline = polygon.polygon();
-    for (auto it = polygon.edgeLabels().cbegin(); it != polygon.edgeLabels().cend(); ++it) {
-        const QLineF e(outline.at(it.key()), outline.at((it.key() + 1) % outline.size()));
-        QVERIFY(nearPoint(it.value()->pos(), e.center() - QPointF(0, 20)));
+    QPolygonF rectangle({ { 0, 0 }, { 300, 0 }, { 300, 200 }, { 0, 200 } });
+    for (int round = 0; round < 2; ++round) {
+        polygonGraphicsItem polygon;
+        sizeForPlan(&polygon);
+        polygon.setPolygon(rectangle);
+        const QPolygonF outline = polygon.polygon();
+        for (auto it = polygon.edgeLabels().cbegin(); it != polygon.edgeLabels().cend(); ++it)
+            QVERIFY2(besideItsSide(it.value(), outline, it.key()).isEmpty(),
+                     qPrintable(besideItsSide(it.value(), outline, it.key())));
+        std::reverse(rectangle.begin(), rectangle.end());
     }
 }
 
@@ -323,7 +347,7 @@ void tst_drawingItems::zoomKeepsScreenSize()
     QCOMPARE(polygon.shapeItem()->pen().widthF(), polygonPen);
     QGraphicsSimpleTextItem *edge1 = polygon.edgeLabels().value(1);
     QCOMPARE(edge1->scale(), k);
-    QVERIFY(nearPoint(edge1->pos(), QPointF(400, 100) - QPointF(0, 20 * k)));
+    QCOMPARE(besideItsSide(edge1, polygon.polygon(), 1), QString());
 
     // Vertex handles are 5 screen pixels either way and count as the
     // polygon; a point just beyond one does not.
@@ -500,7 +524,7 @@ void tst_drawingItems::polygonLabels()
     QCOMPARE(polygon.scenePolygon(), points);
     // Edges 20 m, 12.9 m and back along the 23.8 m hypotenuse.
     QCOMPARE(labelTexts(polygon), QStringList({ "20.0 m", "12.9 m", "23.8 m" }));
-    QCOMPARE(polygon.edgeLabels().value(2)->pos(), QPointF(100, 64.5 - 20));
+    QCOMPARE(besideItsSide(polygon.edgeLabels().value(2), polygon.polygon(), 2), QString());
 
     // A new outline replaces the labels.
     polygon.setPolygon(QPolygonF({ { 0, 0 }, { 100, 0 }, { 100, 100 }, { 0, 100 } }));
@@ -563,23 +587,18 @@ void tst_drawingItems::polygonVertexDrag()
     for (int i = 0; i < metres.size(); ++i)
         QVERIFY2(std::fabs(shown[i] - metres[i]) <= 0.1 * 2 / zoom + 0.05, qPrintable(labelTexts(*polygon).join(", ")));
 
-    // Labels sit over their edges' new midpoints, but for one whose place
-    // there would meet another label; no two meet.
+    // Labels stand beside their edges' new midpoints, outside, but for one
+    // whose place there would meet another label; no two meet.
     const QPolygonF local = polygon->polygon();
     const QList<QGraphicsSimpleTextItem *> labels = polygon->edgeLabels().values();
     for (int i = 0; i < 4; ++i) {
-        const QPointF mid = QLineF(local[i], local[(i + 1) % 4]).center() - QPointF(0, 20 / zoom);
-        const QRectF there(mid, labels[i]->boundingRect().size() / zoom);
-        bool meets = false;
-        for (int j = 0; j < 4; ++j) {
-            if (j != i && there.intersects(labels[j]->mapRectToParent(labels[j]->boundingRect())))
-                meets = true;
-            if (j > i)
-                QVERIFY(!labels[i]->sceneBoundingRect().intersects(labels[j]->sceneBoundingRect()));
-        }
-        if (!meets)
-            QVERIFY2(nearPoint(labels[i]->pos(), mid), qPrintable(QString::number(i)));
+        for (int j = i + 1; j < 4; ++j)
+            QVERIFY(!labels[i]->sceneBoundingRect().intersects(labels[j]->sceneBoundingRect()));
     }
+    int beside = 0;
+    for (int i = 0; i < 4; ++i)
+        beside += besideItsSide(labels[i], local, i).isEmpty() ? 1 : 0;
+    QVERIFY2(beside >= 3, qPrintable(QString::number(beside)));
     // The new outline is what can be grabbed.
     QVERIFY(polygon->contains(polygon->mapFromScene(to)));
     QCOMPARE(focus.count(), 1);

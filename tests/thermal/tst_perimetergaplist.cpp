@@ -2,6 +2,7 @@
 #include "KXClientBaseComboBox.h"
 #include "KXClientBaseLabel.h"
 #include "KXClientBaseTableView.h"
+#include "KXClientIconPushBtn.h"
 #include "LanguageTable.h"
 #include "PerimeterGapList.h"
 #include "PerimeterGapModel.h"
@@ -11,6 +12,7 @@
 #include "ThermalGraphicsView.h"
 #include "thermalIPCinstallWidget.h"
 
+#include <QLayout>
 #include <QtTest>
 
 // The gap list under the plan: one row per uncovered stretch of a
@@ -29,6 +31,8 @@ private slots:
     void clickCentresThePlan();
     void hiddenWithoutPerimeter();
     void unnamedPerimetersOfEveryKind();
+    void headerFitsItsWidth_data();
+    void headerFitsItsWidth();
 
 private:
     QStringList rowTexts(int row) const;
@@ -217,3 +221,40 @@ void tst_PerimeterGapList::unnamedPerimetersOfEveryKind()
 
 QTEST_MAIN(tst_PerimeterGapList)
 #include "tst_perimetergaplist.moc"
+
+void tst_PerimeterGapList::headerFitsItsWidth_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("titleAbove");
+    QTest::newRow("wide") << 1400 << false;
+    QTest::newRow("narrow") << 620 << true;
+}
+
+// Every text of the strip's header is whole and nothing in it stands on
+// anything else, however narrow the strip: the title moves to a line of its
+// own when the controls need the room.
+void tst_PerimeterGapList::headerFitsItsWidth()
+{
+    QFETCH(int, width);
+    QFETCH(bool, titleAbove);
+    PerimeterGapList *list = m_page->gapList();
+    list->setFixedWidth(width);
+    QCoreApplication::processEvents();
+    QTRY_COMPARE(list->titleOnOwnLine(), titleAbove);
+    QTRY_VERIFY(list->layout()->geometry().width() == width);
+    QCoreApplication::processEvents();
+
+    QVector<QRect> rects;
+    for (KXClientBaseLabel *label : list->findChildren<KXClientBaseLabel *>()) {
+        if (!label->isVisible() || label->text().isEmpty())
+            continue;
+        QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(label->text()), qPrintable(label->text()));
+        rects << label->geometry();
+    }
+    rects << list->levelBox()->geometry() << list->placeButton()->geometry();
+    for (const QRect &r : rects)
+        QVERIFY(list->rect().contains(r));
+    for (int i = 0; i < rects.size(); ++i)
+        for (int j = i + 1; j < rects.size(); ++j)
+            QVERIFY2(!rects[i].intersects(rects[j]), qPrintable(QStringLiteral("%1 / %2").arg(i).arg(j)));
+}

@@ -2525,7 +2525,9 @@ void tst_ThermalGraphicsView::gateLabelsKeepApart()
             marks.append(icon->picture()->sceneBoundingRect());
         }
     }
-    QVERIFY(labels.size() >= 30);
+    // Two texts a camera at least: a name keeps near its camera, and a
+    // text with no room near its own spot is left out.
+    QVERIFY2(labels.size() >= 24, qPrintable(QString::number(labels.size())));
     const QRectF view = visibleRect(v);
     const qreal eps = 0.01;
     int inView = 0;
