@@ -957,8 +957,9 @@ void Widget::connectDocument()
     connect(menu, &DocumentMenu::openExampleRequested, this, [this] {
         // Opened read-only wherever it lies, so Save asks for a name of the
         // user's own and the shipped example stays as it came.
-        if (openPlan(QCoreApplication::applicationDirPath() + QStringLiteral("/examples/Depot.camplan")))
-            m_document->setReadOnly(true);
+        // Nothing is written beside it either, not even a lock: it may lie
+        // in a folder the user cannot write, or be open in another copy.
+        openPlan(QCoreApplication::applicationDirPath() + QStringLiteral("/examples/Depot.camplan"), OpenReadOnly);
     });
     connect(menu, &DocumentMenu::clearRecentRequested, m_document, &PlanDocument::clearRecentFiles);
     connect(menu, &DocumentMenu::jobDetailsRequested, this, [this] { editJobDetails(); });
@@ -1201,7 +1202,7 @@ bool Widget::newPlan()
     return true;
 }
 
-bool Widget::openPlan(const QString &requested)
+bool Widget::openPlan(const QString &requested, OpenAccess access)
 {
     if (!confirmDiscardChanges())
         return false;
@@ -1211,8 +1212,8 @@ bool Widget::openPlan(const QString &requested)
     // A plan another running copy has open is opened read-only or not at
     // all: two copies saving one file would each lose the other's work.
     PlanFileLock::Holder holder;
-    bool readOnly = false;
-    if (!m_document->fileLock()->holds(path) && PlanFileLock::heldElsewhere(path, &holder)) {
+    bool readOnly = access == OpenReadOnly;
+    if (!readOnly && !m_document->fileLock()->holds(path) && PlanFileLock::heldElsewhere(path, &holder)) {
         if (!askOpenInUse(QFileInfo(path).fileName(), holder))
             return false;
         readOnly = true;
@@ -1226,7 +1227,9 @@ bool Widget::openPlan(const QString &requested)
     }
     applyPlan(result.plan);
     const QString absolute = QFileInfo(path).absoluteFilePath();
-    if (!readOnly && !m_document->fileLock()->take(absolute))
+    if (readOnly)
+        m_document->fileLock()->release();
+    else if (!m_document->fileLock()->take(absolute))
         readOnly = true;
     m_document->setOpened(absolute, result.plan.job);
     m_document->setReadOnly(readOnly);

@@ -105,8 +105,10 @@ public:
     // The document commands. Each returns whether it was carried out (not
     // cancelled, not failed).
     bool newPlan();
-    // An empty path asks for one.
-    bool openPlan(const QString &path = QString());
+    // An empty path asks for one. Read-only opens take no lock on the file
+    // and save only under another name.
+    enum OpenAccess { OpenForEditing, OpenReadOnly };
+    bool openPlan(const QString &path = QString(), OpenAccess access = OpenForEditing);
     // Answers to "the file changed on disk since it was opened".
     enum ChangedAnswer { ChangedCancel = 0, ChangedReplace = 1, ChangedSaveAs = 2 };
     bool savePlan();
