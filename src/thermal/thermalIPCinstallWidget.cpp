@@ -14,6 +14,9 @@
 #include "PerimeterPlaceDialog.h"
 #include "PerimeterPlacement.h"
 #include "PlanModel.h"
+#include "toolWidget.h"
+#include "DensityLevelsDialog.h"
+#include "DensityTableCommand.h"
 #include "ThermalCatalogue.h"
 #include "ScaleRules.h"
 #include "ThermalGraphicsView.h"
@@ -94,6 +97,10 @@ thermalIPCinstallWidget::thermalIPCinstallWidget(QWidget *parent)
     }
 
     m_model = new ipcListModel(this);
+    m_model->setVisibleLookup([this](const ipcInfo *record) {
+        PlanModel *plan = planModel();
+        return plan && plan->cameraKind(plan->cameraIdOf(record)) == PlanCamera::Visible;
+    });
     m_delegate = new ipcListDelegate(this);
     ui->listView->setModel(m_model);
     ui->listView->setItemDelegate(m_delegate);
@@ -132,6 +139,7 @@ thermalIPCinstallWidget::thermalIPCinstallWidget(QWidget *parent)
     connect(plan, &ThermalGraphicsView::selectedIpcSig, this,
             &thermalIPCinstallWidget::planSelectionChanged);
     connect(plan, &ThermalGraphicsView::planReset, this, &thermalIPCinstallWidget::planReset);
+    connect(plan->toolBar(), &toolWidget::densityLevelsSig, this, &thermalIPCinstallWidget::editDensityLevels);
     connect(ui->listView, &QAbstractItemView::clicked, this,
             &thermalIPCinstallWidget::listRowClicked);
     connect(ui->listView, &QAbstractItemView::entered, this,
@@ -273,6 +281,19 @@ void thermalIPCinstallWidget::addIpc()
     // planSelectionChanged and selects its row.
     if (ui->graphicsView->addIpcItem(info))
         plan->setCamerasNumbered(std::max(plan->camerasNumbered(), number));
+}
+
+void thermalIPCinstallWidget::editDensityLevels()
+{
+    PlanModel *plan = planModel();
+    DensityLevelsDialog dialog(this);
+    dialog.setTable(plan->densityTable());
+    if (dialog.ask() != DensityLevelsDialog::Accepted)
+        return;
+    const PixelDensityTable table = dialog.table();
+    if (table == plan->densityTable())
+        return;
+    ui->graphicsView->undoStack()->push(new DensityTableCommand(plan, table));
 }
 
 void thermalIPCinstallWidget::placeAlongPerimeter(quint32 perimeter)

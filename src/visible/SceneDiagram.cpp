@@ -1579,6 +1579,16 @@ void SceneDiagramPass::drawLegend()
     const int h = m_size.height();
     const QFontMetrics fm(m_font);
     const double s = m_s;
+    // The ground runs under the legend in a small or crowded diagram: the
+    // legend stands on a light card so its grey texts stay readable there.
+    QRectF card;
+    for (const QRectF &box : legendBoxes())
+        card = card.isNull() ? box : card.united(box);
+    if (!card.isNull()) {
+        m_p.setPen(Qt::NoPen);
+        m_p.setBrush(QColor(255, 255, 255, 225));
+        m_p.drawRoundedRect(card.adjusted(-8 * s, -6 * s, 8 * s, 6 * s), 4 * s, 4 * s);
+    }
     // The swatches and their places grow with the factor, as the texts do.
     auto entry = [&](double y, const QColor &color, int textEntry) {
         m_p.setPen(Qt::NoPen);

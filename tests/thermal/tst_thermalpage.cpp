@@ -22,6 +22,7 @@
 #include <QSignalSpy>
 #include <QUndoStack>
 #include <QComboBox>
+#include <QIcon>
 #include <QtTest>
 
 #include <memory>
@@ -188,6 +189,12 @@ void tst_ThermalPage::addChosenKind()
     QVERIFY(plan->camera(thermal).info.horizontalFov > 0);
     QCOMPARE(plan->camera(thermal).info.model, thermalIPCinstallWidget::defaultRecord().model);
     QCOMPARE(page->listModel()->rowCount(), 3);
+    // Each row shows the icon of its kind.
+    auto icon = [&](int row) {
+        return page->listModel()->index(row).data(Qt::DecorationRole).value<QIcon>().cacheKey();
+    };
+    QCOMPARE(icon(0), icon(1));
+    QVERIFY(icon(0) != icon(2));
 }
 
 std::unique_ptr<thermalIPCinstallWidget> tst_ThermalPage::makePage()
@@ -221,7 +228,8 @@ void tst_ThermalPage::listModelRows()
     QCOMPARE(QString(model.index(1).data(ipcListModel::RecordRole).typeName()),
              QStringLiteral("QSharedPointer<ipcInfo>"));
     QCOMPARE(model.index(0).data(ipcListModel::HoverRole).toBool(), false);
-    QVERIFY(!model.index(0).data(Qt::DecorationRole).isValid());
+    // Without a plan to ask, every row carries the thermal camera's icon.
+    QVERIFY(!model.index(0).data(Qt::DecorationRole).value<QIcon>().isNull());
     QVERIFY(!model.data(model.index(5), Qt::DisplayRole).isValid());
 
     // Rows are found by the record itself, not by an equal copy.
