@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 // Opening a site plan handed over as a one-page A1 PDF: the file read, the
@@ -27,6 +28,8 @@ private slots:
     void renderA1Page();
     void openA1PlanInTheView();
     void renderA1Svg();
+    void renderHatchedSvg();
+    void stopHatchedSvg();
 
 private:
     QTemporaryDir m_dir;
@@ -104,10 +107,12 @@ void bench_DrawingOpen::openA1PlanInTheView()
     QVERIFY2(worst <= 2000, qPrintable(QStringLiteral("%1 ms").arg(worst)));
 }
 
-// The same floor as an SVG a drawing program writes: rooms hatched through
-// a pattern clipped to each room, room numbers in lines of text, drawn by
-// librsvg at the picture limit.
-void bench_DrawingOpen::renderA1Svg()
+namespace {
+
+// The floor of the A1 plan as an SVG a drawing program writes: rooms
+// hatched through a pattern clipped to each room, room numbers in lines of
+// text.
+QByteArray patternHatchedSvg()
 {
     QByteArray svg("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"594mm\" height=\"841mm\" "
                    "viewBox=\"0 0 1684 2384\"><defs><pattern id=\"hatch\" width=\"6\" height=\"6\" "
@@ -130,6 +135,17 @@ void bench_DrawingOpen::renderA1Svg()
         }
     }
     svg += "</svg>";
+    return svg;
+}
+
+} // namespace
+
+// The same floor as an SVG a drawing program writes: rooms hatched through
+// a pattern clipped to each room, room numbers in lines of text, drawn by
+// librsvg at the picture limit.
+void bench_DrawingOpen::renderA1Svg()
+{
+    const QByteArray svg = patternHatchedSvg();
     DrawingRenderer drawing;
     QVERIFY(drawing.open(svg, DrawingRenderer::Svg));
     QCOMPARE(drawing.renderSize(0), QSize(5786, 8192));
@@ -143,6 +159,81 @@ void bench_DrawingOpen::renderA1Svg()
         const DrawingRenderer::Picture picture = drawing.render(0);
         QCOMPARE(picture.image.size(), QSize(5786, 8192));
     }
+}
+
+namespace {
+
+// An A1 floor as a drawing program exports its hatching: every room filled
+// with hatch strokes of its own, one stroke a line (a cross-hatch, 1.5 pt
+// apart both ways, about 100,000 strokes in all), not a pattern.
+QByteArray hatchedSvg()
+{
+    QByteArray svg("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"594mm\" height=\"841mm\" "
+                   "viewBox=\"0 0 1684 2384\">");
+    for (int row = 0; row < 30; ++row) {
+        for (int col = 0; col < 20; ++col) {
+            const double x = 80 + col * 76, y = 80 + row * 74, w = 70, h = 68;
+            svg += QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" fill=\"none\" "
+                                  "stroke=\"black\" stroke-width=\"1.5\"/>")
+                       .arg(x).arg(y).arg(w).arg(h).toUtf8();
+            // Strokes of slope +1 and -1 across the room, ends on its sides.
+            for (int dir = 0; dir < 2; ++dir) {
+                QByteArray d;
+                for (double t = 1.5; t < w + h; t += 1.5) {
+                    const double x0 = x + std::max(0.0, t - h), y0 = y + std::min(t, h);
+                    const double x1 = x + std::min(t, w), y1 = y + std::max(0.0, t - w);
+                    const double ya = dir ? y0 : 2 * y + h - y0, yb = dir ? y1 : 2 * y + h - y1;
+                    d += QStringLiteral("M%1 %2L%3 %4").arg(x0, 0, 'f', 2).arg(ya, 0, 'f', 2).arg(x1, 0, 'f', 2)
+                             .arg(yb, 0, 'f', 2).toUtf8();
+                }
+                svg += "<path fill=\"none\" stroke=\"#777\" stroke-width=\"0.3\" d=\"" + d + "\"/>";
+            }
+        }
+    }
+    svg += "</svg>";
+    return svg;
+}
+
+} // namespace
+
+// The hatched floor drawn at the picture limit, and at the sizes a preview
+// or a plan of a lesser limit would ask for.
+void bench_DrawingOpen::renderHatchedSvg()
+{
+    const QByteArray svg = hatchedSvg();
+    qInfo("hatched A1 floor: %lld bytes", qint64(svg.size()));
+    DrawingRenderer drawing;
+    QVERIFY(drawing.open(svg, DrawingRenderer::Svg));
+    for (const QSize size : {QSize(1446, 2048), QSize(2893, 4096), QSize(5786, 8192)}) {
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(drawing.render(0, size).image.size(), size);
+        qInfo("hatched %d x %d: %lld ms", size.width(), size.height(), clock.elapsed());
+    }
+}
+
+// The user stops the pattern-hatched floor part way: how long after the request
+// the drawing gives up (the progress box's Cancel waits that long).
+void bench_DrawingOpen::stopHatchedSvg()
+{
+    DrawingRenderer drawing;
+    QVERIFY(drawing.open(patternHatchedSvg(), DrawingRenderer::Svg));
+    QVector<qint64> waits;
+    for (const int after : {300, 1200, 2500}) {
+        QElapsedTimer clock;
+        clock.start();
+        qint64 askedAt = -1;
+        const DrawingRenderer::Picture picture = drawing.render(0, QSize(), [&]() {
+            if (askedAt < 0 && clock.elapsed() >= after)
+                askedAt = clock.elapsed();
+            return askedAt >= 0;
+        });
+        QVERIFY(picture.stopped);
+        QVERIFY(picture.image.isNull());
+        waits << clock.elapsed() - askedAt;
+    }
+    qInfo("hatched floor stopped after 300, 1200 and 2500 ms: gave up %lld, %lld and %lld ms after the request",
+          waits[0], waits[1], waits[2]);
 }
 
 QTEST_MAIN(bench_DrawingOpen)

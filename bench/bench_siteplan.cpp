@@ -23,6 +23,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QScrollBar>
 #include <QtTest>
 
 #include <algorithm>
@@ -479,6 +480,51 @@ void bench_SitePlan::openPlanAtTheLimits()
           "at %lld ms, next repaint %lld ms; resident %lld kB, peak %lld kB",
           PlanSchema::MaxCameras, PlanSchema::MaxLines, PlanSchema::MaxPolygons, PlanSchema::MaxIcons, opened,
           firstPaint, secondPaint, statusKilobytes("VmRSS"), statusKilobytes("VmHWM"));
+
+    // Then the plan under the user's hands: the label pass the first pause
+    // runs, wheel steps in and out with the frame each shows, the sharp
+    // picture after a pause, and a pan.
+    ThermalGraphicsView *view = window.thermalPage()->view();
+    clock.restart();
+    view->arrangeLabels();
+    const qint64 labels = clock.elapsed();
+    clock.restart();
+    viewport->repaint();
+    const qint64 afterLabels = clock.elapsed();
+    QVector<qint64> zoomSteps;
+    QVector<qint64> sharpFrames;
+    const QPointF centre = viewport->rect().center();
+    for (int i = 0; i < 8; ++i) {
+        QElapsedTimer step;
+        step.start();
+        QWheelEvent event(centre, QPointF(viewport->mapToGlobal(centre.toPoint())), QPoint(),
+                          QPoint(0, i % 2 ? -120 : 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &event);
+        viewport->repaint();
+        zoomSteps << step.nsecsElapsed();
+        step.restart();
+        view->finishPicture();
+        viewport->repaint();
+        sharpFrames << step.nsecsElapsed();
+    }
+    // The pause gives the scene its index back.
+    clock.restart();
+    view->restoreSceneIndex();
+    viewport->repaint();
+    const qint64 pause = clock.elapsed();
+    QVector<qint64> panSteps;
+    for (int i = 0; i < 40; ++i) {
+        QElapsedTimer step;
+        step.start();
+        view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->value() + (i < 20 ? 6 : -6));
+        viewport->repaint();
+        panSteps << step.nsecsElapsed();
+    }
+    qInfo("plan at the limits: label pass %lld ms, repaint after it %lld ms; the index back after the wheel "
+          "steps and a repaint %lld ms", labels, afterLabels, pause);
+    report("plan at the limits, wheel step and its frame", zoomSteps);
+    report("plan at the limits, sharp frame after a pause", sharpFrames);
+    report("plan at the limits, pan step of 6 px and its frame", panSteps);
 }
 
 QTEST_MAIN(bench_SitePlan)

@@ -12,7 +12,7 @@ constexpr int WorkbookFiles = 334;
 constexpr int ModelColumn = 335;        // heading of the camera picker's model column
 constexpr int ManualNotOpened = 336;    // %1: where the manual is
 constexpr int MetresRange = 337;        // "%1 - %2m": a range of distances on the visible page
-constexpr int Metres = 338;             // "%1m": one distance there
+constexpr int Metres = 338;             // "%1 m": one distance there
 // A language file that cannot be used: %1 its path, %2 what is wrong.
 constexpr int LanguageFileBroken = 1090;
 } // namespace InterfaceTexts

@@ -33,5 +33,15 @@ PlacePerimeterCamerasCommand::PlacePerimeterCamerasCommand(PlanModel *model, con
         camera.textFlip = heading > 90.0 && heading < 270.0 ? 180.0 : 0.0;
         new AddCameraCommand(model, camera, QSharedPointer<ipcInfo>(), this);
     }
-    model->setCamerasNumbered(number);
+    m_model = model;
+    m_numberedAfter = number;
+}
+
+void PlacePerimeterCamerasCommand::redo()
+{
+    if (!m_model || !m_model->checkRoom(PlanItemCommand::additions(this)))
+        return;
+    QUndoCommand::redo();
+    if (m_model->camerasNumbered() < m_numberedAfter)
+        m_model->setCamerasNumbered(m_numberedAfter);
 }

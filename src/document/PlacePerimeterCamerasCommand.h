@@ -5,6 +5,7 @@
 #include "PerimeterLayout.h"
 #include "ipcInfo.h"
 
+#include <QPointer>
 #include <QUndoCommand>
 
 #include <vector>
@@ -18,8 +19,9 @@ class PlanModel;
 // counter-clockwise); each camera gets the record given (the
 // chosen model, mounting height, tilt, mode and colours) with its own
 // number, name and direction. Numbers follow the plan's count of numbered
-// cameras, which moves on at once: numbers are never handed out twice,
-// even when the step is undone.
+// cameras, which moves on when the step is first done: numbers are never
+// handed out twice, even when the step is undone. Done again, the step puts
+// all its cameras back or, should they no longer fit the plan, none.
 class PlacePerimeterCamerasCommand : public QUndoCommand
 {
 public:
@@ -29,6 +31,12 @@ public:
                                  const QString &text, QUndoCommand *parent = nullptr);
 
     int cameraCount() const { return childCount(); }
+
+    void redo() override;
+
+private:
+    QPointer<PlanModel> m_model;
+    int m_numberedAfter = 0;
 };
 
 #endif // PLACEPERIMETERCAMERASCOMMAND_H

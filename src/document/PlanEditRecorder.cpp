@@ -9,6 +9,7 @@
 #include "MoveLineCommand.h"
 #include "MovePolygonCommand.h"
 #include "MovePolygonVertexCommand.h"
+#include "PlanItemCommand.h"
 #include "PlanModel.h"
 #include "RotateCameraCommand.h"
 
@@ -74,15 +75,17 @@ void PlanEditRecorder::shapeFinished(const PlanShape &shape)
 {
     if (!m_model || !m_stack)
         return;
+    // Refused, with the plan saying why, when it would take the plan past
+    // one of its limits.
     switch (shape.kind) {
     case PlanShape::Line:
-        m_stack->push(new AddLineCommand(m_model, shape));
+        PlanItemCommand::push(m_stack, new AddLineCommand(m_model, shape));
         break;
     case PlanShape::Polyline:
-        m_stack->push(new AddPolylineCommand(m_model, shape));
+        PlanItemCommand::push(m_stack, new AddPolylineCommand(m_model, shape));
         break;
     case PlanShape::Polygon:
-        m_stack->push(new AddPolygonCommand(m_model, shape));
+        PlanItemCommand::push(m_stack, new AddPolygonCommand(m_model, shape));
         break;
     }
 }

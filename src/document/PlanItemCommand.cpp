@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PlanItemCommand.h"
 
+#include <QUndoStack>
+
 PlanItemCommand::PlanItemCommand(PlanModel *model, const PlanCamera &camera,
                                  const QSharedPointer<ipcInfo> &record, QUndoCommand *parent)
     : QUndoCommand(parent)
@@ -104,4 +106,72 @@ void PlanItemCommand::takeOff()
     const int index = m_model->removeItem(m_id);
     if (index >= 0)
         m_index = index;
+}
+
+PlanLimits::Counts PlanItemCommand::adds() const
+{
+    PlanLimits::Counts c;
+    if (!m_adding)
+        return c;
+    switch (m_type) {
+    case PlanModel::CameraItem:
+        c.cameras = 1;
+        break;
+    case PlanModel::ShapeItem:
+        c = PlanModel::countsOf(m_shape);
+        break;
+    case PlanModel::IconItem:
+        c.icons = 1;
+        break;
+    case PlanModel::NoItem:
+        break;
+    }
+    return c;
+}
+
+namespace {
+
+// The model of the first plan step in command, if any.
+PlanModel *modelOf(const QUndoCommand *command)
+{
+    if (const auto *item = dynamic_cast<const PlanItemCommand *>(command))
+        return item->model();
+    for (int i = 0; i < command->childCount(); ++i) {
+        if (PlanModel *model = modelOf(command->child(i)))
+            return model;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+PlanLimits::Counts PlanItemCommand::additions(const QUndoCommand *command)
+{
+    PlanLimits::Counts total;
+    if (!command)
+        return total;
+    if (const auto *item = dynamic_cast<const PlanItemCommand *>(command))
+        total += item->adds();
+    for (int i = 0; i < command->childCount(); ++i)
+        total += additions(command->child(i));
+    return total;
+}
+
+bool PlanItemCommand::push(QUndoStack *stack, QUndoCommand *command)
+{
+    if (!command)
+        return false;
+    PlanModel *model = modelOf(command);
+    const PlanLimits::Counts adding = additions(command);
+    if (model && !adding.isEmpty() && !model->checkRoom(adding)) {
+        delete command;
+        return false;
+    }
+    if (stack) {
+        stack->push(command);
+    } else {
+        command->redo();
+        delete command;
+    }
+    return true;
 }

@@ -12,6 +12,8 @@
 #include <QSharedPointer>
 #include <QUndoCommand>
 
+class QUndoStack;
+
 // What adding and deleting a plan item have in common: one step puts the
 // item on the plan, the other takes it off again, at the same place in the
 // plan's order and under the same id. The step keeps the item as it was
@@ -24,6 +26,14 @@ class PlanItemCommand : public QUndoCommand
 public:
     void redo() override;
     void undo() override;
+
+    // What doing command, and every step it is made of, puts on the plan.
+    static PlanLimits::Counts additions(const QUndoCommand *command);
+    // The way a step that may add to the plan goes onto the stack: when
+    // doing it would take the plan past one of its limits, the step is
+    // dropped before anything changes (the stack's redo steps too), the
+    // plan tells additionRefused, and the answer is false. Takes command.
+    static bool push(QUndoStack *stack, QUndoCommand *command);
 
     PlanId itemId() const { return m_id; }
     PlanModel *model() const { return m_model.data(); }
@@ -38,6 +48,8 @@ protected:
     PlanItemCommand(PlanModel *model, PlanId id, QUndoCommand *parent);
 
 private:
+    // What redo puts on the plan.
+    PlanLimits::Counts adds() const;
     void putOn();
     void takeOff();
 

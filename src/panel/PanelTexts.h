@@ -6,9 +6,10 @@
 // types, the working modes and the items of the selectors whose meaning the
 // panel reads by position.
 namespace PanelTexts {
-constexpr int TypeVisible = 135;          // "Visible-light camera"
-// The second page holds the whole site plan, thermal and visible-light
-// cameras alike: it is named for that.
+// The selector chooses a page: the calculator of one visible-light camera
+// or the site plan, which holds thermal and visible-light cameras alike.
+constexpr int TypeCaption = 679;          // "Page"
+constexpr int TypeVisible = 680;          // "Visible-light calculator"
 constexpr int TypeThermal = 661;          // "Site plan"
 
 constexpr int ModeFaceCapture = 12;

@@ -255,6 +255,11 @@ void ThermalPanel::showIpcValues(const ipcInfo &info, bool fireSize)
 
 void ThermalPanel::selectedIpcSlot(QSharedPointer<ipcInfo> info)
 {
+    // A visible-light camera is edited in fields of its own: for the
+    // thermal fields no camera is current then.
+    PlanModel *plan = m_page->planModel();
+    if (info && plan->cameraKind(plan->cameraIdOf(info)) == PlanCamera::Visible)
+        info.reset();
     m_currentIpc = info;
     if (!info)
         return;

@@ -49,14 +49,22 @@ VisiblePanel::VisiblePanel(Ui::Widget *form, PanelMessages *messages, QObject *p
     , m_messages(messages)
     , m_pixelLimitTimer(this)
 {
-    m_sensorSizes.insert(QStringLiteral("1/3''"), {5.088, 2.862});
-    m_sensorSizes.insert(QStringLiteral("1/2.8''"), {5.568, 3.132});
-    m_sensorSizes.insert(QStringLiteral("1/2.7''"), {5.76, 3.24});
-    m_sensorSizes.insert(QStringLiteral("1/1.8''"), {7.68, 4.32});
+    m_sensorSizes = sensorSizes();
 
     m_pixelLimitTimer.setObjectName(QStringLiteral("pixelLimitTimer"));
     m_pixelLimitTimer.setSingleShot(true);
     m_pixelLimitTimer.setInterval(kPixelLimitMs);
+}
+
+const QMap<QString, QList<double>> &VisiblePanel::sensorSizes()
+{
+    static const QMap<QString, QList<double>> sizes = {
+        {QStringLiteral("1/3''"), {5.088, 2.862}},
+        {QStringLiteral("1/2.8''"), {5.568, 3.132}},
+        {QStringLiteral("1/2.7''"), {5.76, 3.24}},
+        {QStringLiteral("1/1.8''"), {7.68, 4.32}},
+    };
+    return sizes;
 }
 
 const QStringList &VisiblePanel::resolutions()

@@ -43,6 +43,8 @@ public:
 
     // The resolutions the visible-light modes offer.
     static const QStringList &resolutions();
+    // The sensor formats offered: text -> active area width and height, mm.
+    static const QMap<QString, QList<double>> &sensorSizes();
 
     // The record last handed to the diagram (read by the reports).
     const sceneParam &lastSceneParam() const { return m_lastSceneParam; }

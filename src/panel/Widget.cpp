@@ -18,6 +18,7 @@
 #include "LanguageTable.h"
 #include "LanguageLocale.h"
 #include "PanelMessages.h"
+#include "PanelTexts.h"
 #include "PlanModel.h"
 #include "PlanData.h"
 #include "PlanDocument.h"
@@ -32,6 +33,7 @@
 #include "CurrentLanguage.h"
 #include "ipcListModel.h"
 #include "ThermalReportData.h"
+#include "VisibleCameraFields.h"
 #include "VisiblePanel.h"
 #include "VisibleReportData.h"
 #include "StartupLanguage.h"
@@ -127,6 +129,12 @@ Widget::Widget(QWidget *parent)
     m_visible = new VisiblePanel(ui, m_messages, this);
     m_thermal = new ThermalPanel(ui, m_messages, m_thermalIPCinstallWidget, m_picker, m_undoStack,
                                  this);
+    // Below the type selector, in place of the thermal fields while a
+    // visible-light camera is current on the plan.
+    m_planVisible = new VisibleCameraFields(m_messages, m_undoStack, ui->scrollAreaWidgetContents);
+    m_planVisible->setPlan(m_thermalIPCinstallWidget->planModel());
+    m_planVisible->hide();
+    ui->verticalLayout->insertWidget(ui->verticalLayout->indexOf(ui->m_comboType) + 1, m_planVisible);
 
     applyLook();
 
@@ -388,6 +396,9 @@ void Widget::connectPanel()
             &Widget::modelChanged);
     connect(m_btnPlaceOnPlan, &QPushButton::clicked, this, &Widget::placeVisibleOnPlan);
     connect(m_visible, &VisiblePanel::sceneUpdated, this, &Widget::editLinkedVisible);
+    connect(m_thermalIPCinstallWidget, &thermalIPCinstallWidget::selectedIpcSig, this,
+            &Widget::planCameraSelected);
+    connect(m_thermalIPCinstallWidget->planModel(), &PlanModel::cameraChanged, this, &Widget::planCameraChanged);
     connect(ui->m_menuBar, &customMenuBar::aboutReq, this, &Widget::showAbout);
     connect(ui->m_menuBar, &customMenuBar::updateLanguage, this, &Widget::languageChanged);
 }
@@ -396,6 +407,7 @@ void Widget::retranslate()
 {
     m_visible->retranslate();
     m_thermal->retranslate();
+    m_planVisible->retranslate();
 
     // Only the texts change: the mode, every input and the selection stay
     // as the user left them.
@@ -404,7 +416,7 @@ void Widget::retranslate()
                 PanelModes::modeTexts(PanelModes::typeAt(ui->m_comboType->currentIndex())));
     applyModeVisibility();
 
-    ui->m_labType->SetText(entry(134));
+    ui->m_labType->SetText(entry(PanelTexts::TypeCaption));
     ui->m_labModel->SetText(entry(11));
     ui->m_btnExport->setText(entry(37));
     m_btnPlaceOnPlan->setText(entry(VisiblePlanTexts::PlaceOnPlan));
@@ -482,6 +494,51 @@ void Widget::applyModeVisibility()
         for (QWidget *widget : row.widgets)
             widget->setVisible(shown);
     }
+    // A visible-light camera current on the site plan has fields of its
+    // own; the thermal ones, the mode and the shared mounting rows give way.
+    const bool planVisible = m_planVisibleShown && isThermalMode();
+    m_planVisible->setVisible(planVisible);
+    if (planVisible) {
+        for (QWidget *widget : std::initializer_list<QWidget *>{
+                 ui->m_labModel, ui->m_comboModel, ui->m_labCamera, ui->m_lineCamera, ui->m_btnSelectCamera,
+                 ui->m_labIpcName, ui->m_lineIpcName, ui->m_labPitchAngle, ui->m_spinBoxPitchAngle,
+                 ui->m_labHorizontAlangle, ui->m_spinBoxHorizontalAngle, ui->m_labIpcHeightTips2,
+                 ui->m_dSpinBoxIpcHeight, ui->m_labFirePWidth, ui->m_dSpinBoxFirePWidth, ui->m_labFirePHeight,
+                 ui->m_dSpinBoxFirePHeight, ui->m_labDetectionTarget, ui->m_comboDetectionTarget,
+                 ui->m_cboxDetection, ui->m_cboxRecognition, ui->m_cboxIdentifcation })
+            widget->setVisible(false);
+    } else {
+        ui->m_labModel->setVisible(true);
+        ui->m_comboModel->setVisible(true);
+        ui->m_labPitchAngle->setVisible(true);
+        ui->m_spinBoxPitchAngle->setVisible(true);
+        ui->m_dSpinBoxIpcHeight->setVisible(true);
+    }
+}
+
+void Widget::planCameraSelected(const QSharedPointer<ipcInfo> &info)
+{
+    PlanModel *plan = m_thermalIPCinstallWidget->planModel();
+    const PlanId id = info ? plan->cameraIdOf(info) : NoPlanId;
+    const bool visible = id != NoPlanId && plan->cameraKind(id) == PlanCamera::Visible;
+    m_planVisible->showCamera(visible ? id : NoPlanId);
+    if (visible != m_planVisibleShown) {
+        m_planVisibleShown = visible;
+        applyModeVisibility();
+    }
+}
+
+void Widget::planCameraChanged(PlanId id)
+{
+    if (id == NoPlanId || id != m_linkedVisible || m_loadingVisible
+        || PanelModes::typeAt(ui->m_comboType->currentIndex()) != CameraType::Visible)
+        return;
+    PlanModel *plan = m_thermalIPCinstallWidget->planModel();
+    if (!plan->contains(id) || plan->cameraKind(id) != PlanCamera::Visible)
+        return;
+    // The page's own edit comes back as it went; anything else is shown.
+    if (plan->camera(id).visible != m_lastVisibleSettings)
+        showLinkedVisible(id);
 }
 
 PanelMode Widget::chosenMode() const
@@ -512,12 +569,13 @@ void Widget::typeChanged(int index)
         showLinkedVisible();
 }
 
-void Widget::showLinkedVisible()
+void Widget::showLinkedVisible(PlanId id)
 {
     // Opened with a visible-light camera of the plan current, the visible
     // page shows that camera, and its edits go to it.
     PlanModel *plan = m_thermalIPCinstallWidget->planModel();
-    const PlanId id = plan->cameraIdOf(m_thermal->currentIpc());
+    if (id == NoPlanId)
+        id = plan->cameraIdOf(m_thermalIPCinstallWidget->currentIpc());
     if (id == NoPlanId || plan->cameraKind(id) != PlanCamera::Visible)
         return;
     const VisibleCameraSettings s = plan->camera(id).visible;
@@ -899,8 +957,9 @@ void Widget::connectDocument()
     connect(menu, &DocumentMenu::openExampleRequested, this, [this] {
         // Opened read-only wherever it lies, so Save asks for a name of the
         // user's own and the shipped example stays as it came.
-        if (openPlan(QCoreApplication::applicationDirPath() + QStringLiteral("/examples/Depot.camplan")))
-            m_document->setReadOnly(true);
+        // Nothing is written beside it either, not even a lock: it may lie
+        // in a folder the user cannot write, or be open in another copy.
+        openPlan(QCoreApplication::applicationDirPath() + QStringLiteral("/examples/Depot.camplan"), OpenReadOnly);
     });
     connect(menu, &DocumentMenu::clearRecentRequested, m_document, &PlanDocument::clearRecentFiles);
     connect(menu, &DocumentMenu::jobDetailsRequested, this, [this] { editJobDetails(); });
@@ -1143,7 +1202,7 @@ bool Widget::newPlan()
     return true;
 }
 
-bool Widget::openPlan(const QString &requested)
+bool Widget::openPlan(const QString &requested, OpenAccess access)
 {
     if (!confirmDiscardChanges())
         return false;
@@ -1153,8 +1212,8 @@ bool Widget::openPlan(const QString &requested)
     // A plan another running copy has open is opened read-only or not at
     // all: two copies saving one file would each lose the other's work.
     PlanFileLock::Holder holder;
-    bool readOnly = false;
-    if (!m_document->fileLock()->holds(path) && PlanFileLock::heldElsewhere(path, &holder)) {
+    bool readOnly = access == OpenReadOnly;
+    if (!readOnly && !m_document->fileLock()->holds(path) && PlanFileLock::heldElsewhere(path, &holder)) {
         if (!askOpenInUse(QFileInfo(path).fileName(), holder))
             return false;
         readOnly = true;
@@ -1168,7 +1227,9 @@ bool Widget::openPlan(const QString &requested)
     }
     applyPlan(result.plan);
     const QString absolute = QFileInfo(path).absoluteFilePath();
-    if (!readOnly && !m_document->fileLock()->take(absolute))
+    if (readOnly)
+        m_document->fileLock()->release();
+    else if (!m_document->fileLock()->take(absolute))
         readOnly = true;
     m_document->setOpened(absolute, result.plan.job);
     m_document->setReadOnly(readOnly);

@@ -33,6 +33,7 @@ class aboutWidget;
 class cameraSelectedWidget;
 class thermalIPCinstallWidget;
 class ThermalPanel;
+class VisibleCameraFields;
 class VisiblePanel;
 struct PanelInputs;
 struct PlanData;
@@ -66,6 +67,9 @@ public:
 
     VisiblePanel *visiblePanel() const { return m_visible; }
     ThermalPanel *thermalPanel() const { return m_thermal; }
+    // The fields of a visible-light camera selected on the site plan, shown
+    // in place of the thermal ones.
+    VisibleCameraFields *planVisibleFields() const { return m_planVisible; }
 
     // While the export result is on screen, geometry errors must not replace it.
     bool exportPopupShown() const;
@@ -101,8 +105,10 @@ public:
     // The document commands. Each returns whether it was carried out (not
     // cancelled, not failed).
     bool newPlan();
-    // An empty path asks for one.
-    bool openPlan(const QString &path = QString());
+    // An empty path asks for one. Read-only opens take no lock on the file
+    // and save only under another name.
+    enum OpenAccess { OpenForEditing, OpenReadOnly };
+    bool openPlan(const QString &path = QString(), OpenAccess access = OpenForEditing);
     // Answers to "the file changed on disk since it was opened".
     enum ChangedAnswer { ChangedCancel = 0, ChangedReplace = 1, ChangedSaveAs = 2 };
     bool savePlan();
@@ -219,8 +225,18 @@ private:
     KXClientIconPushBtn *m_btnPlaceOnPlan = nullptr;
     // A visible-page edit of the camera it shows, through the undo stack.
     void editLinkedVisible();
-    // Opened with a visible-light camera current: the page shows it.
-    void showLinkedVisible();
+    // Opened with a visible-light camera current: the page shows it (the
+    // page's current camera when id is none).
+    void showLinkedVisible(PlanId id = NoPlanId);
+    // The site plan's current camera changed: a visible-light one is shown
+    // in its own fields, a thermal one (or none) in the thermal fields.
+    void planCameraSelected(const QSharedPointer<ipcInfo> &info);
+    // A camera of the plan changed (an undo, a redo, an edit elsewhere):
+    // the visible page follows the camera it shows.
+    void planCameraChanged(PlanId id);
+    VisibleCameraFields *m_planVisible = nullptr;
+    // A visible-light camera is current on the site plan.
+    bool m_planVisibleShown = false;
     // The paper last chosen for a thermal report, offered again.
     PaperChoice::Paper m_exportPaper = PaperChoice::Automatic;
     // The first showing has sized the window for its screen.

@@ -31,13 +31,25 @@ VisibilityCamera CoveragePlanInput::camera(const ipcInfo &info, const QPointF &m
     return c;
 }
 
+VisibilityCamera CoveragePlanInput::camera(const PlanCamera &pc, const QPointF &metres)
+{
+    VisibilityCamera c = camera(pc.info, metres);
+    if (pc.kind != PlanCamera::Visible)
+        return c;
+    c.straightEdges = true;
+    for (VisibilityLevel l : {VisibilityLevel::Detection, VisibilityLevel::Recognition,
+                              VisibilityLevel::Identification})
+        c.level(l).targetHeight = pc.visible.targetHeight;
+    return c;
+}
+
 CoveragePlanInput CoveragePlanInput::build(const QList<PlanCamera> &cameras, const QList<PlanShape> &shapes,
                                            double metresPerPixel)
 {
     CoveragePlanInput in;
     in.metresPerPixel = metresPerPixel;
     for (const PlanCamera &pc : cameras) {
-        VisibilityCamera c = camera(pc.info, in.toMetres(pc.position));
+        VisibilityCamera c = camera(pc, in.toMetres(pc.position));
         c.id = int(in.cameras.size());
         in.cameras.push_back(c);
         in.cameraSources.append({pc.id, pc.info.name, pc.info.number});

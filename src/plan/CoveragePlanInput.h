@@ -29,7 +29,9 @@ class PlanModel;
 //  - D/R/I mode: detection, recognition and identification out to their
 //    distances, for a standing person (1.8 m) or a vehicle (1.5 m);
 //  - sized target: out to the coverage distance, for the target's height.
-// Which bands are shown does not change what a camera sees.
+// Which bands are shown does not change what a camera sees. A visible-light
+// camera's record carries its figures as a D/R/I camera's (see
+// VisibleFootprint::fillRecord).
 struct CoveragePlanInput
 {
     // Standard targets of the D/R/I mode, m.
@@ -56,6 +58,11 @@ struct CoveragePlanInput
     QPointF toMetres(const QPointF &scene) const { return QPointF(scene.x(), -scene.y()) * metresPerPixel; }
 
     static VisibilityCamera camera(const ipcInfo &info, const QPointF &metres);
+    // A camera of either kind. A visible-light camera sees the trapezoid of
+    // its footprint (straight edges), and its detection, recognition and
+    // identification are those of its density levels detect, recognise and
+    // identify, for a target of the height it is set up for.
+    static VisibilityCamera camera(const PlanCamera &camera, const QPointF &metres);
     static CoveragePlanInput build(const QList<PlanCamera> &cameras, const QList<PlanShape> &shapes,
                                    double metresPerPixel);
     static CoveragePlanInput fromModel(const PlanModel &model);

@@ -6,7 +6,8 @@ namespace {
 bool sameCamera(const VisibilityCamera &a, const VisibilityCamera &b)
 {
     if (a.position != b.position || a.heading != b.heading || a.fieldOfView != b.fieldOfView
-        || a.height != b.height || a.blindDistance != b.blindDistance)
+        || a.height != b.height || a.blindDistance != b.blindDistance
+        || a.straightEdges != b.straightEdges)
         return false;
     for (int l = 0; l < VisibilityLevelCount; ++l) {
         if (a.levels[size_t(l)].farDistance != b.levels[size_t(l)].farDistance

@@ -17,6 +17,11 @@ constexpr int NearRings = 4;
 // Their sideways steps are at most this many label heights: half the
 // width of a long name would carry it off to a neighbour.
 constexpr qreal SideStepHeights = 1.5;
+// How many times over the labels must cover the view for it to count as
+// crowded (see place()).
+constexpr qreal CrowdedCover = 4.0;
+// The most cells the raster of a crowded view has.
+constexpr qint64 MaxFilledCells = 4LL * 1024 * 1024;
 
 quint64 cellKey(int x, int y)
 {
@@ -216,37 +221,101 @@ QRectF LabelPlacement::inside(const QRectF &r) const
     return out;
 }
 
-qreal LabelPlacement::overlap(const QRectF &r) const
+template <typename Visit>
+void LabelPlacement::eachNear(const QRectF &r, Visit visit) const
 {
-    const QRectF grown = r.adjusted(-m_gap, -m_gap, m_gap, m_gap);
-    const int x0 = int(std::floor(grown.left() / m_cell));
-    const int x1 = int(std::floor(grown.right() / m_cell));
-    const int y0 = int(std::floor(grown.top() / m_cell));
-    const int y1 = int(std::floor(grown.bottom() / m_cell));
-    qreal area = 0;
-    if (m_seenAt.size() < m_taken.size())
-        m_seenAt.resize(m_taken.size() + 64);
-    ++m_test;
+    const int x0 = int(std::floor(r.left() / m_cell));
+    const int x1 = int(std::floor(r.right() / m_cell));
+    const int y0 = int(std::floor(r.top() / m_cell));
+    const int y1 = int(std::floor(r.bottom() / m_cell));
     for (int x = x0; x <= x1; ++x) {
         for (int y = y0; y <= y1; ++y) {
             const auto it = m_grid.constFind(cellKey(x, y));
             if (it == m_grid.cend())
                 continue;
             for (int t : it.value()) {
-                if (m_seenAt[t] == m_test)
-                    continue;
-                m_seenAt[t] = m_test;
-                const QRectF common = grown & m_taken.at(t);
-                if (!common.isEmpty())
-                    area += common.width() * common.height();
+                if (!visit(t))
+                    return;
             }
         }
     }
+}
+
+qreal LabelPlacement::overlap(const QRectF &r) const
+{
+    const QRectF grown = r.adjusted(-m_gap, -m_gap, m_gap, m_gap);
+    qreal area = 0;
+    if (m_seenAt.size() < m_taken.size())
+        m_seenAt.resize(m_taken.size() + 64);
+    ++m_test;
+    eachNear(grown, [&](int t) {
+        if (m_seenAt[t] != m_test) {
+            m_seenAt[t] = m_test;
+            const QRectF common = grown & m_taken.at(t);
+            if (!common.isEmpty())
+                area += common.width() * common.height();
+        }
+        return true;
+    });
     return area;
+}
+
+bool LabelPlacement::blocked(const QRectF &r) const
+{
+    const QRectF grown = r.adjusted(-m_gap, -m_gap, m_gap, m_gap);
+    if (m_crowded)
+        return filled(grown);
+    bool met = false;
+    eachNear(grown, [&](int t) {
+        met = grown.intersects(m_taken.at(t));
+        return !met;
+    });
+    return met;
+}
+
+bool LabelPlacement::fillRange(const QRectF &r, QRect *cells) const
+{
+    const QRectF part = r & m_bounds;
+    if (part.isEmpty())
+        return false;
+    auto column = [this](qreal x) {
+        return std::clamp(int(std::floor((x - m_bounds.left()) / m_fillCell)), 0, m_fillColumns - 1);
+    };
+    auto row = [this](qreal y) {
+        return std::clamp(int(std::floor((y - m_bounds.top()) / m_fillCell)), 0, m_fillRows - 1);
+    };
+    *cells = QRect(QPoint(column(part.left()), row(part.top())), QPoint(column(part.right()), row(part.bottom())));
+    return true;
+}
+
+void LabelPlacement::fill(const QRectF &r)
+{
+    QRect cells;
+    if (!fillRange(r, &cells))
+        return;
+    for (int y = cells.top(); y <= cells.bottom(); ++y)
+        std::fill_n(m_filled.begin() + qsizetype(y) * m_fillColumns + cells.left(), cells.width(), quint8(1));
+}
+
+bool LabelPlacement::filled(const QRectF &r) const
+{
+    QRect cells;
+    if (!fillRange(r, &cells))
+        return false;
+    for (int y = cells.top(); y <= cells.bottom(); ++y) {
+        const quint8 *row = m_filled.constData() + qsizetype(y) * m_fillColumns;
+        if (std::any_of(row + cells.left(), row + cells.right() + 1, [](quint8 c) { return c != 0; }))
+            return true;
+    }
+    return false;
 }
 
 void LabelPlacement::enter(const QRectF &r)
 {
+    if (m_crowded) {
+        fill(r);
+        return;
+    }
     const int index = m_taken.size();
     m_taken.append(r);
     const int x0 = int(std::floor(r.left() / m_cell));
@@ -269,6 +338,35 @@ void LabelPlacement::place()
         if (finite(l.home))
             tallest = std::max(tallest, std::max(l.home.height(), l.home.width() / 4));
     m_cell = tallest > 0 ? tallest * 4 : 1.0;
+
+    // A view so full that its labels would cover it several times over even
+    // packed edge to edge (far out on a large plan): every label is then one
+    // that may be left out, and shows only where it stands free at home (or
+    // on one of its spots). The plan shows as many texts as the area holds,
+    // and the pass stays quick however many there are.
+    m_crowded = false;
+    if (!m_bounds.isEmpty() && finite(m_bounds)) {
+        qreal area = 0;
+        for (const Label &l : qAsConst(m_labels)) {
+            if (finite(l.home) && m_bounds.intersects(l.home))
+                area += (l.home.width() + m_gap) * (l.home.height() + m_gap);
+        }
+        m_crowded = area > CrowdedCover * m_bounds.width() * m_bounds.height();
+    }
+
+    // A crowded view is kept as a raster of taken cells, a quarter of a
+    // label high: every test then looks at the cells under one label,
+    // however many rectangles lie there.
+    m_filled.clear();
+    if (m_crowded) {
+        m_fillCell = m_cell / 16;
+        while (qint64(std::ceil(m_bounds.width() / m_fillCell)) * qint64(std::ceil(m_bounds.height() / m_fillCell))
+               > MaxFilledCells)
+            m_fillCell *= 2;
+        m_fillColumns = std::max(1, int(std::ceil(m_bounds.width() / m_fillCell)));
+        m_fillRows = std::max(1, int(std::ceil(m_bounds.height() / m_fillCell)));
+        m_filled.fill(0, m_fillColumns * m_fillRows);
+    }
 
     const QVector<QRectF> marks = m_taken;
     m_taken.clear();
@@ -300,10 +398,13 @@ void LabelPlacement::placeLabel(Label &label)
     // would show it beside nothing it belongs to.
     if (!m_bounds.isEmpty() && !m_bounds.intersects(home) && !label.spotsOnly)
         return;
+    const bool mayHide = label.mayHide || m_crowded;
     QRectF best;
     qreal bestOverlap = -1;
     auto take = [&](const QRectF &r) {
-        const qreal o = overlap(r);
+        // A label that may be left out needs a free spot, not the least bad
+        // one: the first rectangle in the way settles it.
+        const qreal o = mayHide ? qreal(blocked(r)) : overlap(r);
         if (bestOverlap < 0 || o < bestOverlap) {
             best = r;
             bestOverlap = o;
@@ -321,8 +422,8 @@ void LabelPlacement::placeLabel(Label &label)
                 break;
         }
         if (bestOverlap < 0) {
-            label.shown = !label.mayHide;
-            if (!label.mayHide)
+            label.shown = !mayHide;
+            if (!mayHide)
                 enter(label.placed);
             return;
         }
@@ -335,7 +436,10 @@ void LabelPlacement::placeLabel(Label &label)
         // A range figure looks close by only: it belongs at its band's
         // edge, and in a crowd the far rings cost the most and help the
         // least.
-        const int rings = !label.mayHide ? Rings : label.rank >= RankRange ? HideRings : NearRings;
+        const int rings = m_crowded       ? 0
+                        : !label.mayHide ? Rings
+                        : label.rank >= RankRange ? HideRings
+                                                  : NearRings;
         for (int ring = 1; ring <= rings && !free; ++ring) {
             const qreal x = ring * sx;
             const qreal y = ring * sy;
@@ -349,7 +453,7 @@ void LabelPlacement::placeLabel(Label &label)
             }
         }
     }
-    if (!free && label.mayHide) {
+    if (!free && mayHide) {
         label.shown = false;
         return;
     }

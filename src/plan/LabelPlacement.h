@@ -3,6 +3,7 @@
 #define LABELPLACEMENT_H
 
 #include <QPointF>
+#include <QRect>
 #include <QRectF>
 #include <QHash>
 #include <QLineF>
@@ -18,6 +19,9 @@
 // rank are placed first and keep their spot; a label that finds no free
 // spot nearby is left out when it may be (a crowded plan is thinned out
 // rather than drawn text over text), else takes the spot it overlaps least.
+// In a view whose labels would cover it several times over (far out on a
+// large plan) every label may be left out, and shows only where it stands
+// free.
 // A label that belongs beside something (a side of a polygon) may be given
 // the few spots it can take instead of a search around where it asked to be.
 //
@@ -89,6 +93,12 @@ private:
     };
 
     qreal overlap(const QRectF &r) const;
+    // Whether r (with the gap) meets anything taken.
+    bool blocked(const QRectF &r) const;
+    // Calls visit(index) for the taken rectangles in the cells r touches
+    // (one may come more than once) until it returns false.
+    template <typename Visit>
+    void eachNear(const QRectF &r, Visit visit) const;
     void enter(const QRectF &r);
     QRectF inside(const QRectF &r) const;
     void placeLabel(Label &label);
@@ -104,6 +114,18 @@ private:
     // Which taken rectangle one overlap test has met already.
     mutable QVector<quint32> m_seenAt;
     mutable quint32 m_test = 0;
+    // The view is too full for all its labels (see place()), and which
+    // cells of it are taken then, row by row.
+    bool m_crowded = false;
+    qreal m_fillCell = 1.0;
+    int m_fillColumns = 0;
+    int m_fillRows = 0;
+    QVector<quint8> m_filled;
+    // The cells of the raster r touches; false when it lies outside.
+    bool fillRange(const QRectF &r, QRect *cells) const;
+    void fill(const QRectF &r);
+    // Whether any cell r touches is taken.
+    bool filled(const QRectF &r) const;
 };
 
 #endif // LABELPLACEMENT_H

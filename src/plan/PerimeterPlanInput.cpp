@@ -42,6 +42,7 @@ PerimeterPlanInput PerimeterPlanInput::build(const QList<PlanCamera> &cameras, c
     in.metresPerPixel = metresPerPixel;
     for (const PlanCamera &pc : cameras) {
         PerimeterCamera c = camera(pc.info, in.toMetres(pc.position));
+        c.view = CoveragePlanInput::camera(pc, in.toMetres(pc.position));
         c.view.id = int(in.cameras.size());
         in.cameras.push_back(c);
     }

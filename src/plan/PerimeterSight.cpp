@@ -74,6 +74,22 @@ bool withinCircle(const QPointF &a, const QPointF &d, double length, double r, d
     return hi > lo;
 }
 
+// The stretch of u in [0, length] within r of the camera: in the circle of
+// radius r, or for a straight-edged view short of the straight edge r
+// along the axis, within the circle through that edge's corners (spread:
+// their distance over r).
+bool withinReach(const QPointF &a, const QPointF &d, double length, double r, const VisibilityCamera &view,
+                 double spread, double &lo, double &hi)
+{
+    if (!withinCircle(a, d, length, r * spread, lo, hi))
+        return false;
+    if (!view.straightEdges)
+        return true;
+    const double h = view.heading * Pi / 180.0;
+    const QPointF axis(std::cos(h), std::sin(h));
+    return clipLinear(r - dot(a, axis), -dot(d, axis), lo, hi);
+}
+
 // The stretches of u in [lo, hi] inside the field of view: one convex
 // wedge for fields up to 180 degrees, the whole minus one convex wedge
 // beyond.
@@ -209,7 +225,9 @@ void PerimeterSight::compute(const VisibilityScene &scene, const PerimeterPath &
     out.clear();
     if (!path.isUsable() || !camera.isUsable())
         return;
-    const double range = camera.farthest();
+    // A straight-edged view reaches farthest at its far corners.
+    const double spread = camera.view.spread();
+    const double range = camera.farthest() * spread;
     if (!(range > 0.0))
         return;
     const QPointF c = camera.view.position;
@@ -244,7 +262,7 @@ void PerimeterSight::compute(const VisibilityScene &scene, const PerimeterPath &
             out.fieldMeets = true;
         double b0 = 0.0, b1 = 0.0;
         std::vector<Interval> nearPart;
-        if (withinCircle(a, d, e.length, blind, b0, b1))
+        if (withinReach(a, d, e.length, blind, camera.view, spread, b0, b1))
             nearPart.emplace_back(b0, b1);
         intersect(field, nearPart, blindPart);
         appendShifted(out.blind, blindPart, e.start);
@@ -279,17 +297,17 @@ void PerimeterSight::compute(const VisibilityScene &scene, const PerimeterPath &
             if (!(r > 0.0))
                 continue;
             double x0, x1;
-            if (withinCircle(a, d, e.length, 2.0 * r, x0, x1)) {
+            if (withinCircle(a, d, e.length, 2.0 * r * spread, x0, x1)) {
                 std::vector<Interval> twice{{x0, x1}}, within;
                 double v0, v1;
-                if (withinCircle(a, d, e.length, r, v0, v1))
+                if (withinReach(a, d, e.length, r, camera.view, spread, v0, v1))
                     within.emplace_back(v0, v1);
                 subtract(twice, within, scratch);
                 intersect(farField, scratch, part);
                 appendShifted(out.beyond[size_t(l)], part, e.start);
             }
             double v0, v1;
-            if (!withinCircle(a, d, e.length, r, v0, v1))
+            if (!withinReach(a, d, e.length, r, camera.view, spread, v0, v1))
                 continue;
             // Within reach, beyond the blind circle.
             ring.clear();

@@ -24,17 +24,26 @@ PixelDensityTable PixelDensityTable::standardTable()
     return PixelDensityTable();
 }
 
-PixelDensityTable::Problem PixelDensityTable::check(const QVector<PixelDensityLevel> &levels, int *where)
+PixelDensityTable::Problem PixelDensityTable::check(const QVector<PixelDensityLevel> &levels, int *where, int *other)
 {
-    auto problem = [where](Problem p, int i) {
+    auto problem = [where, other](Problem p, int i, int first = -1) {
         if (where)
             *where = i;
+        if (other)
+            *other = first;
         return p;
     };
     if (levels.isEmpty())
         return problem(NoLevels, -1);
     if (levels.size() > MaxLevels)
         return problem(TooManyLevels, MaxLevels);
+    // By the names stored, so that whether a table holds does not depend on
+    // the language in use; a standard level without a name of its own is
+    // known by its place in the standard.
+    auto key = [](const PixelDensityLevel &l) {
+        return l.name.trimmed().isEmpty() ? QStringLiteral("#%1").arg(int(l.standard))
+                                          : l.name.simplified().toCaseFolded();
+    };
     for (int i = 0; i < levels.size(); ++i) {
         const PixelDensityLevel &l = levels.at(i);
         if (!std::isfinite(l.pixelsPerMetre) || !(l.pixelsPerMetre > 0) || l.pixelsPerMetre > MaxPixelsPerMetre)
@@ -47,7 +56,11 @@ PixelDensityTable::Problem PixelDensityTable::check(const QVector<PixelDensityLe
             return problem(NameTooLong, i);
         for (int j = 0; j < i; ++j) {
             if (levels.at(j).pixelsPerMetre == l.pixelsPerMetre)
-                return problem(SameDensity, i);
+                return problem(SameDensity, i, j);
+            // Levels are told apart by their names on the plan and in the
+            // reports.
+            if (key(levels.at(j)) == key(l))
+                return problem(SameName, i, j);
         }
     }
     return problem(NoProblem, -1);

@@ -27,6 +27,7 @@ public:
         SameDensity,   // two levels of one density could not be told apart
         NoName,        // a level of the user's without a name
         NameTooLong,
+        SameName,      // two levels of one name (spaces and case aside)
     };
 
     static constexpr int MaxLevels = 32;
@@ -39,8 +40,9 @@ public:
     static PixelDensityTable standardTable();
 
     // What is wrong with levels as a table, and in which of them (index,
-    // in the order given); NoProblem when they make one.
-    static Problem check(const QVector<PixelDensityLevel> &levels, int *where = nullptr);
+    // in the order given; for two levels alike, other is the first of
+    // them); NoProblem when they make one.
+    static Problem check(const QVector<PixelDensityLevel> &levels, int *where = nullptr, int *other = nullptr);
     // The table of these levels, put in rising order; false, leaving the
     // table as it was, when check() finds a problem.
     bool setLevels(const QVector<PixelDensityLevel> &levels);

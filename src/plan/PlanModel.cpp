@@ -11,6 +11,7 @@ PlanModel::PlanModel(QObject *parent)
 {
     // The signals carry ids by this name, also through queued connections.
     qRegisterMetaType<PlanId>("PlanId");
+    qRegisterMetaType<PlanLimits::Limit>();
 }
 
 PlanModel::~PlanModel() = default;
@@ -73,6 +74,71 @@ int PlanModel::cameraRow(PlanId id) const
     return -1;
 }
 
+PlanLimits::Counts PlanModel::counts() const
+{
+    PlanLimits::Counts c;
+    c.cameras = m_cameras.size();
+    c.lines = m_lineCount;
+    c.polygons = m_polygonCount;
+    c.vertices = m_vertexCount;
+    c.polylines = m_polylineCount;
+    c.polylineVertices = m_polylineVertexCount;
+    c.icons = m_icons.size();
+    return c;
+}
+
+PlanLimits::Limit PlanModel::limitPassedBy(const PlanLimits::Counts &adding) const
+{
+    PlanLimits::Counts after = counts();
+    after += adding;
+    // Only what grows can pass a limit: a plan read at a limit stays
+    // editable, whatever else a step changes.
+    for (PlanLimits::Limit limit : PlanLimits::AllLimits) {
+        if (PlanLimits::countOf(adding, limit) > 0
+            && PlanLimits::countOf(after, limit) > PlanLimits::maximum(limit))
+            return limit;
+    }
+    return PlanLimits::NoLimit;
+}
+
+bool PlanModel::checkRoom(const PlanLimits::Counts &adding)
+{
+    const PlanLimits::Limit limit = limitPassedBy(adding);
+    if (limit == PlanLimits::NoLimit)
+        return true;
+    if (!quiet())
+        emit additionRefused(limit);
+    return false;
+}
+
+PlanLimits::Counts PlanModel::countsOf(const PlanShape &shape)
+{
+    PlanLimits::Counts c;
+    switch (shape.kind) {
+    case PlanShape::Line:
+        c.lines = 1;
+        break;
+    case PlanShape::Polygon:
+        c.polygons = 1;
+        c.vertices = shape.points.size();
+        break;
+    case PlanShape::Polyline:
+        c.polylines = 1;
+        c.polylineVertices = shape.points.size();
+        break;
+    }
+    return c;
+}
+
+void PlanModel::addCounts(const PlanLimits::Counts &c, int sign)
+{
+    m_lineCount += sign * c.lines;
+    m_polygonCount += sign * c.polygons;
+    m_vertexCount += sign * c.vertices;
+    m_polylineCount += sign * c.polylines;
+    m_polylineVertexCount += sign * c.polylineVertices;
+}
+
 PlanId PlanModel::takeId(PlanId wanted)
 {
     if (wanted == NoPlanId)
@@ -94,6 +160,10 @@ int PlanModel::insertAt(PlanId id, int index)
 
 PlanId PlanModel::addCamera(const PlanCamera &camera, int index, const QSharedPointer<ipcInfo> &record)
 {
+    PlanLimits::Counts one;
+    one.cameras = 1;
+    if (!checkRoom(one))
+        return NoPlanId;
     const PlanId id = takeId(camera.id);
     if (id == NoPlanId)
         return NoPlanId;
@@ -116,12 +186,16 @@ PlanId PlanModel::addCamera(const PlanCamera &camera, int index, const QSharedPo
 
 PlanId PlanModel::addShape(const PlanShape &shape, int index)
 {
+    const PlanLimits::Counts adding = countsOf(shape);
+    if (!checkRoom(adding))
+        return NoPlanId;
     const PlanId id = takeId(shape.id);
     if (id == NoPlanId)
         return NoPlanId;
     PlanShape kept = shape;
     kept.id = id;
     m_shapes.insert(id, kept);
+    addCounts(adding, 1);
     const int at = insertAt(id, index);
     if (!quiet())
         emit itemAdded(id, at);
@@ -130,6 +204,10 @@ PlanId PlanModel::addShape(const PlanShape &shape, int index)
 
 PlanId PlanModel::addIcon(const PlanIcon &icon, int index)
 {
+    PlanLimits::Counts one;
+    one.icons = 1;
+    if (!checkRoom(one))
+        return NoPlanId;
     const PlanId id = takeId(icon.id);
     if (id == NoPlanId)
         return NoPlanId;
@@ -153,7 +231,11 @@ int PlanModel::removeItem(PlanId id)
         m_byRecord.remove(camera->record.data());
         m_cameras.erase(camera);
     }
-    m_shapes.remove(id);
+    const auto shape = m_shapes.constFind(id);
+    if (shape != m_shapes.constEnd()) {
+        addCounts(countsOf(*shape), -1);
+        m_shapes.erase(shape);
+    }
     m_icons.remove(id);
     if (!quiet())
         emit itemRemoved(id, index);
@@ -301,6 +383,17 @@ bool PlanModel::setShapePoints(PlanId id, const QPolygonF &points)
     const auto it = m_shapes.find(id);
     if (it == m_shapes.end())
         return false;
+    // More corners may take the plan past its limit of them.
+    PlanShape changed = *it;
+    changed.points = points;
+    const PlanLimits::Counts was = countsOf(*it);
+    const PlanLimits::Counts now = countsOf(changed);
+    PlanLimits::Counts more;
+    more.vertices = now.vertices - was.vertices;
+    more.polylineVertices = now.polylineVertices - was.polylineVertices;
+    if (!checkRoom(more))
+        return false;
+    addCounts(more, 1);
     it->points = points;
     if (!quiet())
         emit shapeChanged(id);
@@ -405,6 +498,7 @@ void PlanModel::clear()
     m_order.clear();
     m_cameras.clear();
     m_shapes.clear();
+    m_lineCount = m_polygonCount = m_vertexCount = m_polylineCount = m_polylineVertexCount = 0;
     m_icons.clear();
     m_byRecord.clear();
     m_scale = PlanScale();

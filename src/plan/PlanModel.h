@@ -6,6 +6,7 @@
 #include "PlanCamera.h"
 #include "PlanColors.h"
 #include "PlanIcon.h"
+#include "PlanLimits.h"
 #include "PlanId.h"
 #include "PlanScale.h"
 #include "PlanShape.h"
@@ -66,9 +67,23 @@ public:
     // Where a camera stands among the cameras (its row in the camera list).
     int cameraRow(PlanId id) const;
 
+    // --- how much the plan holds, against the most it may hold
+    // (PlanLimits). An addition that would take the plan past a limit is
+    // refused whole: nothing changes, and additionRefused tells which limit.
+    PlanLimits::Counts counts() const;
+    // The first limit the plan would be past with adding on it; NoLimit
+    // when it fits.
+    PlanLimits::Limit limitPassedBy(const PlanLimits::Counts &adding) const;
+    // Whether adding fits; when not, tells additionRefused (a step of many
+    // items asks for all of them at once, before it changes anything).
+    bool checkRoom(const PlanLimits::Counts &adding);
+    // What a shape counts for against the limits.
+    static PlanLimits::Counts countsOf(const PlanShape &shape);
+
     // Adds at position index of items() (-1: at the end). An id of 0 gets a
     // new id; a given id must be free (a step brought back by undo or redo)
-    // and is kept. Returns the id, or 0 when the id was taken.
+    // and is kept. Returns the id, or 0 when the id was taken or the plan
+    // holds as many of the kind as it may (see checkRoom()).
     //
     // A camera's computed figures are worked out first. A camera may come
     // back with the record it had (record): every holder of that record
@@ -110,6 +125,7 @@ public:
 
     // --- lines and polygons
     PlanShape shape(PlanId id) const;
+    // False also when more corners would take the plan past its limit.
     bool setShapePoints(PlanId id, const QPolygonF &points);
     // Obstacle, height, area to cover and name. An area mark on a line is
     // dropped (only polygons enclose ground). False when there is no such
@@ -182,6 +198,8 @@ signals:
     void densityTableChanged();
     void reset();
     void itemShown(PlanId id);
+    // An addition was refused: it would have taken the plan past limit.
+    void additionRefused(PlanLimits::Limit limit);
 
 private:
     struct CameraEntry
@@ -203,6 +221,13 @@ private:
     QHash<PlanId, CameraEntry> m_cameras;
     QHash<PlanId, PlanShape> m_shapes;
     QHash<PlanId, PlanIcon> m_icons;
+    int m_lineCount = 0;
+    int m_polygonCount = 0;
+    int m_vertexCount = 0;
+    int m_polylineCount = 0;
+    int m_polylineVertexCount = 0;
+    // Adds (sign 1) or takes off (-1) the shape counts of c.
+    void addCounts(const PlanLimits::Counts &c, int sign);
     QHash<const ipcInfo *, PlanId> m_byRecord;
     PlanId m_nextId = 1;
 

@@ -170,11 +170,19 @@ GeosGeometry VisibilityCalculator::level(const VisibilityScene &scene, const Vis
     sector.span = fov * Pi / 180.0;
     sector.startAngle = (camera.heading - fov / 2.0) * Pi / 180.0;
     sector.nearDistance = std::max(0.0, camera.blindDistance);
-    sector.farDistance = lv.farDistance;
+    sector.farDistance = camera.radius(l);
     sector.arcTolerance = m_arcTolerance;
     const CoverageRegion swept = m_sweep.run(sector, scene.segments(), m_blockers);
     // The pieces of one sweep never overlap each other.
     GeosGeometry region = GeosGeometry::multiPolygon(m_context, swept);
+    if (camera.straightEdges && !region.isEmpty()) {
+        // The sweep reaches the far corners; the straight edges cut it.
+        const QPolygonF edges = camera.trapezoid(l);
+        const GeosGeometry cut = GeosGeometry::ring(m_context, edges.constData(), int(edges.size()));
+        GeosGeometry within = region.intersection(cut);
+        if (!within.isNull())
+            region = std::move(within);
+    }
 
     auto cached = std::find_if(shadowCache.begin(), shadowCache.end(),
                                [&](const auto &e) { return e.first == lv.targetHeight; });
@@ -214,7 +222,7 @@ GeosGeometry VisibilityCalculator::computeLevel(const VisibilityScene &scene, co
 {
     if (!isUsable(camera) || !camera.reaches(l))
         return GeosGeometry::empty(m_context);
-    gather(scene, camera, camera.level(l).farDistance);
+    gather(scene, camera, camera.radius(l));
     std::vector<std::pair<double, GeosGeometry>> shadowCache;
     return level(scene, camera, levelIndex(l), shadowCache);
 }

@@ -87,11 +87,18 @@ VisibilityProbe::LevelAnswer VisibilityProbe::probeLevel(const VisibilityScene &
             return answer;
         }
     }
-    if (D < camera.blindDistance) {
+    // Distances along the axis for a straight-edged view, from the camera
+    // for a ring sector.
+    double along = D;
+    if (camera.straightEdges) {
+        const double a = camera.heading * Pi / 180.0;
+        along = d.x() * std::cos(a) + d.y() * std::sin(a);
+    }
+    if (along < camera.blindDistance) {
         answer.reason = Reason::BlindZone;
         return answer;
     }
-    if (D > camera.level(level).farDistance) {
+    if (along > camera.level(level).farDistance) {
         answer.reason = Reason::OutOfRange;
         return answer;
     }

@@ -50,6 +50,30 @@ constexpr int LevelReachedHeader = 675;
 constexpr int AddKindThermal = 676;
 constexpr int AddKindVisible = 677;
 constexpr int AddKindTip = 678;
+// The type selector's caption and its first page, "Page" and "Visible-light
+// calculator" (the second is SitePlanPage).
+constexpr int PageCaption = 679;
+constexpr int CalculatorPage = 680;
+// The dialog of the plan's density levels: title, the tool bar button's
+// tip, its buttons, its note, the name column and a new row's name.
+constexpr int LevelsTitle = 681;
+constexpr int LevelsButtonTip = 682;
+constexpr int LevelAdd = 683;
+constexpr int LevelRemove = 684;
+constexpr int LevelUp = 685;
+constexpr int LevelDown = 686;
+constexpr int LevelsRestore = 687;
+constexpr int LevelsNote = 688;
+// What is wrong with the levels: %1 (and %2) the row numbers, or the limit.
+constexpr int LevelNoName = 689;
+constexpr int LevelBadDensity = 690;
+constexpr int LevelSameDensity = 691;
+constexpr int LevelSameName = 692;
+constexpr int LevelNameTooLong = 693;
+constexpr int LevelsNone = 694;
+constexpr int LevelsTooMany = 695;
+constexpr int LevelNameHeader = 696;
+constexpr int LevelNewName = 697;
 
 } // namespace VisiblePlanTexts
 

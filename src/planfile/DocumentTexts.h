@@ -64,6 +64,15 @@ constexpr int ButtonReplace = 1061;
 constexpr int ChangedTitle = 1062;
 constexpr int SaveInUse = 1063;             // %1 file, %2 user, %3 host, %4 process
 constexpr int HolderUnknown = 1064;
+// A step the plan has no room for (PlanLimits): %1 the most a plan holds,
+// %2 how many this one holds.
+constexpr int LimitCameras = 1091;
+constexpr int LimitLines = 1092;
+constexpr int LimitPolygons = 1093;
+constexpr int LimitVertices = 1094;   // the corners of all polygons
+constexpr int LimitIcons = 1095;
+constexpr int LimitPolylines = 1096;
+constexpr int LimitPolylineVertices = 1097; // the corners of all polylines
 } // namespace DocumentTexts
 
 #endif // DOCUMENTTEXTS_H

@@ -3,6 +3,7 @@
 #define PLANSCHEMA_H
 
 #include "PixelDensityLevel.h"
+#include "PlanLimits.h"
 #include "VisibleCameraSettings.h"
 #include "ThermalModel.h"
 #include "ipcInfo.h"
@@ -406,16 +407,15 @@ constexpr int MaxTextLength = 10000;
 constexpr double MaxCoordinate = 1e7;
 // Limits that keep a damaged or hostile file from taking unbounded memory.
 constexpr qint64 MaxFileBytes = 1024LL * 1024 * 1024;
-// The most of each kind of item a plan may hold: what the plan view opens,
-// shows and edits. A file with more is refused as larger than the program
-// supports.
-constexpr int MaxCameras = 5000;
-constexpr int MaxLines = 20000;
-constexpr int MaxPolygons = 5000;
-constexpr int MaxPolygonVertices = 200000;
-constexpr int MaxPolylines = 5000;
-constexpr int MaxPolylineVertices = 200000;
-constexpr int MaxIcons = 20000;
+// The most of each kind of item a plan may hold (see PlanLimits). A file
+// with more is refused as larger than the program supports.
+constexpr int MaxCameras = PlanLimits::MaxCameras;
+constexpr int MaxLines = PlanLimits::MaxLines;
+constexpr int MaxPolygons = PlanLimits::MaxPolygons;
+constexpr int MaxPolygonVertices = PlanLimits::MaxPolygonVertices;
+constexpr int MaxPolylines = PlanLimits::MaxPolylines;
+constexpr int MaxPolylineVertices = PlanLimits::MaxPolylineVertices;
+constexpr int MaxIcons = PlanLimits::MaxIcons;
 // The site picture's bytes in a plan: no more than the picture tool opens.
 constexpr qint64 MaxPictureBytes = 256LL * 1024 * 1024;
 // What SQLite may hold in memory while a plan is read, and the longest

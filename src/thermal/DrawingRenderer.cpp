@@ -40,6 +40,13 @@ constexpr qint64 BandedPixels = 4LL * 1000 * 1000;
 constexpr int MaxBands = 4;
 // An SVG up to this size is drawn by several threads, each with a copy.
 constexpr int ParallelSvgBytes = 8 * 1024 * 1024;
+constexpr int MaxSvgThreads = 8;
+// The pixels of one band of an SVG (see renderSvg()): small enough that
+// the threads share a page whose costly part lies in a few rows, large
+// enough that the share of a band that does not shrink with it (the rest of
+// the page passed over) stays a small part of the whole.
+constexpr qint64 SvgBandPixels = 512 * 1024;
+constexpr int MaxSvgBands = 200;
 // How often the calling thread asks the abort check while the bands draw.
 constexpr std::chrono::milliseconds AbortPoll(40);
 
@@ -121,18 +128,45 @@ using SvgHandle = std::unique_ptr<RsvgHandle, HandleDeleter>;
 
 // librsvg reads the document without a base location, so it never loads
 // anything the file points to (other files, addresses on the network); its
-// own limits on elements and references hold.
-SvgHandle readSvg(const QByteArray &xml)
+// own limits on elements and references hold. cancel, when given, stops
+// the reading part way (null handle).
+SvgHandle readSvg(const QByteArray &xml, GCancellable *cancel = nullptr)
 {
     GInputStream *stream = g_memory_input_stream_new_from_data(xml.constData(), xml.size(), nullptr);
     GError *error = nullptr;
-    RsvgHandle *handle = rsvg_handle_new_from_stream_sync(stream, nullptr, RSVG_HANDLE_FLAGS_NONE, nullptr, &error);
+    RsvgHandle *handle = rsvg_handle_new_from_stream_sync(stream, nullptr, RSVG_HANDLE_FLAGS_NONE, cancel, &error);
     g_object_unref(stream);
     if (error)
         g_error_free(error);
     if (handle)
         rsvg_handle_set_dpi(handle, 96.0);
     return SvgHandle(handle);
+}
+
+// What a band of an SVG looks at while it is drawn (see renderSvg()).
+struct BandStop
+{
+    std::atomic<bool> *stop;
+    // The abort check, on the thread that may ask it; null elsewhere.
+    const std::function<bool()> *abort;
+    std::chrono::steady_clock::time_point nextAsk;
+};
+
+// Called by cairo after each thing drawn on a band's surface.
+void closeBandIfStopped(cairo_surface_t *, cairo_surface_t *target, void *data)
+{
+    auto *watch = static_cast<BandStop *>(data);
+    if (!watch->stop->load() && watch->abort && *watch->abort) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= watch->nextAsk) {
+            watch->nextAsk = now + AbortPoll;
+            if ((*watch->abort)())
+                watch->stop->store(true);
+        }
+    }
+    // Every later operation on a closed surface fails at once.
+    if (watch->stop->load())
+        cairo_surface_finish(target);
 }
 
 bool stopRequested(const QVariant &closure)
@@ -492,12 +526,14 @@ DrawingRenderer::Picture DrawingRenderer::renderBands(int page, const QSize &siz
     return picture;
 }
 
-// Drawn in horizontal bands, the abort check asked between them: librsvg
-// cannot be stopped inside a drawing. Every band draws the whole document
-// clipped to its rows. A drawing of moderate size is drawn by a few
-// threads at once, each with its own copy of the document read from the
-// same text; a very large one by one, so that no more than one copy of it
-// is ever held.
+// Drawn in horizontal bands, each by whichever thread is free. librsvg has
+// no way to be stopped, so each band's surface is watched and closed once a
+// stop is asked: the drawing then fails at its next operation, within a
+// fraction of a second even on a page with a costly hatch in every room.
+// Every band draws the whole document clipped to its rows. A drawing of
+// moderate size is drawn by several threads at once, each with its own
+// copy of the document read from the same text; a very large one by one,
+// so that no more than one copy of it is ever held.
 DrawingRenderer::Picture DrawingRenderer::renderSvg(const QSize &size, const AbortCheck &abort) const
 {
     Picture picture;
@@ -508,21 +544,30 @@ DrawingRenderer::Picture DrawingRenderer::renderSvg(const QSize &size, const Abo
     }
     image.fill(Qt::white);
     const qint64 pixels = qint64(size.width()) * size.height();
-    const int bandCount = int(std::clamp<qint64>(pixels / (BandedPixels / 4), 1, 16));
-    const int threadCount = m_svg->xml.size() <= ParallelSvgBytes
-        ? std::min({MaxBands, bandCount, std::max(1, int(std::thread::hardware_concurrency()))})
-        : 1;
+
     uchar *const bits = image.bits();
     const qsizetype bytesPerLine = image.bytesPerLine();
 
-    // Draws band i with the given copy of the document; false on failure.
-    auto drawBand = [&](RsvgHandle *handle, int i) {
-        const int top = size.height() * i / bandCount;
-        const int height = size.height() * (i + 1) / bandCount - top;
+    std::atomic<bool> stop(false);
+    std::atomic<bool> failed(false);
+
+    // Draws rows [top, top + height) with the given copy of the document;
+    // false on failure or when stopped. The band is drawn through an
+    // observer that looks at the stop after each thing drawn (and, on the
+    // thread that may, asks the abort check now and then): once asked to
+    // stop, it closes the band's surface, and librsvg gives up at its next
+    // drawing operation instead of at the end of the band.
+    auto drawRows = [&](RsvgHandle *handle, int top, int height, bool askAbort) {
         cairo_surface_t *surface = cairo_image_surface_create_for_data(bits + qsizetype(top) * bytesPerLine,
                                                                        CAIRO_FORMAT_ARGB32, size.width(), height,
                                                                        int(bytesPerLine));
-        cairo_t *cr = cairo_create(surface);
+        cairo_surface_t *observer = cairo_surface_create_observer(surface, CAIRO_SURFACE_OBSERVER_NORMAL);
+        BandStop watch{&stop, askAbort ? &abort : nullptr, std::chrono::steady_clock::now() + AbortPoll};
+        for (auto add : {cairo_surface_observer_add_paint_callback, cairo_surface_observer_add_mask_callback,
+                         cairo_surface_observer_add_fill_callback, cairo_surface_observer_add_stroke_callback,
+                         cairo_surface_observer_add_glyphs_callback})
+            add(observer, closeBandIfStopped, &watch);
+        cairo_t *cr = cairo_create(observer);
         cairo_translate(cr, 0.0, -top);
         const RsvgRectangle viewport{0.0, 0.0, double(size.width()), double(size.height())};
         GError *error = nullptr;
@@ -531,39 +576,68 @@ DrawingRenderer::Picture DrawingRenderer::renderSvg(const QSize &size, const Abo
         if (error)
             g_error_free(error);
         cairo_destroy(cr);
+        cairo_surface_destroy(observer);
         cairo_surface_destroy(surface);
-        return ok;
+        return ok && !stop;
     };
 
-    std::atomic<bool> stop(false);
-    std::atomic<bool> failed(false);
-    if (threadCount == 1) {
-        for (int i = 0; i < bandCount && !failed; ++i) {
-            if (abort && abort()) {
+    // The bands, handed out one at a time to whichever thread is free.
+    const int bandCount = int(std::clamp<qint64>((pixels + SvgBandPixels - 1) / SvgBandPixels, 1, MaxSvgBands));
+    const int threadCount = m_svg->xml.size() <= ParallelSvgBytes
+        ? std::min({MaxSvgThreads, bandCount, std::max(1, int(std::thread::hardware_concurrency()))})
+        : 1;
+    std::atomic<int> nextBand(0);
+    auto takeBand = [&](int *top, int *height) {
+        const int i = nextBand.fetch_add(1);
+        if (i >= bandCount)
+            return false;
+        *top = int(qint64(size.height()) * i / bandCount);
+        *height = int(qint64(size.height()) * (i + 1) / bandCount) - *top;
+        return true;
+    };
+
+    auto drawBands = [&](RsvgHandle *handle, bool askAbort) {
+        int top = 0, height = 0;
+        while (!stop && !failed) {
+            if (askAbort && abort && abort()) {
                 stop = true;
                 break;
             }
-            if (!drawBand(m_svg->handle.get(), i))
+            if (!takeBand(&top, &height))
+                break;
+            if (height > 0 && !drawRows(handle, top, height, askAbort) && !stop)
                 failed = true;
         }
+    };
+    if (threadCount == 1) {
+        drawBands(m_svg->handle.get(), true);
     } else {
-        std::atomic<int> next(0);
+        GCancellable *cancel = g_cancellable_new();
         std::mutex mutex;
         std::condition_variable finished;
         int running = threadCount;
         std::vector<std::thread> threads;
         threads.reserve(size_t(threadCount));
+        // The first thread draws with the document already read; each of
+        // the others reads a copy of its own first. librsvg reads one copy
+        // at a time however many threads ask (eight read side by side took
+        // half a second each, one alone 30 ms), so they take turns, and one
+        // whose turn comes after a stop reads nothing.
+        std::mutex readMutex;
         for (int t = 0; t < threadCount; ++t) {
-            threads.emplace_back([&]() {
-                // A copy of the document of this thread's own, read here.
-                const SvgHandle handle = readSvg(m_svg->xml);
-                if (!handle)
-                    failed = true;
-                while (handle && !stop && !failed) {
-                    const int i = next.fetch_add(1);
-                    if (i >= bandCount)
-                        break;
-                    if (!drawBand(handle.get(), i))
+            threads.emplace_back([&, t]() {
+                if (t == 0) {
+                    drawBands(m_svg->handle.get(), false);
+                } else {
+                    SvgHandle handle;
+                    {
+                        std::lock_guard<std::mutex> lock(readMutex);
+                        if (!stop)
+                            handle = readSvg(m_svg->xml, cancel);
+                    }
+                    if (handle)
+                        drawBands(handle.get(), false);
+                    else if (!stop)
                         failed = true;
                 }
                 std::lock_guard<std::mutex> lock(mutex);
@@ -578,9 +652,12 @@ DrawingRenderer::Picture DrawingRenderer::renderSvg(const QSize &size, const Abo
             lock.unlock();
             if (!stop && abort && abort())
                 stop = true;
+            if (stop)
+                g_cancellable_cancel(cancel);
         }
         for (std::thread &thread : threads)
             thread.join();
+        g_object_unref(cancel);
     }
     if (stop || (abort && abort())) {
         picture.stopped = true;

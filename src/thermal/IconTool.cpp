@@ -28,7 +28,7 @@ void IconTool::release(QMouseEvent *event, const QPointF &p)
     icon.position = p;
     icon.text = v->m_markerName;
     v->restoreCursor();
-    v->m_undoStack->push(new AddIconCommand(v->m_model, icon));
+    PlanItemCommand::push(v->m_undoStack, new AddIconCommand(v->m_model, icon));
     v->m_operation = ThermalGraphicsView::OpNone;
     v->m_mouseState = ThermalGraphicsView::StateIdle;
     v->m_toolJustEnded = true;

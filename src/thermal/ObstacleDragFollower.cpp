@@ -37,7 +37,9 @@ void ObstacleDragFollower::begin(const PlanModel &model, const QHash<PlanId, Gra
     std::vector<VisibilityCamera> cameras;
     for (const CoveragePlanInput::Source &source : in.cameraSources) {
         auto *camera = dynamic_cast<ipcGraphicsItem *>(items.value(source.id));
-        if (!camera)
+        // A visible-light camera's footprint is clipped its own way, on
+        // release.
+        if (!camera || camera->isVisibleLight())
             continue;
         // As the camera's own item works it out, so that the bands on
         // release are those shown during the drag.

@@ -5,6 +5,7 @@
 #include "PerimeterPlanInput.h"
 #include "PerimeterTexts.h"
 #include "PlacePerimeterCamerasCommand.h"
+#include "PlanItemCommand.h"
 #include "PlanModel.h"
 #include "ThermalRangeCalculator.h"
 #include "VisibilityScene.h"
@@ -65,6 +66,15 @@ PerimeterPlacement::Outcome PerimeterPlacement::place(PlanModel *model, QUndoSta
         out.message = text(PerimeterTexts::PlaceNoScale);
         return out;
     }
+    // A plan with no room for one more camera is told so before the layout
+    // is worked out; the layout itself is refused whole below.
+    PlanLimits::Counts one;
+    one.cameras = 1;
+    if (!model->checkRoom(one)) {
+        out.failed = true;
+        out.refused = true;
+        return out;
+    }
     const PerimeterPlanInput input = PerimeterPlanInput::fromModel(*model);
     int line = -1;
     for (size_t i = 0; i < input.perimeters.size(); ++i)
@@ -122,11 +132,13 @@ PerimeterPlacement::Outcome PerimeterPlacement::place(PlanModel *model, QUndoSta
         out.message = text(PerimeterTexts::PlaceLineUnusable).arg(name);
         return out;
     }
-    if (stack)
-        stack->push(command);
-    else {
-        command->redo();
-        delete command;
+    // All of them or none: a layout the plan has no room for is refused
+    // whole, and the plan says why.
+    if (!PlanItemCommand::push(stack, command)) {
+        out.cameras = 0;
+        out.failed = true;
+        out.refused = true;
+        return out;
     }
     out.placed = true;
 

@@ -38,6 +38,9 @@ public:
     {
         bool placed = false;  // a step went onto the stack
         bool failed = false;  // nothing placed, for the reason in message
+        // Nothing placed: the plan has no room for that many cameras, which
+        // it has told (PlanModel::additionRefused); message is empty.
+        bool refused = false;
         int cameras = 0;
         PerimeterLayout::Problem problem = PerimeterLayout::Problem::None;
         PerimeterIntervals unreached;

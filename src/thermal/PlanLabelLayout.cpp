@@ -61,6 +61,8 @@ QList<QRectF> PlanLabelLayout::arrange(const QList<GraphicsItemBase *> &items, c
             for (QGraphicsSimpleTextItem *range : { camera->blindLabel(), camera->rangeLabel(),
                                                     camera->recognitionLabel(), camera->detectionLabel() })
                 take(range, LabelPlacement::RankRange, placement, entries);
+            for (planLabelItem *band : camera->bandLabels())
+                take(band, LabelPlacement::RankRange, placement, entries);
         } else if (auto *line = dynamic_cast<lineGraphicsItem *>(item)) {
             if (line->isVisible())
                 take(line->lengthLabel(), LabelPlacement::RankLength, placement, entries);

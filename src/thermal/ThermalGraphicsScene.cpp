@@ -190,7 +190,8 @@ void ThermalGraphicsScene::setObstacles(const std::vector<VisibilityObstacle> &o
                 return ObstacleDragSight::touches(sight, o->points, o->closed);
             }))
             continue;
-        if (!m_visibility) {
+        // A visible-light camera clips its footprint its own way.
+        if (!m_visibility || camera->isVisibleLight()) {
             camera->refreshSightClip();
             continue;
         }

@@ -22,6 +22,7 @@
 #include "KXClientMsgPopup.h"
 #include "MessagePopup.h"
 #include "LanguageTable.h"
+#include "DocumentTexts.h"
 #include "PlanMarks.h"
 #include "PlanModel.h"
 #include "PlanUnits.h"
@@ -343,9 +344,22 @@ void ThermalGraphicsView::initialise()
             arrangeLabels();
     });
 
+    m_indexTimer.setSingleShot(true);
+    m_indexTimer.setInterval(IndexPauseMs);
+    connect(&m_indexTimer, &QTimer::timeout, this, &ThermalGraphicsView::restoreSceneIndex);
+
     placeOverlays();
     applyZoomToItems();
     retranslateUi();
+}
+
+void ThermalGraphicsView::restoreSceneIndex()
+{
+    m_indexTimer.stop();
+    if (m_scene->itemIndexMethod() == QGraphicsScene::BspTreeIndex)
+        return;
+    m_scene->setItemIndexMethod(QGraphicsScene::BspTreeIndex);
+    m_scene->setBspTreeDepth(LargePlanIndexDepth);
 }
 
 void ThermalGraphicsView::scheduleLabels()
@@ -519,7 +533,13 @@ void ThermalGraphicsView::placeScaleBar()
 void ThermalGraphicsView::applyZoomToItems()
 {
     applyZoomToItems(m_zoom, m_markScale);
-    scheduleLabels();
+    // A large plan opened or fitted far out is thinned out before it is
+    // first drawn: the thousands of texts the pass leaves out are then never
+    // drawn at all, which costs more than the pass.
+    if (m_labelPassAutomatic && !m_wheelZooming && m_items.size() > IndexedItemsAtMost)
+        arrangeLabels();
+    else
+        scheduleLabels();
 }
 
 void ThermalGraphicsView::applyZoomToItems(qreal zoom, qreal markScale)
@@ -531,10 +551,26 @@ void ThermalGraphicsView::applyZoomToItems(qreal zoom, qreal markScale)
         helper->setMarkScale(markScale);
         helper->zoomChanged(zoom);
     }
+    // Every item changes its size at once. On a plan of many thousand
+    // items the scene's index costs more than it saves: each change is taken
+    // one by one, an item changed twice before the index catches up is
+    // looked for in a list of all the others, and far out, where the marks
+    // are large on the ground, every item lies in a great many of its
+    // cells. A wheel step took seconds, building the index anew as long.
+    // Such a plan is looked through item by item while its items change,
+    // and gets a shallow index again, once, afterwards: at once, or when
+    // the user pauses a run of wheel steps.
+    const bool large = m_items.size() > IndexedItemsAtMost;
+    if (large && m_scene->itemIndexMethod() != QGraphicsScene::NoIndex)
+        m_scene->setItemIndexMethod(QGraphicsScene::NoIndex);
     for (GraphicsItemBase *item : qAsConst(m_items)) {
         item->setMarkScale(markScale);
         item->zoomChanged(zoom);
     }
+    if (large && m_wheelZooming)
+        m_indexTimer.start();
+    else
+        restoreSceneIndex();
     const qreal k = PlanMarks::unitsPerScreenPixel(zoom);
     // Texts on the plan grow with the screen factor, the chainages too.
     if (m_perimeterOverlay) {
@@ -587,7 +623,11 @@ void ThermalGraphicsView::zoomAt(qreal factor, const QPoint &at)
         fixed = m_zoomAnchor.scenePoint;
     const QPointF offset = QPointF(at) - QPointF(viewport()->rect().center());
     const qreal zoom = m_zoom * factor;
+    // A run of wheel steps keeps a large plan without its index until the
+    // user pauses (see applyZoomToItems()).
+    m_wheelZooming = true;
     zoomBy(factor, fixed - offset / zoom);
+    m_wheelZooming = false;
     m_zoomAnchor = { true, at, fixed, viewCentre() };
 }
 
@@ -1314,16 +1354,16 @@ void ThermalGraphicsView::setCurrentItem(ipcGraphicsItem *item)
     }
 }
 
-void ThermalGraphicsView::addIpcItem(QSharedPointer<ipcInfo> info)
+bool ThermalGraphicsView::addIpcItem(QSharedPointer<ipcInfo> info)
 {
-    addIpcItem(std::move(info), PlanCamera::Thermal, VisibleCameraSettings());
+    return addIpcItem(std::move(info), PlanCamera::Thermal, VisibleCameraSettings());
 }
 
-void ThermalGraphicsView::addIpcItem(QSharedPointer<ipcInfo> info, PlanCamera::Kind kind,
+bool ThermalGraphicsView::addIpcItem(QSharedPointer<ipcInfo> info, PlanCamera::Kind kind,
                                      const VisibleCameraSettings &visible)
 {
     if (!info)
-        return;
+        return false;
     PlanCamera camera;
     camera.info = *info;
     camera.kind = kind;
@@ -1338,7 +1378,7 @@ void ThermalGraphicsView::addIpcItem(QSharedPointer<ipcInfo> info, PlanCamera::K
     const qreal clearance = NewCameraClearance * PlanMarks::unitsPerScreenPixel(m_zoom) * m_uiScale;
     const QPointF start = m_currentIpcItem ? m_currentIpcItem->pos() + QPointF(clearance, 0) : viewCentre();
     camera.position = LabelPlacement::freeSpot(taken, start, clearance);
-    m_undoStack->push(new AddCameraCommand(m_model, camera, info));
+    return PlanItemCommand::push(m_undoStack, new AddCameraCommand(m_model, camera, info));
 }
 
 ipcGraphicsItem *ThermalGraphicsView::ipcItemFor(const QSharedPointer<ipcInfo> &info) const
@@ -1485,6 +1525,25 @@ void ThermalGraphicsView::connectModel()
     connect(m_model, &PlanModel::pictureChanged, this, &ThermalGraphicsView::modelPictureChanged);
     connect(m_model, &PlanModel::itemShown, this, &ThermalGraphicsView::modelItemShown);
     connect(m_model, &PlanModel::reset, this, &ThermalGraphicsView::modelReset);
+    connect(m_model, &PlanModel::additionRefused, this, &ThermalGraphicsView::modelAdditionRefused);
+}
+
+void ThermalGraphicsView::modelAdditionRefused(PlanLimits::Limit limit)
+{
+    int entry = -1;
+    switch (limit) {
+    case PlanLimits::CameraLimit: entry = DocumentTexts::LimitCameras; break;
+    case PlanLimits::LineLimit: entry = DocumentTexts::LimitLines; break;
+    case PlanLimits::PolygonLimit: entry = DocumentTexts::LimitPolygons; break;
+    case PlanLimits::VertexLimit: entry = DocumentTexts::LimitVertices; break;
+    case PlanLimits::PolylineLimit: entry = DocumentTexts::LimitPolylines; break;
+    case PlanLimits::PolylineVertexLimit: entry = DocumentTexts::LimitPolylineVertices; break;
+    case PlanLimits::IconLimit: entry = DocumentTexts::LimitIcons; break;
+    case PlanLimits::NoLimit: return;
+    }
+    const QString text = LanguageTable::text(entry).arg(PlanLimits::maximum(limit))
+                             .arg(PlanLimits::countOf(m_model->counts(), limit));
+    showFailure(text.toHtmlEscaped(), 15);
 }
 
 void ThermalGraphicsView::prepareItem(GraphicsItemBase *item) const

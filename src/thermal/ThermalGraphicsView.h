@@ -117,6 +117,11 @@ public:
     static constexpr qreal InitialZoom = 0.512;
     // Zooming in stops at the first step at or above this.
     static constexpr qreal MaxZoom = 3.0;
+    // A plan of more items than this is looked through item by item while
+    // it is zoomed, and then gets an index of this depth (see
+    // applyZoomToItems()).
+    static constexpr int IndexedItemsAtMost = 5000;
+    static constexpr int LargePlanIndexDepth = 8;
     // Zooming out stops at the first step at or below these: far out over a
     // site picture, barely past the start on the empty grid.
     static constexpr qreal MinZoomWithPicture = 0.078125;
@@ -132,10 +137,11 @@ public:
     explicit ThermalGraphicsView(QWidget *parent = nullptr);
     ~ThermalGraphicsView() override;
 
-    void addIpcItem(QSharedPointer<ipcInfo> info);
+    // False when the plan holds as many cameras as it may (and says so).
+    bool addIpcItem(QSharedPointer<ipcInfo> info);
     // The same for a camera of the given kind (a visible-light one with
     // its settings).
-    void addIpcItem(QSharedPointer<ipcInfo> info, PlanCamera::Kind kind, const VisibleCameraSettings &visible);
+    bool addIpcItem(QSharedPointer<ipcInfo> info, PlanCamera::Kind kind, const VisibleCameraSettings &visible);
     void setCurrentIpc(QSharedPointer<ipcInfo> info);
     void removeIpc(QSharedPointer<ipcInfo> info);
     // Redraws the current camera after its record was edited.
@@ -307,6 +313,10 @@ public:
     // otherwise); off, labels stay where their items put them until
     // arrangeLabels() is called.
     void setLabelPassAutomatic(bool automatic);
+    // A large plan zoomed is looked through item by item until the user
+    // pauses for this long; this gives it its index back now.
+    static constexpr int IndexPauseMs = 300;
+    void restoreSceneIndex();
     // The same pass over bounds, keeping clear of marks (the printed plan).
     // shown, when given, gets the scene rectangles of the texts left in.
     void arrangeLabelsIn(const QRectF &bounds, const QVector<QRectF> &marks, qreal gap,
@@ -552,6 +562,9 @@ private:
     void setCrossCursor();
     void restoreCursor();
     void showFailure(const QString &text, int seconds = 10);
+    // The plan refused a step for want of room: the user is told which
+    // limit it is and how full the plan is.
+    void modelAdditionRefused(PlanLimits::Limit limit);
     void showPictureMessage(bool failure, int entry, const QString &path, const QString &detail);
     bool hasShape() const;
     bool isFloatingControl(const QGraphicsItem *item) const;
@@ -643,6 +656,10 @@ private:
     // polygon finished), so a double click there only repeats that click.
     bool m_toolJustEnded = false;
     QTimer m_labelTimer;
+    // Gives a large plan's scene its index back once the zooming pauses
+    // (see applyZoomToItems()).
+    QTimer m_indexTimer;
+    bool m_wheelZooming = false;
     // The scene point at the middle of the view, kept for a resize.
     QPointF m_keptCentre;
     bool m_keepCentre = false;

@@ -2,6 +2,7 @@
 #include "ipcGraphicsItem.h"
 
 #include "CoveragePlanInput.h"
+#include "GeosContext.h"
 #include "LabelPlacement.h"
 #include "ThermalGraphicsScene.h"
 #include "VisibilityCalculator.h"
@@ -17,6 +18,8 @@
 
 #include <QFont>
 #include <QGraphicsPixmapItem>
+#include <QPixmapCache>
+#include <QGraphicsPathItem>
 #include <QGraphicsPolygonItem>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
@@ -32,6 +35,12 @@ namespace {
 
 // Item data key under which each range text keeps the radius of its band.
 constexpr int ReferenceRadiusKey = Qt::UserRole + 1;
+// And where the side of its band is, off the axis (band texts of a
+// footprint stand just outside its side, level by level like marks on a
+// ruler, clear of the texts on the axis).
+constexpr int ReferenceSideKey = Qt::UserRole + 2;
+// Screen pixels between a footprint's side and the texts beside it.
+constexpr qreal SideLabelGap = 3.0;
 // The rotation handle sits this many screen pixels behind the camera.
 constexpr qreal HandleDistance = 40.0;
 constexpr int BandAlpha = 150;
@@ -66,6 +75,29 @@ void setInnerCircle(customEllipseItem *sector, qreal r)
     sector->setInnerRect(-r, -r, 2 * r, 2 * r);
 }
 
+// A region of the visibility geometry (metres, y up) as a path in an
+// item's frame: s metres a scene unit, toLocal from the scene (y down).
+QPainterPath regionPath(const CoverageRegion &region, double s, const QTransform &toLocal)
+{
+    QPainterPath path;
+    path.setFillRule(Qt::OddEvenFill);
+    auto ring = [&](const QPolygonF &metres) {
+        QPolygonF scenePoints;
+        scenePoints.reserve(metres.size() + 1);
+        for (const QPointF &m : metres)
+            scenePoints.append(QPointF(m.x() / s, -m.y() / s));
+        if (!scenePoints.isEmpty())
+            scenePoints.append(scenePoints.first());
+        path.addPolygon(toLocal.map(scenePoints));
+    };
+    for (const CoveragePolygon &p : region) {
+        ring(p.outer);
+        for (const QPolygonF &h : p.holes)
+            ring(h);
+    }
+    return path;
+}
+
 } // namespace
 
 ipcGraphicsItem::ipcGraphicsItem(QSharedPointer<ipcInfo> info, QGraphicsItem *parent)
@@ -74,7 +106,7 @@ ipcGraphicsItem::ipcGraphicsItem(QSharedPointer<ipcInfo> info, QGraphicsItem *pa
 {
     isIpc = true;
 
-    m_cameraIcon = new planPixmapItem(planPicture(QStringLiteral(":/res/graphicsScene/ipcItemIcon.png")));
+    m_cameraIcon = new planPixmapItem(kindIcon(false));
     m_rotationHandle = new planPixmapItem(planPicture(QStringLiteral(":/res/graphicsScene/rotation.png")));
     m_nameLabel = new planLabelItem;
     m_blindLabel = new planLabelItem;
@@ -152,6 +184,22 @@ ipcGraphicsItem::ipcGraphicsItem(QSharedPointer<ipcInfo> info, QGraphicsItem *pa
 
     zoomChanged(zoom());
     updateItem();
+}
+
+// The icon tells the two kinds apart at a glance: a visible-light camera's
+// body is amber, a thermal one's dark with a cyan lens.
+QPixmap ipcGraphicsItem::kindIcon(bool visibleLight)
+{
+    // Kept by the pixmap cache: a plan of hundreds of cameras draws each
+    // picture once.
+    const QString path = visibleLight ? QStringLiteral(":/res/graphicsScene/visibleItemIcon.svg")
+                                      : QStringLiteral(":/res/graphicsScene/ipcItemIcon.png");
+    QPixmap icon;
+    if (!QPixmapCache::find(path, &icon)) {
+        icon = planPicture(path);
+        QPixmapCache::insert(path, icon);
+    }
+    return icon;
 }
 
 ipcGraphicsItem::~ipcGraphicsItem()
@@ -349,8 +397,11 @@ void ipcGraphicsItem::updateItem()
     refreshSightClip();
 }
 
+
 void ipcGraphicsItem::setFootprint(const VisibleFootprint &footprint, const PixelDensityTable &levels)
 {
+    if (!m_visibleLight)
+        m_cameraIcon->setPixmap(kindIcon(true));
     m_visibleLight = true;
     m_footprint = footprint;
     m_bandColours.clear();
@@ -360,6 +411,8 @@ void ipcGraphicsItem::setFootprint(const VisibleFootprint &footprint, const Pixe
 
 void ipcGraphicsItem::clearFootprint()
 {
+    if (m_visibleLight)
+        m_cameraIcon->setPixmap(kindIcon(false));
     m_visibleLight = false;
     m_footprint = VisibleFootprint();
     m_bandColours.clear();
@@ -371,6 +424,9 @@ double ipcGraphicsItem::pixelsPerMetreAt(const QPointF &scenePoint) const
         return 0;
     const double s = metresPerPixel();
     if (!(s > 0.0) || !std::isfinite(s))
+        return 0;
+    // Behind an obstacle the camera gives the point nothing.
+    if (m_seenKnown && m_coverage && !m_seen.contains(m_coverage->mapFromScene(scenePoint)))
         return 0;
     // The group's frame is the camera's, in scene units: turned with it.
     const QPointF local = mapFromScene(scenePoint) * s;
@@ -387,6 +443,9 @@ void ipcGraphicsItem::updateFootprint()
         m_outlineItem = nullptr;
         qDeleteAll(m_bandItems);
         m_bandItems.clear();
+        qDeleteAll(m_bandLabels);
+        m_bandLabels.clear();
+        m_bandRings.clear();
         return;
     }
     for (QGraphicsItem *thermal : std::initializer_list<QGraphicsItem *>{
@@ -409,14 +468,22 @@ void ipcGraphicsItem::updateFootprint()
     }
     const int bands = m_footprint.bands().size();
     while (m_bandItems.size() < bands) {
-        auto *band = new QGraphicsPolygonItem(m_coverage);
+        auto *band = new QGraphicsPathItem(m_coverage);
         band->setAcceptedMouseButtons(Qt::NoButton);
         band->setPen(Qt::NoPen);
         band->setZValue(0);
         m_bandItems.append(band);
+        auto *label = new planLabelItem;
+        QFont font = m_rangeLabel->font();
+        label->setFont(font);
+        label->setZValue(1);
+        addToGroup(label);
+        m_bandLabels.append(label);
     }
-    while (m_bandItems.size() > bands)
+    while (m_bandItems.size() > bands) {
         delete m_bandItems.takeLast();
+        delete m_bandLabels.takeLast();
+    }
 
     const bool drawable = m_footprint.valid() && unitsPerMetre > 0;
     auto scaled = [unitsPerMetre](const QPolygonF &metres) {
@@ -424,13 +491,25 @@ void ipcGraphicsItem::updateFootprint()
     };
     m_outlineItem->setPolygon(drawable ? scaled(m_footprint.outline()) : QPolygonF());
     m_outlineItem->setVisible(drawable);
+    m_bandRings.resize(bands);
+    // The cut follows (refreshSightClip) once the rings are known.
+    m_seenKnown = false;
     for (int i = 0; i < bands; ++i) {
-        QGraphicsPolygonItem *band = m_bandItems.at(i);
-        const QPolygonF ring = drawable ? m_footprint.bandRing(i) : QPolygonF();
-        band->setPolygon(scaled(ring));
-        band->setBrush(withBandAlpha(m_bandColours.value(i, QColor(128, 128, 128))));
-        band->setVisible(!ring.isEmpty());
+        const VisibleFootprint::Band &b = m_footprint.bands().at(i);
+        m_bandRings[i] = drawable ? scaled(m_footprint.bandRing(i)) : QPolygonF();
+        m_bandItems.at(i)->setBrush(withBandAlpha(m_bandColours.value(i, QColor(128, 128, 128))));
+        // Each level's name and how far out it holds, at the band's far
+        // edge; a level reached no farther than the drawn far edge.
+        planLabelItem *label = m_bandLabels.at(i);
+        const bool named = drawable && b.reached && b.farDistance < m_footprint.farDrawn() - 1e-9;
+        label->setText(named ? QStringLiteral("%1\n%2").arg(PixelDensityTable::nameOf(b.level),
+                                                            PlanUnits::metres(b.farDistance))
+                             : QString());
+        label->setData(ReferenceRadiusKey, b.farDistance * unitsPerMetre);
+        label->setData(ReferenceSideKey, -m_footprint.widthAt(b.farDistance) / 2 * unitsPerMetre);
+        label->setVisible(named);
     }
+    applyFootprintClip();
 
     // The far edge as drawn, with the density there; "open" when the view
     // has no far edge of its own.
@@ -446,6 +525,67 @@ void ipcGraphicsItem::updateFootprint()
     m_rangeLabel->setVisible(drawable);
     m_blindLabel->setVisible(drawable);
     m_identificationShown = drawable;
+}
+
+void ipcGraphicsItem::applyFootprintClip()
+{
+    for (int i = 0; i < m_bandItems.size(); ++i) {
+        QPainterPath path;
+        if (m_seenKnown) {
+            path = m_bandSeen.value(i);
+        } else if (!m_bandRings.value(i).isEmpty()) {
+            path.addPolygon(m_bandRings.at(i));
+            path.closeSubpath();
+        }
+        m_bandItems.at(i)->setPath(path);
+        m_bandItems.at(i)->setVisible(!path.isEmpty());
+    }
+}
+
+// What a visible-light camera sees of its footprint, by the same geometry
+// as the plan's coverage: its trapezoid, and a target of the height it is
+// set up for whose top must show over every obstacle in between. The
+// bands are cut to it by the same library, in metres.
+void ipcGraphicsItem::clipFootprint(ThermalGraphicsScene *plan)
+{
+    const VisibilityScene *obstacles = plan ? plan->visibility() : nullptr;
+    const bool was = m_seenKnown;
+    m_seenKnown = false;
+    m_seen = QPainterPath();
+    m_bandSeen.clear();
+    const double s = plan ? plan->obstacleScale() : 0.0;
+    if (obstacles && m_info && m_coverage && m_footprint.valid() && s > 0.0 && std::isfinite(s)) {
+        const QPointF at = scenePos();
+        VisibilityCamera camera;
+        camera.position = QPointF(at.x() * s, -at.y() * s);
+        camera.heading = -rotation();
+        camera.fieldOfView = m_footprint.horizontalFov();
+        camera.height = m_info->installHeight;
+        camera.blindDistance = m_footprint.nearEdge();
+        camera.straightEdges = true;
+        camera.level(VisibilityLevel::SizedTarget) = {m_footprint.farDrawn(), m_info->targetHeight};
+        GeosContext &context = plan->geosContext();
+        VisibilityCalculator calculator(context);
+        const GeosGeometry seen = calculator.computeLevel(*obstacles, camera, VisibilityLevel::SizedTarget);
+        const QTransform toScene = m_coverage->sceneTransform();
+        const QTransform toLocal = toScene.inverted();
+        m_seen = regionPath(seen.polygons(), s, toLocal);
+        for (const QPolygonF &local : qAsConst(m_bandRings)) {
+            if (local.isEmpty() || seen.isEmpty()) {
+                m_bandSeen.append(QPainterPath());
+                continue;
+            }
+            QPolygonF metres;
+            for (const QPointF &p : toScene.map(local))
+                metres.append(QPointF(p.x() * s, -p.y() * s));
+            const GeosGeometry band = GeosGeometry::ring(context, metres.constData(), int(metres.size()));
+            const GeosGeometry part = seen.intersection(band);
+            m_bandSeen.append(part.isNull() ? QPainterPath() : regionPath(part.polygons(), s, toLocal));
+        }
+        m_seenKnown = true;
+    }
+    if (m_seenKnown || was)
+        applyFootprintClip();
 }
 
 void ipcGraphicsItem::zoomChanged(qreal zoom)
@@ -472,6 +612,10 @@ void ipcGraphicsItem::zoomChanged(qreal zoom)
              m_cameraIcon, m_rotationHandle, m_nameLabel, m_blindLabel, m_rangeLabel,
              m_recognitionLabel, m_detectionLabel })
         child->setScale(k);
+    for (planLabelItem *label : qAsConst(m_bandLabels))
+        label->setScale(k);
+    if (m_textFlip != 0)
+        applyTextFlip();
 
     const QSizeF icon = m_cameraIcon->pixmap().size();
     m_cameraIcon->setPos(-icon.width() / 2 * k, -icon.height() / 2 * k);
@@ -489,6 +633,12 @@ void ipcGraphicsItem::zoomChanged(qreal zoom)
         const QRectF r = label->boundingRect();
         const qreal reference = label->data(ReferenceRadiusKey).toReal();
         label->setPos(std::trunc(reference - r.width() * k), std::trunc(-r.height() / 2 * k));
+    }
+    for (planLabelItem *label : qAsConst(m_bandLabels)) {
+        const QRectF r = label->boundingRect();
+        const qreal reference = label->data(ReferenceRadiusKey).toReal();
+        const qreal side = label->data(ReferenceSideKey).toReal();
+        label->setPos(std::trunc(reference - r.width() * k), std::floor(side - (r.height() + SideLabelGap) * k));
     }
 
     tidyLabels();
@@ -608,15 +758,20 @@ void ipcGraphicsItem::setTextFlip(qreal)
 
 void ipcGraphicsItem::applyTextFlip()
 {
-    // Turned about the centre of the text itself through the item transform,
-    // which is applied before the zoom scale: the text stays on the same
-    // spot at its band's edge, it only reads the other way round.
-    for (QGraphicsSimpleTextItem *label : { m_blindLabel, m_rangeLabel, m_recognitionLabel, m_detectionLabel }) {
+    // Turned about the centre of the text itself through the item transform.
+    // The item's zoom scale acts on the text first and the transform after
+    // it, so the centre turned about is the scaled one: the text stays on
+    // the same spot at its band's edge, it only reads the other way round.
+    // A new zoom scale turns it again (zoomChanged).
+    QList<QGraphicsSimpleTextItem *> labels = { m_blindLabel, m_rangeLabel, m_recognitionLabel, m_detectionLabel };
+    for (planLabelItem *label : qAsConst(m_bandLabels))
+        labels.append(label);
+    for (QGraphicsSimpleTextItem *label : qAsConst(labels)) {
         if (m_textFlip == 0) {
             label->setTransform(QTransform());
             continue;
         }
-        const QPointF c = label->boundingRect().center();
+        const QPointF c = label->boundingRect().center() * label->scale();
         QTransform t;
         t.translate(c.x(), c.y());
         t.rotate(m_textFlip);
@@ -641,6 +796,28 @@ void ipcGraphicsItem::tidyLabels()
     if (m_visibleLight && !m_identificationShown) {
         m_blindLabel->setVisible(false);
         m_rangeLabel->setVisible(false);
+        for (planLabelItem *band : qAsConst(m_bandLabels))
+            band->setVisible(false);
+        return;
+    }
+    if (m_visibleLight) {
+        const bool clash = meetsBlind(m_rangeLabel);
+        m_blindLabel->setVisible(!clash);
+        m_rangeLabel->setVisible(!clash);
+        // A level's text stands beside its band, ending where the band
+        // ends: none that would reach back past the camera, over the far
+        // edge's text, or over the text of a farther level.
+        QList<QGraphicsItem *> shown;
+        if (m_rangeLabel->isVisible())
+            shown.append(m_rangeLabel);
+        for (planLabelItem *band : qAsConst(m_bandLabels)) {
+            bool fits = !band->text().isEmpty() && band->mapRectToParent(band->boundingRect()).left() >= 0;
+            for (QGraphicsItem *other : qAsConst(shown))
+                fits = fits && !collide(band, other);
+            band->setVisible(fits);
+            if (fits)
+                shown.append(band);
+        }
         return;
     }
     if (!m_driMode) {
@@ -677,6 +854,10 @@ void ipcGraphicsItem::refreshSightClip()
 {
     customEllipseItem *bands[] = {m_rangeSector, m_recognitionSector, m_detectionSector};
     auto *plan = dynamic_cast<ThermalGraphicsScene *>(scene());
+    if (m_visibleLight) {
+        clipFootprint(plan);
+        return;
+    }
     const VisibilityScene *obstacles = plan ? plan->visibility() : nullptr;
     if (!obstacles || !m_info || !m_coverage) {
         for (customEllipseItem *band : bands) {
@@ -713,23 +894,7 @@ void ipcGraphicsItem::showSight(const std::array<CoverageRegion, VisibilityLevel
         return;
     const QTransform toLocal = m_coverage->sceneTransform().inverted();
     auto pathOf = [&](VisibilityLevel level) {
-        QPainterPath path;
-        path.setFillRule(Qt::OddEvenFill);
-        for (const CoveragePolygon &p : regions[size_t(levelIndex(level))]) {
-            auto ring = [&](const QPolygonF &metres) {
-                QPolygonF scenePoints;
-                scenePoints.reserve(metres.size() + 1);
-                for (const QPointF &m : metres)
-                    scenePoints.append(QPointF(m.x() / s, -m.y() / s));
-                if (!scenePoints.isEmpty())
-                    scenePoints.append(scenePoints.first());
-                path.addPolygon(toLocal.map(scenePoints));
-            };
-            ring(p.outer);
-            for (const QPolygonF &h : p.holes)
-                ring(h);
-        }
-        return path;
+        return regionPath(regions[size_t(levelIndex(level))], s, toLocal);
     };
     switch (m_info->mode) {
     case 0:

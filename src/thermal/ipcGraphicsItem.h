@@ -11,14 +11,17 @@
 
 #include <QGraphicsItemGroup>
 #include <array>
+#include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
 #include <QSharedPointer>
 
 class QGraphicsLineItem;
 class QGraphicsPixmapItem;
+class QGraphicsPathItem;
 class QGraphicsPolygonItem;
 class QGraphicsSimpleTextItem;
+class ThermalGraphicsScene;
 class customEllipseItem;
 class ipcCoverageItem;
 struct ipcInfo;
@@ -57,10 +60,15 @@ public:
     bool isVisibleLight() const { return m_visibleLight; }
     const VisibleFootprint &footprint() const { return m_footprint; }
     // The ground pixel density this camera gives at a scene point, 0 where
-    // it does not see (visible-light cameras only).
+    // it does not see, behind an obstacle included (visible-light cameras
+    // only).
     double pixelsPerMetreAt(const QPointF &scenePoint) const;
-    const QList<QGraphicsPolygonItem *> &footprintBands() const { return m_bandItems; }
+    // The filled bands, level by level, cut to what the camera sees past the
+    // plan's obstacles; the outline is the whole footprint, seen or not.
+    const QList<QGraphicsPathItem *> &footprintBands() const { return m_bandItems; }
     QGraphicsPolygonItem *footprintOutline() const { return m_outlineItem; }
+    // Level name and distance at the far edge of each band reached.
+    const QList<planLabelItem *> &bandLabels() const { return m_bandLabels; }
 
     // Rebuilds bands and labels from the record, whose computed figures the
     // plan's model keeps current.
@@ -108,8 +116,12 @@ private:
     void coverageGone();
     void reportPlace();
 
+    static QPixmap kindIcon(bool visibleLight);
     void rotateTo(qreal angle);
     void updateFootprint();
+    // The bands from their rings, cut to the ground seen when that is known.
+    void applyFootprintClip();
+    void clipFootprint(ThermalGraphicsScene *plan);
     void placeNameLabel(qreal zoom);
     void applyTextFlip();
     void tidyLabels();
@@ -139,7 +151,16 @@ private:
     VisibleFootprint m_footprint;
     QVector<QColor> m_bandColours;
     QGraphicsPolygonItem *m_outlineItem = nullptr;
-    QList<QGraphicsPolygonItem *> m_bandItems;
+    QList<QGraphicsPathItem *> m_bandItems;
+    QList<planLabelItem *> m_bandLabels;
+    // Each band's ring, in the coverage's frame (scene units).
+    QVector<QPolygonF> m_bandRings;
+    // The footprint's ground seen past the obstacles, in the same frame;
+    // m_seenKnown is false on a plan without obstacles' geometry.
+    QPainterPath m_seen;
+    bool m_seenKnown = false;
+    // Each band cut to the ground seen, in the coverage's frame.
+    QVector<QPainterPath> m_bandSeen;
 
     // Rotation of the range texts (0 or 180), set when a turn by the handle
     // ends so that a camera looking left does not show its texts upside down.

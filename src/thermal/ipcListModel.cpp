@@ -3,6 +3,8 @@
 
 ipcListModel::ipcListModel(QObject *parent)
     : QAbstractListModel(parent)
+    , m_thermalIcon(QStringLiteral(":/res/graphicsScene/thermalListIcon.svg"))
+    , m_visibleIcon(QStringLiteral(":/res/graphicsScene/visibleItemIcon.svg"))
 {
     ipcInfo::registerMetaTypes();
 }
@@ -27,6 +29,8 @@ QVariant ipcListModel::data(const QModelIndex &index, int role) const
         return QStringLiteral("   %1. %2")
             .arg(camera && camera->number > 0 ? camera->number : row + 1)
             .arg(camera ? camera->name : QString());
+    case Qt::DecorationRole:
+        return m_isVisible && camera && m_isVisible(camera.data()) ? m_visibleIcon : m_thermalIcon;
     case RecordRole:
         return QVariant::fromValue(camera);
     case HoverRole:

@@ -5,6 +5,9 @@
 #include "ipcInfo.h"
 
 #include <QAbstractListModel>
+#include <QIcon>
+
+#include <functional>
 #include <QList>
 #include <QSharedPointer>
 
@@ -21,6 +24,11 @@ public:
     static constexpr int HoverRole = Qt::UserRole + 2;
 
     explicit ipcListModel(QObject *parent = nullptr);
+
+    // Tells which rows are visible-light cameras, so each row shows the
+    // icon of its kind; without it every row shows the thermal one.
+    using KindLookup = std::function<bool(const ipcInfo *)>;
+    void setVisibleLookup(KindLookup isVisible) { m_isVisible = std::move(isVisible); }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -42,6 +50,9 @@ public:
     QList<bool> hoverFlags() const { return m_hoverFlags; }
 
 private:
+    KindLookup m_isVisible;
+    QIcon m_thermalIcon;
+    QIcon m_visibleIcon;
     QList<bool> m_hoverFlags;
     QList<QSharedPointer<ipcInfo>> m_cameras;
 };

@@ -16,6 +16,9 @@
 #include "PerimeterPlaceDialog.h"
 #include "PerimeterPlacement.h"
 #include "PlanModel.h"
+#include "toolWidget.h"
+#include "DensityLevelsDialog.h"
+#include "DensityTableCommand.h"
 #include "ThermalCatalogue.h"
 #include "ScaleRules.h"
 #include "ThermalGraphicsView.h"
@@ -96,6 +99,10 @@ thermalIPCinstallWidget::thermalIPCinstallWidget(QWidget *parent)
     }
 
     m_model = new ipcListModel(this);
+    m_model->setVisibleLookup([this](const ipcInfo *record) {
+        PlanModel *plan = planModel();
+        return plan && plan->cameraKind(plan->cameraIdOf(record)) == PlanCamera::Visible;
+    });
     m_delegate = new ipcListDelegate(this);
     ui->listView->setModel(m_model);
     ui->listView->setItemDelegate(m_delegate);
@@ -142,6 +149,7 @@ thermalIPCinstallWidget::thermalIPCinstallWidget(QWidget *parent)
     connect(plan, &ThermalGraphicsView::cameraTurned, m_recorder, &PlanEditRecorder::cameraTurned);
     connect(plan, &ThermalGraphicsView::shapeReshaped, m_recorder, &PlanEditRecorder::shapeReshaped);
     connect(plan, &ThermalGraphicsView::shapeFinished, m_recorder, &PlanEditRecorder::shapeFinished);
+    connect(plan->toolBar(), &toolWidget::densityLevelsSig, this, &thermalIPCinstallWidget::editDensityLevels);
     connect(ui->listView, &QAbstractItemView::clicked, this,
             &thermalIPCinstallWidget::listRowClicked);
     connect(ui->listView, &QAbstractItemView::entered, this,
@@ -241,7 +249,6 @@ bool thermalIPCinstallWidget::placeVisibleCamera(const VisibleCameraSettings &se
         return false;
     }
     const int number = plan->camerasNumbered() + 1;
-    plan->setCamerasNumbered(number);
     ipcInfo record;
     const PlanColors colours = plan->newCameraColors();
     record.targetColor = colours.target;
@@ -251,7 +258,11 @@ bool thermalIPCinstallWidget::placeVisibleCamera(const VisibleCameraSettings &se
     record.identificationColor = colours.identification;
     record.name = defaultCameraName(number);
     record.number = number;
-    ui->graphicsView->addIpcItem(QSharedPointer<ipcInfo>::create(record), PlanCamera::Visible, settings);
+    // The number is taken once the camera is on the plan: a camera the
+    // plan has no room for uses none up.
+    if (!ui->graphicsView->addIpcItem(QSharedPointer<ipcInfo>::create(record), PlanCamera::Visible, settings))
+        return false;
+    plan->setCamerasNumbered(std::max(plan->camerasNumbered(), number));
     return true;
 }
 
@@ -264,7 +275,6 @@ void thermalIPCinstallWidget::addIpc()
     }
 
     const int number = plan->camerasNumbered() + 1;
-    plan->setCamerasNumbered(number);
     ipcInfo record;
     // A visible-light camera's record holds no thermal optics to copy.
     if (m_currentIpc && plan->cameraKind(plan->cameraIdOf(m_currentIpc)) == PlanCamera::Thermal)
@@ -280,7 +290,21 @@ void thermalIPCinstallWidget::addIpc()
 
     // Lists the camera and makes it current, which comes back through
     // planSelectionChanged and selects its row.
-    ui->graphicsView->addIpcItem(info);
+    if (ui->graphicsView->addIpcItem(info))
+        plan->setCamerasNumbered(std::max(plan->camerasNumbered(), number));
+}
+
+void thermalIPCinstallWidget::editDensityLevels()
+{
+    PlanModel *plan = planModel();
+    DensityLevelsDialog dialog(this);
+    dialog.setTable(plan->densityTable());
+    if (dialog.ask() != DensityLevelsDialog::Accepted)
+        return;
+    const PixelDensityTable table = dialog.table();
+    if (table == plan->densityTable())
+        return;
+    ui->graphicsView->undoStack()->push(new DensityTableCommand(plan, table));
 }
 
 void thermalIPCinstallWidget::placeAlongPerimeter(quint32 perimeter)
@@ -345,6 +369,8 @@ void thermalIPCinstallWidget::placeAlongPerimeter(quint32 perimeter)
         PerimeterPlacement::place(plan, ui->graphicsView->undoStack(), request);
     // The list shows the level the cameras were placed for.
     m_gapList->levelBox()->setCurrentIndex(levelIndex(settings.level));
+    if (outcome.refused)
+        return;
     if (outcome.failed)
         MessagePopup::showFailure(outcome.message, 15);
     else if (!outcome.unreached.isEmpty() || !outcome.unwatched.isEmpty())

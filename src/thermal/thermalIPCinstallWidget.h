@@ -112,6 +112,9 @@ public slots:
     // Places one with these settings (the visible page's camera). False,
     // with the user told why, on a plan not calibrated yet.
     bool placeVisibleCamera(const VisibleCameraSettings &settings);
+    // The tool bar's levels button: the plan's density levels edited in
+    // their dialog, one undoable step.
+    void editDensityLevels();
     // The gap list's place button: asks how, then places cameras along the
     // perimeter in one undoable step and tells what remains uncovered.
     void placeAlongPerimeter(quint32 perimeter);

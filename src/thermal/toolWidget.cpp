@@ -3,6 +3,7 @@
 
 #include "PerimeterTexts.h"
 #include "PlanViewTexts.h"
+#include "VisiblePlanTexts.h"
 #include "ui_toolWidget.h"
 
 #include "CoverageTexts.h"
@@ -67,6 +68,17 @@ toolWidget::toolWidget(QWidget *parent)
         });
     }
 
+    // The plan's own setting of what its visible-light cameras are judged
+    // by, beside the tools that shape the plan.
+    m_densityLevels = new KXClientToolButton(this);
+    m_densityLevels->setObjectName(QStringLiteral("m_btnDensityLevels"));
+    m_densityLevels->SetBaseWidth(36);
+    m_densityLevels->SetBaseHeight(36);
+    m_densityLevels->SetIconSize(QSizeF(36, 36));
+    m_densityLevels->SetIcon(QStringLiteral(":/res/graphicsScene/densityLevels.svg"));
+    layout()->addWidget(m_densityLevels);
+    connect(m_densityLevels, &QToolButton::clicked, this, &toolWidget::densityLevelsSig);
+
     // Which level's uncovered ground the plan hatches (and probes).
     m_uncoveredLabel = new KXClientBaseLabel(this);
     m_uncoveredLabel->SetBaseWidth(84);
@@ -90,7 +102,7 @@ toolWidget::toolWidget(QWidget *parent)
     SetBorderColor(QColor(130, 135, 144));
     SetBorderWidth(1);
     SetBorderRadius(0);
-    SetBaseWidth(272 + 36 + 38 + 6 + 84 + 4 + 140 + 4);
+    SetBaseWidth(272 + 36 + 38 + 36 + 6 + 84 + 4 + 140 + 4);
     SetBaseHeight(36);
 
     retranslateUi();
@@ -110,6 +122,7 @@ void toolWidget::retranslateUi()
 {
     for (const Tool &tool : qAsConst(m_tools))
         tool.button->setToolTip(LanguageTable::text(tool.tooltipEntry));
+    m_densityLevels->setToolTip(LanguageTable::text(VisiblePlanTexts::LevelsButtonTip));
     m_uncoveredLabel->SetText(LanguageTable::text(CoverageTexts::Uncovered));
     const QSignalBlocker blocker(m_uncovered);
     m_uncovered->setItemText(0, LanguageTable::text(CoverageTexts::UncoveredNone));

@@ -51,8 +51,12 @@ public:
     int uncoveredLevel() const;
     KXClientBaseComboBox *uncoveredBox() const { return m_uncovered; }
 
+    KXClientToolButton *densityLevelsButton() const { return m_densityLevels; }
+
 signals:
     void operationSig(int operation);
+    // The plan's levels of pixel density are to be edited.
+    void densityLevelsSig();
     void uncoveredLevelSig(int level);
 
 private:
@@ -69,6 +73,7 @@ private:
     int m_armed = OpNone;
     KXClientBaseLabel *m_uncoveredLabel = nullptr;
     KXClientBaseComboBox *m_uncovered = nullptr;
+    KXClientToolButton *m_densityLevels = nullptr;
 };
 
 #endif // TOOLWIDGET_H

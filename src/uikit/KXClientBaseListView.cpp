@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr double kIconSize = 20;
+
 void scaleIfScalable(QObject *object, double scale)
 {
     if (IWidgetBase *scalable = IWidgetBase::FromObject(object))
@@ -42,6 +44,9 @@ void KXClientBaseListView::SetScale(double scale)
 {
     ScaleRules::ApplyFixedSize(this, GetBaseWidth(), GetBaseHeight(), scale);
     setFont(ScaleRules::ScaledFont(m_baseFont, scale));
+    // Row icons, where a model gives them, grow with the text.
+    const int icon = ScaleRules::Truncated(kIconSize, scale);
+    setIconSize(QSize(icon, icon));
     scaleIfScalable(verticalScrollBar(), scale);
     scaleIfScalable(horizontalScrollBar(), scale);
     scaleIfScalable(model(), scale);

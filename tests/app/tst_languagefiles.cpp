@@ -128,7 +128,7 @@ void tst_LanguageFiles::entries()
     // mounting or language.
     QList<QList<int>> distinctGroups = {
         {12, 13, 14, 114, 137, 138}, // working-mode combo, visible and thermal items
-        {135, 136},                  // camera type
+        {680, 661},                  // page of the type selector
         {17, 18},                    // installation mode
         {29, 30, 31},                // plate type
         {143, 144},                  // detection target

@@ -27,7 +27,10 @@ inline bool sees(const VisibilityCamera &cam, VisibilityLevel level,
         return false;
     const double dx = p.x() - cam.position.x(), dy = p.y() - cam.position.y();
     const double D = std::hypot(dx, dy);
-    if (D < cam.blindDistance || D > lv.farDistance)
+    // A straight-edged view measures along its axis.
+    const double h = cam.heading * M_PI / 180.0;
+    const double reach = cam.straightEdges ? dx * std::cos(h) + dy * std::sin(h) : D;
+    if (reach < cam.blindDistance || reach > lv.farDistance)
         return false;
     if (cam.fieldOfView < 360.0 && D > 0.0) {
         double off = std::atan2(dy, dx) * 180.0 / M_PI - cam.heading;

@@ -33,7 +33,10 @@ inline bool refSees(const PerimeterCamera &c, VisibilityLevel level, const QPoin
         if (up > 0.0)
             far = std::min(far, (c.view.height - c.view.level(level).targetHeight) / std::tan(up));
     }
-    if (!(far > c.view.blindDistance) || D < c.view.blindDistance || D > far)
+    // A straight-edged view measures along its axis.
+    const double h = c.view.heading * 3.141592653589793 / 180.0;
+    const double reach = c.view.straightEdges ? d.x() * std::cos(h) + d.y() * std::sin(h) : D;
+    if (!(far > c.view.blindDistance) || reach < c.view.blindDistance || reach > far)
         return false;
     if (c.view.fieldOfView < 360.0) {
         double off = std::atan2(d.y(), d.x()) * 180.0 / 3.141592653589793 - c.view.heading;

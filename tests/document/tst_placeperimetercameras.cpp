@@ -2,11 +2,13 @@
 #include "PerimeterLayout.h"
 #include "PerimeterPlanInput.h"
 #include "PlacePerimeterCamerasCommand.h"
+#include "PlanItemCommand.h"
 #include "PlanModel.h"
 #include "ThermalCameraRecord.h"
 #include "ThermalRangeCalculator.h"
 #include "VisibilityScene.h"
 
+#include <QSignalSpy>
 #include <QUndoStack>
 #include <QtTest>
 
@@ -15,21 +17,31 @@
 // The layout help's proposal goes onto the plan as one step: the cameras
 // stand where the proposal puts them (in scene units), look the way it
 // says, keep the chosen record, and come off and back with undo and redo.
+namespace {
+
+void setScale(PlanModel &model)
+{
+    PlanScale scale;
+    scale.metresPerPixel = 0.2;
+    scale.set = true;
+    model.setScale(scale);
+}
+
+} // namespace
+
 class tst_PlacePerimeterCameras : public QObject
 {
     Q_OBJECT
 
 private slots:
     void oneStep();
+    void refusedWholeWhenThePlanIsFull();
 };
 
 void tst_PlacePerimeterCameras::oneStep()
 {
     PlanModel model;
-    PlanScale scale;
-    scale.metresPerPixel = 0.2;
-    scale.set = true;
-    model.setScale(scale);
+    setScale(model);
     model.setCamerasNumbered(4);
 
     ipcInfo record = *thermalCameraRecord(true);
@@ -85,6 +97,48 @@ void tst_PlacePerimeterCameras::oneStep()
     QCOMPARE(model.camerasNumbered(), 4 + n); // numbers are not handed out again
     stack.redo();
     QCOMPARE(model.cameraIds(), ids);
+}
+
+// A layout that does not fit in the plan's room for cameras puts none on
+// it and takes no numbers; one undone and done again after the plan filled
+// up meanwhile comes back whole or not at all.
+void tst_PlacePerimeterCameras::refusedWholeWhenThePlanIsFull()
+{
+    PlanModel model;
+    setScale(model);
+    ipcInfo record = *thermalCameraRecord(true);
+    record.mode = 1;
+    ThermalRangeCalculator::calculate(record);
+    std::vector<PerimeterLayout::Pole> poles(5);
+    for (size_t i = 0; i < poles.size(); ++i)
+        poles[i].camera.view.position = QPointF(20.0 * i, 0);
+    PlanCamera other;
+    other.info = record;
+    while (model.cameraCount() < PlanLimits::MaxCameras - 4)
+        model.addCamera(other);
+    model.setCamerasNumbered(7);
+
+    QUndoStack stack;
+    QSignalSpy refused(&model, &PlanModel::additionRefused);
+    QVERIFY(!PlanItemCommand::push(&stack, new PlacePerimeterCamerasCommand(&model, record, poles, QStringLiteral("F"),
+                                                                            QStringLiteral("Place"))));
+    QCOMPARE(refused.count(), 1);
+    QCOMPARE(model.cameraCount(), PlanLimits::MaxCameras - 4);
+    QCOMPARE(model.camerasNumbered(), 7);
+    QCOMPARE(stack.count(), 0);
+
+    poles.pop_back();
+    QVERIFY(PlanItemCommand::push(&stack, new PlacePerimeterCamerasCommand(&model, record, poles, QStringLiteral("F"),
+                                                                           QStringLiteral("Place"))));
+    QCOMPARE(model.cameraCount(), PlanLimits::MaxCameras);
+    QCOMPARE(model.camerasNumbered(), 11);
+    stack.undo();
+    model.addCamera(other);
+    stack.redo();
+    QCOMPARE(refused.count(), 2);
+    QCOMPARE(model.cameraCount(), PlanLimits::MaxCameras - 3);
+    stack.undo();
+    QCOMPARE(model.cameraCount(), PlanLimits::MaxCameras - 3);
 }
 
 QTEST_GUILESS_MAIN(tst_PlacePerimeterCameras)

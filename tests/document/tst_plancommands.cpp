@@ -17,6 +17,7 @@
 #include "DeletePolylineCommand.h"
 #include "MovePolygonCommand.h"
 #include "MovePolygonVertexCommand.h"
+#include "PlanItemCommand.h"
 #include "PlanModel.h"
 #include "ThermalCameraRecord.h"
 #include "RotateCameraCommand.h"
@@ -101,6 +102,9 @@ private slots:
     void editFollowsFiguresAndMerges();
     void stepsOutliveTheirModel();
     void visibleCameraSteps();
+    void stepsStayWithinThePlanLimits_data();
+    void stepsStayWithinThePlanLimits();
+    void undoCannotPassALimit();
 
 private:
     std::unique_ptr<PlanModel> m_plan;
@@ -313,4 +317,146 @@ void tst_PlanCommands::visibleCameraSteps()
 }
 
 QTEST_GUILESS_MAIN(tst_PlanCommands)
+// A plan filled to one of its limits: the next step that adds to it is
+// refused before it changes anything, the stack's redo step included, and
+// the plan says which limit; a step that first makes room goes through.
+void tst_PlanCommands::stepsStayWithinThePlanLimits_data()
+{
+    QTest::addColumn<int>("limit");
+    QTest::newRow("cameras") << int(PlanLimits::CameraLimit);
+    QTest::newRow("lines") << int(PlanLimits::LineLimit);
+    QTest::newRow("polygons") << int(PlanLimits::PolygonLimit);
+    QTest::newRow("corners of polygons") << int(PlanLimits::VertexLimit);
+    QTest::newRow("polylines") << int(PlanLimits::PolylineLimit);
+    QTest::newRow("corners of polylines") << int(PlanLimits::PolylineVertexLimit);
+    QTest::newRow("icons") << int(PlanLimits::IconLimit);
+}
+
+namespace {
+
+PlanShape corners(int count, double at)
+{
+    QPolygonF points;
+    for (int i = 0; i < count; ++i)
+        points << QPointF(at + i, (i % 2) * 5.0);
+    return PlanShape::makePolygon(points);
+}
+
+// A step that adds one thing of the kind the limit counts.
+QUndoCommand *addStep(PlanModel *plan, PlanLimits::Limit limit)
+{
+    switch (limit) {
+    case PlanLimits::CameraLimit: {
+        PlanCamera camera;
+        camera.info = thermalCamera(QStringLiteral("C"));
+        return new AddCameraCommand(plan, camera);
+    }
+    case PlanLimits::LineLimit: return new AddLineCommand(plan, PlanShape::makeLine(QLineF(0, 0, 1, 1)));
+    case PlanLimits::IconLimit: return new AddIconCommand(plan, PlanIcon());
+    case PlanLimits::PolylineLimit:
+    case PlanLimits::PolylineVertexLimit: return new AddPolylineCommand(plan, PlanShape::makePolyline(corners(2, 0).points));
+    default: return new AddPolygonCommand(plan, corners(3, 0));
+    }
+}
+
+// Fills plan up to limit, straight through the model.
+void fill(PlanModel *plan, PlanLimits::Limit limit)
+{
+    PlanCamera camera;
+    camera.info = thermalCamera(QStringLiteral("C"));
+    const int most = PlanLimits::maximum(limit);
+    while (PlanLimits::countOf(plan->counts(), limit) < most) {
+        const int have = PlanLimits::countOf(plan->counts(), limit);
+        switch (limit) {
+        case PlanLimits::CameraLimit: plan->addCamera(camera); break;
+        case PlanLimits::LineLimit: plan->addShape(PlanShape::makeLine(QLineF(have, 0, have, 10))); break;
+        case PlanLimits::PolygonLimit: plan->addShape(corners(3, have)); break;
+        case PlanLimits::VertexLimit: plan->addShape(corners(std::clamp(most - have, 3, 100), have)); break;
+        case PlanLimits::PolylineLimit: plan->addShape(PlanShape::makePolyline(corners(2, have).points)); break;
+        case PlanLimits::PolylineVertexLimit:
+            plan->addShape(PlanShape::makePolyline(corners(std::clamp(most - have, 2, 100), have).points));
+            break;
+        case PlanLimits::IconLimit: plan->addIcon(PlanIcon()); break;
+        case PlanLimits::NoLimit: return;
+        }
+    }
+}
+
+} // namespace
+
+void tst_PlanCommands::stepsStayWithinThePlanLimits()
+{
+    QFETCH(int, limit);
+    const auto which = PlanLimits::Limit(limit);
+    PlanModel *plan = m_plan.get();
+    // A step to redo, which a refused step must not drop.
+    m_stack.push(new MoveCameraCommand(plan, m_camera, QPointF(100, 50), QPointF(300, 80)));
+    m_stack.undo();
+    fill(plan, which);
+    QCOMPARE(PlanLimits::countOf(plan->counts(), which), PlanLimits::maximum(which));
+
+    QSignalSpy refused(plan, &PlanModel::additionRefused);
+    QSignalSpy added(plan, &PlanModel::itemAdded);
+    const QStringList before = state(*plan);
+    const int steps = m_stack.count();
+    QVERIFY(!PlanItemCommand::push(&m_stack, addStep(plan, which)));
+    QCOMPARE(refused.count(), 1);
+    QCOMPARE(refused.at(0).at(0).value<PlanLimits::Limit>(), which);
+    QCOMPARE(added.count(), 0);
+    QCOMPARE(state(*plan), before);
+    QCOMPARE(m_stack.count(), steps);
+    QVERIFY(m_stack.canRedo());
+    // Other kinds still go on, and the plan itself holds no more of this one.
+    QVERIFY(PlanItemCommand::push(&m_stack, addStep(plan, which == PlanLimits::IconLimit ? PlanLimits::LineLimit
+                                                                                          : PlanLimits::IconLimit)));
+    std::unique_ptr<QUndoCommand> direct(addStep(plan, which));
+    direct->redo();
+    QCOMPARE(added.count(), 1);
+    QCOMPARE(PlanLimits::countOf(plan->counts(), which), PlanLimits::maximum(which));
+    if (which == PlanLimits::VertexLimit)
+        QVERIFY(!plan->setShapePoints(m_polygon, plan->shape(m_polygon).points << QPointF(1, 1)));
+
+    // Room made (the last thing of the kind taken off): the same step goes
+    // through and comes undone and done again.
+    const QVector<PlanId> items = plan->items();
+    for (auto it = items.crbegin(); it != items.crend(); ++it) {
+        const PlanModel::ItemType type = plan->typeOf(*it);
+        PlanLimits::Counts c = type == PlanModel::ShapeItem ? PlanModel::countsOf(plan->shape(*it)) : PlanLimits::Counts();
+        c.cameras = type == PlanModel::CameraItem;
+        c.icons = type == PlanModel::IconItem;
+        if (PlanLimits::countOf(c, which) > 0) {
+            plan->removeItem(*it);
+            break;
+        }
+    }
+    refused.clear();
+    const int room = PlanLimits::countOf(plan->counts(), which);
+    QUndoCommand *add = addStep(plan, which);
+    const int adds = PlanLimits::countOf(PlanItemCommand::additions(add), which);
+    QVERIFY(PlanItemCommand::push(&m_stack, add));
+    QCOMPARE(PlanLimits::countOf(plan->counts(), which), room + adds);
+    m_stack.undo();
+    QCOMPARE(PlanLimits::countOf(plan->counts(), which), room);
+    m_stack.redo();
+    QCOMPARE(refused.count(), 0);
+    QCOMPARE(PlanLimits::countOf(plan->counts(), which), room + adds);
+}
+
+// A deletion undone once the plan has filled up by other means (a plan put
+// together without the stack) would pass the limit: the plan refuses it and
+// says so, and holds no more than it may.
+void tst_PlanCommands::undoCannotPassALimit()
+{
+    PlanModel *plan = m_plan.get();
+    m_stack.push(new DeleteCameraCommand(plan, m_camera));
+    fill(plan, PlanLimits::CameraLimit);
+    QSignalSpy refused(plan, &PlanModel::additionRefused);
+    m_stack.undo();
+    QCOMPARE(refused.count(), 1);
+    QCOMPARE(plan->cameraCount(), PlanLimits::MaxCameras);
+    QVERIFY(!plan->contains(m_camera));
+    m_stack.redo();
+    QCOMPARE(plan->cameraCount(), PlanLimits::MaxCameras);
+}
+
 #include "tst_plancommands.moc"

@@ -98,17 +98,17 @@ void tst_PanelModes::texts_data()
     QTest::addColumn<QStringList>("visibleModes");
     QTest::addColumn<QStringList>("thermalModes");
 
-    QTest::newRow("ENU") << "ENU" << QStringList{"Visible-light camera", "Site plan"}
+    QTest::newRow("ENU") << "ENU" << QStringList{"Visible-light calculator", "Site plan"}
                          << QStringList{"Face capture", "Licence plate capture",
                                         "General camera"}
                          << QStringList{"Fire detection", "D/R/I ranges",
                                         "Target of given size"};
     QTest::newRow("RUS") << "RUS"
-                         << QStringList{"Камера видимого диапазона", "План объекта"}
+                         << QStringList{"Расчёт видеокамеры", "План объекта"}
                          << QStringList{"Съёмка лиц", "Съёмка номеров", "Обзорная камера"}
                          << QStringList{"Обнаружение огня", "Дальности D/R/I",
                                         "Цель заданного размера"};
-    QTest::newRow("CHS") << "CHS" << QStringList{"可见光摄像机", "场地平面图"}
+    QTest::newRow("CHS") << "CHS" << QStringList{"可见光摄像机计算", "场地平面图"}
                          << QStringList{"人脸抓拍", "车牌抓拍", "通用摄像机"}
                          << QStringList{"火点检测", "DRI距离", "指定尺寸目标"};
 }

@@ -9,6 +9,7 @@
 #include "PlanDocument.h"
 #include "PlanFixture.h"
 #include "PlanQuestionDialog.h"
+#include "PlanFileLock.h"
 #include "PlanReader.h"
 #include "PlanModel.h"
 #include "PanelMode.h"
@@ -953,6 +954,8 @@ void tst_PlanDocumentWindow::exampleOpensReadOnly()
     w->documentMenu()->exampleAction()->trigger();
     QVERIFY(w->thermalPage()->planModel()->cameraCount() > 0);
     QVERIFY(w->document()->isReadOnly());
+    // Nothing is written beside it, not even a lock.
+    QVERIFY(!QFile::exists(PlanFileLock::lockPath(example)));
 
     // Save asks for a name of the user's own; the example stays as it came.
     w->savePath = m_dir->filePath(QStringLiteral("my-depot.camplan"));

@@ -655,7 +655,7 @@ void tst_Widget::languageSwitch()
     QCOMPARE(child<QComboBox>("m_comboType")->currentIndex(), typeIndex);
     // The second page is the site plan, named for what it holds.
     QCOMPARE(child<QComboBox>("m_comboType")->currentText(),
-             LanguageTable::text(typeIndex == 0 ? 135 : VisiblePlanTexts::SitePlanPage));
+             LanguageTable::text(typeIndex == 0 ? VisiblePlanTexts::CalculatorPage : VisiblePlanTexts::SitePlanPage));
     QCOMPARE(child<QComboBox>("m_comboModel")->currentIndex(), modelIndex);
     const int modelEntries[2][3] = {{12, 13, 14}, {114, 137, 138}};
     QCOMPARE(child<QComboBox>("m_comboModel")->currentText(),

@@ -25,6 +25,11 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QUndoStack>
+#include "VisibleCameraFields.h"
+#include "KXClientBaseComboBox.h"
+#include "KXClientBaseDoubleSpinBox.h"
+#include "KXClientBaseLineEdit.h"
+#include "EditCameraFieldCommand.h"
 #include <QtTest>
 
 namespace {
@@ -69,6 +74,7 @@ private slots:
     void keysAndMenu();
     void undoAfterSaveIsAChange();
     void visiblePageCameraOnThePlan();
+    void planVisibleCameraInThePanel();
 
 private:
     template <class T>
@@ -160,6 +166,82 @@ void tst_WidgetUndo::visiblePageCameraOnThePlan()
     QCOMPARE(stack->count(), steps + 1);
     stack->undo();
     QCOMPARE(plan->camera(id).visible.poleHeight, 4.5);
+}
+
+void tst_WidgetUndo::planVisibleCameraInThePanel()
+{
+    // A thermal camera and a visible-light one on the plan. With the
+    // visible-light one current the panel shows its own fields in place of
+    // the thermal ones; each edit is an undo step that redraws its
+    // footprint, and undo shows in the fields and on the visible page.
+    const Record thermal = addCamera();
+    QVERIFY(thermal);
+    auto *kind = w->thermalPage()->addKindBox();
+    kind->setCurrentIndex(1);
+    const Record visible = addCamera();
+    PlanModel *plan = w->thermalPage()->planModel();
+    const PlanId id = plan->cameraIdOf(visible);
+    QCOMPARE(plan->cameraKind(id), PlanCamera::Visible);
+    VisibleCameraFields *fields = w->planVisibleFields();
+    QVERIFY(fields->isVisible());
+    QCOMPARE(fields->camera(), id);
+    for (const char *thermalField : {"m_comboModel", "m_lineCamera", "m_dSpinBoxIpcHeight", "m_spinBoxPitchAngle",
+                                     "m_spinBoxHorizontalAngle", "m_comboDetectionTarget"})
+        QVERIFY2(!child<QWidget>(thermalField)->isVisible(), thermalField);
+    const VisibleCameraSettings start = plan->camera(id).visible;
+    QCOMPARE(fields->focalLengthBox()->value(), start.focalLength);
+    QCOMPARE(fields->heightBox()->value(), start.poleHeight);
+    QCOMPARE(fields->nameEdit()->text(), visible->name);
+
+    // Typed digit by digit: one step; the footprint follows.
+    QUndoStack *stack = w->undoStack();
+    const int steps = stack->count();
+    const double near0 = plan->footprint(id).nearEdge();
+    typeInto(fields->heightBox(), QStringLiteral("6.5"));
+    QCOMPARE(plan->camera(id).visible.poleHeight, 6.5);
+    QCOMPARE(stack->count(), steps + 1);
+    QVERIFY(plan->footprint(id).nearEdge() > near0);
+    auto *item = static_cast<ipcGraphicsItem *>(w->thermalPage()->view()->itemFor(id));
+    QVERIFY(std::abs(item->footprint().nearEdge() - plan->footprint(id).nearEdge()) < 1e-9);
+    // The sensor, the resolution and the rotation are steps of their own;
+    // the thermal camera is never touched.
+    const ipcInfo thermalBefore = *thermal;
+    fields->sensorBox()->setCurrentText(QStringLiteral("1/1.8''"));
+    QCOMPARE(plan->camera(id).visible.sensorWidth, 7.68);
+    fields->resolutionBox()->setCurrentText(QStringLiteral("3840 * 2160"));
+    QCOMPARE(plan->camera(id).visible.resolutionWidth, 3840);
+    fields->rotationBox()->setValue(135);
+    QCOMPARE(plan->camera(id).info.horizontalAngle, 135.0);
+    QCOMPARE(stack->count(), steps + 4);
+    QVERIFY(!EditCameraFieldCommand::differs(*thermal, thermalBefore));
+
+    // Undo comes back into the fields.
+    stack->undo();
+    stack->undo();
+    QCOMPARE(fields->resolutionBox()->currentText(), QStringLiteral("%1 * %2").arg(start.resolutionWidth).arg(start.resolutionHeight));
+    stack->undo();
+    stack->undo();
+    QCOMPARE(fields->heightBox()->value(), start.poleHeight);
+    QCOMPARE(plan->camera(id).visible, start);
+
+    // The visible page shows the camera; an undo there shows on the page.
+    child<QComboBox>("m_comboType")->setCurrentIndex(0);
+    QCOMPARE(w->linkedVisibleCamera(), id);
+    QVERIFY(!fields->isVisible());
+    child<QDoubleSpinBox>("m_dSpinBoxFocalLength")->setValue(start.focalLength + 2);
+    QCOMPARE(plan->camera(id).visible.focalLength, start.focalLength + 2);
+    stack->undo();
+    QCOMPARE(child<QDoubleSpinBox>("m_dSpinBoxFocalLength")->value(), start.focalLength);
+    stack->redo();
+    QCOMPARE(child<QDoubleSpinBox>("m_dSpinBoxFocalLength")->value(), start.focalLength + 2);
+
+    // Back on the plan, the thermal camera made current brings its fields back.
+    child<QComboBox>("m_comboType")->setCurrentIndex(1);
+    QVERIFY(fields->isVisible());
+    plan->showItem(plan->cameraIdOf(thermal));
+    QVERIFY(!fields->isVisible());
+    QVERIFY(child<QWidget>("m_dSpinBoxIpcHeight")->isVisible());
+    QCOMPARE(child<QDoubleSpinBox>("m_dSpinBoxIpcHeight")->value(), thermal->installHeight);
 }
 
 void tst_WidgetUndo::fieldEditsMerge()

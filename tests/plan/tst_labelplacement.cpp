@@ -21,6 +21,7 @@ private slots:
     void lowerRankKeepsItsPlace();
     void crowdedGateStaysApart();
     void crowdedRangeIsLeftOut();
+    void crowdedViewIsThinnedOut();
     void farLabelsAreLeftAlone();
     void badInputIsHarmless();
     void freeSpot_data();
@@ -182,6 +183,40 @@ void tst_LabelPlacement::crowdedRangeIsLeftOut()
     QVERIFY(!p.shown(range));
     // One that may not hide is still drawn, where it overlaps least.
     QVERIFY(p.shown(side));
+}
+
+void tst_LabelPlacement::crowdedViewIsThinnedOut()
+{
+    // Far out on a plan of thousands of cameras: 2,500 names and range
+    // figures, each ten times the size of the spacing, over a view they
+    // would cover many times. Those shown meet nothing (neither each other
+    // nor the icon in the middle); the rest are left out, names among them.
+    const QRectF bounds(0, 0, 1000, 1000);
+    LabelPlacement p(bounds, 2);
+    const QRectF icon(490, 490, 20, 20);
+    p.addMark(icon);
+    QVector<int> labels;
+    for (int i = 0; i < 2500; ++i) {
+        const QPointF at((i % 50) * 20.0, (i / 50) * 20.0);
+        labels << p.addLabel(QRectF(at + QPointF(-100, 12), QSizeF(200, 40)),
+                             i % 2 ? LabelPlacement::RankRange : LabelPlacement::RankName, i % 2);
+    }
+    p.place();
+    QVector<QRectF> shown;
+    int names = 0;
+    for (int i = 0; i < labels.size(); ++i) {
+        if (!p.shown(labels[i]))
+            continue;
+        const QRectF r = p.placed(labels[i]);
+        QVERIFY(bounds.contains(r));
+        QVERIFY(!r.intersects(icon));
+        for (const QRectF &other : qAsConst(shown))
+            QVERIFY(!other.intersects(r));
+        shown << r;
+        names += i % 2 == 0;
+    }
+    QVERIFY2(shown.size() > 10 && shown.size() < labels.size() / 10, qPrintable(QString::number(shown.size())));
+    QCOMPARE(names, shown.size());
 }
 
 void tst_LabelPlacement::farLabelsAreLeftAlone()

@@ -141,6 +141,14 @@ std::vector<Case> cases()
                     cam(220, -40, 90, 56, 6, 5.0, 130.0)},
                    {wall({{180, 74}, {190, 76}}, 1.0)},
                    line({{0, 0}, {120, 0}, {120, 80}, {220, 80}, {220, -40}})});
+    // 9: a visible-light camera looking across a bent fence at a slant: its
+    // straight near and far edges, not circles, cut the fence; a low wall
+    // on the way hides the feet behind it.
+    // The far edge, 29 m along the axis, meets the first leg at x = 0.1 m,
+    // where the fence is 30 m from the camera.
+    PerimeterCamera visible = cam(0, -10, 75, 60, 5, 6.0, 29.0);
+    visible.view.straightEdges = true;
+    all.push_back({{visible}, {wall({{-3, 8}, {0, 8.5}}, 1.2)}, line({{-40, 20}, {10, 20}, {40, 5}})});
     return all;
 }
 
@@ -165,7 +173,7 @@ void tst_PerimeterCheck::againstReference_data()
     QTest::addColumn<int>("level");
     const char *names[] = {"straight fence",  "right-angle corner", "camera along the fence", "behind obstacles",
                            "unwatched blind zone", "closed fence",   "wide field, head far edge",
-                           "fence is an obstacle", "open fence of five corners"};
+                           "fence is an obstacle", "open fence of five corners", "straight-edged view"};
     for (int i = 0; i < int(cases().size()); ++i) {
         QTest::newRow(qPrintable(QString("%1, D").arg(names[i]))) << i << int(VisibilityLevel::Detection);
         QTest::newRow(qPrintable(QString("%1, R").arg(names[i]))) << i << int(VisibilityLevel::Recognition);

@@ -88,8 +88,9 @@ void tst_VisibilityProbe::reasons_data()
     QTest::addColumn<int>("detection");
     QTest::addColumn<int>("recognition");
     QTest::addColumn<int>("obstacle");
-    auto row = [](const char *name, QPointF p, Reason d, Reason r, int obstacle = -1) {
-        QTest::newRow(name) << p << int(d) << int(r) << obstacle;
+    QTest::addColumn<bool>("straight");
+    auto row = [](const char *name, QPointF p, Reason d, Reason r, int obstacle = -1, bool straight = false) {
+        QTest::newRow(name) << p << int(d) << int(r) << obstacle << straight;
     };
     row("in front of the wall", {15, 0}, Reason::Seen, Reason::Seen);
     row("recognised only near", {22, 10}, Reason::Seen, Reason::Seen);
@@ -102,6 +103,12 @@ void tst_VisibilityProbe::reasons_data()
     // The fence hides a person out to 1.05 times its own distance.
     row("just behind the fence", {10.3, 8}, Reason::BehindObstacle, Reason::BehindObstacle, 6);
     row("past the fence's shadow", {12, 9.6}, Reason::Seen, Reason::Seen);
+    // Straight edges measure along the axis: 26 m off but 24 m along is
+    // recognised; 3.2 m off but 2.5 m along is short of the near edge.
+    row("beyond the ring of recognition", {24, 10}, Reason::Seen, Reason::OutOfRange);
+    row("within the straight far edge", {24, 10}, Reason::Seen, Reason::Seen, -1, true);
+    row("short of the straight near edge", {2.5, 2}, Reason::BlindZone, Reason::BlindZone, -1, true);
+    row("beyond the straight far edge", {26, 8}, Reason::Seen, Reason::OutOfRange, -1, true);
 }
 
 void tst_VisibilityProbe::reasons()
@@ -110,8 +117,11 @@ void tst_VisibilityProbe::reasons()
     QFETCH(int, detection);
     QFETCH(int, recognition);
     QFETCH(int, obstacle);
+    QFETCH(bool, straight);
     const VisibilityScene scene(testObstacles());
-    const VisibilityProbe::Answer answer = VisibilityProbe::probe(scene, {testCamera()}, point);
+    VisibilityCamera camera = testCamera();
+    camera.straightEdges = straight;
+    const VisibilityProbe::Answer answer = VisibilityProbe::probe(scene, {camera}, point);
     QCOMPARE(answer.insideObstacle, -1);
     QCOMPARE(int(answer.cameras.size()), 1);
     const VisibilityProbe::CameraAnswer &c = answer.cameras.front();

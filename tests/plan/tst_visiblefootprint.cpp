@@ -267,6 +267,8 @@ void tst_VisibleFootprint::levelsTable_data()
     QTest::newRow("twice the same") << QVector<L>{{L::Custom, "a", 20}, {L::Custom, "b", 20}}
                                     << int(PixelDensityTable::SameDensity) << 1;
     QTest::newRow("no name") << QVector<L>{{L::Custom, "  ", 20}} << int(PixelDensityTable::NoName) << 0;
+    QTest::newRow("one name twice") << QVector<L>{{L::Custom, "Gate", 20}, {L::Custom, "x", 50}, {L::Custom, " gate ", 80}}
+                                    << int(PixelDensityTable::SameName) << 2;
     QVector<L> many;
     for (int i = 0; i <= PixelDensityTable::MaxLevels; ++i)
         many.append({L::Custom, "l", 10.0 + i});

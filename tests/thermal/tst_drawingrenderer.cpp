@@ -89,6 +89,7 @@ private slots:
     void reducedPictureKeepsItsPaperSize();
     void savedDrawingDrawsTheSameAgain();
     void slowPageCanBeStopped();
+    void svgDrawnInBandsWhole();
     void fullSvgDrawing();
 
 private:
@@ -430,6 +431,53 @@ void tst_DrawingRenderer::slowPageCanBeStopped()
     QVERIFY(polled >= 1);
     QVERIFY(bands.stopped);
     QVERIFY(bands.image.isNull());
+}
+
+// An SVG large enough to be drawn in many bands on several threads: every
+// row is drawn once (a page filled black has no white row at a seam), and
+// a stop asked part way is answered with no picture.
+void tst_DrawingRenderer::svgDrawnInBandsWhole()
+{
+    const QByteArray svg("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"300mm\" height=\"200mm\" "
+                         "viewBox=\"0 0 300 200\"><rect x=\"-1\" y=\"-1\" width=\"302\" height=\"202\"/>"
+                         "</svg>");
+    DrawingRenderer drawing;
+    QVERIFY(drawing.open(svg, DrawingRenderer::Svg));
+    const QSize size(2999, 1999);
+    int asked = 0;
+    const DrawingRenderer::Picture whole = drawing.render(0, size, [&]() { ++asked; return false; });
+    QCOMPARE(whole.image.size(), size);
+    QVERIFY(asked >= 1);
+    for (int y = 0; y < size.height(); ++y) {
+        const QRgb *row = reinterpret_cast<const QRgb *>(whole.image.constScanLine(y));
+        for (int x = 0; x < size.width(); x += 7)
+            QVERIFY2(qGray(row[x]) == 0, qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+    }
+    const DrawingRenderer::Picture stopped = drawing.render(0, size, []() { return true; });
+    QVERIFY(stopped.stopped);
+    QVERIFY(stopped.image.isNull());
+
+    // A costly page in one band (a hatch pattern clipped to each of 600
+    // rooms): the check is asked while the band is drawn, and a stop there
+    // ends the drawing with no picture.
+    QByteArray rooms("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"594mm\" height=\"841mm\" "
+                     "viewBox=\"0 0 1684 2384\"><defs><pattern id=\"h\" width=\"6\" height=\"6\" "
+                     "patternUnits=\"userSpaceOnUse\"><path d=\"M0,6 L6,0\" stroke=\"#888\"/></pattern></defs>");
+    for (int i = 0; i < 600; ++i) {
+        const int x = 80 + (i % 20) * 76, y = 80 + (i / 20) * 74;
+        rooms += QStringLiteral("<clipPath id=\"r%1\"><rect x=\"%2\" y=\"%3\" width=\"70\" height=\"68\"/>"
+                                "</clipPath><rect x=\"%4\" y=\"%5\" width=\"140\" height=\"136\" "
+                                "fill=\"url(#h)\" clip-path=\"url(#r%1)\"/>")
+                     .arg(i).arg(x).arg(y).arg(x - 35).arg(y - 34).toUtf8();
+    }
+    rooms += "</svg>";
+    DrawingRenderer hatched;
+    QVERIFY(hatched.open(rooms, DrawingRenderer::Svg));
+    int asks = 0;
+    const DrawingRenderer::Picture partWay = hatched.render(0, QSize(600, 850), [&]() { return ++asks >= 2; });
+    QCOMPARE(asks, 2);
+    QVERIFY(partWay.stopped);
+    QVERIFY(partWay.image.isNull());
 }
 
 // What floor plans converted by drawing programs use and a small SVG

@@ -1653,6 +1653,68 @@ void tst_ThermalGraphicsView::visibleCameraDrawnByFootprint()
     QTRY_VERIFY(QToolTip::isVisible());
     QVERIFY(QToolTip::text().contains(QStringLiteral("Gate")));
 
+    // A building across the left half of the view, 10 to 14 m out: the
+    // bands give up the ground behind it (and so does the density under
+    // the mouse), the outline stays the whole footprint, and the band
+    // texts name the levels reached with their distances.
+    auto bandsContain = [cam](const QPointF &scenePoint) {
+        for (QGraphicsPathItem *band : cam->footprintBands()) {
+            if (band->isVisible() && band->path().contains(band->mapFromScene(scenePoint)))
+                return true;
+        }
+        return false;
+    };
+    const QPointF behind = gate.position + QPointF(8, 180);  // 18 m out, 0.8 m to the left
+    const QPointF beside = gate.position + QPointF(-8, 180);
+    QVERIFY(bandsContain(behind) && bandsContain(beside));
+    PlanShape store = PlanShape::makePolygon(QPolygonF(QRectF(gate.position + QPointF(0.5, 100), QSizeF(60, 40))));
+    store.marks.obstacle = true;
+    store.marks.fullHeight = true;
+    const PlanId storeId = plan->addShape(store);
+    QVERIFY(!bandsContain(behind));
+    QVERIFY(bandsContain(beside));
+    QCOMPARE(cam->pixelsPerMetreAt(behind), 0.0);
+    QVERIFY(cam->pixelsPerMetreAt(beside) > 0);
+    QCOMPARE(cam->footprintOutline()->polygon().size(), 4);
+    // Each level that ends inside the footprint is named there; a text is
+    // shown once the band has room for it, never reaching back over the
+    // near edge's figure.
+    auto named = [cam](bool shownOnly) {
+        int n = 0;
+        for (planLabelItem *label : cam->bandLabels())
+            n += !label->text().isEmpty() && (!shownOnly || label->isVisible()) ? 1 : 0;
+        return n;
+    };
+    QVERIFY(named(false) >= 3);
+    cam->zoomChanged(20.0);
+    QVERIFY(named(true) >= 2);
+    // Beside the footprint, not over it: each text ends at its band's far
+    // edge and lies wholly off to its side of the axis.
+    for (int i = 0; i < cam->bandLabels().size(); ++i) {
+        planLabelItem *label = cam->bandLabels().at(i);
+        if (!label->isVisible())
+            continue;
+        // Where the item puts it (before the plan's label pass moves it, and
+        // before any turn that keeps it upright, about its own middle).
+        const QRectF r(label->homePos(), label->boundingRect().size() * label->scale());
+        const double far = fp.bands().at(i).farDistance * 10;
+        QVERIFY2(r.left() >= 0 && std::abs(r.right() - far) < 1.5, qPrintable(QStringLiteral("%1 %2 %3").arg(r.left()).arg(r.right()).arg(far)));
+        QVERIFY(r.bottom() <= -fp.widthAt(fp.bands().at(i).farDistance) / 2 * 10 + 1e-6);
+        // Looking down the screen the text is turned to read upright, on
+        // the same spot at any zoom.
+        const QRectF drawn = cam->mapFromScene(label->homeSceneRect()).boundingRect();
+        QVERIFY2(QLineF(drawn.center(), r.center()).length() < 1e-6,
+                 qPrintable(QStringLiteral("%1,%2").arg(drawn.center().x()).arg(drawn.center().y())));
+    }
+    cam->zoomChanged(v.zoom());
+    // Recognise (125 px/m) ends inside the footprint: named there.
+    const VisibleFootprint::Band &recognise = fp.bands().at(3);
+    QVERIFY(recognise.reached && recognise.farDistance < fp.farDrawn());
+    QCOMPARE(cam->bandLabels().at(3)->text(), QStringLiteral("%1\n%2").arg(PixelDensityTable::nameOf(recognise.level),
+                                                                           PlanUnits::metres(recognise.farDistance)));
+    plan->removeItem(storeId);
+    QVERIFY(bandsContain(behind));
+
     // A table of the user's own redraws its bands.
     PixelDensityTable own;
     QVERIFY(own.setLevels({{PixelDensityLevel::Custom, QStringLiteral("plate"), 200},

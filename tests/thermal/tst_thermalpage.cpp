@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "KXClientIconPushBtn.h"
+#include "DocumentTexts.h"
 #include "KXClientMsgPopup.h"
 #include "KXClientToolButton.h"
 #include "LanguageTable.h"
 #include "PlanModel.h"
+#include "ThermalCameraRecord.h"
 #include "ThermalGraphicsView.h"
 #include "colorSettingWidget.h"
 #include "ipcGraphicsItem.h"
@@ -21,6 +23,7 @@
 #include <QSignalSpy>
 #include <QUndoStack>
 #include <QComboBox>
+#include <QIcon>
 #include <QtTest>
 
 #include <memory>
@@ -108,6 +111,7 @@ private slots:
     void addRefusedWithoutScale_data();
     void addRefusedWithoutScale();
     void addTwoCameras();
+    void addRefusedWhenThePlanIsFull();
     void addCopiesCurrentCamera();
     void addUsesRecordFactory();
     void addWithoutFactory();
@@ -187,6 +191,12 @@ void tst_ThermalPage::addChosenKind()
     QVERIFY(plan->camera(thermal).info.horizontalFov > 0);
     QCOMPARE(plan->camera(thermal).info.model, thermalIPCinstallWidget::defaultRecord().model);
     QCOMPARE(page->listModel()->rowCount(), 3);
+    // Each row shows the icon of its kind.
+    auto icon = [&](int row) {
+        return page->listModel()->index(row).data(Qt::DecorationRole).value<QIcon>().cacheKey();
+    };
+    QCOMPARE(icon(0), icon(1));
+    QVERIFY(icon(0) != icon(2));
 }
 
 std::unique_ptr<thermalIPCinstallWidget> tst_ThermalPage::makePage()
@@ -220,7 +230,8 @@ void tst_ThermalPage::listModelRows()
     QCOMPARE(QString(model.index(1).data(ipcListModel::RecordRole).typeName()),
              QStringLiteral("QSharedPointer<ipcInfo>"));
     QCOMPARE(model.index(0).data(ipcListModel::HoverRole).toBool(), false);
-    QVERIFY(!model.index(0).data(Qt::DecorationRole).isValid());
+    // Without a plan to ask, every row carries the thermal camera's icon.
+    QVERIFY(!model.index(0).data(Qt::DecorationRole).value<QIcon>().isNull());
     QVERIFY(!model.data(model.index(5), Qt::DisplayRole).isValid());
 
     // Rows are found by the record itself, not by an equal copy.
@@ -396,6 +407,34 @@ void tst_ThermalPage::planEditsGoOnPageStack()
     QVERIFY(page->planModel()->shapeIds().isEmpty());
     stack.undo();
     QCOMPARE(page->planModel()->camera(id).position, from);
+}
+
+// A plan that holds as many cameras as a plan may: the Add button puts no
+// camera on it, takes no number and says why, naming the limit.
+void tst_ThermalPage::addRefusedWhenThePlanIsFull()
+{
+    auto page = makePage();
+    PlanModel *plan = page->planModel();
+    PlanCamera camera;
+    camera.info = *thermalCameraRecord(false);
+    plan->beginReset();
+    for (int i = 0; i < PlanLimits::MaxCameras; ++i) {
+        camera.position = QPointF(i % 100, i / 100) * 50.0;
+        plan->addCamera(camera);
+    }
+    plan->endReset();
+    plan->setCamerasNumbered(PlanLimits::MaxCameras);
+    const int items = page->view()->items().size();
+
+    QTest::mouseClick(child<KXClientIconPushBtn>(*page, "m_btnAdd"), Qt::LeftButton);
+    QCOMPARE(plan->cameraCount(), PlanLimits::MaxCameras);
+    QCOMPARE(page->view()->items().size(), items);
+    QCOMPARE(plan->camerasNumbered(), PlanLimits::MaxCameras);
+    KXClientMsgPopup *popup = KXClientMsgPopup::Instance();
+    QVERIFY(popup->isVisible());
+    QCOMPARE(popup->Msg(), LanguageTable::text(DocumentTexts::LimitCameras).arg(5000).arg(5000));
+    QVERIFY(popup->Msg().contains(QStringLiteral("at most 5000 cameras")));
+    QVERIFY(!page->view()->undoStack()->canUndo());
 }
 
 void tst_ThermalPage::addCopiesCurrentCamera()

@@ -6,6 +6,7 @@
 #include "PlanReader.h"
 #include "PlanWriter.h"
 #include "ThermalRangeCalculator.h"
+#include "VisibleFootprint.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -41,13 +42,23 @@ Run calc(const QStringList &arguments)
     return r;
 }
 
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
 // The example as the coverage sees it, read the way camsite-calc reads it.
 CoveragePlanInput exampleInput()
 {
     const PlanReader::Result r = PlanReader::read(Example, 0);
     QList<PlanCamera> cameras = r.plan.cameras;
-    for (PlanCamera &c : cameras)
-        ThermalRangeCalculator::calculate(c.info);
+    for (PlanCamera &c : cameras) {
+        if (c.kind == PlanCamera::Visible)
+            VisibleFootprint::compute(c.visible, r.plan.densityLevels).fillRecord(c.info, c.visible);
+        else
+            ThermalRangeCalculator::calculate(c.info);
+    }
     const QList<PlanShape> shapes = r.plan.shapes();
     return CoveragePlanInput::build(cameras, shapes, r.plan.metresPerPixel);
 }
@@ -65,6 +76,7 @@ private slots:
     void figuresAgreeWithSampling();
     void csvHasHeadingAndRows();
     void geoJsonReadsBackInAnotherReader();
+    void visibleCameraSeesItsFootprintPastObstacles();
     void badInput_data();
     void badInput();
 
@@ -181,16 +193,10 @@ void tst_CalcCoverage::geoJsonReadsBackInAnotherReader()
     // region's area as stated, and from the regions alone the covered
     // ground of every area that --coverage gives.
     const QString path = m_dir.filePath(QStringLiteral("depot.geojson"));
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(r.out);
-    f.close();
+    QVERIFY(writeFile(path, r.out));
     const Run figures = calc({QStringLiteral("plan"), Example, QStringLiteral("--coverage")});
     const QString figuresPath = m_dir.filePath(QStringLiteral("depot.jsonl"));
-    QFile g(figuresPath);
-    QVERIFY(g.open(QIODevice::WriteOnly));
-    g.write(figures.out);
-    g.close();
+    QVERIFY(writeFile(figuresPath, figures.out));
     const char *script = R"(
 import json, sys
 from shapely.geometry import shape
@@ -220,6 +226,98 @@ print('ok', len(rows))
     QVERIFY(py.waitForFinished(120000));
     const QByteArray said = py.readAllStandardOutput() + py.readAllStandardError();
     QVERIFY2(py.exitCode() == 0 && said.startsWith("ok"), said.constData());
+}
+
+void tst_CalcCoverage::visibleCameraSeesItsFootprintPastObstacles()
+{
+    // One visible-light camera looking along +x at 0.1 m a unit, a
+    // building across part of its view 12 m out and a low wall nearer: what
+    // it sees at a level is the trapezoid of its footprint out to that
+    // level, less the building's shadow, less the wall's shadow for a
+    // target lower than the wall's reach. The shadows are built here with
+    // a GIS library from the camera and the corners alone.
+    PlanData plan;
+    plan.metresPerPixel = 0.1;
+    plan.scaleSet = true;
+    plan.scaleSource = 1;
+    PlanCamera cam;
+    cam.kind = PlanCamera::Visible;
+    cam.info.name = QStringLiteral("Gate");
+    cam.info.number = 1;
+    cam.info.horizontalAngle = 0;
+    cam.position = QPointF(0, 0);
+    cam.visible.focalLength = 4;
+    cam.visible.poleHeight = 5;
+    cam.visible.pitchAngle = 12;
+    cam.visible.targetHeight = 1.6;
+    // Its record's figures, as the plan's model keeps them.
+    VisibleFootprint::compute(cam.visible, plan.densityLevels).fillRecord(cam.info, cam.visible);
+    plan.cameras = {cam};
+    plan.cameraCount = 1;
+    CoverageMarks building;
+    building.obstacle = true;
+    building.fullHeight = true;
+    // 12..16 m out, from 1 m to 5 m left of the axis (y up in metres is
+    // y down on the plan).
+    plan.polygons = {QPolygonF({QPointF(120, -10), QPointF(160, -10), QPointF(160, -50), QPointF(120, -50)})};
+    plan.polygonMarks = {building};
+    CoverageMarks wall;
+    wall.obstacle = true;
+    wall.height = 2.5;
+    // 8 m out, from 1 m to 4 m right of the axis.
+    plan.lines = {PlanLine{QLineF(80, 10, 80, 40), Qt::black, 2.0}};
+    plan.lineMarks = {wall};
+    const QString path = m_dir.filePath(QStringLiteral("gate.camplan"));
+    QVERIFY(PlanWriter::write(plan, path));
+
+    const Run r = calc({QStringLiteral("plan"), path, QStringLiteral("--geojson")});
+    QVERIFY2(r.exitCode == 0, r.err.constData());
+    const QString json = m_dir.filePath(QStringLiteral("gate.geojson"));
+    QVERIFY(writeFile(json, r.out));
+    const char *script = R"(
+import json, math, sys
+from shapely.geometry import shape, Polygon
+d = json.load(open(sys.argv[1]))
+feats = d['features']
+fp = [f for f in feats if f['properties']['kind'] == 'footprint'][0]['properties']
+bands = {f['properties']['level']: f for f in feats if f['properties']['kind'] == 'density_band'}
+seen = {f['properties']['level']: shape(f['geometry']) for f in feats if f['properties']['kind'] == 'visible'}
+pairs = [(k, l) for k, l in (('detection', 'Detect'), ('recognition', 'Recognise'), ('identification', 'Identify'))
+         if l in bands]
+assert set(seen) == {k for k, l in pairs}, (sorted(seen), sorted(bands))
+H, t = 5.0, 1.6
+half = math.atan(fp['W1'] / 2 / fp['L1'])
+def trapezoid(far):
+    n, w = fp['L1'], math.tan(half)
+    return Polygon([(n, -w * n), (far, -w * far), (far, w * far), (n, w * n)])
+def shadow(a, b, k):
+    return Polygon([a, b, (b[0] * k, b[1] * k), (a[0] * k, a[1] * k)])
+# Every edge of the building, full height: it hides all behind it.
+corners = [(12, 1), (16, 1), (16, 5), (12, 5)]
+hidden = Polygon(corners)
+for i in range(4):
+    hidden = hidden.union(shadow(corners[i], corners[(i + 1) % 4], 1000))
+# The wall of 2.5 m hides a 1.6 m target out to 8 (H - t) / (H - w).
+wall = shadow((8, -1), (8, -4), (H - t) / (H - 2.5))
+checked = 0
+for key, level in pairs:
+    far = bands[level]['properties']['reached_to_m']
+    expected = trapezoid(far).difference(hidden).difference(wall)
+    got = seen[key]
+    assert got.is_valid
+    gap = got.symmetric_difference(expected).area
+    assert gap <= 2e-3 * max(1.0, expected.area), (key, got.area, expected.area, gap)
+    # The straight far edge: no ground beyond it, none short of the near one.
+    minx, miny, maxx, maxy = got.bounds
+    assert maxx <= far + 1e-6 and minx >= fp['L1'] - 1e-6, (key, got.bounds, far)
+    checked += 1
+print('ok', checked)
+)";
+    QProcess py;
+    py.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(script), json});
+    QVERIFY(py.waitForFinished(120000));
+    const QByteArray said = py.readAllStandardOutput() + py.readAllStandardError();
+    QVERIFY2(py.exitCode() == 0 && said.startsWith("ok 2"), said.constData());
 }
 
 void tst_CalcCoverage::badInput_data()
