@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PlanDisplayCache.h"
 
+#include <QElapsedTimer>
 #include <QGraphicsItem>
+#include <QImage>
 #include <QtMath>
 
 #include <algorithm>
@@ -23,6 +25,7 @@ QRectF reach(const QGraphicsItem *item)
 void PlanDisplayCache::setPlanTops(const QHash<QGraphicsItem *, PlanId> &tops)
 {
     m_topsKnown = true;
+    m_warmQueue.clear();
     for (auto it = m_entries.begin(); it != m_entries.end();) {
         const auto top = tops.constFind(it.key());
         if (top == tops.cend() || top.value() != it.value().id) {
@@ -44,6 +47,7 @@ void PlanDisplayCache::topsChanged()
 
 void PlanDisplayCache::forget(PlanId id)
 {
+    m_warmQueue.clear();
     for (auto it = m_entries.begin(); it != m_entries.end();) {
         if (it.value().id == id)
             it = m_entries.erase(it);
@@ -56,6 +60,7 @@ void PlanDisplayCache::forget(PlanId id)
 void PlanDisplayCache::forgetTops()
 {
     m_entries.clear();
+    m_warmQueue.clear();
     m_topsKnown = false;
 }
 
@@ -93,10 +98,16 @@ void PlanDisplayCache::invalidateArea(const QList<QRectF> &sceneRects)
     }
 }
 
-PlanDisplayCache::Claim PlanDisplayCache::claim(QGraphicsItem *top)
+bool PlanDisplayCache::usable(const Entry &e, const QTransform &sceneToImage, QPainter::RenderHints hints) const
+{
+    return e.valid && e.hints == hints && sameLinear(e.built, sceneToImage);
+}
+
+PlanDisplayCache::Claim PlanDisplayCache::claim(QGraphicsItem *top, const QTransform &sceneToImage,
+                                                QPainter::RenderHints hints, bool build)
 {
     const auto it = m_entries.find(top);
-    if (it == m_entries.end())
+    if (it == m_entries.end() || (!build && !usable(it.value(), sceneToImage, hints)))
         return NotKept;
     if (it.value().list == m_list)
         return Listed;
@@ -144,36 +155,67 @@ planDisplayList::StepResult PlanDisplayCache::gather(QGraphicsItem *item, QPaint
     return planDisplayList::Listed;
 }
 
+bool PlanDisplayCache::build(Entry &e, QGraphicsItem *top, const QTransform &sceneToImage, QPainter *probe)
+{
+    const quint64 list = e.list;
+    const PlanId id = e.id;
+    e = Entry();
+    e.list = list;
+    e.id = id;
+    e.built = sceneToImage;
+    e.hints = probe->renderHints();
+    if (gather(top, probe, sceneToImage, &e) == planDisplayList::NotListed)
+        return false;
+    // Where the steps draw, back in the scene, is where a change touches
+    // them.
+    QRect drawn;
+    for (const planDisplayList::Step &s : qAsConst(e.steps))
+        drawn |= s.bounds;
+    if (!drawn.isEmpty())
+        e.sceneBounds |= sceneToImage.inverted().mapRect(QRectF(drawn));
+    if (e.sceneBounds.isNull())
+        e.sceneBounds = top->sceneBoundingRect();
+    // An item drawn by itself holds on to the item: made anew each time,
+    // never kept.
+    e.valid = std::none_of(e.steps.begin(), e.steps.end(),
+                           [](const planDisplayList::Step &s) { return s.kind == planDisplayList::Item; });
+    return true;
+}
+
+bool PlanDisplayCache::warm(const QTransform &sceneToImage, QPainter::RenderHints hints, qint64 budgetMs)
+{
+    if (m_warmQueue.isEmpty()) {
+        for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it) {
+            if (!usable(it.value(), sceneToImage, hints))
+                m_warmQueue.append(it.key());
+        }
+        if (m_warmQueue.isEmpty())
+            return true;
+    }
+    QImage probeImage(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QPainter probe(&probeImage);
+    probe.setRenderHints(hints);
+    QElapsedTimer clock;
+    clock.start();
+    while (!m_warmQueue.isEmpty() && clock.elapsed() < budgetMs) {
+        QGraphicsItem *top = m_warmQueue.takeFirst();
+        // Gone meanwhile (the plan changed): nothing to make.
+        const auto it = m_entries.find(top);
+        if (it == m_entries.end() || usable(it.value(), sceneToImage, hints))
+            continue;
+        if (!build(it.value(), top, sceneToImage, &probe))
+            m_entries.erase(it);
+    }
+    return m_warmQueue.isEmpty();
+}
+
 bool PlanDisplayCache::appendTo(planDisplayList *list, QGraphicsItem *top, const QTransform &sceneToImage,
                                 const QRect &area, QPainter *probe)
 {
     Entry &e = m_entries[top];
-    const QPainter::RenderHints hints = probe->renderHints();
-    if (!e.valid || e.hints != hints || !sameLinear(e.built, sceneToImage)) {
-        const quint64 list = e.list;
-        const PlanId id = e.id;
-        e = Entry();
-        e.list = list;
-        e.id = id;
-        e.built = sceneToImage;
-        e.hints = hints;
-        if (gather(top, probe, sceneToImage, &e) == planDisplayList::NotListed) {
-            m_entries.remove(top);
-            return false;
-        }
-        // Where the steps draw, back in the scene, is where a change
-        // touches them.
-        QRect drawn;
-        for (const planDisplayList::Step &s : qAsConst(e.steps))
-            drawn |= s.bounds;
-        if (!drawn.isEmpty())
-            e.sceneBounds |= sceneToImage.inverted().mapRect(QRectF(drawn));
-        if (e.sceneBounds.isNull())
-            e.sceneBounds = top->sceneBoundingRect();
-        // An item drawn by itself holds on to the item: made anew each
-        // time, never kept.
-        e.valid = std::none_of(e.steps.begin(), e.steps.end(),
-                               [](const planDisplayList::Step &s) { return s.kind == planDisplayList::Item; });
+    if (!usable(e, sceneToImage, probe->renderHints()) && !build(e, top, sceneToImage, probe)) {
+        m_entries.remove(top);
+        return false;
     }
 
     // The same zoom, panned: everything moves by the same shift on the

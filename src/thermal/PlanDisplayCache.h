@@ -51,7 +51,13 @@ public:
         Listed,  // its steps are in the list already
         First,   // its steps go in now (appendTo)
     };
-    Claim claim(QGraphicsItem *top);
+    // With build false, a thing whose steps are not kept for this zoom is
+    // NotKept: listed from its items as they are, and its steps made later
+    // (warm), off the way of the picture being drawn.
+    Claim claim(QGraphicsItem *top, const QTransform &sceneToImage, QPainter::RenderHints hints, bool build);
+    // Makes the steps not kept yet, for sceneToImage, for at most about
+    // budgetMs; true once every thing has been tried.
+    bool warm(const QTransform &sceneToImage, QPainter::RenderHints hints, qint64 budgetMs);
 
     void invalidate(PlanId id);
     void invalidateAll();
@@ -81,6 +87,9 @@ private:
         QVector<planDisplayList::Step> steps;
     };
 
+    bool usable(const Entry &e, const QTransform &sceneToImage, QPainter::RenderHints hints) const;
+    // Makes e anew from top; false when an item cannot be listed.
+    bool build(Entry &e, QGraphicsItem *top, const QTransform &sceneToImage, QPainter *probe);
     // The steps of item and its children, in the scene's stacking order.
     static planDisplayList::StepResult gather(QGraphicsItem *item, QPainter *probe, const QTransform &sceneToImage,
                                               Entry *entry);
@@ -90,6 +99,8 @@ private:
     QHash<QGraphicsItem *, Entry> m_entries;
     bool m_topsKnown = false;
     quint64 m_list = 0;
+    // Where warm goes on, and the entries it still has to try.
+    QList<QGraphicsItem *> m_warmQueue;
 };
 
 #endif // PLANDISPLAYCACHE_H

@@ -27,6 +27,11 @@ PlanViewPicture::PlanViewPicture(ThermalGraphicsView *view)
     m_pictureTimer.setSingleShot(true);
     m_pictureTimer.setInterval(40);
     connect(&m_pictureTimer, &QTimer::timeout, this, &PlanViewPicture::startPictureJob);
+    // Once the picture is whole and the user pauses, what each plan item
+    // draws is kept, a few milliseconds at a time.
+    m_warmTimer.setSingleShot(true);
+    m_warmTimer.setInterval(200);
+    connect(&m_warmTimer, &QTimer::timeout, this, &PlanViewPicture::warmDisplay);
     connectModel();
 }
 
@@ -65,6 +70,16 @@ void PlanViewPicture::bandsChanged(const QVector<PlanId> &cameras, const QList<Q
     v->viewport()->update();
 }
 
+void PlanViewPicture::warmDisplay()
+{
+    if (m_job || m_pictureTimer.isActive() || v->editInProgress() || v->viewport()->size().isEmpty())
+        return;
+    PlanDisplayCache *cache = displayCache(false);
+    const qreal ratio = v->viewport()->devicePixelRatioF();
+    if (!cache->warm(v->viewportTransform() * QTransform::fromScale(ratio, ratio), v->renderHints(), 4))
+        QTimer::singleShot(0, this, &PlanViewPicture::warmDisplay);
+}
+
 void PlanViewPicture::itemsRelaidOut()
 {
     m_display.invalidateAll();
@@ -98,6 +113,7 @@ PlanDisplayCache *PlanViewPicture::displayCache(bool withControls)
 PlanViewPicture::~PlanViewPicture()
 {
     m_pictureTimer.stop();
+    m_warmTimer.stop();
     m_job.reset();
 }
 
@@ -422,7 +438,7 @@ bool PlanViewPicture::prepareLayers(QImage &image, const QTransform &sceneToImag
         v->m_scene->drawSheet(&p, source);
     }
     return list->collect(v->m_scene->items(source, Qt::IntersectsItemBoundingRect, Qt::AscendingOrder), sceneToImage,
-                         hints, inPicture(withControls), displayCache(withControls), rect);
+                         hints, inPicture(withControls), displayCache(withControls), rect, m_buildDisplay);
 }
 
 std::function<bool(QGraphicsItem *)> PlanViewPicture::inPicture(bool withControls) const
@@ -549,6 +565,8 @@ bool PlanViewPicture::paint()
         m_pictureTimer.start();
     else if (!m_pictureTimer.isActive() && !m_job && !m_canvas.missing(wanted).isEmpty())
         drawNextPieceSoon();
+    else if (!m_pictureTimer.isActive() && !m_job)
+        m_warmTimer.start();
     return true;
 }
 
@@ -559,8 +577,10 @@ void PlanViewPicture::paintAnew()
     const qreal ratio = v->viewport()->devicePixelRatioF();
     QImage frame(v->viewport()->size() * ratio, QImage::Format_ARGB32_Premultiplied);
     frame.setDevicePixelRatio(1.0);
+    m_buildDisplay = true;
     renderLayers(frame, v->viewportTransform() * QTransform::fromScale(ratio, ratio), frame.rect(), false, false,
                  v->renderHints());
+    m_buildDisplay = false;
     frame.setDevicePixelRatio(ratio);
     QPainter painter(v->viewport());
     painter.drawImage(QPointF(0, 0), frame);

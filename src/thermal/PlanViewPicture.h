@@ -122,10 +122,17 @@ private:
     // the scene's report of what changed as far as they are concerned.
     void connectModel();
     void displayChanged(const QList<QRectF> &rects);
+    // Keeps what the plan's items draw for the zoom in use, a piece at a
+    // time, while nothing else waits.
+    void warmDisplay();
     PlanDisplayCache *displayCache(bool withControls);
 
     ThermalGraphicsView *v;
     PlanDisplayCache m_display;
+    // Only a repaint with no picture kept makes what the cache lacks; the
+    // picture's pieces take what it has, and the rest waits for warmDisplay.
+    bool m_buildDisplay = false;
+    QTimer m_warmTimer;
     bool m_cacheEnabled = true;
     planCanvas m_canvas;
     // The picture at the zoom before, standing in where the new one is not

@@ -179,7 +179,7 @@ void planDisplayList::append(const Step &step)
 
 bool planDisplayList::collect(const QList<QGraphicsItem *> &items, const QTransform &sceneToImage,
                               QPainter::RenderHints hints, const std::function<bool(QGraphicsItem *)> &takes,
-                              PlanDisplayCache *cache, const QRect &area)
+                              PlanDisplayCache *cache, const QRect &area, bool buildMissing)
 {
     m_steps.clear();
     m_hints = hints;
@@ -195,7 +195,8 @@ bool planDisplayList::collect(const QList<QGraphicsItem *> &items, const QTransf
         cache->beginList();
     for (QGraphicsItem *item : items) {
         QGraphicsItem *top = item->topLevelItem();
-        const PlanDisplayCache::Claim claim = cache ? cache->claim(top) : PlanDisplayCache::NotKept;
+        const PlanDisplayCache::Claim claim =
+            cache ? cache->claim(top, sceneToImage, hints, buildMissing) : PlanDisplayCache::NotKept;
         if (claim != PlanDisplayCache::NotKept) {
             // What a plan item draws comes from the cache, all of it at its
             // first item in the list.

@@ -43,11 +43,12 @@ public:
     // effect, or ignores the view's transform): the scene must draw the
     // whole part itself.
     // With a cache, what the plan's own items draw is taken from it rather
-    // than from the items, each of them copied once and kept; steps wholly
-    // outside area (image pixels) are then left out.
+    // than from the items; steps wholly outside area (image pixels) are
+    // then left out. With buildMissing what the cache lacks is copied from
+    // the items and kept; without, such items are listed as they are.
     bool collect(const QList<QGraphicsItem *> &items, const QTransform &sceneToImage,
                  QPainter::RenderHints hints, const std::function<bool(QGraphicsItem *)> &takes,
-                 PlanDisplayCache *cache = nullptr, const QRect &area = QRect());
+                 PlanDisplayCache *cache = nullptr, const QRect &area = QRect(), bool buildMissing = true);
 
     int size() const { return m_steps.size(); }
     // Items left to the GUI thread.
