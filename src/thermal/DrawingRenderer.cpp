@@ -7,6 +7,7 @@
 
 #include <QPainter>
 #include <QVariant>
+#include <QVector>
 #include <QtEndian>
 
 #include <cairo.h>
@@ -24,6 +25,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -180,6 +182,48 @@ void setRenderHints(Poppler::Document &document)
     document.setRenderHint(Poppler::Document::Antialiasing);
     document.setRenderHint(Poppler::Document::TextAntialiasing);
     document.setPaperColor(Qt::white);
+}
+
+// Poppler's drawing state creates a colour profile shared by the whole
+// process the first time any page is drawn, without a lock: two pages first
+// drawn at once (the bands of one picture, or a preview beside a picture)
+// can both create it, and one frees what the other still holds. A blank page
+// of one point is drawn once, on the first caller's thread, before any other
+// drawing starts.
+QByteArray blankPdf()
+{
+    QByteArray pdf("%PDF-1.4\n");
+    QVector<int> offsets;
+    const QByteArray objects[] = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 1 1] >>",
+    };
+    int number = 1;
+    for (const QByteArray &object : objects) {
+        offsets << pdf.size();
+        pdf += QByteArray::number(number++) + " 0 obj\n" + object + "\nendobj\n";
+    }
+    const int xref = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(offsets.size() + 1) + "\n0000000000 65535 f \n";
+    for (int offset : offsets)
+        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(offsets.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
+           + QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
+void preparePdfDrawing()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        std::unique_ptr<Poppler::Document> document(Poppler::Document::loadFromData(blankPdf()));
+        if (!document)
+            return;
+        std::unique_ptr<Poppler::Page> page(document->page(0));
+        if (page)
+            page->renderToImage(72, 72, 0, 0, 1, 1);
+    });
 }
 
 bool abortRequested(const QVariant &closure)
@@ -403,6 +447,7 @@ DrawingRenderer::Picture DrawingRenderer::render(int page, const QSize &wanted, 
         picture.messageEntry = DrawingTexts::PageNotDrawn;
         return picture;
     }
+    preparePdfDrawing();
     const QSizeF points = p->pageSizeF();
     const double xres = size.width() * PointsPerInch / points.width();
     const double yres = size.height() * PointsPerInch / points.height();
