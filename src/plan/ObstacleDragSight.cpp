@@ -4,16 +4,13 @@
 #include "CoverageWorkPool.h"
 #include "GeosGeometry.h"
 #include "VisibilityCalculator.h"
-
+#include "PlaneVectors.h"
 
 #include <cmath>
 
 namespace {
 
-double cross(const QPointF &a, const QPointF &b)
-{
-    return a.x() * b.y() - a.y() * b.x();
-}
+using PlaneVectors::cross;
 
 // Whether the segment p-q meets the ray from c along u (u not null).
 bool meetsRay(const QPointF &c, const QPointF &u, const QPointF &p, const QPointF &q)

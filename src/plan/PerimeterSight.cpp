@@ -3,12 +3,17 @@
 
 #include "PerimeterPath.h"
 #include "VisibilityScene.h"
+#include "PlaneVectors.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace {
+
+using PlaneVectors::cross;
+using PlaneVectors::dot;
+using PlaneVectors::distanceToSegment;
 
 constexpr double Pi = 3.141592653589793;
 // How far (m) a point must lie beyond an obstacle's line to be behind it:
@@ -17,26 +22,6 @@ constexpr double Pi = 3.141592653589793;
 constexpr double Beyond = 1e-6;
 
 using Interval = PerimeterIntervals::Interval;
-
-double cross(const QPointF &a, const QPointF &b)
-{
-    return a.x() * b.y() - a.y() * b.x();
-}
-
-double dot(const QPointF &a, const QPointF &b)
-{
-    return a.x() * b.x() + a.y() * b.y();
-}
-
-double distanceToSegment(const QPointF &a, const QPointF &b)
-{
-    const QPointF d = b - a;
-    const double dd = dot(d, d);
-    double t = dd > 0.0 ? -dot(a, d) / dd : 0.0;
-    t = std::clamp(t, 0.0, 1.0);
-    const QPointF p = a + t * d;
-    return std::hypot(p.x(), p.y());
-}
 
 double distanceToRect(const QPointF &c, const QRectF &r)
 {

@@ -3,33 +3,18 @@
 
 #include "GeosContext.h"
 #include "VisibilityScene.h"
+#include "PlaneVectors.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
+using PlaneVectors::cross;
+using PlaneVectors::dot;
+using PlaneVectors::distanceToSegment;
+
 constexpr double Pi = 3.141592653589793;
-
-double cross(const QPointF &a, const QPointF &b)
-{
-    return a.x() * b.y() - a.y() * b.x();
-}
-
-double dot(const QPointF &a, const QPointF &b)
-{
-    return a.x() * b.x() + a.y() * b.y();
-}
-
-double distanceToSegment(const QPointF &a, const QPointF &b)
-{
-    const QPointF d = b - a;
-    const double dd = dot(d, d);
-    double t = dd > 0.0 ? -dot(a, d) / dd : 0.0;
-    t = std::clamp(t, 0.0, 1.0);
-    const QPointF p = a + t * d;
-    return std::hypot(p.x(), p.y());
-}
 
 // Clips a convex polygon to an axis-aligned box (one pass per side).
 int clipToBox(QPointF *poly, int n, const QRectF &box, QPointF *scratch)

@@ -3,6 +3,7 @@
 
 #include "VisibilityCalculator.h"
 #include "VisibilityScene.h"
+#include "PlaneVectors.h"
 
 #include <QRectF>
 
@@ -11,12 +12,9 @@
 
 namespace {
 
-constexpr double Pi = 3.141592653589793;
+using PlaneVectors::cross;
 
-double cross(const QPointF &a, const QPointF &b)
-{
-    return a.x() * b.y() - a.y() * b.x();
-}
+constexpr double Pi = 3.141592653589793;
 
 // Index of the nearest obstacle hiding the point from the camera at the
 // target height, or -1. Pieces seen edge-on (in line with the sight line) hide

@@ -3,25 +3,19 @@
 
 #include "GeosContext.h"
 #include "GeosGeometry.h"
+#include "PlaneVectors.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
+using PlaneVectors::cross;
+using PlaneVectors::dot;
+
 // Points closer than this (m) are the same point; far below anything a
 // plan can show, far above the rounding of coordinates of a few km.
 constexpr double Touch = 1e-7;
-
-double cross(const QPointF &a, const QPointF &b)
-{
-    return a.x() * b.y() - a.y() * b.x();
-}
-
-double dot(const QPointF &a, const QPointF &b)
-{
-    return a.x() * b.x() + a.y() * b.y();
-}
 
 bool finite(const QPointF &p)
 {

@@ -1,26 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "VisibilitySweep.h"
+#include "PlaneVectors.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
+using PlaneVectors::cross;
+using PlaneVectors::dot;
+using PlaneVectors::distanceToSegment;
+
 constexpr double Pi = 3.141592653589793;
 constexpr double TwoPi = 2.0 * Pi;
 // Intervals narrower than this (radians) are left out; their neighbours
 // meet across them with a radial edge.
 constexpr double NarrowestInterval = 1e-12;
-
-double cross(const QPointF &a, const QPointF &b)
-{
-    return a.x() * b.y() - a.y() * b.x();
-}
-
-double dot(const QPointF &a, const QPointF &b)
-{
-    return a.x() * b.x() + a.y() * b.y();
-}
 
 double normalised(double a)
 {
@@ -33,16 +28,6 @@ double normalised(double a)
 }
 
 // Distance from the origin to the segment a-b.
-double distanceToSegment(const QPointF &a, const QPointF &b)
-{
-    const QPointF d = b - a;
-    const double dd = dot(d, d);
-    double t = dd > 0.0 ? -dot(a, d) / dd : 0.0;
-    t = std::clamp(t, 0.0, 1.0);
-    const QPointF p = a + t * d;
-    return std::hypot(p.x(), p.y());
-}
-
 // Largest angular step whose chord stays within the tolerance of the arc.
 double arcStep(double r, double tolerance)
 {
