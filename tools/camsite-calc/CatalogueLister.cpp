@@ -24,21 +24,6 @@ const char *const RangeColumns[] = {
     "fire_1m_m", "target_0.5x1.8m_m",
 };
 
-void appendCsvText(std::string &out, const std::string &text)
-{
-    if (text.find_first_of(",\"\r\n") == std::string::npos) {
-        out += text;
-        return;
-    }
-    out += '"';
-    for (char c : text) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    out += '"';
-}
-
 std::vector<double> rangesOf(const ThermalModel &model)
 {
     ipcInfo c;
@@ -112,7 +97,7 @@ int CatalogueLister::run(const ThermalCatalogue &catalogue, const QString &loadE
             }
             if (i < texts.size()) {
                 if (csv)
-                    appendCsvText(text, texts[i]);
+                    ResultWriter::appendCsvText(text, texts[i]);
                 else
                     ResultWriter::appendJsonString(text, texts[i]);
             } else {

@@ -33,21 +33,6 @@ std::string quotedName(const QString &name)
     return ResultWriter::quoted(name.toStdString());
 }
 
-void appendCsvText(std::string &out, const std::string &text)
-{
-    if (text.find_first_of(",\"\r\n") == std::string::npos) {
-        out += text;
-        return;
-    }
-    out += '"';
-    for (char c : text) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    out += '"';
-}
-
 // The plan as the coverage sees it: cameras with their figures as drawn
 // now, and every line and polygon with its marks.
 CoveragePlanInput inputOf(const PlanData &plan)
@@ -323,7 +308,7 @@ std::string figures(const CoveragePlanInput &in, const CoverageAnalysis &analysi
             if (csv) {
                 ResultWriter::appendInteger(out, in.areaSources[int(a)].number);
                 out += ',';
-                appendCsvText(out, name);
+                ResultWriter::appendCsvText(out, name);
                 out += ',';
                 out += LevelKeys[l];
                 for (double v : numbers) {

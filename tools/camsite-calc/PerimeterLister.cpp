@@ -48,21 +48,6 @@ const char *reasonName(PerimeterCheck::Reason reason)
     return "";
 }
 
-void appendCsvText(std::string &out, const std::string &text)
-{
-    if (text.find_first_of(",\"\r\n") == std::string::npos) {
-        out += text;
-        return;
-    }
-    out += '"';
-    for (char c : text) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    out += '"';
-}
-
 void say(QIODevice *err, const std::string &text)
 {
     err->write(text.data(), qint64(text.size()));
@@ -187,7 +172,7 @@ int PerimeterLister::run(const QString &path, bool csv, QIODevice *out, QIODevic
                 continue;
             if (csv) {
                 std::string head;
-                appendCsvText(head, name);
+                ResultWriter::appendCsvText(head, name);
                 head += ',' + kind + ',';
                 ResultWriter::appendInteger(head, per.number);
                 head += ',';

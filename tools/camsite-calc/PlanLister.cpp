@@ -148,22 +148,6 @@ const char *modeName(int mode)
     }
 }
 
-void appendCsvText(std::string &out, const std::string &text)
-{
-    const bool quote = text.find_first_of(",\"\r\n") != std::string::npos;
-    if (!quote) {
-        out += text;
-        return;
-    }
-    out += '"';
-    for (char c : text) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    out += '"';
-}
-
 } // namespace
 
 bool PlanLister::readPlan(const QString &path, PlanData &plan, QIODevice *err)
@@ -250,7 +234,7 @@ int PlanLister::run(const QString &path, bool csv, QIODevice *out, QIODevice *er
                 if (!cell.hasText)
                     text += csv ? "" : "null";
                 else if (csv)
-                    appendCsvText(text, cell.text);
+                    ResultWriter::appendCsvText(text, cell.text);
                 else
                     ResultWriter::appendJsonString(text, cell.text);
             } else if (std::isnan(cell.number)) {

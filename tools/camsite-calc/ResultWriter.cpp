@@ -164,3 +164,18 @@ std::string ResultWriter::quoted(std::string_view s)
     appendQuoted(out, s);
     return out;
 }
+
+void ResultWriter::appendCsvText(std::string &out, std::string_view text)
+{
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+        out += text;
+        return;
+    }
+    out += '"';
+    for (char c : text) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    out += '"';
+}

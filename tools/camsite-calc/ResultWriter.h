@@ -20,6 +20,9 @@ public:
     // value,value... with a comma in front when cells precede them; no line end.
     void appendCsvCells(std::string &out, const OutputValue *values, bool afterCells) const;
 
+    // A text cell of CSV: as it is, or in double quotes (quotes doubled)
+    // when it holds a comma, a quote or a line break.
+    static void appendCsvText(std::string &out, std::string_view text);
     static void appendNumber(std::string &out, double v);
     static void appendInteger(std::string &out, long long v);
     // A JSON string literal with its quotes.
