@@ -346,6 +346,16 @@ private:
             fail(PlanReader::ForeignSchema, table.name);
     }
 
+    // Where a known column of a table's query stands; a missing one fails
+    // the read, naming it.
+    int columnIndex(const QSqlRecord &record, const char *tableName, const char *name)
+    {
+        const int i = record.indexOf(QLatin1String(name));
+        if (i < 0)
+            fail(PlanReader::BadValue, QLatin1String(tableName) + QLatin1Char('.') + QLatin1String(name));
+        return i;
+    }
+
     const SchemaTable *table(const char *name) const
     {
         for (const SchemaTable &t : m_tables) {
@@ -760,12 +770,7 @@ private:
         if (failed())
             return;
         const QSqlRecord record = q.record();
-        auto column = [&](const char *name) {
-            const int i = record.indexOf(QLatin1String(name));
-            if (i < 0)
-                fail(PlanReader::BadValue, QStringLiteral("cameras.") + QLatin1String(name));
-            return i;
-        };
+        auto column = [&](const char *name) { return columnIndex(record, "cameras", name); };
         const int seq = column("seq");
         const int x = column("x");
         const int y = column("y");
@@ -902,16 +907,13 @@ private:
         rowCount(QStringLiteral("visible_cameras"), MaxCameras);
         if (failed())
             return;
-        QSqlQuery q = run(QStringLiteral("SELECT * FROM visible_cameras ORDER BY camera"));
+        // Only the known columns, by name.
+        QSqlQuery q = run(QStringLiteral("SELECT %1 FROM visible_cameras ORDER BY camera")
+                              .arg(columnList(*table("visible_cameras"))));
         if (failed())
             return;
         const QSqlRecord record = q.record();
-        auto column = [&](const char *name) {
-            const int i = record.indexOf(QLatin1String(name));
-            if (i < 0)
-                fail(PlanReader::BadValue, QStringLiteral("visible_cameras.") + QLatin1String(name));
-            return i;
-        };
+        auto column = [&](const char *name) { return columnIndex(record, "visible_cameras", name); };
         const int camera = column("camera");
         QVector<int> ints, reals, texts;
         for (const auto &c : VisibleIntColumns)
