@@ -48,6 +48,20 @@ const char *reasonName(PerimeterCheck::Reason reason)
     return "";
 }
 
+// "start_m":..,"end_m":..,"length_m":..,"reason":"..." of a gap, in JSON.
+void appendGapFigures(std::string &out, const PerimeterCheck::Gap &gap)
+{
+    out += "\"start_m\":";
+    ResultWriter::appendNumber(out, gap.start);
+    out += ",\"end_m\":";
+    ResultWriter::appendNumber(out, gap.end);
+    out += ",\"length_m\":";
+    ResultWriter::appendNumber(out, gap.length);
+    out += ",\"reason\":\"";
+    out += reasonName(gap.reason);
+    out += '"';
+}
+
 void say(QIODevice *err, const std::string &text)
 {
     err->write(text.data(), qint64(text.size()));
@@ -217,15 +231,9 @@ int PerimeterLister::run(const QString &path, bool csv, QIODevice *out, QIODevic
                 const PerimeterCheck::Gap &gap = lr.gaps[g];
                 if (g)
                     text += ',';
-                text += "{\"start_m\":";
-                ResultWriter::appendNumber(text, gap.start);
-                text += ",\"end_m\":";
-                ResultWriter::appendNumber(text, gap.end);
-                text += ",\"length_m\":";
-                ResultWriter::appendNumber(text, gap.length);
-                text += ",\"reason\":\"";
-                text += reasonName(gap.reason);
-                text += "\",\"parts\":[";
+                text += '{';
+                appendGapFigures(text, gap);
+                text += ",\"parts\":[";
                 for (size_t k = 0; k < gap.parts.size(); ++k) {
                     if (k)
                         text += ',';
@@ -299,15 +307,9 @@ void PerimeterLister::appendGeoJson(std::string &out, bool &first, const PlanDat
                 ResultWriter::appendJsonString(out, name);
                 out += ",\"level\":\"";
                 out += levelName(levelAt(l));
-                out += "\",\"start_m\":";
-                ResultWriter::appendNumber(out, g.start);
-                out += ",\"end_m\":";
-                ResultWriter::appendNumber(out, g.end);
-                out += ",\"length_m\":";
-                ResultWriter::appendNumber(out, g.length);
-                out += ",\"reason\":\"";
-                out += reasonName(g.reason);
-                out += "\"},\"geometry\":{\"type\":\"LineString\",\"coordinates\":[";
+                out += "\",";
+                appendGapFigures(out, g);
+                out += "},\"geometry\":{\"type\":\"LineString\",\"coordinates\":[";
                 if (g.wraps()) {
                     appendStretch(out, path, g.start, path.length());
                     out += ',';
